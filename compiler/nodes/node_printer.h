@@ -1,0 +1,28 @@
+// The text form of trees, as written to tree.log.
+#pragma once
+
+#include "nodes/node.h"
+
+#include <cstdio>
+#include <string>
+
+class tnodeprinter {
+public:
+    std::string text;
+
+    void write(std::string_view piece) { text += piece; }
+    void start_line() { text += indentation; }
+    void end_line() { text += '\n'; }
+    void line(std::string_view content); // indented and ended
+
+    void indent_more();
+    void indent_less();
+
+    void tree(NodeView node);            // "nil" for a missing one
+    void list(const tbinarynode& first); // a chain linked through right
+
+private:
+    std::string indentation;
+};
+
+void print_node_tree(std::FILE* file, NodeView node);
