@@ -1,0 +1,168 @@
+// A module is a program, library, package or unit that is being compiled or has been loaded from its unit file.
+//
+// A unit may be loaded or compiled more than once in a run, when a cycle through implementation parts shows that
+// the first attempt rested on a stale unit. `reset` then throws away everything in `tmodulecontents`, even while
+// an outer frame is still working on the module; so after loading a unit, check the state of your own module before
+// touching its lists or its scanner again. Symbols, definitions and tables live in the arena and never dangle.
+#pragma once
+
+#include "base/module_base.h"
+#include "base/position.h"
+#include "base/search_path.h"
+#include "symbols/link_inputs.h"
+#include "symbols/module_flags.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TAsmData;
+class TDebugInfo;
+class TSymtable;
+class tdef;
+class tmodule;
+class tprocinfo;
+class tscannerfile;
+class tsym;
+class tunitsym;
+
+enum trebuildreason : uint8_t {
+    rbr_unknown,
+    rbr_no_unit_file,
+    rbr_source_newer,
+    rbr_build_all,
+    rbr_checksum_changed,
+};
+
+struct tused_unit {
+    tmodule* module;
+    tunitsym* used_sym; // null when the use was read from a unit file
+    bool named_in_uses;
+    bool in_interface_part;
+    // The checksums of the used unit that the user was compiled against.
+    uint32_t checksum = 0;
+    uint32_t interface_checksum = 0;
+};
+
+struct tunitmapentry {
+    tmodule* module = nullptr;
+    int32_t ref_count = 0;      // how often the symbols of that module were used
+    int32_t unitref_index = -1; // its place in the unitref map, once it has one
+};
+
+struct tunitrefmapentry {
+    tmodule* module = nullptr;
+    std::string module_name; // as read from a unit file; resolved on first use
+};
+
+// What one load or compilation of a module produces.
+struct tmodulecontents {
+    bool needs_reload = false;
+    bool needs_compile = false;
+    trebuildreason rebuild_reason = rbr_unknown;
+    bool in_interface_part = true;
+    bool interface_done = false;
+    bool module_header_open = true; // directives that act on the whole module are still accepted
+    bool mode_switch_allowed = true;
+    bool debuginfo_written = false;
+    tfileposition main_file_position{};
+
+    uint32_t module_checksum = 0;
+    uint32_t module_interface_checksum = 0;
+    tunitfileflags module_flags;
+
+    // A unit has a global table only once its interface is complete; until then that table is `local_symtable`.
+    TSymtable* global_symtable = nullptr;
+    TSymtable* local_symtable = nullptr;
+    TSymtable* global_macro_symtable = nullptr;
+    TSymtable* local_macro_symtable = nullptr;
+
+    // In order of creation; a unit file refers to a definition or symbol by its index here.
+    std::vector<tdef*> def_list;
+    std::vector<tsym*> sym_list;
+
+    // A unit file refers to other units by small numbers, given in order of first use.
+    std::vector<tunitmapentry> loaded_unit_map; // indexed by `map_index`
+    std::vector<tunitrefmapentry> unitref_map;
+    std::vector<uint8_t> unitref_data;
+    size_t unitref_data_interface_length = 0;
+
+    std::vector<tused_unit> uses_list;
+    std::vector<tmodule*> dependents_list; // the units that use this one
+
+    tprocinfo* proc_info_chain = nullptr; // the innermost routine being compiled
+
+    TImportLibraryList import_libraries;
+    std::vector<texported_item> exports;
+    std::vector<std::string> dll_scan_symbols; // externals that name no library, on targets that scan for them
+    std::vector<std::string> resource_files;
+
+    // The module's own code, in the forms in which it can be linked.
+    tlinkcontainer link_unit_obj_files;
+    tlinkcontainer link_unit_static_libs;
+    tlinkcontainer link_unit_shared_libs;
+    // What the source names in directives.
+    tlinkcontainer link_other_obj_files;
+    tlinkcontainer link_other_shared_libs;
+    tlinkcontainer link_other_static_libs;
+    tlinkcontainer link_other_frameworks;
+};
+
+class tmodule : public tmodulebase, public tmodulecontents {
+public:
+    tmodule(tmodule* loader, const std::string& file_name, bool module_is_unit);
+    ~tmodule() override;
+
+    // Makes the module ready to be loaded or compiled again. Names, state and search paths stay.
+    virtual void reset();
+    // Frees the scanner and the assembler data, which are needed only while the source is compiled.
+    void release_compile_state();
+
+    void set_module_name(std::string_view name);
+
+    tused_unit& add_used_unit(tmodule& unit, bool named_in_uses, tunitsym* unit_symbol);
+    void add_dependent_unit(tmodule& dependent);
+    void flag_dependent_units_for_reload(const tmodule* caller);
+    void report_unused_units() const;
+
+    // Extends the unit map to the modules that have been registered since the last call.
+    void update_unit_map();
+    int32_t map_unit_to_unitref_index(int32_t unit_map_index);
+    tmodule* resolve_unitref_unit(int32_t unitref_index);
+
+    void add_external_import(std::string_view library, std::string_view symbol, bool by_ordinal_only, bool is_variable,
+                             int32_t ordinal);
+
+    bool module_is_unit;
+    bool is_library = false;
+    bool is_package = false;
+    bool sources_found = true;
+    int32_t map_index = 0;  // position in `loaded_module_list`
+    tmodule* requested_by;  // on whose behalf the unit was loaded last
+    std::string asm_prefix; // base of the file names of smart-link pieces
+
+    std::unique_ptr<tscannerfile> scanner;
+    std::unique_ptr<TAsmData> asm_data;
+    std::unique_ptr<TDebugInfo> debug_writer;
+
+    TSearchPathList local_unit_search_path;
+    TSearchPathList local_object_search_path;
+    TSearchPathList local_include_search_path;
+    TSearchPathList local_library_search_path;
+    TSearchPathList local_framework_search_path;
+};
+
+extern tmodule* active_module;  // being compiled or loaded
+extern tmodule* program_module; // of the main source
+// Every module of the run, in order of registration. A unit that has no global table was never loaded.
+extern std::vector<std::unique_ptr<tmodule>> loaded_module_list;
+// The units in the order in which their first load finished, so each comes after those it depends on.
+extern std::vector<tmodule*> used_units_list;
+
+tmodule& add_loaded_module(std::unique_ptr<tmodule> module);
+tmodule* find_module_by_symtable(const TSymtable* table);
+tmodule* find_module_by_index(int32_t module_number);
+// Publishes the module with its scanner, assembler data and debug writer; null clears them all.
+void make_module_current(tmodule* module);
