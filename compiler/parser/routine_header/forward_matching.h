@@ -1,0 +1,16 @@
+// A routine can be declared twice, first without its body, and overloads share a name. This decides which of the
+// two a new header is, and settles the names that the linker sees.
+#pragma once
+
+#include <string>
+
+class tprocdef;
+
+// True when `routine` completes an earlier declaration, which then replaces it unless the two disagree.
+// Otherwise it is added to its symbol as a new overload.
+bool match_forward_declaration(tprocdef*& routine);
+
+void set_routine_assembler_names(tprocdef& routine);
+
+// The name under which an external routine is linked; empty when that is its mangled name.
+std::string get_import_name(tprocdef& routine);

@@ -1,0 +1,15 @@
+// Completes a routine or procedure type once its directives are known. Only then is the calling convention fixed,
+// and with it the parameters that the source does not show: self, the result's address, the high bounds of open
+// arrays, the frame of the enclosing routine.
+#pragma once
+
+class tabstractprocdef;
+class tprocdef;
+
+// Parameters are ordered by number. The declared ones are numbered in steps, which leaves room for the hidden ones.
+inline constexpr int parameter_number_step = 10;
+
+void finish_routine_declaration(tabstractprocdef& routine);
+
+// Declares a function's result and its aliases in the routine's local table.
+void insert_result_variables(tprocdef& routine);

@@ -1,0 +1,17 @@
+// What the parsers of types, objects and routine headers tell each other while they nest.
+#pragma once
+
+class tobjectdef;
+
+// In a type section, ^Name may name a type that is declared further down.
+inline bool allow_forward_pointers = false;
+
+// The object type whose body is being read.
+inline tobjectdef* object_being_declared = nullptr;
+
+// 1 in the body of an object type, and one more in a parameter list or result type. Only at depth 2 may an
+// old-style object name itself, since anywhere else it would contain itself.
+inline int declaration_depth = 0;
+
+// The body of a generic is being read, with its type parameters unbound.
+inline bool parsing_generic = false;

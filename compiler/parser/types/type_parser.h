@@ -1,0 +1,23 @@
+// Turns the text of a type into a definition. No result is ever null: a faulty type is reported and yields error_def.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+class tdef;
+class ttypesym;
+
+// What a type section or a specialisation knows about the type that it is about to read.
+struct type_declaration {
+    std::string_view name;
+    tdef* generic_def = nullptr; // The generic that is being specialised.
+    std::vector<ttypesym*> generic_parameters;
+};
+
+// With `parse_directives`, a procedure type is read with its directives and completed; else the caller does both.
+tdef* read_type(bool parse_directives);
+tdef* parse_type_definition(const type_declaration& declaration, bool parse_directives);
+
+// A type's name, a specialisation, a file type or a string type: what parameters and results may have.
+tdef* parse_simple_type(bool allow_forward = false);
+tdef* parse_type_identifier(bool allow_forward = false);

@@ -1,0 +1,34 @@
+// Switch letters such as {$R+}, and the language modes.
+//
+// The parser reads one token ahead, so a local switch that took effect at once would apply to the token before the
+// directive. Changes are therefore kept pending until the next token is read.
+#pragma once
+
+#include "base/settings.h"
+
+#include <string_view>
+
+inline decltype(tcompilersettings::local_switches) next_local_switches;
+inline bool local_switches_changed = false;
+
+inline void apply_pending_local_switches()
+{
+    if (local_switches_changed) {
+        active_settings.local_switches = next_local_switches;
+        local_switches_changed = false;
+    }
+}
+
+void set_local_switch(tlocalswitchbit bit, bool on);
+void push_local_switches();
+void pop_local_switches();
+
+// The state is '+' or '-'.
+void handle_switch_letter(char letter, char state);
+bool is_switch_on(char letter, char state);
+
+// What {$O+} and {$OPTIMIZATION ON} select.
+void switch_optimizer(bool on);
+
+// False for an unknown mode; the name is in upper case.
+bool set_compile_mode(std::string_view name, bool change_initial_settings);
