@@ -1,0 +1,40 @@
+// The operations through which the whole parser reads tokens and resolves identifiers.
+//
+// The parser sees one token ahead, and the scanner has already read it: a change of `parser_block_kind` or of a
+// switch takes effect with the token after the current one. A keyword that the mode does not reserve arrives as an
+// identifier, and these operations match it by its keyword token all the same.
+#pragma once
+
+#include "base/position.h"
+#include "base/token_kind.h"
+#include "symbols/symbol.h"
+
+#include <string>
+#include <string_view>
+
+// Routines are only declared, without bodies, as in a unit's interface or a class.
+extern bool parsing_interface;
+// Where the last `end` stood; a routine takes it as the position of its exit code.
+extern tfileposition last_end_position;
+
+// Whether the current token, or the keyword that it spells, is `token`.
+bool at_token(ttokenkind token);
+// Consumes the token; anything else is a fatal syntax error.
+void expect_token(ttokenkind token);
+// Consumes the token if it is there.
+bool accept_token(ttokenkind token);
+// Skips up to the token, which stays current.
+void skip_to(ttokenkind token);
+void skip_semicolons();
+
+// Consumes an identifier, qualified by a unit name or not, and looks it up. An unknown one is reported and gives the
+// error symbol and no table.
+bool expect_identifier(tsym*& symbol, TSymtable*& table);
+bool expect_identifier_spelled(tsym*& symbol, TSymtable*& table, std::string& spelled_name);
+// When `symbol`, found for the current identifier, is a unit: consumes its name and the point, and replaces symbol
+// and table by the lookup of the next identifier in that unit. That identifier stays current.
+bool accept_unit_qualifier(tsym*& symbol, TSymtable*& table);
+void report_unknown_identifier(std::string_view name);
+
+// Reads `deprecated`, `platform`, `library` and `unimplemented`; true when there was one.
+bool parse_hint_directives(tsymoptions& options);
