@@ -220,18 +220,11 @@ void register_node_class()
     node_class<Generic> = &tconcretenode<Specific>::make;
 }
 
-// The checked downcast for a node that changes hands.
-template <class T>
-Owned<T> owned_as(NodePtr node)
-{
-    return Owned<T>(as<T>(node.release()));
-}
-
 // A fresh node of the class registered for T. The children go to left, right and third.
 template <class T, class... Children>
 Owned<T> new_node(tnodekind kind, Children&&... children)
 {
-    Owned<T> node = owned_as<T>(node_class<T>());
+    Owned<T> node = as_owned<T>(node_class<T>());
     node->start(kind, std::forward<Children>(children)...);
     return node;
 }

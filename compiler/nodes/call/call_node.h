@@ -1,0 +1,148 @@
+// Calls of routines, methods, procedure variables and run-time helpers.
+//
+// The type check chooses the overload, adds default parameters and placeholders for the hidden ones, and converts
+// the arguments. The first pass gives the placeholders their values and decides where the result goes; then the
+// call is either expanded inline or its parameters are put into the order of evaluation.
+//
+// A parameter chain holds the LAST argument first. Build one with make_parameters, which takes source order.
+#pragma once
+
+#include "nodes/node.h"
+
+#include <string>
+#include <vector>
+
+class TSymtable;
+class tabstractprocdef;
+class tparavarsym;
+class tprocsym;
+
+enum tcallparaflag : uint8_t {
+    cpf_format, // the width or precision of a Write or Str argument
+    cpf_varargs // passed as a C-style variable argument
+};
+
+// left: the value, right: the parameter before this one, third: the name of a named argument of a dispatch call.
+// These nodes are never passed on their own; the call drives the whole chain.
+class tcallparanode : public ttertiarynode {
+public:
+    enum_set<tcallparaflag> parameter_flags;
+    tparavarsym* symbol = nullptr; // null until the call has been resolved
+
+    static Owned<tcallparanode> create(NodePtr value, NodePtr next = nullptr);
+
+    tcallparanode* next() const { return as<tcallparanode>(right); }
+
+    // These three work on the chain that starts here.
+    void typecheck_parameters();
+    void convert_parameters(bool change_states);
+    void first_pass_parameters();
+
+    // Code generation: evaluates the chain that starts here and passes the values.
+    virtual void generate_parameters();
+
+    NodePtr typecheck() override;
+    NodePtr first_pass() override;
+    void copy_fields(const tnode& source) override;
+    bool compare_fields(const tnode& other) const override;
+    void transfer(tnodearchive& archive) override;
+    void print_tree(tnodeprinter& out) const override;
+};
+
+// True while an argument is type-checked, when [a, b] may still be an open array.
+extern bool in_parameter_typecheck;
+
+NodePtr reverse_parameter_chain(NodePtr chain);
+int count_parameters(const tcallparanode* chain);
+
+// A chain of the given values in source order; null for none.
+template <class... Values>
+NodePtr make_parameters(Values&&... values)
+{
+    NodePtr chain;
+    ((chain = tcallparanode::create(std::forward<Values>(values), std::move(chain))), ...);
+    return chain;
+}
+
+enum tcallnodeflag : uint8_t {
+    cnf_result_def_given, // forced_result_def is the type of the call
+    cnf_result_used,      // cleared for a call that is a statement
+    cnf_inline,
+    cnf_inherited_call,
+    cnf_anonymous_inherited, // "inherited" without a name
+    cnf_new_instance,        // the constructor call of New
+    cnf_dispose_instance,    // the destructor call of Dispose
+    cnf_implicit_member,     // through the implied self: a constructor or destructor acts as a plain method
+    cnf_varargs,
+    cnf_failed_construction // the destructor call after a constructor has failed
+};
+using tcallnodeflags = enum_set<tcallnodeflag>;
+
+// left: the parameter chain, right: the procedure variable, if it is one that is called.
+class tcallnode : public tbinarynode {
+public:
+    tprocsym* routine_symbol = nullptr;  // null for a procedure variable
+    TSymtable* table = nullptr;          // where the symbol was found
+    tabstractprocdef* routine = nullptr; // the chosen overload, or the type of the procedure variable
+    tdef* forced_result_def = nullptr;
+    tcallnodeflags call_flags;
+
+    NodePtr method_pointer;     // supplies self: an instance, a class reference or a type node
+    NodePtr init_block;         // runs before the call
+    NodePtr cleanup_block;      // runs after it
+    NodePtr result_destination; // where a result that needs memory goes, unless a hidden parameter has taken it
+
+    std::vector<tparavarsym*> varargs_symbols; // for the arguments beyond the declared ones, in source order
+    int32_t pushed_parameter_size = 0;
+
+    static Owned<tcallnode> create(NodePtr parameters, tprocsym* symbol, TSymtable* table,
+                                   NodePtr method_pointer = nullptr, tcallnodeflags flags = {});
+    static Owned<tcallnode> create_procvar_call(NodePtr parameters, NodePtr procvar);
+
+    tcallparanode* parameters() const { return as<tcallparanode>(left); }
+    int count_visible_parameters() const;
+
+    void add_init_statement(NodePtr statement);
+    void add_cleanup_statement(NodePtr statement);
+    // Makes sure that copies of `expression` do not evaluate it again.
+    void make_temp_if_complex(NodePtr& expression);
+    // The hidden high argument for `value`, which may be rewritten on the way.
+    NodePtr create_high_value(NodePtr& value, tdef* parameter_def);
+
+    NodePtr typecheck() override;
+    NodePtr first_pass() override;
+    void copy_fields(const tnode& source) override;
+    bool compare_fields(const tnode& other) const override;
+    void transfer(tnodearchive& archive) override;
+    void print_node_data(tnodeprinter& out) const override;
+
+private:
+    void relink_parameters();
+
+    tunitref routine_symbol_ref{};
+    tunitref routine_ref{};
+};
+
+// The call whose type check is running.
+extern tcallnode* current_call_node;
+
+// A call of a run-time routine of the system unit. A missing one is fatal.
+Owned<tcallnode> create_helper_call(std::string_view name, NodePtr parameters);
+Owned<tcallnode> create_helper_call_with_result(std::string_view name, NodePtr parameters, tdef* result_def);
+
+// The same with the arguments in the order of the routine's declaration.
+template <class... Values>
+Owned<tcallnode> helper_call(std::string_view name, Values&&... values)
+{
+    return create_helper_call(name, make_parameters(std::forward<Values>(values)...));
+}
+
+struct tdispatchoptions {
+    bool result_wanted = false;
+    bool is_property_store = false; // the value is the last argument
+    uint32_t dispatch_id = 0;       // for a dispatch interface
+    std::string method_name;        // for a variant
+};
+
+// A late-bound call through a variant or a dispatch interface, as a block.
+NodePtr create_dispatch_call(NodePtr self, NodePtr parameters, const tdispatchoptions& options);

@@ -1,0 +1,40 @@
+// Services for the code that the compiler writes itself: loads of hidden parameters, the care of managed variables,
+// procedure variables as calls and calls as values, and estimates of what an expression costs.
+#pragma once
+
+#include "nodes/node.h"
+
+class tparavarsym;
+class tsym;
+
+// Turns a procedure variable into a call of it. With only_in_mode, only in the dialects that need no parentheses.
+bool call_procvar_if_needed(NodePtr& node, bool only_in_mode);
+// Turns a call back into the routine or procedure variable that it calls.
+void procvar_call_to_load(NodePtr& call);
+// Whether the dialect lets a routine's bare name stand for its address.
+bool in_procvar_mode();
+
+// "self", "result" or "vmt" of the current routine or of one that encloses it.
+tsym* find_hidden_symbol(std::string_view name);
+tsym* find_high_parameter(const tparavarsym& parameter);
+
+// These are type-checked. A missing symbol is reported and gives an error node, or null for the high value.
+NodePtr load_high_value_node(const tparavarsym& parameter);
+NodePtr make_self_load_node();
+NodePtr load_self_pointer_node();
+NodePtr make_result_load_node();
+NodePtr load_vmt_node();
+bool is_self_parameter_load(NodeView node);
+
+// Unchecked internal conversions, as helper arguments mostly need them.
+NodePtr retyped(NodePtr value, tdef* def);
+NodePtr as_untyped_pointer(NodePtr value);
+NodePtr untyped_address_of(NodePtr place);
+
+NodePtr build_constructor_fail_code();
+NodePtr build_initialize_node(NodePtr variable);
+NodePtr build_finalize_node(NodePtr variable);
+
+constexpr int max_node_complexity = 255; // also the answer for whatever the estimate does not know
+int estimate_node_complexity(NodeView node);
+int count_fpu_registers_needed(NodeView node);

@@ -1,0 +1,84 @@
+// Set elements, ranges, the "in" operator and the case statement.
+#pragma once
+
+#include "nodes/node.h"
+#include "symbols/constint.h"
+
+#include <vector>
+
+class TAsmLabel;
+
+// A non-constant element of a set constructor, or with right a range of elements.
+class tsetelementnode : public tbinarynode {
+public:
+    static Owned<tsetelementnode> create(NodePtr low, NodePtr high = nullptr)
+    {
+        return new_node<tsetelementnode>(setelementn, std::move(low), std::move(high));
+    }
+    NodePtr typecheck() override;
+    NodePtr first_pass() override;
+};
+
+// left..right
+class trangenode : public tbinarynode {
+public:
+    static Owned<trangenode> create(NodePtr low, NodePtr high)
+    {
+        return new_node<trangenode>(rangen, std::move(low), std::move(high));
+    }
+    NodePtr typecheck() override;
+    NodePtr first_pass() override;
+};
+
+// left in right
+class tinnode : public tbinopnode {
+public:
+    static Owned<tinnode> create(NodePtr element, NodePtr set)
+    {
+        return new_node<tinnode>(inn, std::move(element), std::move(set));
+    }
+    NodePtr typecheck() override;
+    NodePtr first_pass() override;
+
+private:
+    bool typecheck_set();
+    void convert_element();
+    NodePtr fold_membership() const;
+};
+
+struct tcaselabel {
+    tconstint low;
+    tconstint high;
+    uint32_t block; // index into tcasenode::blocks
+};
+
+struct tcaseblock {
+    NodePtr statement;
+    TAsmLabel* asm_label = nullptr; // only during code generation
+};
+
+// left: the selector.
+class tcasenode : public tunarynode {
+public:
+    // Ascending and disjoint. Any span of it is a balanced search tree with its middle label as the root, however the
+    // labels were ordered in the source.
+    std::vector<tcaselabel> labels;
+    std::vector<tcaseblock> blocks;
+    NodePtr else_block;
+
+    static Owned<tcasenode> create(NodePtr selector) { return new_node<tcasenode>(casen, std::move(selector)); }
+
+    // Joins the label to adjacent ones of the same block; reports and drops a label that overlaps another.
+    void add_case_label(uint32_t block, tconstint low, tconstint high);
+    void add_block(uint32_t index, NodePtr statement);
+
+    size_t count_labels() const { return labels.size(); }
+    const tconstint& get_lowest_label() const { return labels.front().low; }
+    const tconstint& get_highest_label() const { return labels.back().high; }
+
+    NodePtr typecheck() override;
+    NodePtr first_pass() override;
+    void copy_fields(const tnode& source) override;
+    bool compare_fields(const tnode& other) const override;
+    void transfer(tnodearchive& archive) override;
+};
