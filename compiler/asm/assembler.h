@@ -1,0 +1,42 @@
+// The step from a module's assembler lists to its object file. Each registered assembler record has a driver class:
+// one kind writes text and runs a program (external_assembler.h), another writes the object file itself.
+#pragma once
+
+#include "asm/item.h"
+#include "base/factory.h"
+#include "base/target_info.h"
+
+#include <string>
+#include <vector>
+
+class TAssembler {
+public:
+    // With `smart`, the module is assembled in many small pieces, for a library from which the linker can pick.
+    explicit TAssembler(bool smart);
+    virtual ~TAssembler() = default;
+
+    virtual void make_object() = 0;
+
+protected:
+    // Moves asm_file_name and obj_file_name on to the next piece.
+    void make_smartlink_file_names(tcutplace place);
+
+    std::string output_path; // ends in a separator
+    std::string module_name_lower;
+    std::string asm_file_name;
+    std::string obj_file_name;
+    std::string ppu_file_name; // empty unless the module has an output path
+    std::string smart_base_name;
+    const bool smart;
+    int32_t smart_piece_counter = 0;
+    int32_t smart_header_counter = 0;
+};
+
+using tassemblerclass = factory<TAssembler(bool smart)>;
+
+void register_assembler(const tassemblerrecord& record, tassemblerclass driver_class);
+// Assembles the active module with the driver of asm_info.
+void assemble_with_selected_assembler(bool smart);
+
+// The object files of the pieces of the module that was assembled last, newest first.
+extern std::vector<std::string> smartlink_object_files;

@@ -1,0 +1,16 @@
+// The names of the ARM registers in assembler text, and their numbers in debug information.
+#pragma once
+
+#include "symbols/registers.h"
+
+#include <string>
+#include <string_view>
+
+// "r11", never an alias such as "fp". Imaginary registers get a generic name.
+std::string register_std_name(tregcode reg);
+// The name is in lower case. reg_none if it is unknown.
+tregcode find_register_by_std_name(std::string_view name);
+
+uint8_t register_dwarf_number(tregcode reg);
+// 255 for a register that has none.
+uint8_t register_stabs_number(tregcode reg);

@@ -1,0 +1,114 @@
+// A machine instruction as a list item: an opcode, a condition and up to four operands.
+// This is all that the register allocator, the jump optimiser and the inline assembler need to know of it;
+// the class that is really created is the back end's taicpu.
+#pragma once
+
+#include "asm/cpu/opcodes.h"
+#include "asm/item.h"
+#include "base/factory.h"
+#include "symbols/location.h"
+#include "symbols/unitref.h"
+
+#include <array>
+#include <span>
+
+class tsym;
+
+// The values are stored in unit files.
+enum tinstroperandtype : uint8_t {
+    oper_none = 0,
+    oper_reg = 1,
+    oper_ref = 2,
+    oper_const = 3,
+    oper_local = 5,
+    oper_regset = 6,
+    oper_shifterop = 7,
+};
+
+enum toperandaccess : uint8_t { operand_read, operand_write, operand_modify };
+
+// The `lsl #2` or `asr r3` that may follow the last register of a data-processing instruction.
+struct tarmshifterop {
+    tarmshiftmode shift_mode = shift_none;
+    uint8_t shift_amount = 0;
+    tregcode shift_register = reg_none; // none for a shift by shift_amount
+};
+
+// A local variable or parameter named in an asm block. Its place is not known until code is generated, which
+// replaces the operand.
+struct tlocaloperand {
+    tsym* local_sym = nullptr;
+    tunitref local_sym_unitref{};
+    int32_t local_offset = 0;
+    tregcode local_index_reg = reg_none;
+    uint8_t local_scale = 0;
+    bool local_get_offset = false; // the variable's offset is meant, not its contents
+    bool local_force_ref = false;  // a memory operand is needed even for a register variable
+};
+
+// `oper_type` says which one of the other fields counts.
+struct tinstroperand {
+    tinstroperand() = default;
+    tinstroperand(const tinstroperand& other);
+    tinstroperand& operator=(tinstroperand&&) = default;
+
+    bool is_register(tregcode wanted) const { return oper_type == oper_reg && reg == wanted; }
+
+    tinstroperandtype oper_type = oper_none;
+    uint16_t regset = 0; // bit n stands for rn
+    tregcode reg = reg_none;
+    int32_t value = 0;
+    tarmshifterop shifterop;
+    std::unique_ptr<tmemoryref> ref;
+    std::unique_ptr<tlocaloperand> local;
+};
+
+constexpr int max_operands = 4;
+
+class tai_cpu_abstract : public tailineinfo {
+public:
+    static constexpr ttaikind kind = ttaikind::tk_instruction;
+
+    explicit tai_cpu_abstract(tarmopcode opcode) : tailineinfo(kind), opcode(opcode) {}
+
+    std::span<tinstroperand> used_operands() { return {operands.data(), operand_count}; }
+    std::span<const tinstroperand> used_operands() const { return {operands.data(), operand_count}; }
+
+    // Each loader replaces operand `index`, raises operand_count to include it, and reports the registers that it
+    // stores to register_use_hook.
+    void load_const_operand(int index, int32_t value);
+    void load_reg_operand(int index, tregcode reg);
+    void load_ref_operand(int index, const tmemoryref& ref);
+    // The address of the symbol itself, as a branch takes it.
+    void load_symbol_operand(int index, TAsmSymbol* symbol, int32_t offset = 0);
+    void load_local_operand(int index, const tlocaloperand& local);
+    void load_shifterop_operand(int index, const tarmshifterop& shifterop);
+    void load_regset_operand(int index, const tregisterset& regset);
+    void clear_operand(int index) { operands[index] = {}; }
+
+    // A move of a register of that class onto itself, which can be deleted.
+    virtual bool is_same_reg_move(tregclass reg_class) const = 0;
+    // For a register operand.
+    virtual toperandaccess get_operand_access(int index) const = 0;
+    // For the base register of a reference operand; index and shift registers are only ever read.
+    toperandaccess get_base_register_access(int index) const;
+
+    void build_item_unitref() override;
+    void resolve_item_unitref() override;
+
+    tarmopcode opcode;
+    tarmcondition condition = cond_none;
+    tarmoppostfix postfix = post_none;
+    uint8_t operand_count = 0;
+    bool is_jump = false;
+    std::array<tinstroperand, max_operands> operands;
+
+private:
+    tinstroperand& reset_operand(int index, tinstroperandtype type);
+    void note_register_use(tregcode reg);
+};
+
+inline factory<tai_cpu_abstract(tarmopcode)> instruction_class;
+
+// Set while register allocators exist: this is how they learn where each register is live.
+inline void (*register_use_hook)(tai* instruction, tregcode reg) = nullptr;
