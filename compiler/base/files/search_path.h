@@ -1,0 +1,44 @@
+// Finding files.
+//
+// With `allow_cache`, a directory that is asked about often is listed once and never looked at again, so anything
+// that this run may have written (unit files, objects, archives) must be looked for without it.
+// The searches try a name as given, in lower case and in upper case. When they fail, `found` is the name itself.
+#pragma once
+
+#include "base/containers/string_list.h"
+
+#include <string>
+#include <string_view>
+
+bool check_file_exists(const std::string& name, bool allow_cache);
+/// The empty path exists.
+bool check_directory_exists(const std::string& path, bool allow_cache);
+
+bool search_file_in_directory(std::string_view directory, std::string_view name, bool allow_cache, std::string& found);
+/// `path_string` holds directories separated by ";".
+bool find_file_in_path_string(std::string_view name, std::string_view path_string, bool allow_cache,
+                              std::string& found);
+/// Looks in the current directory, the compiler's and those of PATH. What it finds has a directory part.
+bool find_executable(std::string_view name, bool allow_cache, std::string& found);
+/// The same for a tool's name with its prefix, but the directory of -FD comes first.
+bool find_tool(std::string_view name, std::string& found);
+
+/// Existing directories, each with a final separator, in the order in which they are searched.
+class TSearchPathList : public TCmdStrList {
+public:
+    TSearchPathList() { ignore_case = false; }
+
+    /// `paths` is separated by ";". A "*" stands for every subdirectory.
+    void add_search_path(std::string_view paths, bool add_to_front)
+    {
+        add_search_path_relative({}, paths, add_to_front);
+    }
+    void add_search_path_relative(std::string_view base, std::string_view paths, bool add_to_front);
+    void add_search_path_list(const TSearchPathList& other, bool add_to_front);
+
+    bool find_file_in_path_list(std::string_view name, bool allow_cache, std::string& found) const;
+
+private:
+    void add_directory(const std::string& directory, bool add_to_front);
+    bool add_matching_directories(const std::string& pattern, bool add_to_front);
+};

@@ -1,0 +1,79 @@
+// Files and directories of the host. Nothing here is cached or traced; searches go through base/files/.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum tfilemode : uint8_t {
+    fm_read,
+    fm_update, ///< Reads and writes an existing file.
+    fm_create, ///< Reads and writes a new or emptied file.
+    fm_append
+};
+
+/// A buffered open file. That it cannot be opened is the caller's to report; that the disk fails afterwards is a
+/// run-time error, which ends the process.
+class thostfile {
+public:
+    /// On failure, `last_host_error` says why.
+    bool open(const std::string& name, tfilemode mode);
+    void close() { handle.reset(); }
+    bool is_open() const { return handle != nullptr; }
+
+    /// Returns how many bytes there were.
+    size_t read(void* buffer, size_t count);
+    void write(const void* buffer, size_t count);
+    void write(std::string_view text) { write(text.data(), text.size()); }
+    void write_line(std::string_view text);
+    void flush();
+
+    bool seek(int64_t offset);
+    int64_t position() const;
+    int64_t size();
+    bool at_end();
+    bool truncate(int64_t size);
+
+private:
+    struct closer {
+        void operator()(std::FILE* file) const;
+    };
+    std::unique_ptr<std::FILE, closer> handle;
+};
+
+/// The host's number for what made the last call fail.
+int last_host_error();
+
+/// Nothing when the file cannot be opened.
+std::optional<std::string> read_whole_file(const std::string& name);
+/// False when the file cannot be created.
+bool write_whole_file(const std::string& name, std::string_view contents);
+
+bool host_file_exists(const std::string& name); ///< And is no directory.
+bool host_directory_exists(const std::string& name);
+bool is_executable_file(const std::string& name);
+/// Whether both names lead to one existing file.
+bool is_same_file(const std::string& a, const std::string& b);
+
+bool delete_file(const std::string& name);
+bool rename_file(const std::string& from, const std::string& to);
+bool make_file_executable(const std::string& name);
+bool create_directory(const std::string& path);
+bool remove_directory(const std::string& path);
+
+/// Seconds since 1970, or -1 when there is no such file.
+int32_t get_host_file_time(const std::string& name);
+bool set_host_file_time(const std::string& name, int32_t time);
+/// To the host's full precision.
+bool copy_file_time(const std::string& from, const std::string& to);
+
+struct tdirectoryentry {
+    std::string name;
+    bool is_directory;
+};
+/// Sorted by name, without "." and "..", with symbolic links followed; empty when the directory cannot be read.
+std::vector<tdirectoryentry> list_directory(const std::string& path);

@@ -1,0 +1,76 @@
+// The process and its surroundings: environment, clock, console, and the starting of other programs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Makes this machine's description the `host_target_record`.
+void register_host_description();
+
+/// Where the running compiler is stored; empty when the host does not say.
+std::string host_executable_name();
+std::string host_current_directory();
+
+/// An exact match of the name comes first, then one in any case.
+std::optional<std::string> get_env_value(std::string_view name);
+/// The directories in which the host looks for programs.
+std::vector<std::string> host_program_directories();
+
+// In local time.
+std::string current_time_string();             ///< HH:MM:SS
+std::string current_date_string();             ///< YYYY/MM/DD
+std::string file_time_to_string(int32_t time); ///< Both; "Not Found" for -1.
+double seconds_since_midnight();
+/// Seconds since 1970.
+int64_t current_unix_time();
+
+void write_console(std::string_view text);
+void write_console_line(std::string_view text);
+void flush_console();
+void write_error_console_line(std::string_view text);
+std::string read_console_line();
+
+struct theapusage {
+    size_t used;
+    size_t obtained;
+};
+theapusage host_heap_usage();
+
+struct tprogramresult {
+    int start_error = 0; ///< The host's error number when the program could not be started.
+    int exit_code = 0;   ///< Death by a signal counts as 128 plus its number.
+
+    bool started() const { return start_error == 0; }
+    bool succeeded() const { return started() && exit_code == 0; }
+};
+
+/// Runs the program stored at `program` and waits for it. No shell and no search is involved.
+/// `input_file`, when given, becomes its standard input.
+tprogramresult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& input_file = {});
+
+/// The failures that end the process on the spot; the value is the exit code.
+enum truntimeerror : uint8_t { rte_read = 100, rte_write = 101, rte_stack_overflow = 202, rte_out_of_memory = 203 };
+
+/// From now on `report` is called before the process ends with such a failure. It may be running in a signal handler
+/// or without memory to spare.
+void install_run_time_error_handler(void (*report)(truntimeerror));
+[[noreturn]] void end_with_run_time_error(truntimeerror error);
+
+/// Lets the compiler use more stack than a process is given by default: it recurses once per operator of an expression.
+void enlarge_stack();
+
+/// While one exists, floating-point operations give infinities and NaNs in place of traps.
+class tfloatingpointmask {
+public:
+    tfloatingpointmask();
+    tfloatingpointmask(const tfloatingpointmask&) = delete;
+    tfloatingpointmask& operator=(const tfloatingpointmask&) = delete;
+    ~tfloatingpointmask();
+
+private:
+    int old_traps;
+};

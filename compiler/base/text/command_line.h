@@ -1,0 +1,38 @@
+// The arguments of outside tools.
+//
+// A command is a vector of words from its template to the start of the tool, so no file name is ever split at a blank
+// or read by a shell. It becomes one text only when it is written into a script.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using targuments = std::vector<std::string>;
+
+/// A macro of a command template and the words that it stands for.
+struct tcommandmacro {
+    /// One word, or none when it is empty.
+    tcommandmacro(std::string_view name, std::string word);
+    tcommandmacro(std::string_view name, const char* word) : tcommandmacro(name, std::string(word)) {}
+    tcommandmacro(std::string_view name, targuments words) : name(name), words(std::move(words)) {}
+
+    std::string_view name; ///< With its "$".
+    targuments words;
+};
+
+/// Splits a template like "-o $OBJ $ASM" at its blanks and fills in the macros. Values are not searched for macros.
+targuments expand_command(std::string_view command_template, std::initializer_list<tcommandmacro> macros);
+
+/// Splits what the user wrote for a tool into words; single or double quotes hold a word together.
+targuments split_arguments(std::string_view text);
+
+/// The name in a form that no tool takes for an option or a response file.
+std::string file_argument(std::string_view name);
+
+/// The word in a form that sh reads back as this one word.
+std::string quote_for_shell(std::string_view word);
+
+/// The words, each passed through `quote`, with blanks between them.
+std::string join_arguments(const targuments& words, std::string (*quote)(std::string_view));
