@@ -1,0 +1,53 @@
+// The expression parser: recursive descent over four precedence levels, with one token of look-ahead.
+//
+// It never returns null. What cannot be built becomes an error node, and a missing token is fatal.
+#pragma once
+
+#include "base/token_kind.h"
+#include "nodes/node.h"
+#include "symbols/constint.h"
+
+#include <string>
+
+class TSymtable;
+class tprocvardef;
+class tpropaccesslist;
+
+// Whether the expression being read is needed for its value. It decides whether a function's name means its result
+// or a call, and whether New is the function or the statement.
+inline bool reading_value = false;
+inline bool in_argument_list = false;
+// "name := value" may stand as an argument of a dispatch call; the factor that reads the name sets the second flag.
+inline bool named_arguments_allowed = false;
+inline bool last_argument_named = false;
+// The type of the procedure variable being assigned, while its value is read. It selects among overloads.
+inline tprocvardef* assignment_target_procvar = nullptr;
+
+// An expression whose value is used, type-checked. Without accept_equal it ends at "=", as a subrange bound must.
+NodePtr parse_comparison_expression(bool accept_equal = true);
+
+// The same, or a range a..b, or an assignment.
+NodePtr parse_expression();
+
+// One operand with its postfix operators, type-checked. With take_address a routine's name means the routine and
+// not a call of it.
+NodePtr parse_factor(bool take_address);
+
+// After an error these give 0 and the empty text.
+tconstint parse_constant_integer();
+std::string parse_constant_string();
+
+// "string" with an optional length.
+tdef* parse_string_type();
+
+// Reads up to end_token, which stays current. The chain has the last argument at its head; null when there is none.
+// Format arguments are the ":width:decimals" of Write and Str; dispatch arguments may be named or left out.
+NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttokenkind end_token);
+
+// In the modes that need no "@", turns what was read as a call without arguments back into the routine.
+void resolve_procvar_assignment(tprocvardef* target, NodePtr& value);
+
+// An access path is how a property or an absolute variable remembers a place like a.b[3].c.
+// The first builds its nodes on top of `node`, which may be null; the second goes the other way.
+void build_access_path_nodes(NodePtr& node, TSymtable* table, const tpropaccesslist& path);
+tpropaccesslist make_access_list(const tnode& expression);
