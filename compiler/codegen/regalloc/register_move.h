@@ -1,0 +1,9 @@
+// A copy from one register to another of the same class. If both get the same CPU register, it disappears.
+#pragma once
+
+#include "symbols/registers.h"
+
+struct RegisterMove {
+    tregnumber source;
+    tregnumber dest;
+};
