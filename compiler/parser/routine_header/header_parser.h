@@ -2,7 +2,7 @@
 // hidden parameters (hidden_parameters.h) and last matched against earlier declarations (forward_matching.h).
 #pragma once
 
-#include "symbols/procdef.h"
+#include "symbols/def.h"
 
 // Reads a header including its semicolon. `owner` is the object type being declared, if any. The result is null
 // when the header only mapped an interface method to its implementation.

@@ -1,13 +1,8 @@
 // What the parsers of types, objects and routine headers tell each other while they nest.
 #pragma once
 
-class tobjectdef;
-
 // In a type section, ^Name may name a type that is declared further down.
 inline bool allow_forward_pointers = false;
-
-// The object type whose body is being read.
-inline tobjectdef* object_being_declared = nullptr;
 
 // 1 in the body of an object type, and one more in a parameter list or result type. Only at depth 2 may an
 // old-style object name itself, since anywhere else it would contain itself.

@@ -1,0 +1,183 @@
+// What all type definitions share.
+//
+// Definitions are made by the static `create` functions of their classes, and making one has effects: it takes the
+// next id of the active module and joins the innermost scope. Ids are checksummed and appear in labels, so there
+// are no temporaries and no C++ copies. A definition lives in the arena; everything borrows it by plain pointer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/arena.h"
+#include "base/cast.h"
+#include "base/enum_set.h"
+#include "symbols/unitref.h"
+
+class TAsmSymbol;
+class TSymtable;
+class Tcompilerppufile;
+class ttypesym;
+
+enum tdefkind : uint8_t {
+    dk_abstract,
+    dk_array,
+    dk_record,
+    dk_pointer,
+    dk_ord,
+    dk_string,
+    dk_enum,
+    dk_proc,
+    dk_object,
+    dk_error,
+    dk_file,
+    dk_formal,
+    dk_set,
+    dk_procvar,
+    dk_float,
+    dk_classref,
+    dk_forward,
+    dk_variant,
+    dk_undefined,
+};
+
+enum tdefoption : uint8_t {
+    df_distinct_copy = 1, ///< declared as `type TNew = type TOld`
+    df_generic_template = 2,
+    df_specialisation = 3,
+};
+using tdefoptionset = enum_set<tdefoption>;
+
+enum tdefstate : uint8_t {
+    ds_vmt_written = 1,
+    ds_rtti_referenced = 2,
+    ds_init_table_referenced = 3,
+    ds_rtti_written = 4,
+    ds_init_table_written = 5,
+    ds_dwarf_exported = 7, ///< other units can refer to its DWARF entry by a global name
+};
+using tdefstateset = enum_set<tdefstate>;
+
+/// How far the debug writer of the current module has come with a definition.
+enum tdebugstate : uint8_t { dbg_unreferenced, dbg_referenced, dbg_writing, dbg_written, dbg_queued };
+
+enum trttikind : uint8_t { rtti_full, rtti_init };
+
+/// The tables that a definition may own.
+enum tdeftablekind : uint8_t { dt_members = 1, dt_locals, dt_parameters };
+
+/// The type tags of a variant at run time.
+enum tvarianttypecode : int32_t {
+    var_none = -1,
+    var_smallint = 2,
+    var_integer = 3,
+    var_single = 4,
+    var_double = 5,
+    var_currency = 6,
+    var_date = 7,
+    var_olestr = 8,
+    var_boolean = 11,
+    var_variant = 12,
+    var_shortint = 16,
+    var_byte = 17,
+    var_word = 18,
+    var_longword = 19,
+    var_int64 = 20,
+    var_qword = 21,
+    var_ustring = 22,
+    var_string = 256,
+};
+
+class tdef {
+public:
+    const tdefkind def_kind;
+    tdebugstate debug_state = dbg_unreferenced;
+    uint16_t stabs_number = 0;
+    int32_t def_id = 0; ///< its index in the def list of its module
+    TSymtable* owner = nullptr;
+    ttypesym* type_sym = nullptr; ///< null for an anonymous type
+    TAsmSymbol* debug_label = nullptr;
+    TAsmSymbol* debug_ref_label = nullptr;
+    tdefoptionset def_options;
+    tdefstateset def_states;
+
+    explicit tdef(tdefkind kind) : def_kind(kind) {}
+    tdef(const tdef&) = delete;
+    tdef& operator=(const tdef&) = delete;
+    virtual ~tdef() = default;
+
+    /// The name for messages: the declared one if there is any, else a description.
+    std::string get_type_display_name() const;
+    /// The name inside the assembler names of routines.
+    std::string get_type_mangling_name() const;
+    /// The label of the type's RTTI or initialisation table. Asking for it marks the table as needed.
+    std::string get_rtti_mangled_name(trttikind kind);
+
+    virtual std::string get_type_name() const { return "<unknown type>"; }
+    virtual std::string get_mangled_type_name() const { return "<unknown type>"; }
+    /// In bytes; -1 for an array that is too large.
+    virtual int32_t get_size() const = 0;
+    virtual int64_t get_packed_bit_size() const { return int64_t{get_size()} * 8; }
+    virtual int32_t get_alignment() const = 0;
+    virtual int32_t get_variant_type_code() const { return var_none; }
+    virtual tdef* get_parent_def() const { return nullptr; }
+    virtual TSymtable* get_symtable(tdeftablekind) const { return nullptr; }
+    virtual bool is_publishable() const { return false; }
+    /// Whether variables of the type are initialised and finalised by generated code.
+    virtual bool needs_init_table() const { return false; }
+    /// Whether this is `ancestor` or an object type derived from it.
+    virtual bool is_related(const tdef* /*ancestor*/) const { return false; }
+    /// A new definition of the same shape, for `type TNew = type TOld`.
+    virtual tdef* get_copy();
+    /// Forgets what code generation noted in the definition.
+    virtual void reset() {}
+
+    // The "impl" passes cover what only inline bodies need, which may point into the implementation part.
+    virtual void build_unitref() = 0;
+    virtual void build_unitref_impl() {}
+    virtual void resolve_unitref() = 0;
+    virtual void resolve_unitref_impl() {}
+    virtual void write_to_unit_file(Tcompilerppufile& file) = 0;
+};
+
+class tstoreddef : public tdef {
+public:
+    tstoreddef* generic_def = nullptr;   ///< what a specialisation was made from
+    std::vector<uint8_t> generic_tokens; ///< the recorded declaration of a generic
+    int32_t stored_size = 0;
+
+    using tdef::tdef;
+
+    int32_t get_size() const override { return stored_size; }
+    int32_t get_alignment() const override;
+
+    void build_unitref() override;
+    void resolve_unitref() override;
+    /// Writes the part common to all entries; an override adds its fields and closes the entry.
+    void write_to_unit_file(Tcompilerppufile& file) override;
+    /// The inverse. Pointers stay null until `resolve_unitref`.
+    virtual void read_from_unit_file(Tcompilerppufile& file);
+
+protected:
+    template <typename Def>
+    static Def* create_registered(tdefkind kind)
+    {
+        Def* def = arena_new<Def>(kind);
+        def->register_def();
+        return def;
+    }
+
+private:
+    void register_def();
+
+    tunitref type_sym_ref;
+    tunitref generic_def_ref;
+};
+
+/// The assembler name of something that `table` holds, such as "U_UTILS_COUNT". Separately compiled units arrive
+/// at the same text.
+std::string make_mangled_name(std::string_view prefix, const TSymtable* table, std::string_view suffix);
+
+bool fits_in_int_register(const tdef* def);
+bool fits_in_fpu_register(const tdef* def);

@@ -1,0 +1,277 @@
+// Symbol tables and the stack of scopes.
+//
+// A table lists the symbols and the definitions of one scope. Tables, symbols and definitions all live in the arena:
+// deleting one only unlinks it, so whatever still points at it stays valid, and a table can be shared freely.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "symbols/tables/symbol_list.h"
+
+class tabstractrecorddef;
+class tfieldvarsym;
+class tnode;
+
+enum tsymtablekind : uint8_t {
+    tabkind_abstract,
+    tabkind_global, ///< the interface of a unit
+    tabkind_static, ///< the implementation of a unit, or a program
+    tabkind_object,
+    tabkind_record,
+    tabkind_local,
+    tabkind_parameter,
+    tabkind_with,
+    tabkind_exceptvar,
+    tabkind_exportedmacro,
+    tabkind_localmacro,
+};
+
+/// The level of a module's own tables; each nested routine adds one.
+inline constexpr int main_program_level = 1;
+/// The level of a routine that is not nested.
+inline constexpr int normal_routine_level = 2;
+
+class TSymtable {
+    tsymbollist own_symbols;
+
+public:
+    const tsymtablekind table_kind;
+    int level = 0;
+    int32_t module_index = 0; ///< of a unit-level table, the `map_index` of its module
+    std::string name;         ///< in upper case; empty for most kinds
+    std::string declared_name;
+    tdef* owner_def = nullptr; ///< the record, class or routine; null at unit level
+    tsymbollist& sym_list;
+    std::vector<tdef*> def_list;
+
+    TSymtable(const TSymtable&) = delete;
+    TSymtable& operator=(const TSymtable&) = delete;
+    virtual ~TSymtable() = default;
+
+    bool is_unit_level() const { return table_kind == tabkind_global || table_kind == tabkind_static; }
+    /// Whether this is the interface or the implementation table of the active module.
+    bool belongs_to_current_module() const;
+
+    tsym* find_with_hash(const thashedident& key) const { return sym_list.find(key.name, key.hash); }
+    tsym* find_by_key(std::string_view key) const { return sym_list.find(key, thashedident::hash_of(key)); }
+
+    /// A duplicate is reported, but added all the same; it is the one that is found from then on.
+    void add_symbol(tsym* sym, bool check = true);
+    void delete_symbol(tsym* sym);
+    /// True when the key clashes with an earlier symbol; the clash has then been dealt with.
+    virtual bool check_duplicate(const thashedident& key, tsym* new_sym);
+
+    virtual void add_def(tdef* def);
+    void delete_def(tdef* def);
+    void clear_table();
+
+protected:
+    explicit TSymtable(tsymtablekind kind, std::string_view table_name = {}, tsymbollist* borrowed = nullptr);
+};
+
+/// A table that can be stored in a unit file.
+class tstoredsymtable : public TSymtable {
+public:
+    bool check_duplicate(const thashedident& key, tsym* new_sym) override;
+
+    /// A unit-level table is resolved at once; any other by the definition that owns it.
+    void read_table_entries(Tcompilerppufile& file);
+    void write_table_entries(Tcompilerppufile& file);
+    void build_table_unitrefs();
+    void build_table_unitrefs_impl();
+    void resolve_table_unitrefs();
+    void resolve_table_unitrefs_impl();
+    void reset_defs();
+
+    // The checks at the end of a scope.
+    void check_forward_declarations();
+    void check_labels() const;
+    void report_unused_symbols() const;
+    void report_unused_private_members() const;
+    void drop_foreign_overloads();
+
+    /// Whether a variable or field of the table is of a managed type.
+    bool compute_needs_init_final() const;
+    /// Locals and parameters, without the result of the current routine and an unused parent frame pointer.
+    int32_t count_local_variables() const;
+
+protected:
+    using TSymtable::TSymtable;
+};
+
+// Values of `packing` besides the plain "at most N bytes".
+inline constexpr int8_t packing_bits = -2;
+inline constexpr int8_t packing_c = -1;
+inline constexpr int8_t packing_default = 0;
+inline constexpr int8_t packing_bytes = 1; ///< `packed`
+
+/// The members of a record or object type, and the layout of its fields so far.
+class tabstractrecordsymtable : public tstoredsymtable {
+public:
+    int8_t packing;
+    int8_t field_alignment = 1;  ///< the largest alignment that a field really has
+    int8_t padding_alignment;    ///< the largest alignment that a field is padded to; 0 for no limit
+    int8_t record_alignment = 1; ///< what the size is rounded up to; 1 until `align_record_size`
+    int32_t data_size = 0;
+    int32_t data_bit_size = 0; ///< kept only while bit-packed
+
+    bool is_bitpacked_table() const { return packing == packing_bits; }
+    void set_data_size(int32_t bytes);
+
+    void add_field(tfieldvarsym* field);
+    /// Places a field that is already in the table after all others.
+    void layout_field(tfieldvarsym* field);
+    /// Pads the size at the end of the declaration.
+    void align_record_size();
+    /// Takes over the fields of a variant part, which were laid out from 0. The size is left to the caller.
+    void merge_nested_record(tabstractrecordsymtable* other, int32_t base_offset);
+
+    void add_def(tdef* def) override;
+
+protected:
+    tabstractrecordsymtable(tsymtablekind kind, std::string_view table_name, int packing);
+
+private:
+    void layout_bitpacked_field(tfieldvarsym& field);
+    void raise_c_padding(const tfieldvarsym& field, int32_t alignment);
+    void raise_field_alignment(int32_t alignment);
+    void report_too_large();
+};
+
+class trecordsymtable final : public tabstractrecordsymtable {
+public:
+    explicit trecordsymtable(int packing) : tabstractrecordsymtable(tabkind_record, {}, packing) {}
+    static trecordsymtable* create(int packing) { return arena_new<trecordsymtable>(packing); }
+};
+
+class tObjectSymtable final : public tabstractrecordsymtable {
+public:
+    tObjectSymtable(tdef* object, std::string_view table_name, int packing);
+
+    bool check_duplicate(const thashedident& key, tsym* new_sym) override;
+};
+
+/// The locals or the parameters of a routine.
+class tabstractlocalsymtable : public tstoredsymtable {
+protected:
+    tabstractlocalsymtable(tsymtablekind kind, tdef* routine, int nesting_level);
+
+    bool check_duplicate_member(const thashedident& key, tsym* new_sym) const;
+};
+
+class tlocalsymtable final : public tabstractlocalsymtable {
+public:
+    tlocalsymtable(tdef* routine, int level) : tabstractlocalsymtable(tabkind_local, routine, level) {}
+    static tlocalsymtable* create(tdef* routine, int level) { return arena_new<tlocalsymtable>(routine, level); }
+
+    bool check_duplicate(const thashedident& key, tsym* new_sym) override;
+};
+
+class tparasymtable final : public tabstractlocalsymtable {
+public:
+    tparasymtable(tdef* routine, int level) : tabstractlocalsymtable(tabkind_parameter, routine, level) {}
+    static tparasymtable* create(tdef* routine, int level) { return arena_new<tparasymtable>(routine, level); }
+
+    bool check_duplicate(const thashedident& key, tsym* new_sym) override;
+};
+
+/// The interface or the implementation of a module.
+class tabstractuniTSymtable : public tstoredsymtable {
+public:
+    bool check_duplicate(const thashedident& key, tsym* new_sym) override;
+
+protected:
+    tabstractuniTSymtable(tsymtablekind kind, std::string_view unit_name, int32_t index);
+};
+
+class tglobalsymtable final : public tabstractuniTSymtable {
+public:
+    tglobalsymtable(std::string_view name, int32_t index) : tabstractuniTSymtable(tabkind_global, name, index) {}
+    static tglobalsymtable* create(std::string_view name, int32_t index)
+    {
+        return arena_new<tglobalsymtable>(name, index);
+    }
+};
+
+class tstaticsymtable final : public tabstractuniTSymtable {
+public:
+    tstaticsymtable(std::string_view name, int32_t index) : tabstractuniTSymtable(tabkind_static, name, index) {}
+    static tstaticsymtable* create(std::string_view name, int32_t index)
+    {
+        return arena_new<tstaticsymtable>(name, index);
+    }
+
+    bool check_duplicate(const thashedident& key, tsym* new_sym) override;
+};
+
+class tmacrosymtable final : public tstoredsymtable {
+public:
+    explicit tmacrosymtable(bool exported);
+    static tmacrosymtable* create(bool exported) { return arena_new<tmacrosymtable>(exported); }
+};
+
+/// The scope that a `with` statement opens: it shows the symbols of `members` as its own.
+class twithsymtable final : public TSymtable {
+public:
+    /// The expression that members are taken from. Unlike unique_ptr this needs no complete type here. Tables are
+    /// never destroyed, so reset it when the statement ends.
+    std::shared_ptr<tnode> with_node;
+
+    twithsymtable(tdef* record, std::shared_ptr<tnode> node, TSymtable* members);
+    static twithsymtable* create(tdef* record, std::shared_ptr<tnode> node, TSymtable* members)
+    {
+        return arena_new<twithsymtable>(record, std::move(node), members);
+    }
+
+    void add_def(tdef* def) override;
+};
+
+/// Holds the variable of one `on E: T do`.
+class tstt_excepTSymtable final : public TSymtable {
+public:
+    tstt_excepTSymtable() : TSymtable(tabkind_exceptvar) {}
+    static tstt_excepTSymtable* create() { return arena_new<tstt_excepTSymtable>(); }
+};
+
+/// The unit-level table that `table` is nested in, or `table` itself.
+TSymtable* find_unit_symtable(TSymtable* table);
+
+// These move without any check; the old table is left as it is.
+void add_def_to_symtable(tdef* def, TSymtable* table);
+void add_symbol_to_symtable(tsym* sym, TSymtable* table);
+
+/// Renames a symbol so that no identifier finds it any more.
+void hide_symbol(tsym* sym);
+void report_duplicate_identifier(tsym* new_sym, const tsym* earlier);
+
+class TSymtablestack {
+public:
+    void push_table(TSymtable* table) { tables.push_back(table); }
+    /// `table` must be on top.
+    void pop_table(const TSymtable* table);
+    TSymtable* top_table() const;
+    void clear_stack() { tables.clear(); }
+    bool empty() const { return tables.empty(); }
+
+    /// Innermost first.
+    auto begin() const { return tables.rbegin(); }
+    auto end() const { return tables.rend(); }
+
+private:
+    std::vector<TSymtable*> tables;
+};
+
+// Each source file is compiled with stacks of its own, which its compiler owns.
+inline TSymtablestack* scope_stack = nullptr;
+inline TSymtablestack* macro_scope_stack = nullptr;
+
+/// The macros from the command line and the standard defines, shared by all modules.
+inline tmacrosymtable* initial_macro_table = nullptr;
+/// The interface of the system unit; null until that is loaded.
+inline TSymtable* system_unit_table = nullptr;
+
+void start_symbol_tables();
+void stop_symbol_tables();

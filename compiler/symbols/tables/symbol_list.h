@@ -1,0 +1,71 @@
+// The symbols of one table: in order of insertion, and hashed by key. Of two symbols with the same key the newer
+// one is found. Chains run through the symbols themselves, so neither adding nor finding allocates per symbol.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "symbols/syms/base_symbol.h"
+
+/// A key with its hash, so that a search through many tables hashes once. It borrows the text.
+struct thashedident {
+    static constexpr size_t max_length = 127; ///< a longer key is cut
+
+    std::string_view name;
+    uint32_t hash;
+
+    explicit thashedident(std::string_view key) : name(key.substr(0, max_length)), hash(hash_of(name)) {}
+
+    static uint32_t hash_of(std::string_view key)
+    {
+        uint32_t hash = 2166136261U; // FNV-1a
+        for (const char c : key)
+            hash = (hash ^ static_cast<uint8_t>(c)) * 16777619U;
+        return hash;
+    }
+};
+
+class tsymbollist {
+public:
+    size_t size() const { return symbols.size(); }
+    bool empty() const { return symbols.empty(); }
+    tsym* operator[](size_t index) const { return symbols[index]; }
+
+    tsym* find(std::string_view key, uint32_t hash) const
+    {
+        if (buckets.empty())
+            return nullptr;
+        tsym* sym = buckets[bucket_of(hash)];
+        while (sym && (sym->name_hash != hash || sym->name != key))
+            sym = sym->next_in_bucket;
+        return sym;
+    }
+
+    void add(tsym* sym);
+    void remove(tsym* sym);
+    void change_key(tsym* sym, std::string key);
+    void clear();
+
+    /// Stays valid while symbols are added, and reaches those too.
+    struct iterator {
+        struct sentinel {};
+
+        const tsymbollist* list;
+        size_t index;
+
+        tsym* operator*() const { return (*list)[index]; }
+        void operator++() { ++index; }
+        bool operator==(sentinel) const { return index >= list->size(); }
+    };
+    iterator begin() const { return {this, 0}; }
+    iterator::sentinel end() const { return {}; }
+
+private:
+    size_t bucket_of(uint32_t hash) const { return (hash ^ hash >> 16) & (buckets.size() - 1); }
+    void link(tsym* sym);
+    void unlink(tsym* sym);
+
+    std::vector<tsym*> symbols;
+    std::vector<tsym*> buckets; ///< a power of two of them
+};

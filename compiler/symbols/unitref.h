@@ -1,0 +1,55 @@
+// A unit file cannot hold pointers, so whatever points at a symbol or definition keeps a `tunitref` beside the
+// pointer. Before writing, the pointer is encoded ("build"); after reading, once everything exists, it is decoded
+// ("resolve"). A unit is resolved again when a unit that it uses has been reloaded, so resolving must be repeatable.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+class tdef;
+class tsym;
+
+/// The offset of a reference record in the unitref data of the active module.
+struct tunitref {
+    int32_t offset = -1;
+};
+
+inline void clear_unitref(tunitref& ref)
+{
+    ref = {};
+}
+
+/// Fatal: the unit file being read makes no sense.
+[[noreturn]] void report_damaged_unit_file();
+
+void encode_unitref(tunitref& ref, const tdef* def);
+void encode_unitref(tunitref& ref, const tsym* sym);
+
+tdef* decode_def_unitref(tunitref ref);
+tsym* decode_symbol_unitref(tunitref ref);
+
+/// The target, or null. A target of another class than `T` means a damaged file.
+template <typename T>
+T* decode_unitref(tunitref ref)
+{
+    const auto checked = [](auto* target) {
+        T* result = dynamic_cast<T*>(target);
+        if (target && !result)
+            report_damaged_unit_file();
+        return result;
+    };
+    if constexpr (std::is_base_of_v<tdef, T>)
+        return checked(decode_def_unitref(ref));
+    else
+        return checked(decode_symbol_unitref(ref));
+}
+
+/// For references that are never null.
+template <typename T>
+T* decode_required_unitref(tunitref ref)
+{
+    T* target = decode_unitref<T>(ref);
+    if (!target)
+        report_damaged_unit_file();
+    return target;
+}
