@@ -14,3 +14,6 @@ struct tfileposition {
 
 /// The position that messages report: the current token's while parsing, the current node's afterwards.
 inline tfileposition active_file_position;
+
+/// Where the current token starts. New symbols take it as the place of their declaration.
+inline tfileposition active_token_position;

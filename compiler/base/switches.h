@@ -91,7 +91,8 @@ using tlocalswitches = enum_set<tlocalswitchbit>;
 
 /// The features of which the language modes are made.
 enum tdialectflag : uint8_t {
-    df_all = 1, ///< In every mode.
+    df_none = 0, ///< In no mode.
+    df_all = 1,  ///< In every mode.
     df_vlt = 2,
     df_objvlt = 3,
     df_delphi = 4,

@@ -13,6 +13,7 @@
 #include "scanner/parse_context.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,7 @@ public:
     // With `record`, the token that was current until now goes into the running recording, if there is one.
     void read_token(bool record = true);
 
-    // Generics. Replays nest, and replayed tokens can be recorded again.
+    // Generics. Replays nest. A recording does not take in the replays that start while it runs.
     void start_recording_tokens(ttokenbuffer& buffer);
     void stop_recording_tokens();
     void start_replaying_tokens(const ttokenbuffer& buffer);
@@ -97,7 +98,20 @@ public:
     }
     // The character after `current_char`, or 0 at the end of the text that is being read.
     unsigned char peek_char() const { return *input_cursor; }
-    bool accept_char(char wanted);
+    // False when the character comes from an outer text, because the current one has ended.
+    bool read_char_in_same_text()
+    {
+        const bool is_same_text = peek_char() != 0;
+        read_char();
+        return is_same_text;
+    }
+    bool accept_char(char wanted)
+    {
+        if (current_char != static_cast<unsigned char>(wanted))
+            return false;
+        read_char();
+        return true;
+    }
     void skip_whitespace();
     void handle_line_end();
     void store_token_position();
@@ -130,10 +144,12 @@ public:
     std::string read_comment_text_to_delimiter();
     bool at_directive_end() const;
 
-    // Comments.
-    void skip_curly_comment();
-    void skip_paren_comment();
-    void skip_line_comment();
+    // Comments. The first two are called on the character behind the opening marker; skipping runs a directive.
+    void skip_comment(tcommentstyle style);
+    void open_comment(tcommentstyle style);
+    void skip_rest_of_comment();
+    // Counts a line end, and does not put up with the end of the source.
+    void read_char_in_comment();
     void open_comment_level();
     void close_comment_level();
     int comment_nesting = 0;
@@ -165,9 +181,12 @@ private:
         tfileposition saved_position;
     };
 
-    bool load_file(tinputfile& file, unsigned char resume_char);
+    bool push_file(tinputfile& file);
+    void start_file();
     void push_input(input_text input, int32_t first_line, unsigned char resume_char);
+    void pop_input();
     void leave_exhausted_inputs();
+    void note_line_start();
 
     bool scan_token();
     bool scan_word();
@@ -189,7 +208,8 @@ private:
     unsigned char asm_pending_char = 0;
 
     ttokenbuffer* record_buffer = nullptr;
-    ttokenbuffer last_recorded_settings;
+    size_t replays_before_recording = 0;
+    std::optional<tcompilersettings> last_recorded_settings;
     tfileposition last_recorded_position{};
     std::vector<replay_state> replays;
 };

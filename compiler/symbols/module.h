@@ -6,9 +6,9 @@
 // touching its lists or its scanner again. Symbols, definitions and tables live in the arena and never dangle.
 #pragma once
 
-#include "base/module_base.h"
+#include "base/files/module_base.h"
+#include "base/files/search_path.h"
 #include "base/position.h"
-#include "base/search_path.h"
 #include "symbols/link_inputs.h"
 #include "symbols/module_flags.h"
 

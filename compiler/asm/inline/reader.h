@@ -3,6 +3,7 @@
 #pragma once
 
 #include "asm/list.h"
+#include "base/switches.h"
 
 class tbaseasmreader {
 public:
@@ -22,6 +23,6 @@ struct tasmmodeinfo {
 
 void register_asm_mode(const tasmmodeinfo& mode);
 // Sets `id` to the mode of that name (any case; DEFAULT is STANDARD). False, and no change, if there is none.
-bool select_asm_mode(std::string_view name, uint8_t& id);
+bool select_asm_mode(std::string_view name, tasmmode& id);
 // Null if no mode is registered under the id.
 std::unique_ptr<tbaseasmreader> create_asm_reader(uint8_t id);
