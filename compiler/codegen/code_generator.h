@@ -29,14 +29,6 @@ class tobjectdef;
 class tprocdef;
 class trgobj;
 
-// What is stored into a bit field.
-enum tssetstoremode : uint8_t {
-    store_value,
-    store_fitting_value, // it has no bits outside the field
-    store_zeros,
-    store_ones,
-};
-
 class tcg {
 public:
     tcg();
@@ -186,18 +178,15 @@ public:
 
     void load_ssetreg_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const tsubsetregister& field,
                                tregcode reg);
-    void store_reg_into_ssetreg(TAsmList& list, tregcode reg, const tsubsetregister& field,
-                                tssetstoremode mode = store_value);
+    void store_reg_into_ssetreg(TAsmList& list, tregcode reg, const tsubsetregister& field);
     void store_const_into_ssetreg(TAsmList& list, int32_t value, const tsubsetregister& field);
     void load_ssetref_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const tsubsetreference& field,
                                tregcode reg);
-    void store_reg_into_ssetref(TAsmList& list, tregcode reg, const tsubsetreference& field,
-                                tssetstoremode mode = store_value);
+    void store_reg_into_ssetref(TAsmList& list, tregcode reg, const tsubsetreference& field);
     void store_const_into_ssetref(TAsmList& list, int32_t value, const tsubsetreference& field);
 
     // Single bits of a set, which must hold them; a test leaves 0 or 1
 
-    void test_reg_bit_in_reg(TAsmList& list, tvaluesize set_size, tregcode bit, tregcode set, tregcode dest);
     void test_reg_bit_in_location(TAsmList& list, tregcode bit, const tvaluelocation& set, tregcode dest);
     void test_const_bit_in_location(TAsmList& list, int32_t bit, const tvaluelocation& set, tregcode dest);
     void set_or_clear_reg_bit_in_location(TAsmList& list, bool value, tregcode bit, const tvaluelocation& set);

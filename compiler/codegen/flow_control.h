@@ -1,0 +1,51 @@
+// What the code generated so far does to the flow of control, and guards for the labels that jumps aim at.
+#pragma once
+
+#include "base/enum_set.h"
+#include "base/scoped_value.h"
+
+class TAsmLabel;
+
+enum tflowcontrol : uint8_t {
+    fc_exit,
+    fc_break,
+    fc_continue,
+    fc_conditional, // the code in hand may be skipped or repeated
+    fc_goto,        // a goto or a label
+};
+using tflowcontrolset = enum_set<tflowcontrol>;
+
+// Emptied before each routine.
+inline tflowcontrolset flow_control_flags;
+
+// True while every run of the routine passes the code in hand exactly once, which allows a variable to move to
+// another register or frame slot.
+bool in_straight_line_code();
+
+// Encloses code that may be skipped or repeated. What that code adds to the flags stays, except for `own`: the
+// jumps that do not leave the construct.
+class [[nodiscard]] ConditionalCode {
+public:
+    explicit ConditionalCode(tflowcontrolset own = {}) : outer(flow_control_flags), own(own)
+    {
+        flow_control_flags.add(fc_conditional);
+    }
+    ConditionalCode(const ConditionalCode&) = delete;
+    ConditionalCode& operator=(const ConditionalCode&) = delete;
+    ~ConditionalCode() { flow_control_flags = outer | (flow_control_flags - own - tflowcontrolset{fc_conditional}); }
+
+private:
+    tflowcontrolset outer;
+    tflowcontrolset own;
+};
+
+// Sets the routine's true and false labels for a while; by default to new ones.
+class [[nodiscard]] BooleanLabels {
+public:
+    BooleanLabels();
+    BooleanLabels(TAsmLabel* true_label, TAsmLabel* false_label);
+
+private:
+    scoped_value<TAsmLabel*> on_true;
+    scoped_value<TAsmLabel*> on_false;
+};

@@ -1,0 +1,46 @@
+// Brings a value from wherever a node has left it into the form that its consumer needs.
+//
+// The force_ functions rewrite the location. With `keep_constant` a variable's own register may be the result, as
+// LOC_CREG: pass true only if the register is then just read, and read before the variable can change.
+#pragma once
+
+#include "codegen/location.h"
+#include "nodes/node.h"
+
+class TAsmList;
+class tobjectdef;
+
+// Converts to `size` on the way, and releases a temporary that the value was in.
+void force_location_into_register(TAsmList& list, tvaluelocation& location, tvaluesize size, bool keep_constant);
+void force_location_into_fpu_register(TAsmList& list, tvaluelocation& location, bool keep_constant);
+void force_location_into_memory(TAsmList& list, tvaluelocation& location);
+
+// A register, a pair or an FPU register, as the kind and the size demand.
+tvaluelocation new_register_location(TAsmList& list, tlocationkind kind, tvaluesize size);
+// Keeps the location's registers, if it has any, alive up to here.
+void sync_location_registers(TAsmList& list, const tvaluelocation& location);
+
+// Gives back the temporary or the CPU register that the location holds.
+void release_location(TAsmList& list, const tvaluelocation& location);
+
+// The memory of the data; with `load_address` the location holds a pointer to it.
+tmemoryref get_location_data_ref(TAsmList& list, const tvaluelocation& location, bool load_address);
+// A register, only to be read, that holds the pointer which the location holds. Releases the location's temporary.
+tregcode pointer_in_register(TAsmList& list, const tvaluelocation& location);
+// Adds the value of a register, which is only read, to an address.
+void add_index_register(TAsmList& list, tmemoryref& reference, tregcode index);
+
+// For an element in a register.
+void subtract_set_base(TAsmList& list, tvaluelocation& location, int32_t base);
+
+tregcode load_vmt_of_instance(TAsmList& list, tobjectdef* def, const tvaluelocation& instance);
+
+// Jumps to the routine's current true or false label by the value of a node that has just been generated.
+void boolean_to_jumps(TAsmList& list, tnode& node);
+
+// Swaps the operands if the right one is better generated first.
+void order_binary_operands(tbinarynode& node);
+
+// Moves the register variable that the node has just loaded to a new register from here on, which cuts its live
+// range in two. Does nothing where that could be wrong.
+void rename_register_var(TAsmList& list, NodePtr& node, bool copy_old_value);

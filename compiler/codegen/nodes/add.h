@@ -1,0 +1,37 @@
+// Binary operators. The node dispatches on the type of its operands; the back end supplies floating-point
+// arithmetic and the comparisons.
+#pragma once
+
+#include "codegen/operation.h"
+#include "nodes/operators/add.h"
+
+class tcgaddnode : public taddnode {
+public:
+    void generate_code() override;
+
+protected:
+    virtual void generate_add_float() = 0;
+    virtual void generate_cmp_float() = 0;
+    virtual void generate_cmp_smallset() = 0;
+    virtual void generate_cmp_int64() = 0;
+    virtual void generate_cmp_ordinal() = 0; // also for booleans and pointers
+
+    // May swap the operands, which na_swapped then says. Neither is left in flags or jumps.
+    void generate_operands();
+    // With `allow_constant` the right operand may stay a constant, and either may stay in a variable's register.
+    void force_operands_into_registers(bool allow_swap, bool allow_constant);
+    void set_result_register_location();
+    // Puts swapped operands back into source order.
+    void unswap_operands();
+
+private:
+    void generate_add_smallset();
+    void generate_set_element_addition();
+    void generate_set_difference();
+    void generate_lazy_boolean();
+    void generate_add_int64();
+    void generate_add_ordinal();
+
+    tcgoperation operation() const;
+    bool checks_overflow() const;
+};

@@ -1,0 +1,85 @@
+#include "codegen/regalloc/interference_graph.h"
+
+#include <algorithm>
+#include <cassert>
+
+InterferenceGraph::InterferenceGraph(tregnumber first_imaginary, size_t register_count)
+    : first_imaginary(first_imaginary), edge_table(std::bit_ceil(register_count * 8))
+{
+    assert(first_imaginary <= 32);
+    nodes.reserve(register_count);
+    grow_to(register_count);
+}
+
+void InterferenceGraph::grow_to(size_t register_count)
+{
+    while (nodes.size() < register_count)
+        nodes.push_back({std::pmr::vector<tregnumber>(&list_memory), 0, static_cast<tregnumber>(nodes.size())});
+    removed.resize(register_count);
+}
+
+size_t InterferenceGraph::find_slot(uint32_t key) const
+{
+    const size_t mask = edge_table.size() - 1;
+    size_t slot = (key * 0x9E3779B97F4A7C15U) >> 32 & mask;
+    while (edge_table[slot] != 0 && edge_table[slot] != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void InterferenceGraph::grow_edge_table()
+{
+    std::vector<uint32_t> old_table(edge_table.size() * 4);
+    old_table.swap(edge_table);
+    for (uint32_t key : old_table)
+        if (key != 0)
+            edge_table[find_slot(key)] = key;
+}
+
+bool InterferenceGraph::add_edge(tregnumber a, tregnumber b)
+{
+    if (a > b)
+        std::swap(a, b);
+    if (a == b || is_cpu_register(b))
+        return false;
+
+    if (is_cpu_register(a)) {
+        const uint32_t before = nodes[b].cpu_neighbours;
+        nodes[b].cpu_neighbours |= 1U << a;
+        return nodes[b].cpu_neighbours != before;
+    }
+
+    uint32_t& entry = edge_table[find_slot(edge_key(a, b))];
+    if (entry != 0)
+        return false;
+    entry = edge_key(a, b);
+    nodes[a].neighbours.push_back(b);
+    nodes[b].neighbours.push_back(a);
+    if (++edge_count * 2 > edge_table.size())
+        grow_edge_table();
+    return true;
+}
+
+bool InterferenceGraph::interferes(tregnumber a, tregnumber b) const
+{
+    if (a > b)
+        std::swap(a, b);
+    if (is_cpu_register(b))
+        return a != b;
+    if (is_cpu_register(a))
+        return (nodes[b].cpu_neighbours >> a & 1) != 0;
+    return edge_table[find_slot(edge_key(a, b))] != 0;
+}
+
+// The edge table keeps their edges: nobody asks about these registers again.
+void InterferenceGraph::remove_from_graph(const std::vector<tregnumber>& numbers)
+{
+    for (tregnumber number : numbers)
+        removed[number] = true;
+    for (size_t number = first_imaginary; number < nodes.size(); ++number) {
+        if (takes_part(number))
+            std::erase_if(nodes[number].neighbours, [&](tregnumber other) { return !takes_part(other); });
+        else
+            nodes[number].neighbours.clear();
+    }
+}

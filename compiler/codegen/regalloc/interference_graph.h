@@ -1,0 +1,66 @@
+// Which registers are live at the same time and so cannot share a CPU register, and which have been merged.
+//
+// Its size must follow the number of edges and not the square of the number of registers. So the edges between
+// imaginary registers sit in a hash table, with a list of neighbours per register for walking. A CPU register
+// touches nearly everything and has no list: its edges are one bit at the other end.
+#pragma once
+
+#include "symbols/registers.h"
+
+#include <bit>
+#include <memory_resource>
+#include <vector>
+
+class InterferenceGraph {
+public:
+    struct Node {
+        std::pmr::vector<tregnumber> neighbours; // the imaginary ones
+        uint32_t cpu_neighbours = 0;
+        tregnumber alias; // what it was merged into, or itself
+
+        int32_t neighbour_count() const
+        {
+            return static_cast<int32_t>(neighbours.size()) + std::popcount(cpu_neighbours);
+        }
+    };
+
+    InterferenceGraph(tregnumber first_imaginary, size_t register_count);
+
+    size_t size() const { return nodes.size(); }
+    void grow_to(size_t register_count);
+    Node& operator[](tregnumber number) { return nodes[number]; }
+    bool is_cpu_register(tregnumber number) const { return number < first_imaginary; }
+
+    // True when the edge is new.
+    bool add_edge(tregnumber a, tregnumber b);
+    bool interferes(tregnumber a, tregnumber b) const;
+
+    tregnumber get_alias(tregnumber number) const
+    {
+        while (nodes[number].alias != number)
+            number = nodes[number].alias;
+        return number;
+    }
+
+    // True for an imaginary register that has been neither merged into another nor removed.
+    bool takes_part(tregnumber number) const { return nodes[number].alias == number && !removed[number]; }
+    // Takes these registers out for good, and with them all that have been merged into others.
+    void remove_from_graph(const std::vector<tregnumber>& numbers);
+    bool is_removed(tregnumber number) const { return removed[number]; }
+
+    const tregnumber first_imaginary;
+
+private:
+    static uint32_t edge_key(tregnumber a, tregnumber b)
+    {
+        return a < b ? uint32_t{a} << 16 | b : uint32_t{b} << 16 | a;
+    }
+    size_t find_slot(uint32_t key) const;
+    void grow_edge_table();
+
+    std::pmr::monotonic_buffer_resource list_memory;
+    std::vector<Node> nodes;
+    std::vector<bool> removed;
+    std::vector<uint32_t> edge_table; // open addressing; no edge has the key 0
+    size_t edge_count = 0;
+};

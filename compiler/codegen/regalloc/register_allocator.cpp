@@ -1,0 +1,246 @@
+// Register numbering, live ranges and their markers, the loop of colouring and spilling, and the final translation.
+#include "codegen/regalloc/register_allocator.h"
+
+#include "base/messages.h"
+#include "base/settings.h"
+#include "codegen/regalloc/colouring.h"
+#include "codegen/regalloc/interference_graph.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t highest_register_number = 0xFFFC;
+constexpr int max_spill_passes = 20;
+
+bool is_register_marker(const tai* item, tregallockind kind)
+{
+    const auto* marker = item_if<tai_regalloc>(item);
+    return marker && marker->alloc_kind == kind;
+}
+
+} // namespace
+
+trgobj::trgobj(tregclass register_class, std::vector<tregnumber> usable, tregnumber first_imaginary)
+    : register_class(register_class), imaginary_base(first_imaginary), colour_order(std::move(usable)),
+      register_info(first_imaginary)
+{
+    if (colour_order.empty())
+        report_internal_error(200210181);
+}
+
+trgobj::~trgobj() = default;
+
+tregcode trgobj::new_register()
+{
+    if (register_info.size() > highest_register_number)
+        emit_message(msg::routine_too_complex);
+    register_info.emplace_back();
+    return code_of(register_info.size() - 1);
+}
+
+void trgobj::take_cpu_register(TAsmList& list, tregcode reg)
+{
+    if (is_imaginary(reg))
+        report_internal_error(2003121503);
+    used_in_routine.add(get_register_number(reg));
+    list.concat(create_reg_alloc(reg));
+}
+
+void trgobj::return_cpu_register(TAsmList& list, tregcode reg)
+{
+    if (is_imaginary(reg))
+        report_internal_error(2004020901);
+    list.concat(create_reg_dealloc(reg));
+}
+
+void trgobj::take_cpu_register_set(TAsmList& list, const tregisterset& registers)
+{
+    for (tregnumber number : registers)
+        if (number < imaginary_base)
+            take_cpu_register(list, code_of(number));
+}
+
+void trgobj::return_cpu_register_set(TAsmList& list, const tregisterset& registers)
+{
+    for (tregnumber number : registers)
+        if (number < imaginary_base)
+            return_cpu_register(list, code_of(number));
+}
+
+void trgobj::record_register_use(tai* item, tregcode reg, int32_t weight)
+{
+    if (!is_imaginary(reg))
+        return;
+    RegisterInfo& info = register_info[get_register_number(reg)];
+    info.weight = std::max(info.weight, weight);
+    if (!info.live_start)
+        info.live_start = item;
+    info.live_end = item;
+}
+
+void trgobj::add_move_instruction(const tai_cpu_abstract& move)
+{
+    moves.push_back({get_register_number(move.operands[1].reg), get_register_number(move.operands[0].reg)});
+}
+
+void trgobj::do_register_allocation(TAsmList& list, tai* header)
+{
+    if (!class_registers_used())
+        return;
+    find_live_ranges(list);
+    for (size_t number = imaginary_base; number < register_info.size(); ++number)
+        insert_register_markers(list, number);
+    if (active_settings.has(gs_skip_regalloc))
+        return;
+
+    build_interference_graph(header);
+    colour_and_spill(list, header);
+    graph.reset();
+    translate_registers(list);
+}
+
+// What was recorded so far follows the order of generation, but entry code is generated after the body.
+void trgobj::find_live_ranges(TAsmList& list)
+{
+    for (RegisterInfo& info : register_info)
+        info.live_start = nullptr;
+    for (tai& item : list) {
+        if (auto* instruction = item_if<tai_cpu_abstract>(&item))
+            for_each_own_register(*instruction, [&](tregcode reg, int) { record_register_use(&item, reg, 0); });
+        else if (auto* marker = item_if<tai_regalloc>(&item); marker && is_own(marker->reg))
+            record_register_use(&item, marker->reg, 0);
+    }
+}
+
+// A register dies in front of its last instruction, and in front of the registers born there, so that the
+// instruction's result may take its place.
+void trgobj::insert_register_markers(TAsmList& list, tregnumber number)
+{
+    const RegisterInfo& info = register_info[number];
+    if (!info.live_start)
+        return;
+    const tregcode reg = code_of(number);
+    list.insert_before(create_reg_alloc(reg, item_if<tai_cpu_abstract>(info.live_start)), info.live_start);
+
+    tai* position = info.live_end;
+    if (!is_register_marker(position, rae_sync)) {
+        position = position->previous;
+        while (is_register_marker(position, rae_allocate) && as<tai_regalloc>(position)->reg != reg)
+            position = position->previous;
+    }
+    list.insert_after(create_reg_dealloc(reg, item_if<tai_cpu_abstract>(info.live_end)), position);
+}
+
+bool trgobj::make_live(tregnumber number)
+{
+    int32_t& position = register_info[number].live_position;
+    if (position >= 0)
+        return false;
+    position = static_cast<int32_t>(live_set.size());
+    live_set.push_back(number);
+    return true;
+}
+
+bool trgobj::make_dead(tregnumber number)
+{
+    const int32_t position = register_info[number].live_position;
+    if (position < 0)
+        return false;
+    live_set[position] = live_set.back();
+    register_info[live_set.back()].live_position = position;
+    register_info[number].live_position = -1;
+    live_set.pop_back();
+    return true;
+}
+
+void trgobj::clear_live_set()
+{
+    while (!live_set.empty())
+        make_dead(live_set.back());
+}
+
+void trgobj::interfere_with_live_set(tregnumber number)
+{
+    for (tregnumber live : live_set)
+        graph->add_edge(number, graph->get_alias(live));
+}
+
+void trgobj::add_edge(tregcode a, tregcode b)
+{
+    graph->add_edge(graph->get_alias(get_register_number(a)), graph->get_alias(get_register_number(b)));
+}
+
+// Two registers that are live together got their edge when the later one was born. A CPU register that is released
+// without having been reserved held a value up to here all the same.
+void trgobj::build_interference_graph(tai* header)
+{
+    graph = std::make_unique<InterferenceGraph>(imaginary_base, register_info.size());
+    for (tai* item = header; item; item = item->next) {
+        if (auto* instruction = item_if<tai_cpu_abstract>(item)) {
+            add_cpu_interferences(*instruction);
+        } else if (const auto* marker = item_if<tai_regalloc>(item); marker && is_own(marker->reg)) {
+            const tregnumber number = get_register_number(marker->reg);
+            if ((marker->alloc_kind == rae_allocate && make_live(number)) ||
+                (marker->alloc_kind == rae_release && !make_dead(number)))
+                interfere_with_live_set(number);
+        }
+    }
+}
+
+// Only the first pass coalesces; what it has merged stays merged.
+void trgobj::colour_and_spill(TAsmList& list, tai* header)
+{
+    std::vector<int32_t> weights;
+    for (int pass = 0;; ++pass) {
+        while (weights.size() < register_info.size())
+            weights.push_back(register_info[weights.size()].weight);
+        Colouring colouring = colour_graph(*graph, colour_order, moves, weights);
+        moves.clear();
+        if (colouring.spilled.empty()) {
+            colours = std::move(colouring.colours);
+            break;
+        }
+        if (pass == max_spill_passes)
+            report_internal_error(200309041);
+        spill_registers(list, header, colouring.spilled);
+    }
+
+    for (size_t number = imaginary_base; number < colours.size(); ++number) {
+        // A spilled register is in no instruction any more, but a variable's location may still name it.
+        if (graph->is_removed(graph->get_alias(number)))
+            colours[number] = colour_order.front();
+        else
+            used_in_routine.add(colours[number]);
+    }
+}
+
+void trgobj::translate_one_register(tregcode& reg) const
+{
+    if (!is_own(reg))
+        report_internal_error(200602021);
+    if (is_imaginary(reg))
+        reg = code_of(colours[get_register_number(reg)]);
+}
+
+void trgobj::translate_registers(TAsmList& list)
+{
+    for (tai *item = list.first, *next = nullptr; item; item = next) {
+        next = item->next;
+        if (auto* instruction = item_if<tai_cpu_abstract>(item)) {
+            for_each_own_register(*instruction, [&](tregcode& reg, int) { translate_one_register(reg); });
+            if (instruction->is_same_reg_move(register_class))
+                list.remove_item(item);
+        } else if (auto* marker = item_if<tai_regalloc>(item); marker && is_own(marker->reg)) {
+            translate_one_register(marker->reg);
+            marker->instruction = nullptr;
+            if (marker->alloc_kind == rae_sync || marker->alloc_kind == rae_resize) {
+                list.remove_item(item);
+            } else if (marker->alloc_kind == rae_allocate && is_register_marker(item->previous, rae_release) &&
+                       as<tai_regalloc>(item->previous)->reg == marker->reg) {
+                list.remove_item(item->previous);
+                list.remove_item(item);
+            }
+        }
+    }
+}
