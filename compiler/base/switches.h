@@ -106,8 +106,8 @@ enum tdialectflag : uint8_t {
     df_nested_comments = 12,
     df_tp_procvar = 13, ///< Procedure variables take a routine without "@".
     df_mac_procvar = 14,
-    df_full_headers = 15, ///< An implementation repeats the whole header of its declaration.
-    df_reserved_16 = 16,
+    df_full_headers = 15,       ///< An implementation repeats the whole header of its declaration.
+    df_pointer_to_procvar = 16, ///< An untyped pointer can be assigned to a procedure variable.
     df_implicit_deref = 17,
     df_initfinal = 18,
     df_pointer_arithmetic = 19,
@@ -115,7 +115,7 @@ enum tdialectflag : uint8_t {
     df_out_params = 21,
     df_default_params = 22,
     df_hint_directives = 23,
-    df_reserved_24 = 24,
+    df_duplicate_names = 24, ///< Locals and parameters may take the names of members and of their function.
     df_property = 25,
     df_default_inline = 26,
     df_exceptions = 27
@@ -136,7 +136,7 @@ inline constexpr tmodeswitches delphi_mode_switches{df_all,
                                                     df_result,
                                                     df_reserved_10,
                                                     df_tp_procvar,
-                                                    df_reserved_16,
+                                                    df_pointer_to_procvar,
                                                     df_implicit_deref,
                                                     df_initfinal,
                                                     df_pointer_arithmetic,
@@ -144,11 +144,11 @@ inline constexpr tmodeswitches delphi_mode_switches{df_all,
                                                     df_out_params,
                                                     df_default_params,
                                                     df_hint_directives,
-                                                    df_reserved_24,
+                                                    df_duplicate_names,
                                                     df_property,
                                                     df_default_inline,
                                                     df_exceptions};
-inline constexpr tmodeswitches tp_mode_switches{df_all, df_tp, df_tp_procvar, df_reserved_24};
+inline constexpr tmodeswitches tp_mode_switches{df_all, df_tp, df_tp_procvar, df_duplicate_names};
 inline constexpr tmodeswitches mac_mode_switches{df_all, df_mac, df_result, df_var_directives, df_mac_procvar};
 
 enum toptimisationflag : uint8_t {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/settings.h"
 #include "symbols/tables/symbol_list.h"
 
-class tabstractrecorddef;
 class tfieldvarsym;
 class tnode;
 
@@ -102,10 +102,10 @@ protected:
     using TSymtable::TSymtable;
 };
 
-// Values of `packing` besides the plain "at most N bytes".
-inline constexpr int8_t packing_bits = -2;
-inline constexpr int8_t packing_c = -1;
-inline constexpr int8_t packing_default = 0;
+// Values of `packing`; any other is the most that a field is aligned to.
+inline constexpr int8_t packing_bits = pack_records_bits;
+inline constexpr int8_t packing_c = pack_records_c;
+inline constexpr int8_t packing_default = pack_records_default;
 inline constexpr int8_t packing_bytes = 1; ///< `packed`
 
 /// The members of a record or object type, and the layout of its fields so far.
@@ -152,6 +152,11 @@ public:
     tObjectSymtable(tdef* object, std::string_view table_name, int packing);
 
     bool check_duplicate(const thashedident& key, tsym* new_sym) override;
+    /// The same for a parameter or a local of one of the methods.
+    bool check_duplicate_in_method(const thashedident& key, tsym* new_sym);
+
+private:
+    bool may_hide_inherited(const tsym* new_sym) const;
 };
 
 /// The locals or the parameters of a routine.

@@ -10,6 +10,7 @@
 #include "base/token_kind.h"
 #include "symbols/defs/base_def.h"
 #include "symbols/location.h"
+#include "symbols/procinfo.h"
 #include "symbols/syms/base_symbol.h"
 
 class tabstractvarsym;
@@ -121,11 +122,14 @@ public:
     TSymtable* get_symtable(tdeftablekind kind) const override;
     void build_unitref() override;
     void resolve_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
     void read_from_unit_file(Tcompilerppufile& file) override;
 
 protected:
     void start_signature(int level);
+    void write_signature(Tcompilerppufile& file, tprocoptionset options);
+
+    tabstractprocdef* original_def = nullptr; ///< whose parameter table a distinct copy borrows
+    tunitref original_def_ref;
 
 private:
     tunitref result_def_ref;
@@ -144,22 +148,27 @@ public:
     int32_t get_size() const override { return is_address_only() ? target_pointer_size : 2 * target_pointer_size; }
     bool is_publishable() const override { return is_method_pointer(); }
     tdef* get_copy() override;
-    void build_unitref() override;
-    void resolve_unitref() override;
     void write_to_unit_file(Tcompilerppufile& file) override;
     void read_from_unit_file(Tcompilerppufile& file) override;
-
-private:
-    tprocvardef* original_def = nullptr; ///< whose parameter table a distinct copy borrows
-    tunitref original_def_ref;
 };
 
 /// The `index_number` of a method that has no VMT slot.
 inline constexpr int32_t no_vmt_index = -1;
 
+/// The body of an inline routine.
 struct tinlineinfo {
-    std::shared_ptr<tnode> inline_code; ///< the only owner; unlike unique_ptr this needs no complete type here
-    uint32_t inline_flags = 0;          ///< the bits of the routine's `tprocinfo::flags`
+    std::unique_ptr<tnode> inline_code;
+    troutineflags inline_flags;
+
+    tinlineinfo();
+    ~tinlineinfo();
+
+    /// False when the tree has no stored form, so that other units must call the routine.
+    bool can_be_stored();
+    void build_unitrefs();
+    void resolve_unitrefs();
+    void write_tree(Tcompilerppufile& file);
+    void read_tree(Tcompilerppufile& file);
 };
 
 class tprocdef final : public tabstractprocdef {
@@ -218,6 +227,11 @@ public:
     void read_from_unit_file(Tcompilerppufile& file) override;
 
 private:
+    void write_import_and_message(Tcompilerppufile& file) const;
+    void read_import_and_message(Tcompilerppufile& file);
+    void add_to_def_file();
+
+    bool stores_inline_body = false; ///< decided when the unitrefs are built
     tunitref proc_sym_ref;
     tunitref owner_class_ref;
     tunitref result_sym_ref;

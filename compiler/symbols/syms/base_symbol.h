@@ -106,6 +106,10 @@ private:
     tsym* next_in_bucket = nullptr;
 };
 
+/// The visibility rules for a member that `members` holds; see `tsym::is_visible_from`.
+bool is_member_visible(tsymoptions visibility, const TSymtable* members, const tobjectdef* context_class,
+                       const tobjectdef* method_class);
+
 /// A symbol that can be stored in a unit file.
 class tstoredsym : public tsym {
 public:

@@ -1,11 +1,13 @@
 // The symbols for types, units, labels, built-in routines and macros, and the one that stands in after an error.
 #pragma once
 
+#include <memory>
+
 #include "symbols/syms/base_symbol.h"
 
 class TAsmLabel;
-class tlabelnode;
 class tmodule;
+struct tlabelrecord;
 
 class ttypesym final : public tstoredsym {
 public:
@@ -38,8 +40,8 @@ class tlabelsym final : public tstoredsym {
 public:
     bool is_used = false;
     bool is_defined = false;
-    tlabelnode* code_node = nullptr; ///< the node that places the label
-    TAsmLabel* jump_label = nullptr; ///< made when inline assembler names the label
+    std::shared_ptr<tlabelrecord> record; ///< shared with the nodes that place it and jump to it
+    TAsmLabel* jump_label = nullptr;      ///< made when inline assembler names the label
 
     using tstoredsym::tstoredsym;
     static tlabelsym* create(std::string_view name) { return create_registered<tlabelsym>(symkind_label, name); }
