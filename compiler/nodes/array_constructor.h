@@ -23,6 +23,8 @@ public:
         return new_node<tarrayconstructornode>(arrayconstructn, std::move(element), std::move(next));
     }
 
+    ~tarrayconstructornode() override;
+
     tarrayconstructornode* next() const { return as<tarrayconstructornode>(right); }
     template <class Action>
     void for_each_element(Action action)

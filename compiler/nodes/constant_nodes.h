@@ -2,7 +2,7 @@
 // `def` is only the type that it was made with.
 #pragma once
 
-#include "base/guid.h"
+#include "base/text/guid.h"
 #include "nodes/node.h"
 #include "symbols/constint.h"
 

@@ -111,7 +111,6 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& /*other*/) const override { return false; }
-    void transfer(tnodearchive& archive) override;
 };
 
 // left: the labelled statement.

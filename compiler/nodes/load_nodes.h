@@ -55,11 +55,10 @@ public:
 
     NodePtr typecheck() override;
     NodePtr first_pass() override;
-    void transfer(tnodearchive& archive) override;
 
 private:
     void convert_to_shortstring();
-    NodePtr take_destination_pointer();
+    NodePtr take_destination();
     NodePtr lower_to_helper_call();
 };
 

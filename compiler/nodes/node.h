@@ -27,6 +27,7 @@
 #include "base/enum_set.h"
 #include "base/position.h"
 #include "base/settings.h"
+#include "scanner/parse_context.h"
 #include "symbols/location.h"
 #include "symbols/node_kind.h"
 #include "symbols/unitref.h"
@@ -56,8 +57,7 @@ enum tnodeattribute : uint8_t {
     na_write_target,          // the node is written to
     na_result_destination,    // a call stores its result here
     na_property_access,       // made from a property
-    na_dfa_visited,           // seen by the current walk of the data-flow analysis
-    na_typed_address,         // address-of gives a typed pointer
+    na_typed_address = 8, // address-of gives a typed pointer
     na_internal_deref,        // a dereference that is not in the source, so the pointer is not checked
     na_bracket_index,         // the index counts bytes
     na_pointer_index,         // a pointer is indexed as an array
@@ -92,7 +92,7 @@ public:
     enum_set<tnodeattribute> flags;
     tdef* result_def = nullptr; // null until type-checked; void for a statement
     tfileposition position{};
-    decltype(tcompilersettings::local_switches) local_switches;
+    tlocalswitches local_switches;
     tvaluelocation location{}; // where code generation left the value
 
     tnode();
@@ -131,7 +131,6 @@ public:
     }
     void toggle_node_flag(tnodeattribute flag) { flags.set(flag, !flags.has(flag)); }
     tnodeoptinfo& get_optimizer_info();
-    tnodeoptinfo* optimizer_info_if_any() const { return optimizer_info.get(); }
 
     // Used by new_node: takes position, switches and block kind from the parser's current state.
     void start(tnodekind node_kind);

@@ -11,18 +11,19 @@ public:
     std::string text;
 
     void write(std::string_view piece) { text += piece; }
-    void start_line() { text += indentation; }
+    void start_line(); // writes the indentation
     void end_line() { text += '\n'; }
     void line(std::string_view content); // indented and ended
 
-    void indent_more();
-    void indent_less();
+    // The head line of a node and its closing bracket; what comes between is indented.
+    void open(const tnode& node);
+    void close();
 
     void tree(NodeView node);            // "nil" for a missing one
     void list(const tbinarynode& first); // a chain linked through right
 
 private:
-    std::string indentation;
+    size_t depth = 0;
 };
 
 void print_node_tree(std::FILE* file, NodeView node);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "nodes/node.h"
+#include "symbols/procinfo.h"
 
 void typecheck_node(NodePtr& node);
 void first_pass_node(NodePtr& node);
@@ -32,4 +33,11 @@ template <class... Slots>
 void first_pass_present(Slots&... slots)
 {
     ((slots ? first_pass_node(slots) : void()), ...);
+}
+
+// Constant expressions are also passed in declarations, where there may be no routine.
+inline void add_routine_flag(troutineflag flag)
+{
+    if (active_procedure_info)
+        active_procedure_info->flags.add(flag);
 }

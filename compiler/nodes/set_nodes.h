@@ -39,6 +39,7 @@ public:
     }
     NodePtr typecheck() override;
     NodePtr first_pass() override;
+    NodePtr fold_to_simpler() override;
 
 private:
     bool typecheck_set();
@@ -49,7 +50,9 @@ private:
 struct tcaselabel {
     tconstint low;
     tconstint high;
-    uint32_t block; // index into tcasenode::blocks
+    uint32_t block = 0; // index into tcasenode::blocks
+
+    bool operator==(const tcaselabel&) const = default;
 };
 
 struct tcaseblock {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "nodes/node.h"
-#include "symbols/variable_symbols.h"
+#include "symbols/symbol.h"
 
 enum tstatecheck : uint8_t {
     vsf_must_be_initialised,

@@ -14,11 +14,10 @@ class tprocdef;
 
 struct tcandidate {
     tprocdef* routine = nullptr;
-    int first_parameter_index = 0; // of the parameter that takes the last argument; -1 without arguments
     std::array<int, eql_exact + 1> level_counts{};
     double distance = 0;  // between the given and the declared types; decides between equal counts
     bool invalid = false; // cannot serve, or has lost
-    int wrong_parameter_index = 0;
+    const tparavarsym* wrong_parameter = nullptr;
     int wrong_parameter_number = 0; // in source order, from 1
 };
 
@@ -43,16 +42,17 @@ private:
 
     bool accepts_parameter_count(const tprocdef& routine) const;
     void add_candidate(const tprocsym& symbol, tprocdef& routine);
-    void add_unless_hidden(const tprocsym& symbol, tprocdef& routine);
-    void add_outer_overloads(const tprocsym& symbol, tobjectdef* context, bool ignore_visibility);
+    void add_unless_shadowed(const tprocsym& symbol, tprocdef& routine);
+    void add_outer_overloads(const tprocsym& symbol, const tobjectdef* context);
     void rate(tcandidate& candidate) const;
-    tequalitylevel rate_argument(tcandidate& candidate, NodePtr& value, const tparavarsym& parameter, int number) const;
+    tequalitylevel rate_argument(tnode& value, const tparavarsym& parameter, double& distance) const;
+    tequalitylevel rate_value(const tnode& value, const tparavarsym& parameter, double& distance) const;
 
-    std::vector<tcandidate> candidates; // the last one found comes first
+    std::vector<tcandidate> candidates; // once complete, the last one found comes first
     tcallparanode* parameters;
     int parameter_count;
     bool allow_variants = true;
 };
 
 // Warns about the use of a deprecated, unportable or unimplemented symbol.
-void report_symbol_hints(const tsym* symbol, tsymoptionset options);
+void report_symbol_hints(const tsym* symbol, tsymoptions options);

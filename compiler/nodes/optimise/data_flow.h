@@ -13,7 +13,6 @@ class tdfaset {
 public:
     void include(size_t number);
     bool contains(size_t number) const;
-    bool empty() const;
     bool add(const tdfaset& other); // true if that changed the set
     void remove(const tdfaset& other);
 
@@ -34,7 +33,7 @@ public:
     std::vector<const tloadnode*> node_map;
 
     void create_dfa_info(NodePtr& tree);
-    // After the analysis: the first load of each variable that is live at the entry of `tree`.
+    // After the analysis: a load of each variable that is live at the entry of `tree`.
     std::vector<const tloadnode*> live_at_entry(tnode& tree) const;
 
 private:
