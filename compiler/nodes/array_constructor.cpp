@@ -60,7 +60,7 @@ NodePtr tarrayconstructorrangenode::first_pass()
 {
     first_pass_present(left, right);
     expected_location = LOC_CREF;
-    emit_codegen_message(MSG(03203));
+    emit_codegen_message(msg::illegal_expression);
     return nullptr;
 }
 

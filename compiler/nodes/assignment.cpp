@@ -51,7 +51,7 @@ NodePtr tassignmentnode::typecheck()
     if (destination_def->def_kind != dk_procvar)
         call_procvar_if_needed(right, true);
     if (destination_def->def_kind == dk_formal || is_open_array(destination_def))
-        emit_codegen_message(MSG(04051));
+        emit_codegen_message(msg::assignment_to_formal_or_open_array);
     check_assignment_place(left);
 
     if (is_dynamic_array(destination_def) && right->kind == niln)
@@ -74,7 +74,7 @@ void tassignmentnode::convert_to_shortstring()
     if (right->kind == stringconstn) {
         if (!is_open_shortstring(destination_def) &&
             as<tstringconstnode>(right)->length() > destination_def->string_length)
-            emit_codegen_message(MSG(04043));
+            emit_codegen_message(msg::literal_too_long_for_shortstring);
     } else if (is_char_def(right->result_def) || right->result_def->def_kind == dk_string) {
         return;
     }

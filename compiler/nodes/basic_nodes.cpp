@@ -147,7 +147,7 @@ NodePtr tstatementnode::typecheck()
         const tnode& statement = *link->left;
         if (!active_settings.has(ms_extended_syntax) && has_value(statement) &&
             !is_call_with_used_result(statement) && !is_constructor_call(statement))
-            emit_codegen_message_at(link->position, MSG(03203));
+            emit_codegen_message_at(link->position, msg::illegal_expression);
     }
     return nullptr;
 }
@@ -222,7 +222,7 @@ NodePtr tblocknode::typecheck()
             continue;
         typecheck_node_has_error(link->left);
         if (!active_settings.has(ms_extended_syntax) && discards_function_result(*link->left))
-            emit_codegen_message_at(link->left->position, MSG(03203));
+            emit_codegen_message_at(link->left->position, msg::illegal_expression);
         result_def = link->left->result_def;
     }
     return nullptr;

@@ -478,7 +478,7 @@ tconstint get_ordinal_constant_value(NodeView node)
 {
     if (node->kind == ordconstn)
         return ordinal_value(node);
-    emit_message(is_constant_node(node) ? MSG(04007) : MSG(04052));
+    emit_message(is_constant_node(node) ? msg::ordinal_expected : msg::constant_expected);
     return 0;
 }
 

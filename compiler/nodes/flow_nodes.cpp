@@ -28,19 +28,19 @@ void require_boolean(NodePtr& condition)
     if (condition->result_def->def_kind == dk_variant)
         wrap_in_type_conversion(condition, boolean_def);
     else
-        emit_codegen_message(MSG(04006), condition->result_def->get_type_display_name());
+        emit_codegen_message(msg::boolean_expected, condition->result_def->get_type_display_name());
 }
 
 void require_class(tdef* def)
 {
     if (!is_class(def))
-        emit_codegen_message(MSG(04009), def->get_type_display_name());
+        emit_codegen_message(msg::class_type_expected, def->get_type_display_name());
 }
 
 void warn_unreachable(const NodePtr& statement)
 {
     if (statement)
-        emit_codegen_message_at(statement->position, MSG(06018));
+        emit_codegen_message_at(statement->position, msg::unreachable_code);
 }
 
 } // namespace
@@ -273,9 +273,9 @@ NodePtr tgotonode::first_pass()
     expected_location = LOC_VOID;
     add_routine_flag(rf_goto_used);
     if (!label->node)
-        emit_codegen_message(MSG(06049), label_symbol ? label_symbol->get_declared_name() : "");
+        emit_codegen_message(msg::goto_label_missing, label_symbol ? label_symbol->get_declared_name() : "");
     else if (label->exception_block != exception_block)
-        emit_codegen_message(MSG(06039));
+        emit_codegen_message(msg::jump_across_exception_block);
     return nullptr;
 }
 

@@ -57,7 +57,7 @@ void tloadnode::set_procdef(tprocdef* overload)
 {
     result_def = routine = overload;
     if (overload->proc_options.has(po_local))
-        emit_codegen_message(MSG(04076));
+        emit_codegen_message(msg::address_of_local_routine);
 }
 
 bool tloadnode::is_by_reference_parameter_load() const
@@ -216,7 +216,7 @@ NodePtr ttypenode::typecheck()
 {
     result_def = def;
     if (def->def_kind == dk_error)
-        emit_codegen_message(MSG(03203));
+        emit_codegen_message(msg::illegal_expression);
     return nullptr;
 }
 
@@ -225,7 +225,7 @@ NodePtr ttypenode::first_pass()
 {
     expected_location = LOC_VOID;
     if (!allowed)
-        emit_message(MSG(03046));
+        emit_message(msg::type_not_allowed_here);
     return nullptr;
 }
 

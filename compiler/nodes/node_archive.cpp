@@ -245,7 +245,7 @@ void write_node_tree(Tcompilerppufile& file, tnode& root)
 NodePtr load_node_tree(Tcompilerppufile& file)
 {
     if (file.read_entry() != ue_node_tree)
-        emit_message(MSG(10014));
+        emit_message(msg::ppu_read_error);
     NodePtr root;
     tnodearchive(tnodearchive::reading, &file).node(root);
     return root;

@@ -23,7 +23,7 @@ NodePtr load_hidden_symbol(std::string_view name, enum_set<tnodeattribute> flags
 {
     tsym* symbol = find_hidden_symbol(name);
     if (!symbol) {
-        emit_codegen_message(MSG(03203));
+        emit_codegen_message(msg::illegal_expression);
         return typechecked(terrornode::create());
     }
     NodePtr load = tloadnode::create(symbol);
@@ -122,7 +122,7 @@ NodePtr load_high_value_node(const tparavarsym& parameter)
 {
     if (tsym* high = find_high_parameter(parameter))
         return typechecked(tloadnode::create(high));
-    emit_codegen_message(MSG(03203));
+    emit_codegen_message(msg::illegal_expression);
     return nullptr;
 }
 

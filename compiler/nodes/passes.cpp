@@ -67,6 +67,9 @@ void typecheck_node(NodePtr& node)
         typecheck_node(replacement);
         node = std::move(replacement);
     }
+    // A check that gave up after a plain message has not set the flag.
+    if (!node->result_def && get_error_count() > 0)
+        codegen_error_flag = true;
     if (codegen_error_flag) {
         node->flags.add(na_error);
         if (!node->result_def)

@@ -59,10 +59,10 @@ private:
 
     bool refuse() const
     {
-        return refuse(use.has(use_read_only) ? MSG(04004) : use.has(use_assigned) ? MSG(04029) : MSG(04028));
+        return refuse(use.has(use_read_only) ? msg::variable_expected : use.has(use_assigned) ? msg::argument_not_assignable : msg::address_of_constant);
     }
-    bool refuse_non_variable() const { return refuse(MSG(04004)); }
-    bool refuse_bitpacked() const { return refuse(use.has(use_assigned) ? MSG(03223) : MSG(03221)); }
+    bool refuse_non_variable() const { return refuse(msg::variable_expected); }
+    bool refuse_bitpacked() const { return refuse(use.has(use_assigned) ? msg::bitpacked_loop_variable : msg::address_of_bitpacked); }
 
     const tnode* operand() const { return as<tunarynode>(node)->left.get(); }
 
@@ -84,7 +84,7 @@ private:
         case addn: case muln: case subn: case divn: case orn: case xorn: case andn: case notn:
             return accepts_operation() || refuse_non_variable();
         case addrn: case pointerconstn: case niln:
-            return dereferenced || refuse(MSG(04031));
+            return dereferenced || refuse(msg::assignment_to_address);
         case temprefn: case dataconstn:
             return true;
         case derefn:
@@ -158,7 +158,7 @@ private:
         if (use.has(use_read_only) || !variable.var_options.has(vo_loop_counter))
             return true;
         if (report)
-            emit_codegen_message(MSG(03208), variable.get_declared_name());
+            emit_codegen_message(msg::assignment_to_loop_variable, variable.get_declared_name());
         return report;
     }
 
@@ -174,7 +174,7 @@ private:
             if (!dereferenced && !check_loop_counter(*variable))
                 return false;
             return variable->param_kind != pmk_const || dereferenced || dynamically_indexed || use.has(use_read_only) ||
-                   node->flags.has(na_tailrec_param) || refuse(MSG(04032));
+                   node->flags.has(na_tailrec_param) || refuse(msg::assignment_to_const);
         }
         case symkind_proc: return use.has(use_read_only) || refuse_non_variable();
         case symkind_const: return (is_resourcestring_load(node) && use.has(use_address_of)) || refuse_non_variable();
@@ -223,7 +223,7 @@ private:
         if (active_settings.has(df_tp) || to->get_size() < from->get_size())
             forbid_register_placement(node, {ban_keeps_address_register});
         else
-            refuse(MSG(04037), from->get_size(), to->get_size());
+            refuse(msg::cast_size_differs_in_assignment, from->get_size(), to->get_size());
     }
 
     Verdict examine_conversion()

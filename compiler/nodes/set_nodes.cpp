@@ -75,7 +75,7 @@ NodePtr trangenode::typecheck()
         const tconstint& high = ordinal_value(right);
         // 0..-1 is how an empty range is written.
         if (low > high && (low.is_negative() || !high.is_negative()))
-            emit_codegen_message(MSG(03206));
+            emit_codegen_message(msg::high_below_low);
     }
     result_def = left->result_def;
     return nullptr;
@@ -115,7 +115,7 @@ bool tinnode::typecheck_set()
     if (codegen_error_flag)
         return false;
     if (right->result_def->def_kind != dk_set) {
-        emit_codegen_message(MSG(05032));
+        emit_codegen_message(msg::set_type_expected);
         return false;
     }
     if (right->kind == typen)
@@ -129,11 +129,11 @@ void tinnode::convert_element()
     tdef* const element_def = as<tsetdef>(right->result_def)->element_def;
     if (active_settings.has(df_tp)) {
         if (is_wider_than_byte(given))
-            emit_codegen_message(MSG(04047));
+            emit_codegen_message(msg::in_operand_not_byte_sized);
         if (element_def)
             wrap_in_type_conversion(left, element_def);
     } else if (!is_ordinal_def(given) || given->get_size() > ulong_def->get_size()) {
-        emit_codegen_message(MSG(04047));
+        emit_codegen_message(msg::in_operand_not_byte_sized);
         wrap_in_type_conversion(left, is_signed_def(given) ? longint_def : ulong_def);
     } else if (element_def && !(is_integer_def(given) && is_integer_def(element_def))) {
         // An integer keeps its width: cut to a byte, 257 would be found in [1].
@@ -174,7 +174,7 @@ void tcasenode::add_case_label(uint32_t block, tconstint low, tconstint high)
     const auto above =
         std::partition_point(labels.begin(), labels.end(), [&](const tcaselabel& label) { return label.high < low; });
     if (above != labels.end() && above->low <= high) {
-        emit_message(MSG(03037));
+        emit_message(msg::duplicate_case_label);
         return;
     }
 

@@ -51,11 +51,11 @@ bool can_warn_about(const tabstractvarsym& variable)
 
 void warn_uninitialised(const tloadnode& load, const tabstractvarsym& variable, bool hint)
 {
-    msg message = hint ? MSG(05058) : MSG(05037);
+    msg message = hint ? msg::uninitialized_variable_hint : msg::uninitialized_variable;
     if (variable.var_options.has(vo_function_result))
-        message = hint ? MSG(05060) : MSG(05059);
+        message = hint ? msg::uninitialized_result_hint : msg::uninitialized_result;
     else if (load.table->table_kind == tabkind_local)
-        message = hint ? MSG(05057) : MSG(05036);
+        message = hint ? msg::uninitialized_local_hint : msg::uninitialized_local;
     emit_codegen_message_at(load.position, message, variable.get_declared_name());
 }
 
@@ -179,13 +179,13 @@ void report_size_mismatch(const tfileposition& position, NodeView value, tdef* t
         return;
     if (is_sized_number(target_def) && is_sized_number(value->result_def) &&
         target_def->get_size() < value->result_def->get_size())
-        emit_message_at(position, active_settings.has(ls_range_checks) ? MSG(04048) : MSG(04049));
+        emit_message_at(position, active_settings.has(ls_range_checks) ? msg::size_mismatch_warning : msg::size_mismatch_hint);
 }
 
 void check_procvar_assignment(tdef* source_def, tdef* target_def)
 {
     if (target_def->def_kind == dk_procvar && as<tabstractprocdef>(source_def)->para_table->level > normal_routine_level)
-        emit_codegen_message(MSG(04030));
+        emit_codegen_message(msg::local_routine_to_procvar);
 }
 
 bool is_proc_to_procvar_conversion(NodeView node)

@@ -4,6 +4,7 @@
 
 #include "symbols/def.h"
 #include "symbols/location.h"
+#include "symbols/symbol.h"
 
 #include <memory>
 

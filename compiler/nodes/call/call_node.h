@@ -38,9 +38,6 @@ public:
     void convert_parameters(bool change_states);
     void first_pass_parameters();
 
-    // Code generation: evaluates the chain that starts here and passes the values.
-    virtual void generate_parameters();
-
     NodePtr typecheck() override;
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
@@ -92,7 +89,7 @@ public:
     NodePtr cleanup_block;      // runs after it
     NodePtr result_destination; // where a result that needs memory goes, unless a hidden parameter has taken it
 
-    std::vector<tparavarsym*> varargs_symbols; // for the arguments beyond the declared ones, in source order
+    std::vector<tparavarsym*> varargs_symbols; // for the arguments beyond the declared ones, in source order; copies share them
     int32_t pushed_parameter_size = 0;
 
     static Owned<tcallnode> create(NodePtr parameters, tprocsym* symbol, TSymtable* table,
@@ -117,6 +114,28 @@ public:
     void print_node_data(tnodeprinter& out) const override;
 
 private:
+    bool check_procvar_arguments();
+    bool resolve_overload(NodePtr& replacement);
+    NodePtr replace_unmatched_call();
+    void add_default_parameters();
+    NodePtr replace_by_intrinsic();
+    tdef* choose_result_def() const;
+    NodePtr check_method_call();
+    void mark_method_pointer_used() const;
+    void mark_varargs(int given_count);
+    void expand_array_of_const();
+    void bind_parameters();
+    NodePtr lower_to_dispatch();
+
+    bool may_store_result_into(tnode& destination);
+    void choose_result_destination();
+    NodePtr hidden_value(const tparavarsym& parameter);
+    NodePtr self_value() const;
+    NodePtr vmt_value() const;
+    void prepare_for_code_generation();
+    void order_parameters();
+    tlocationkind expected_result_location() const;
+
     void relink_parameters();
 
     tunitref routine_symbol_ref{};

@@ -9,7 +9,6 @@
 
 #include <array>
 
-class tobjectdef;
 class tprocdef;
 
 struct tcandidate {
@@ -42,8 +41,8 @@ private:
 
     bool accepts_parameter_count(const tprocdef& routine) const;
     void add_candidate(const tprocsym& symbol, tprocdef& routine);
-    void add_unless_shadowed(const tprocsym& symbol, tprocdef& routine);
-    void add_outer_overloads(const tprocsym& symbol, const tobjectdef* context);
+    void add_unless_shadowed(const tprocsym& symbol);
+    void add_outer_overloads(const tprocsym& symbol);
     void rate(tcandidate& candidate) const;
     tequalitylevel rate_argument(tnode& value, const tparavarsym& parameter, double& distance) const;
     tequalitylevel rate_value(const tnode& value, const tparavarsym& parameter, double& distance) const;

@@ -1,0 +1,273 @@
+// The arguments of a call, and the matching of each to the parameter that it is passed to.
+#include "base/messages.h"
+#include "base/scoped_value.h"
+#include "nodes/array_constructor.h"
+#include "nodes/call/call_node.h"
+#include "nodes/constant_nodes.h"
+#include "nodes/convert/conversion.h"
+#include "nodes/node_archive.h"
+#include "nodes/node_printer.h"
+#include "nodes/node_utils.h"
+#include "nodes/passes.h"
+#include "nodes/temp_nodes.h"
+#include "nodes/variable_access.h"
+#include "symbols/def_utils.h"
+#include "symbols/param_manager.h"
+
+bool in_parameter_typecheck = false;
+
+namespace {
+
+// One argument on its way to its parameter.
+class targumentconverter {
+public:
+    explicit targumentconverter(tcallparanode& argument)
+        : argument(argument), value(argument.left), parameter(*argument.symbol), def(parameter.var_type),
+          kind(parameter.param_kind), convention(current_call_node->routine->calling_convention)
+    {
+    }
+
+    // False after an error that makes it pointless to look at the other arguments.
+    bool convert(bool change_states)
+    {
+        adapt_procvar();
+        if (argument.parameter_flags.has(cpf_varargs)) {
+            mark_read(value);
+            convert_for_array_of_const(value, true);
+            parameter.set_var_type(value->result_def);
+            argument.result_def = value->result_def;
+            return true;
+        }
+        if (parameter.is_hidden()) {
+            mark_read(value);
+            argument.result_def = value->result_def;
+            return true;
+        }
+
+        if (is_array_constructor(value->result_def))
+            adapt_array_constructor();
+        if (value->result_def->def_kind == dk_procvar)
+            check_procvar_assignment(value->result_def, def);
+        if (is_shortstring_def(def) && is_shortstring_def(value->result_def))
+            adapt_shortstring();
+        else if (def->def_kind != dk_formal && !convert_value())
+            return false;
+        check_place();
+        note_reference();
+        if (change_states)
+            note_usage();
+        argument.result_def = def;
+        return true;
+    }
+
+private:
+    bool is_written() const { return kind == pmk_var || kind == pmk_out; }
+    bool is_passed_by_address() const { return parameter_manager->push_param_by_address(kind, def, convention); }
+
+    void adapt_procvar()
+    {
+        if (def->def_kind != dk_procvar) {
+            call_procvar_if_needed(value, true);
+            return;
+        }
+        // The Macintosh dialect makes every "@routine" an untyped pointer.
+        if (active_settings.has(df_mac_procvar) && is_untyped_pointer_def(value->result_def) &&
+            is_proc_to_procvar_conversion(value))
+            value = std::move(as<ttypeconvnode>(value)->left);
+    }
+
+    void adapt_array_constructor()
+    {
+        if (def->def_kind == dk_set) {
+            wrap_in_type_conversion(value, def);
+            return;
+        }
+        if (value->kind != arrayconstructn)
+            report_internal_error(200504041);
+        if (is_array_of_const(def)) {
+            value->flags.add(na_arrayofconst_value);
+            return;
+        }
+        value->flags.add(na_openarray_value);
+        if (def->def_kind == dk_array)
+            as<tarrayconstructornode>(value)->convert_array_constructor_elements(as<tarraydef>(def)->element_def);
+    }
+
+    bool convert_value()
+    {
+        if (parameter_manager->needs_high_param(kind, def, convention)) {
+            // The conversion only checks: an open array has no size or bounds to give to the value.
+            tdef* const given = value->result_def;
+            wrap_in_type_conversion(value, def);
+            value->result_def = given;
+        } else {
+            report_size_mismatch(argument.position, value, def);
+            wrap_in_type_conversion(value, def);
+        }
+        return !codegen_error_flag;
+    }
+
+    void adapt_shortstring()
+    {
+        if (kind == pmk_value && !is_passed_by_address() && may_be_too_long()) {
+            tblockbuilder block;
+            const Temp shortened = block.add_temp(def);
+            block.assign(shortened, std::move(value));
+            value = typechecked(block.finish_with_value(shortened));
+        }
+        if (is_written() && active_settings.has(ls_strict_var_strings) && !is_open_shortstring(def) &&
+            !are_defs_equal(value->result_def, def))
+            emit_codegen_message_at(value->position, MSG(04016));
+    }
+
+    bool may_be_too_long() const
+    {
+        int32_t length = as<tstringdef>(value->result_def)->string_length;
+        if (is_open_shortstring(value->result_def))
+            length = 255;
+        else if (value->kind == stringconstn)
+            length = as<tstringconstnode>(value)->length();
+        return as<tstringdef>(def)->string_length < length;
+    }
+
+    void check_place()
+    {
+        if (def->def_kind != dk_formal) {
+            if (is_written())
+                check_var_place(value);
+            return;
+        }
+        // A procedure has no value to pass, so its name was not meant as a call.
+        if (in_procvar_mode() && value->kind == calln && is_void_def(value->result_def))
+            procvar_call_to_load(value);
+        const bool valid = is_written() ? check_formal_var_place(value) : kind != pmk_const || check_formal_const_place(value);
+        if (!valid)
+            emit_codegen_message_at(argument.position, MSG(03024));
+    }
+
+    void note_reference()
+    {
+        if (is_written())
+            mark_indexed_write(*value);
+        if (!is_passed_by_address())
+            return;
+        enum_set<tregisterban> ban{ban_keeps_address_register};
+        ban.set(ban_address_taken, !parameter.var_options.has(vo_function_result));
+        forbid_register_placement(value, ban);
+    }
+
+    void note_usage() const
+    {
+        if (kind == pmk_var) {
+            set_variable_state(value, vst_read_written, {vsf_must_be_initialised, vsf_hint_only});
+        } else if (kind == pmk_out) {
+            set_variable_state(value, vst_written);
+            set_variable_state(value, vst_read_written);
+        } else {
+            mark_read(value);
+        }
+    }
+
+    tcallparanode& argument;
+    NodePtr& value;
+    tparavarsym& parameter;
+    tdef* const def;
+    const tparamkind kind;
+    const tcallingconvention convention;
+};
+
+void typecheck_argument(tcallparanode& argument)
+{
+    scoped_value guard(in_parameter_typecheck, true);
+    typecheck_node(argument.left);
+    argument.result_def = codegen_error_flag ? error_def : argument.left->result_def;
+}
+
+} // namespace
+
+Owned<tcallparanode> tcallparanode::create(NodePtr value, NodePtr next)
+{
+    if (!value)
+        report_internal_error(200305091);
+    value->position = active_file_position;
+    if (value->kind == typeconvn)
+        as<ttypeconvnode>(value)->pointer_to_signed = false;
+    return new_node<tcallparanode>(callparan, std::move(value), std::move(next));
+}
+
+void tcallparanode::typecheck_parameters()
+{
+    if (right)
+        next()->typecheck_parameters();
+    typecheck_argument(*this);
+}
+
+void tcallparanode::convert_parameters(bool change_states)
+{
+    for (tcallparanode* argument = this; argument; argument = argument->next()) {
+        typecheck_node(argument->left);
+        if (argument->left->kind != nothingn && !targumentconverter(*argument).convert(change_states))
+            return;
+    }
+}
+
+void tcallparanode::first_pass_parameters()
+{
+    if (right)
+        next()->first_pass_parameters();
+    if (!left->result_def || !result_def)
+        typecheck_argument(*this);
+    first_pass_node(left);
+    expected_location = left->expected_location;
+}
+
+NodePtr tcallparanode::typecheck()
+{
+    report_internal_error(200709251);
+}
+
+NodePtr tcallparanode::first_pass()
+{
+    report_internal_error(200709252);
+}
+
+void tcallparanode::copy_fields(const tnode& source)
+{
+    ttertiarynode::copy_fields(source);
+    parameter_flags = as<tcallparanode>(source).parameter_flags;
+    symbol = as<tcallparanode>(source).symbol;
+}
+
+bool tcallparanode::compare_fields(const tnode& other) const
+{
+    return parameter_flags == as<tcallparanode>(other).parameter_flags && ttertiarynode::compare_fields(other);
+}
+
+void tcallparanode::transfer(tnodearchive& archive)
+{
+    ttertiarynode::transfer(archive);
+    archive.small_set(parameter_flags);
+}
+
+void tcallparanode::print_tree(tnodeprinter& out) const
+{
+    out.list(*this);
+}
+
+NodePtr reverse_parameter_chain(NodePtr chain)
+{
+    NodePtr reversed;
+    while (chain) {
+        NodePtr rest = std::exchange(as<tcallparanode>(chain)->right, std::move(reversed));
+        reversed = std::exchange(chain, std::move(rest));
+    }
+    return reversed;
+}
+
+int count_parameters(const tcallparanode* chain)
+{
+    int count = 0;
+    for (; chain; chain = chain->next())
+        ++count;
+    return count;
+}
