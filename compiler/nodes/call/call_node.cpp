@@ -32,7 +32,7 @@ tprocsym* find_helper(std::string_view name)
     if (!symbol && active_settings.has(ms_compile_system))
         symbol = system_unit_table->find_by_key(upper_shortstring(name));
     if (!symbol || symbol->sym_kind != symkind_proc)
-        emit_message(MSG(06046), name);
+        emit_message(msg::unknown_compilerproc, name);
     return as<tprocsym>(symbol);
 }
 

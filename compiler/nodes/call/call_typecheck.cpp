@@ -71,8 +71,8 @@ void warn_about_abstract_methods(const tnode& self)
         if (!method->proc_options.has(po_abstract))
             continue;
         if (!std::exchange(warned, true))
-            emit_message(MSG(04046), object->object_real_name);
-        emit_message_at(method->file_pos, MSG(05062), method->get_full_procedure_name());
+            emit_message(msg::constructing_abstract_class, object->object_real_name);
+        emit_message_at(method->file_pos, msg::found_abstract_method, method->get_full_procedure_name());
     }
 }
 
@@ -142,7 +142,7 @@ bool tcallnode::check_procvar_arguments()
         for (int i = 0; i < routine->max_para_count; ++i)
             culprit = as<tcallparanode>(culprit)->next();
     }
-    emit_codegen_message_at(culprit->position, MSG(03026), "<Procedure Variable>");
+    emit_codegen_message_at(culprit->position, msg::wrong_parameter_count, "<Procedure Variable>");
     return false;
 }
 
@@ -167,7 +167,7 @@ bool tcallnode::resolve_overload(NodePtr& replacement)
         return false;
     }
     if (best_count > 1) {
-        emit_codegen_message(MSG(04057));
+        emit_codegen_message(msg::ambiguous_overload);
         candidates.list_candidates(false);
     }
     routine = best;
@@ -190,7 +190,8 @@ NodePtr tcallnode::replace_unmatched_call()
         load->set_self_expression(std::move(method_pointer));
         return load;
     }
-    emit_codegen_message_at(left ? left->position : position, MSG(03026), routine_symbol->get_declared_name());
+    emit_codegen_message_at(left ? left->position : position, msg::wrong_parameter_count,
+                            routine_symbol->get_declared_name());
     routine_symbol->list_candidate_declarations();
     return nullptr;
 }
@@ -251,19 +252,19 @@ NodePtr tcallnode::check_method_call()
     const bool inherited = call_flags.has(cnf_inherited_call);
     if (inherited && routine->proc_options.has(po_abstract)) {
         if (active_settings.has(df_delphi) && call_flags.has(cnf_anonymous_inherited)) {
-            emit_codegen_message(MSG(06048));
+            emit_codegen_message(msg::inherited_abstract_call_ignored);
             return tnothingnode::create();
         }
-        emit_codegen_message(MSG(06020));
+        emit_codegen_message(msg::direct_abstract_call);
     }
     if (inherited && is_constructor_or_destructor(*routine) && is_object(method_pointer->result_def) &&
         !is_constructor_or_destructor(*active_procedure_info->procdef))
-        emit_codegen_message(MSG(06016));
+        emit_codegen_message(msg::suspicious_constructor_call);
 
     const bool is_constructor = routine->proc_kind == pk_constructor;
     if (method_pointer->kind != typen) {
         if (is_constructor && is_temporary_with_scope(table))
-            emit_codegen_message(MSG(06037));
+            emit_codegen_message(msg::constructor_call_in_with);
         mark_method_pointer_used();
     }
     if (is_constructor && !inherited && !call_flags.has(cnf_implicit_member))
@@ -319,7 +320,8 @@ void tcallnode::mark_varargs(int given_count)
 void tcallnode::expand_array_of_const()
 {
     if (parameters()->left->kind != arrayconstructn) {
-        emit_codegen_message(MSG(04024), parameters()->left->result_def->get_type_display_name());
+        emit_codegen_message(msg::wrong_array_constructor_type,
+                             parameters()->left->result_def->get_type_display_name());
         return;
     }
     call_flags.add(cnf_varargs);

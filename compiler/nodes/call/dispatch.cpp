@@ -46,7 +46,7 @@ void convert_for_automation(NodePtr& value)
         convert_internally(value, s64real_def);
 
     if (!is_omitted(*value) && !is_automation_type(value->result_def))
-        emit_codegen_message_at(value->position, MSG(04078), value->result_def->get_type_display_name());
+        emit_codegen_message_at(value->position, msg::type_not_automatable, value->result_def->get_type_display_name());
 }
 
 int32_t slot_size(const tnode& value)
@@ -160,7 +160,8 @@ NodePtr create_dispatch_call(NodePtr self, NodePtr parameters, const tdispatchop
     result_address = retyped(std::move(result_address), find_system_type("PVARDATA")->type_def);
     self = retyped(std::move(self), on_variant ? find_system_type("TVARDATA")->type_def : void_pointer_def);
     block.add(helper_call(on_variant ? "vlt_dispinvoke_variant" : "vlt_dispatch_by_id", std::move(result_address),
-                          std::move(self), untyped_address_of(std::move(descriptor)), untyped_address_of(temp_ref(slots))));
+                          std::move(self), untyped_address_of(std::move(descriptor)),
+                          untyped_address_of(temp_ref(slots))));
     block.delete_temp(slots);
     return result ? block.finish_with_value(result) : block.finish();
 }

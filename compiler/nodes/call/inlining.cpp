@@ -28,15 +28,10 @@
 
 namespace {
 
-troutineflags stored_flags(const tprocdef& routine)
-{
-    return troutineflags::from_bits(routine.inline_info->inline_flags);
-}
-
 bool uses_foreign_implementation(const tprocdef& routine)
 {
     const TSymtable* table = routine.owner_class ? routine.owner_class->owner : routine.owner;
-    return stored_flags(routine).has(rf_static_table_used) && table->table_kind == tabkind_global &&
+    return routine.inline_info->inline_flags.has(rf_static_table_used) && table->table_kind == tabkind_global &&
            !table->belongs_to_current_module();
 }
 
@@ -102,7 +97,8 @@ bool is_reachable_from_elsewhere(const tnode& node)
 
 bool is_written_in_body(const tparavarsym& parameter)
 {
-    return parameter.var_state != vst_declared && parameter.var_state != vst_initialised && parameter.var_state != vst_read;
+    return parameter.var_state != vst_declared && parameter.var_state != vst_initialised &&
+           parameter.var_state != vst_read;
 }
 
 bool is_in_memory(const tnode& value)
@@ -138,7 +134,7 @@ public:
 
     NodePtr expand()
     {
-        if (stored_flags(routine).has(rf_makes_calls))
+        if (routine.inline_info->inline_flags.has(rf_makes_calls))
             add_routine_flag(rf_makes_calls);
 
         if (call.init_block)
@@ -179,7 +175,8 @@ private:
         first_pass_node(value);
         if (needs_snapshot(parameter, value)) {
             // Hidden arguments have not been converted to the types of their parameters.
-            const Temp temp = add_temp(parameter, parameter.is_hidden() ? value->result_def : parameter.var_type, false);
+            const Temp temp =
+                add_temp(parameter, parameter.is_hidden() ? value->result_def : parameter.var_type, false);
             block.assign(temp, std::move(value));
             value = temp_ref(temp);
         } else if (estimate_node_complexity(value) > 1 && !is_constant_node(value)) {
@@ -197,7 +194,8 @@ private:
     // Otherwise the body works on the argument itself, through its address if that takes computing.
     bool needs_snapshot(const tparavarsym& parameter, NodePtr& value) const
     {
-        if (parameter.param_kind == pmk_var || parameter.param_kind == pmk_out || parameter.var_type->def_kind == dk_formal)
+        if (parameter.param_kind == pmk_var || parameter.param_kind == pmk_out ||
+            parameter.var_type->def_kind == dk_formal)
             return false;
         if (!can_stand_in(parameter, *value))
             return true;

@@ -50,7 +50,8 @@ constexpr toperator operators[] = {
 };
 // clang-format on
 
-template <class Key> const toperator* find_operator(Key toperator::*field, Key key)
+template <class Key>
+const toperator* find_operator(Key toperator::*field, Key key)
 {
     for (const toperator& entry : operators)
         if (entry.*field == key)
@@ -116,7 +117,8 @@ std::vector<const tparavarsym*> hide_check_flags(tprocdef& routine)
             continue;
         auto* const parameter = as<tparavarsym>(symbols[i]);
         const bool is_range_check = parameter->name == "RANGECHECK";
-        trailing = trailing && is_boolean_def(parameter->var_type) && (is_range_check || parameter->name == "OVERFLOWCHECK");
+        trailing =
+            trailing && is_boolean_def(parameter->var_type) && (is_range_check || parameter->name == "OVERFLOWCHECK");
         if (trailing)
             parameter->var_options.add({vo_hidden, is_range_check ? vo_range_check : vo_overflow_check});
         else
@@ -137,7 +139,7 @@ tprocdef* choose_overload(ttokenkind token, const NodePtr& operands)
     tprocdef* best = nullptr;
     const int best_count = candidates.select_best_candidate(best, false);
     if (best_count > 1) {
-        emit_codegen_message(MSG(04057));
+        emit_codegen_message(msg::ambiguous_overload);
         candidates.list_candidates(false);
     }
     return best_count > 0 ? best : nullptr;
@@ -153,7 +155,7 @@ NodePtr call_overload(tprocdef& routine, NodePtr operands)
 
 NodePtr report_not_overloaded()
 {
-    emit_codegen_message(MSG(03082));
+    emit_codegen_message(msg::operator_not_overloaded);
     return tnothingnode::create();
 }
 
@@ -167,12 +169,14 @@ std::string_view operator_text_for_node(tnodekind kind)
 
 bool is_comparison_kind(tnodekind kind)
 {
-    return (kind >= ltn && kind <= unequaln) || ((kind == addn || kind == subn) && active_settings.has(ls_enum_arithmetic));
+    return (kind >= ltn && kind <= unequaln) ||
+           ((kind == addn || kind == subn) && active_settings.has(ls_enum_arithmetic));
 }
 
 bool unary_operator_may_overload(tnodekind kind, tdef* operand_def)
 {
-    return (kind == subn || kind == unaryminusn || kind == notn) && !is_of_kind(operand_def, {dk_ord, dk_enum, dk_float});
+    return (kind == subn || kind == unaryminusn || kind == notn) &&
+           !is_of_kind(operand_def, {dk_ord, dk_enum, dk_float});
 }
 
 bool binary_operator_may_overload(tnodekind kind, tdef* left_def, tnodekind left_kind, tnodekind right_kind,
@@ -192,11 +196,13 @@ bool is_operator_declaration_allowed(tprocdef& routine, ttokenkind token)
     if (!entry || !entry->overloadable)
         return false;
     if (operands.size() == 2)
-        return binary_operator_may_overload(entry->kind, operands[0]->var_type, nothingn, nothingn, operands[1]->var_type);
+        return binary_operator_may_overload(entry->kind, operands[0]->var_type, nothingn, nothingn,
+                                            operands[1]->var_type);
     if (operands.size() != 1)
         return false;
     if (token == tk_assignment)
-        return compare_defs_full(operands[0]->var_type, routine.result_def, nothingn, {cdf_explicit}).level == eql_incompatible;
+        return compare_defs_full(operands[0]->var_type, routine.result_def, nothingn, {cdf_explicit}).level ==
+               eql_incompatible;
     return unary_operator_may_overload(entry->kind, operands[0]->var_type);
 }
 

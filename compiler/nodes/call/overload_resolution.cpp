@@ -97,12 +97,14 @@ tequalitylevel rate_reference(const tnode& value, const tdef* declared)
     switch (declared->def_kind) {
     case dk_array: {
         const tdef* const element = as<tarraydef>(declared)->element_def;
-        const bool same_elements = is_dynamic_array(given) && are_defs_equal(as<tarraydef>(given)->element_def, element);
+        const bool same_elements =
+            is_dynamic_array(given) && are_defs_equal(as<tarraydef>(given)->element_def, element);
         return level_if(is_open_array(declared) && (same_elements || are_defs_equal(given, element)), eql_convert_2);
     }
     case dk_pointer: return level_if(given->def_kind == dk_pointer, eql_convert_1);
     case dk_ord:
-        return level_if(active_settings.has(df_tp) && given->def_kind == dk_ord && given->get_size() == declared->get_size(),
+        return level_if(active_settings.has(df_tp) && given->def_kind == dk_ord &&
+                            given->get_size() == declared->get_size(),
                         eql_convert_1);
     case dk_string: return level_if(is_shortstring_def(given) && is_shortstring_def(declared), eql_equal);
     case dk_object:
@@ -174,12 +176,24 @@ enum tvariantrank : uint8_t {
 std::optional<tvariantrank> variant_rank(const tdef* def)
 {
     // In the order of tordkind, tfloatkind and tstringkind.
-    constexpr tvariantrank ordinals[] = {
-        vr_none,          vr_byte,          vr_word,              vr_longword,          vr_char_or_int64,     vr_shortint,
-        vr_smallint,      vr_longint,       vr_char_or_int64,     vr_boolean_or_formal, vr_boolean_or_formal, vr_boolean_or_formal,
-        vr_boolean_or_formal, vr_char_or_int64, vr_char_or_int64, vr_double_or_currency};
-    constexpr tvariantrank reals[] = {vr_single, vr_double_or_currency, vr_extended, vr_double_or_currency,
-                                      vr_double_or_currency, vr_extended};
+    constexpr tvariantrank ordinals[] = {vr_none,
+                                         vr_byte,
+                                         vr_word,
+                                         vr_longword,
+                                         vr_char_or_int64,
+                                         vr_shortint,
+                                         vr_smallint,
+                                         vr_longint,
+                                         vr_char_or_int64,
+                                         vr_boolean_or_formal,
+                                         vr_boolean_or_formal,
+                                         vr_boolean_or_formal,
+                                         vr_boolean_or_formal,
+                                         vr_char_or_int64,
+                                         vr_char_or_int64,
+                                         vr_double_or_currency};
+    constexpr tvariantrank reals[] = {
+        vr_single, vr_double_or_currency, vr_extended, vr_double_or_currency, vr_double_or_currency, vr_extended};
     constexpr tvariantrank strings[] = {vr_shortstring, vr_ansistring, vr_ansistring, vr_widestring, vr_unicodestring};
     switch (def->def_kind) {
     case dk_ord: return ordinals[as<torddef>(def)->ord_kind];
@@ -217,8 +231,8 @@ std::optional<int> compare_variant_candidates(const tcandidate& a, const tcandid
     if (*rank_a == *rank_b)
         return 0;
 
-    constexpr tvariantrank deciders[] = {vr_boolean_or_formal, vr_byte,     vr_shortint,   vr_word,
-                                         vr_smallint,          vr_longword, vr_longint,    vr_single,
+    constexpr tvariantrank deciders[] = {vr_boolean_or_formal,  vr_byte,     vr_shortint,    vr_word,
+                                         vr_smallint,           vr_longword, vr_longint,     vr_single,
                                          vr_double_or_currency, vr_extended, vr_shortstring, vr_ansistring,
                                          vr_widestring};
     for (const tvariantrank decider : deciders) {
@@ -345,7 +359,8 @@ void tcallcandidates::rate(tcandidate& candidate) const
         const bool is_variable_argument =
             routine.proc_options.has(po_varargs) && number > routine.min_para_count && (!is_list || !parameter);
 
-        const tequalitylevel level = is_variable_argument ? eql_equal : rate_argument(value, *parameter, candidate.distance);
+        const tequalitylevel level =
+            is_variable_argument ? eql_equal : rate_argument(value, *parameter, candidate.distance);
         if (level == eql_incompatible) {
             candidate.invalid = true;
             candidate.wrong_parameter = parameter;
@@ -391,7 +406,8 @@ tequalitylevel tcallcandidates::rate_value(const tnode& value, const tparavarsym
             distance += precision_distance(given, declared);
             return eql_equal;
         }
-        if (given->def_kind == dk_object && object_kind_of(given) == object_kind_of(declared) && given->is_related(declared)) {
+        if (given->def_kind == dk_object && object_kind_of(given) == object_kind_of(declared) &&
+            given->is_related(declared)) {
             distance += inheritance_distance(given, declared);
             return eql_convert_1;
         }
@@ -443,19 +459,21 @@ void tcallcandidates::report_wrong_parameter() const
     // With a value that would convert, the likelier mistake is that it is no variable.
     if (is_written(parameter) && get_def_equality_level(value.result_def, parameter.var_type) != eql_incompatible &&
         !check_var_place(value)) {
-        emit_codegen_message_at(value.position, MSG(04004));
+        emit_codegen_message_at(value.position, msg::variable_expected);
         return;
     }
-    emit_codegen_message_at(value.position, is_written(parameter) ? MSG(03069) : MSG(04025),
-                            candidate.wrong_parameter_number, type_name_for_message(value.result_def, parameter.var_type),
-                            type_name_for_message(parameter.var_type, value.result_def));
+    emit_codegen_message_at(
+        value.position, is_written(parameter) ? msg::var_argument_mismatch : msg::argument_type_mismatch,
+        candidate.wrong_parameter_number, type_name_for_message(value.result_def, parameter.var_type),
+        type_name_for_message(parameter.var_type, value.result_def));
 }
 
 void tcallcandidates::list_candidates(bool all) const
 {
     for (const tcandidate& candidate : candidates)
         if (all || !candidate.invalid)
-            emit_message_at(candidate.routine->file_pos, MSG(05039), candidate.routine->get_full_procedure_name());
+            emit_message_at(candidate.routine->file_pos, msg::found_declaration,
+                            candidate.routine->get_full_procedure_name());
 }
 
 void report_symbol_hints(const tsym* symbol, tsymoptions options)
@@ -463,9 +481,9 @@ void report_symbol_hints(const tsym* symbol, tsymoptions options)
     if (!symbol)
         report_internal_error(200602051);
     if (options.has(sp_deprecated))
-        emit_message(MSG(05043), symbol->get_declared_name());
+        emit_message(msg::symbol_deprecated, symbol->get_declared_name());
     if (options.has(sp_platform))
-        emit_message(MSG(05044), symbol->get_declared_name());
+        emit_message(msg::symbol_not_portable, symbol->get_declared_name());
     if (options.has(sp_unimplemented))
-        emit_message(MSG(05055), symbol->get_declared_name());
+        emit_message(msg::symbol_unimplemented, symbol->get_declared_name());
 }

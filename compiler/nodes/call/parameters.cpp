@@ -117,7 +117,7 @@ private:
         }
         if (is_written() && active_settings.has(ls_strict_var_strings) && !is_open_shortstring(def) &&
             !are_defs_equal(value->result_def, def))
-            emit_codegen_message_at(value->position, MSG(04016));
+            emit_codegen_message_at(value->position, msg::strict_var_string_mismatch);
     }
 
     bool may_be_too_long() const
@@ -140,9 +140,10 @@ private:
         // A procedure has no value to pass, so its name was not meant as a call.
         if (in_procvar_mode() && value->kind == calln && is_void_def(value->result_def))
             procvar_call_to_load(value);
-        const bool valid = is_written() ? check_formal_var_place(value) : kind != pmk_const || check_formal_const_place(value);
+        const bool valid =
+            is_written() ? check_formal_var_place(value) : kind != pmk_const || check_formal_const_place(value);
         if (!valid)
-            emit_codegen_message_at(argument.position, MSG(03024));
+            emit_codegen_message_at(argument.position, msg::illegal_parameter_list);
     }
 
     void note_reference()

@@ -24,7 +24,7 @@ public:
     static Owned<ttypeconvnode> create_proc_to_procvar(NodePtr routine);
 
     // Whether the conversion may stand where a variable is written.
-    bool is_assignable_conversion();
+    bool is_assignable_conversion() const;
 
     NodePtr typecheck() override;
     NodePtr first_pass() override;
