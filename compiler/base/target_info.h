@@ -182,6 +182,9 @@ extern std::string target_short_name; ///< "wince"
 extern std::string target_cpu_name;   ///< "arm"
 extern std::string target_full_name;  ///< "arm-wince"
 
+/// What directories that hold the target's files are called.
+const std::string& target_directory_name();
+
 inline bool target_has(ttargetflag flag)
 {
     return active_target_record.flags.has(flag);

@@ -105,7 +105,6 @@ void tscannerfile::start_file()
         emit_message(msg::utf8_signature_found);
         active_settings.source_code_page = utf8_code_page;
     }
-    note_line_start();
     read_char();
 }
 
@@ -164,21 +163,12 @@ void tscannerfile::handle_line_end()
     current_char = '\n';
     line_start = input_cursor;
     ++current_line_number;
-    note_line_start();
 
     scoped_value token_position(active_token_position);
     scoped_value file_position(active_file_position);
     store_token_position();
     ++compiler_status.compiled_lines;
     update_status_or_abort();
-}
-
-// Lets the assembler writer quote the line.
-void tscannerfile::note_line_start()
-{
-    const input_text& input = inputs.back();
-    if (input.file && active_settings.has(gs_asm_source_lines))
-        input.file->set_line_start(current_line_number, static_cast<int32_t>(line_start - input.text.c_str()));
 }
 
 void tscannerfile::store_token_position()

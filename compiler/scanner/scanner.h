@@ -186,7 +186,6 @@ private:
     void push_input(input_text input, int32_t first_line, unsigned char resume_char);
     void pop_input();
     void leave_exhausted_inputs();
-    void note_line_start();
 
     bool scan_token();
     bool scan_word();

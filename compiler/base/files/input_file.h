@@ -1,12 +1,10 @@
-// Source text as the scanner reads it: block by block, each block followed by a zero byte. While another module is
-// compiled a file is parked, that is closed and later reopened at the same place, so that deep chains of units do not
-// use up the host's file handles. The text of a macro is an input file too, of one block.
+// Source files. A file is read whole and its text kept, so none stays open while another unit is compiled, and the
+// assembler writer can quote lines from the very text that was compiled.
 #pragma once
-
-#include "base/host/file.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,59 +14,30 @@ public:
     explicit tinputfile(std::string_view full_name);
     virtual ~tinputfile() = default;
 
-    /// Leaves an empty buffer, so that the first character read asks for the first block.
+    /// Fills `text`, unless that has been done; false when the file cannot be opened.
     bool open_input();
+    /// Frees `text`.
     void close_input();
-    void temp_close_input();
-    /// Continues at `buffer_start`.
-    bool temp_reopen_input();
-    void read_next_buffer();
-    void seek_buffer(int32_t offset);
-    /// Says where `temp_reopen_input` is to continue.
-    void set_buffer_start(int32_t offset) { buffer_start = offset; }
-    void set_memory_text(std::string_view text);
 
-    /// Records where a line begins, so that it can be quoted in the assembler file.
-    void set_line_start(int32_t line, int32_t offset);
-    /// At most 255 characters.
+    /// Counted from 1, without its line end, and cut to 255 characters; empty when there is no such line.
     std::string get_line_text(int32_t line);
-
+    /// -1 when there is no such file.
     int32_t get_file_time();
 
     std::string path; ///< With its final separator.
     std::string name;
-    tinputfile* next = nullptr; ///< The file that includes this one; the scanner's to set.
-    bool is_macro = false;
-    bool end_of_file = false; ///< Nothing follows the current block.
+    std::string text;
     bool closed = true;
-
-    char* buffer = nullptr;   ///< Null while the file is closed.
-    int32_t buffer_start = 0; ///< The offset of `buffer` in the file.
-    int32_t buffer_length = 0;
-
-    // The scanner keeps its place here while it reads another file.
-    int32_t saved_input_pos = 0;
-    int32_t saved_line_start = 0;
-    int32_t saved_line = 0;
-
     int32_t ref_index = 0;  ///< What positions call this file; 0 until it is registered.
     int32_t file_time = -1; ///< Fetched by `get_file_time`.
 
 protected:
-    virtual bool file_open(const std::string& full_name) = 0;
-    virtual bool file_seek(int32_t offset) = 0;
-    virtual int32_t file_read(char* destination, int32_t max_count) = 0;
-    virtual bool file_eof() = 0;
-    virtual bool file_close() = 0;
-    virtual void file_get_time() = 0;
+    virtual std::optional<std::string> read_contents() = 0;
 
 private:
-    bool open_with_buffer();
-    void allocate_buffer(size_t size);
-    void free_buffer();
+    void find_line_starts();
 
-    std::unique_ptr<char[]> storage;
-    std::vector<int32_t> line_starts;
+    std::vector<uint32_t> line_starts;
 };
 
 /// An input file on the host's disk.
@@ -77,15 +46,7 @@ public:
     using tinputfile::tinputfile;
 
 protected:
-    bool file_open(const std::string& full_name) override;
-    bool file_seek(int32_t offset) override;
-    int32_t file_read(char* destination, int32_t max_count) override;
-    bool file_eof() override;
-    bool file_close() override;
-    void file_get_time() override;
-
-private:
-    thostfile file;
+    std::optional<std::string> read_contents() override;
 };
 
 /// A closed input file, made by `open_input_file_hook`.

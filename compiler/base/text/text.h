@@ -27,6 +27,10 @@ std::string lower_shortstring(std::string_view text);
 void upper_shortstring_in_place(std::string& text);
 
 bool equal_nocase(std::string_view a, std::string_view b);
+inline bool starts_with_nocase(std::string_view text, std::string_view start)
+{
+    return equal_nocase(text.substr(0, start.size()), start);
+}
 /// Negative, zero or positive as `a` sorts before, with or after `b`.
 int compare_shortstrings_nocase(std::string_view a, std::string_view b);
 /// -1, 0 or 1, by unsigned bytes; of two texts with a common start the shorter is the smaller.
@@ -45,6 +49,8 @@ std::string pad_with_spaces(std::string_view text, int width);
 std::string concat_text(std::initializer_list<std::string_view> pieces);
 /// The pieces between the separators, empty ones too; they point into `text`.
 std::vector<std::string_view> split_text(std::string_view text, char separator);
+/// The lines of a text file, without their line ends.
+std::vector<std::string_view> split_lines(std::string_view text);
 /// Cuts the next item off `text`: what stands in quotes, or before the separator.
 std::string get_next_token(std::string& text, char separator);
 /// Takes the single quotes off a quoted text; false, and no change, for any other.

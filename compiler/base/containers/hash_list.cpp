@@ -1,0 +1,65 @@
+// The name index of the hash lists. Most are symbol tables of a few entries, so it starts without any storage.
+#include "base/containers/hash_list.h"
+
+namespace {
+
+constexpr int32_t end_of_chain = -1;
+
+} // namespace
+
+tnameindex::entry tnameindex::store(std::string_view name)
+{
+    const entry stored{compute_name_hash(name), end_of_chain, static_cast<uint32_t>(pool.size()),
+                       static_cast<uint32_t>(name.size())};
+    pool += name;
+    return stored;
+}
+
+void tnameindex::link(size_t index)
+{
+    int32_t& head = buckets[bucket_of(entries[index].hash)];
+    entries[index].next = head;
+    head = static_cast<int32_t>(index);
+}
+
+void tnameindex::unlink(size_t index)
+{
+    int32_t* place = &buckets[bucket_of(entries[index].hash)];
+    while (*place != static_cast<int32_t>(index))
+        place = &entries[*place].next;
+    *place = entries[index].next;
+}
+
+void tnameindex::rehash_all()
+{
+    buckets.assign(std::max<size_t>(8, 2 * entries.size()), end_of_chain);
+    for (size_t i = 0; i < entries.size(); ++i)
+        link(i);
+}
+
+void tnameindex::add(std::string_view name)
+{
+    entries.push_back(store(name));
+    if (entries.size() > buckets.size())
+        rehash_all();
+    else
+        link(entries.size() - 1);
+}
+
+void tnameindex::erase(size_t index)
+{
+    entries.erase(entries.begin() + static_cast<ptrdiff_t>(index));
+    rehash_all();
+}
+
+void tnameindex::rename(size_t index, std::string_view name)
+{
+    unlink(index);
+    entries[index] = store(name);
+    link(index);
+}
+
+void tnameindex::clear()
+{
+    *this = {};
+}

@@ -1,0 +1,68 @@
+// Module numbers and the names of a module's files.
+#include "base/files/module_base.h"
+
+#include "base/arena.h"
+#include "base/files/file_names.h"
+#include "base/settings.h"
+#include "base/text/text.h"
+
+namespace {
+
+/// Indexed by module number. It is in the arena because modules may be destroyed as late as the globals are.
+std::vector<tmodulebase*>& numbered_modules()
+{
+    static auto* modules = arena_new<std::vector<tmodulebase*>>(1, nullptr);
+    return *modules;
+}
+
+} // namespace
+
+std::string_view module_state_name(tmoduleloadstate state)
+{
+    constexpr std::string_view names[] = {"Unknown",     "Registered",     "Load",    "Compile",
+                                          "Second_Load", "Second_Compile", "Compiled"};
+    return names[state];
+}
+
+tmodulebase::tmodulebase(std::string_view name)
+    : module_number(static_cast<int32_t>(numbered_modules().size())), module_name(upper_shortstring(name)),
+      real_module_name(name)
+{
+    numbered_modules().push_back(this);
+}
+
+tmodulebase::~tmodulebase()
+{
+    numbered_modules()[module_number] = nullptr;
+}
+
+tmodulebase* tmodulebase::with_number(int32_t number)
+{
+    return static_cast<size_t>(number) < numbered_modules().size() ? numbered_modules()[number] : nullptr;
+}
+
+void tmodulebase::set_module_file_names(std::string new_file_name, bool new_allow_output)
+{
+    file_name = std::move(new_file_name);
+    allow_output = new_allow_output;
+    source_path = fix_path(extract_file_path(file_name), false);
+    const std::string exe_dir = allow_output && !output_exe_dir.empty() ? output_exe_dir : source_path;
+    output_path = allow_output && !output_unit_dir.empty() ? output_unit_dir : exe_dir;
+
+    const ttargetinfo& target = active_target_record;
+    const std::string base = fix_file_name(extract_base_name(file_name));
+    asm_file_name = output_path + base + target.asm_ext;
+    obj_file_name = output_path + base + target.obj_ext;
+    ppu_file_name = output_path + base + target.unitfile_ext;
+    import_lib_file_name = output_path + target.static_c_lib_prefix + "imp" + base + target.static_lib_ext;
+    static_lib_file_name = output_path + target.static_lib_prefix + base + target.static_lib_ext;
+    map_file_name = exe_dir + base + ".map";
+
+    if (allow_output && compile_depth == 1 && !output_file_name.empty()) {
+        exe_file_name = shared_lib_file_name = exe_dir + output_file_name;
+        return;
+    }
+    exe_file_name = exe_dir + base + target.exe_ext;
+    shared_lib_file_name = exe_dir + output_lib_prefix.value_or(target.shared_lib_prefix) + base +
+                           output_lib_suffix.value_or("") + target.shared_lib_ext;
+}

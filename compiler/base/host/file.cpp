@@ -1,0 +1,217 @@
+// Files and directories on a POSIX host.
+#include "base/host/file.h"
+
+#include "base/host/system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using tfilestatus = struct stat;
+
+std::optional<tfilestatus> status_of(const std::string& name)
+{
+    tfilestatus status{};
+    return stat(name.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+}
+
+bool set_modification_time(const std::string& name, timespec time)
+{
+    const timespec access_and_modification[] = {{0, UTIME_OMIT}, time};
+    return utimensat(AT_FDCWD, name.c_str(), access_and_modification, 0) == 0;
+}
+
+} // namespace
+
+int last_host_error()
+{
+    return errno;
+}
+
+void thostfile::closer::operator()(std::FILE* file) const
+{
+    if (std::fclose(file) != 0)
+        end_with_run_time_error(rte_write);
+}
+
+bool thostfile::open(const std::string& name, tfilemode mode)
+{
+    // "e" keeps the tools that the compiler starts from inheriting the file.
+    constexpr const char* modes[] = {"rbe", "r+be", "w+be", "abe"};
+    close();
+    if (mode == fm_read && host_directory_exists(name)) {
+        errno = EISDIR;
+        return false;
+    }
+    handle.reset(std::fopen(name.c_str(), modes[mode]));
+    return is_open();
+}
+
+size_t thostfile::read(void* buffer, size_t count)
+{
+    if (count == 0)
+        return 0;
+    const size_t done = is_open() ? std::fread(buffer, 1, count, handle.get()) : 0;
+    if (!is_open() || std::ferror(handle.get()) != 0)
+        end_with_run_time_error(rte_read);
+    return done;
+}
+
+void thostfile::write(const void* buffer, size_t count)
+{
+    if (count > 0 && (!is_open() || std::fwrite(buffer, 1, count, handle.get()) != count))
+        end_with_run_time_error(rte_write);
+}
+
+void thostfile::write_line(std::string_view text)
+{
+    write(text);
+    write("\n");
+}
+
+void thostfile::flush()
+{
+    if (is_open() && std::fflush(handle.get()) != 0)
+        end_with_run_time_error(rte_write);
+}
+
+bool thostfile::seek(int64_t offset)
+{
+    return is_open() && fseeko(handle.get(), offset, SEEK_SET) == 0;
+}
+
+int64_t thostfile::position() const
+{
+    return is_open() ? ftello(handle.get()) : 0;
+}
+
+int64_t thostfile::size()
+{
+    flush();
+    tfilestatus status{};
+    return is_open() && fstat(fileno(handle.get()), &status) == 0 ? status.st_size : 0;
+}
+
+bool thostfile::at_end()
+{
+    return position() >= size();
+}
+
+bool thostfile::truncate(int64_t size)
+{
+    flush();
+    return is_open() && ftruncate(fileno(handle.get()), size) == 0;
+}
+
+std::optional<std::string> read_whole_file(const std::string& name)
+{
+    thostfile file;
+    if (!file.open(name, fm_read))
+        return std::nullopt;
+    // The size is a guess, since the file may be a pipe; a short read is what marks the end.
+    std::string contents(file.size() + 1, '\0');
+    size_t length = 0;
+    while ((length += file.read(contents.data() + length, contents.size() - length)) == contents.size())
+        contents.resize(2 * length + BUFSIZ);
+    contents.resize(length);
+    return contents;
+}
+
+bool write_whole_file(const std::string& name, std::string_view contents)
+{
+    thostfile file;
+    if (!file.open(name, fm_create))
+        return false;
+    file.write(contents);
+    return true;
+}
+
+bool host_file_exists(const std::string& name)
+{
+    const auto status = status_of(name);
+    return status && !S_ISDIR(status->st_mode);
+}
+
+bool host_directory_exists(const std::string& name)
+{
+    const auto status = status_of(name);
+    return status && S_ISDIR(status->st_mode);
+}
+
+bool is_executable_file(const std::string& name)
+{
+    const auto status = status_of(name);
+    return status && S_ISREG(status->st_mode) && access(name.c_str(), X_OK) == 0;
+}
+
+bool is_same_file(const std::string& a, const std::string& b)
+{
+    const auto first = status_of(a);
+    const auto second = status_of(b);
+    return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
+}
+
+bool delete_file(const std::string& name)
+{
+    return unlink(name.c_str()) == 0;
+}
+
+bool rename_file(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool make_file_executable(const std::string& name)
+{
+    return chmod(name.c_str(), 0755) == 0;
+}
+
+bool create_directory(const std::string& path)
+{
+    return mkdir(path.c_str(), 0777) == 0;
+}
+
+bool remove_directory(const std::string& path)
+{
+    return rmdir(path.c_str()) == 0;
+}
+
+int32_t get_host_file_time(const std::string& name)
+{
+    const auto status = status_of(name);
+    return status && !S_ISDIR(status->st_mode) ? static_cast<int32_t>(status->st_mtime) : -1;
+}
+
+bool set_host_file_time(const std::string& name, int32_t time)
+{
+    return set_modification_time(name, {time, 0});
+}
+
+bool copy_file_time(const std::string& from, const std::string& to)
+{
+    const auto status = status_of(from);
+    return status && set_modification_time(to, status->st_mtim);
+}
+
+std::vector<tdirectoryentry> list_directory(const std::string& path)
+{
+    std::vector<tdirectoryentry> entries;
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(path.empty() ? "." : path.c_str()), closedir);
+    while (const dirent* entry = directory ? readdir(directory.get()) : nullptr) {
+        const std::string name = entry->d_name;
+        tfilestatus status{};
+        if (name == "." || name == "..")
+            continue;
+        if (entry->d_type == DT_DIR || entry->d_type == DT_REG)
+            entries.push_back({name, entry->d_type == DT_DIR});
+        else if (fstatat(dirfd(directory.get()), entry->d_name, &status, 0) == 0)
+            entries.push_back({name, S_ISDIR(status.st_mode)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return entries;
+}

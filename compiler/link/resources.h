@@ -1,0 +1,36 @@
+// The resource files that sources name with {$R}.
+//
+// When a module has been assembled its resource scripts are compiled, and files that are compiled already are copied
+// to its output directory. Before the link those of all modules are merged and turned into one object file.
+#pragma once
+
+#include <string>
+
+/// For the active module.
+void compile_resource_files();
+/// For the whole program; adds the object file to the active module's link inputs.
+void merge_resource_files();
+
+/// A resource script or compiled resource, in the format of the target's resource compiler.
+class tresourcefile {
+public:
+    explicit tresourcefile(std::string file_name) : file_name(std::move(file_name)) {}
+    virtual ~tresourcefile() = default;
+
+    /// To an object file, or else to a resource file that can be merged.
+    void compile(bool to_object, const std::string& output_name);
+    virtual bool is_compiled() const;
+
+    // Merging: this object stands for the result.
+    virtual void add_resource_file(const std::string& name);
+    virtual void finalize_resource_file() {}
+
+protected:
+    /// Mends the object file that the resource compiler has written.
+    virtual void post_process(const std::string& /*object_name*/) {}
+
+    std::string file_name;
+};
+
+/// An error after which nothing is linked.
+void report_resource_error(const std::string& text);

@@ -1,0 +1,34 @@
+// Resource files in the .res format of Windows: an empty entry followed by entries aligned to four bytes, each a
+// header and data. Merging appends the entries, but icons and cursors are numbered from 1 in every file, so they and
+// the groups that list them are renumbered on the way.
+#pragma once
+
+#include "link/resources.h"
+
+#include <cstdint>
+#include <string>
+
+class TWinLikeResourceFile : public tresourcefile {
+public:
+    using tresourcefile::tresourcefile;
+
+    bool is_compiled() const override;
+    void add_resource_file(const std::string& name) override;
+    void finalize_resource_file() override;
+
+private:
+    /// False when the file is damaged.
+    bool append_entries(std::string contents);
+
+    std::string merged;
+    int32_t icon_id_base = 0;
+    int32_t cursor_id_base = 0;
+};
+
+class TWinResourceFile final : public TWinLikeResourceFile {
+public:
+    using TWinLikeResourceFile::TWinLikeResourceFile;
+
+protected:
+    void post_process(const std::string& object_name) override;
+};
