@@ -25,11 +25,7 @@ std::optional<std::string> read_source_text(tinputfile& file)
 {
     if (!file.open_input())
         return std::nullopt;
-    std::string text;
-    do {
-        file.read_next_buffer();
-        text.append(file.buffer, file.buffer_length);
-    } while (!file.end_of_file && file.buffer_length > 0);
+    std::string text = std::move(file.text);
     file.close_input();
 
     text.resize(std::min(text.size(), text.find(end_of_input)));

@@ -1,5 +1,4 @@
-// Source files. A file is read whole and its text kept, so none stays open while another unit is compiled, and the
-// assembler writer can quote lines from the very text that was compiled.
+// Source files. A file is read whole, so none stays open while another unit is compiled.
 #pragma once
 
 #include <cstdint>

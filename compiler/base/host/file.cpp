@@ -124,11 +124,16 @@ std::optional<std::string> read_whole_file(const std::string& name)
 
 bool write_whole_file(const std::string& name, std::string_view contents)
 {
-    thostfile file;
-    if (!file.open(name, fm_create))
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0)
         return false;
-    file.write(contents);
-    return true;
+    for (ssize_t written; !contents.empty() && (written = write(file, contents.data(), contents.size())) > 0;)
+        contents.remove_prefix(written);
+    if (close(file) == 0 && contents.empty())
+        return true;
+    if (const auto status = status_of(name); status && S_ISREG(status->st_mode))
+        delete_file(name);
+    return false;
 }
 
 bool host_file_exists(const std::string& name)

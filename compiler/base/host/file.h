@@ -50,7 +50,7 @@ int last_host_error();
 
 /// Nothing when the file cannot be opened.
 std::optional<std::string> read_whole_file(const std::string& name);
-/// False when the file cannot be created.
+/// False when the file cannot be created or written; no partial file is left.
 bool write_whole_file(const std::string& name, std::string_view contents);
 
 bool host_file_exists(const std::string& name); ///< And is no directory.

@@ -1,0 +1,18 @@
+// The macros that tell a source file by which compiler and for what it is being compiled.
+#pragma once
+
+#include "base/switches.h"
+
+#include <string_view>
+
+void set_macro_defined(std::string_view name, bool defined);
+
+/// Those of the current target; they are undefined again when -T chooses another.
+void define_target_macros(bool define);
+/// Those of this compiler.
+void define_standard_macros();
+/// Those that depend on the options, once these are final.
+void define_setting_macros();
+
+/// Chooses one of `gs_link_static`, `gs_link_smart` and `gs_link_shared`, with its macro.
+void set_link_mode(tglobalswitchbit mode);
