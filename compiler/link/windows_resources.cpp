@@ -1,0 +1,158 @@
+// Merging .res files. They come from outside, so every size in them is checked.
+#include "link/windows_resources.h"
+
+#include "base/alignment.h"
+#include "base/files/file_names.h"
+#include "base/host/file.h"
+#include "base/host/system.h"
+#include "base/target_info.h"
+#include "base/text/text.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+constexpr std::string_view empty_res_header{"\0\0\0\0\x20\0\0\0\xFF\xFF\0\0\xFF\xFF\0\0"
+                                            "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
+                                            32};
+
+// An entry's header. A type or a name is a text, or else a marker followed by a number.
+constexpr size_t data_size_offset = 0;
+constexpr size_t header_size_offset = 4;
+constexpr size_t type_offset = 8;
+constexpr size_t name_offset = 12; ///< When the type is a number.
+constexpr size_t numbered_field_size = 4;
+constexpr uint16_t number_marker = 0xFFFF;
+constexpr int entry_alignment = 4;
+
+enum tresourcetype : uint16_t { rt_cursor = 1, rt_icon = 3, rt_cursor_group = 12, rt_icon_group = 14 };
+
+// The data of a group: a count and as many members.
+constexpr size_t group_count_offset = 4;
+constexpr size_t group_members_offset = 6;
+constexpr size_t group_member_size = 14;
+constexpr size_t group_member_id_offset = 12;
+
+using tbytes = std::span<char>;
+
+uint16_t read_16(tbytes bytes, size_t offset)
+{
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | static_cast<uint8_t>(bytes[offset + 1]) << 8);
+}
+
+uint32_t read_32(tbytes bytes, size_t offset)
+{
+    return read_16(bytes, offset) | uint32_t{read_16(bytes, offset + 2)} << 16;
+}
+
+void add_to_16(tbytes bytes, size_t offset, int32_t amount)
+{
+    const int32_t sum = read_16(bytes, offset) + amount;
+    bytes[offset] = static_cast<char>(sum);
+    bytes[offset + 1] = static_cast<char>(sum >> 8);
+}
+
+/// Moves the ids of one file's icons, or of its cursors, past those of the files before it.
+struct trenumbering {
+    bool renumber_image(tbytes header)
+    {
+        if (header.size() < name_offset + numbered_field_size)
+            return false;
+        if (read_16(header, name_offset) == number_marker) {
+            highest_id = std::max<int32_t>(highest_id, read_16(header, name_offset + 2));
+            add_to_16(header, name_offset + 2, base);
+        }
+        return true;
+    }
+
+    bool renumber_group(tbytes data) const
+    {
+        if (data.size() < group_members_offset)
+            return false;
+        const size_t end = group_members_offset + read_16(data, group_count_offset) * group_member_size;
+        if (end > data.size())
+            return false;
+        for (size_t member = group_members_offset; member < end; member += group_member_size)
+            add_to_16(data, member + group_member_id_offset, base);
+        return true;
+    }
+
+    int32_t base;
+    int32_t highest_id = 0;
+};
+
+bool renumber_entry(tbytes header, tbytes data, trenumbering& icons, trenumbering& cursors)
+{
+    if (read_16(header, type_offset) != number_marker)
+        return true;
+    switch (read_16(header, type_offset + 2)) {
+    case rt_cursor: return cursors.renumber_image(header);
+    case rt_icon: return icons.renumber_image(header);
+    case rt_cursor_group: return cursors.renumber_group(data);
+    case rt_icon_group: return icons.renumber_group(data);
+    default: return true;
+    }
+}
+
+} // namespace
+
+bool TWinLikeResourceFile::is_compiled() const
+{
+    return equal_nocase(extract_file_ext(file_name), active_target_record.res_ext) ||
+           read_whole_file(file_name).value_or("").starts_with(empty_res_header);
+}
+
+bool TWinLikeResourceFile::append_entries(std::string contents)
+{
+    if (contents.size() < empty_res_header.size())
+        return false;
+    if (merged.empty())
+        merged = contents.substr(0, empty_res_header.size());
+
+    trenumbering icons{icon_id_base};
+    trenumbering cursors{cursor_id_base};
+    for (tbytes rest = tbytes(contents).subspan(empty_res_header.size()); rest.size() > name_offset;) {
+        const uint64_t header_size = read_32(rest, header_size_offset);
+        const uint64_t entry_size = header_size + read_32(rest, data_size_offset);
+        if (header_size < name_offset || entry_size > rest.size())
+            return false;
+        const tbytes entry = rest.first(entry_size);
+        if (!renumber_entry(entry.first(header_size), entry.subspan(header_size), icons, cursors))
+            return false;
+        merged.append(entry.begin(), entry.end());
+        merged.resize(align_up(merged.size(), entry_alignment));
+        rest = rest.subspan(std::min(align_up(entry.size(), entry_alignment), rest.size()));
+    }
+    icon_id_base += icons.highest_id;
+    cursor_id_base += cursors.highest_id;
+    return true;
+}
+
+void TWinLikeResourceFile::add_resource_file(const std::string& name)
+{
+    std::optional<std::string> contents = read_whole_file(name);
+    if (!contents)
+        report_resource_error("Can't open resource file: " + name);
+    else if (!append_entries(std::move(*contents)))
+        report_resource_error("Invalid resource file: " + name);
+}
+
+void TWinLikeResourceFile::finalize_resource_file()
+{
+    if (merged.empty())
+        return;
+    if (!write_whole_file(file_name, merged))
+        return report_resource_error("Can't create resource file: " + file_name);
+    compile(true, change_file_ext(file_name, active_target_record.res_obj_ext));
+}
+
+/// The resource compiler writes its COFF object for another machine; only the header's first word says so.
+void TWinResourceFile::post_process(const std::string& object_name)
+{
+    constexpr std::string_view arm_machine = "\xC0\x01";
+    thostfile object;
+    if (!object.open(object_name, fm_update))
+        end_with_run_time_error(rte_write);
+    object.write(arm_machine);
+}
