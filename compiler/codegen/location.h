@@ -74,6 +74,19 @@ constexpr tvaluelocation flags_location(tarmflags flags)
     return location;
 }
 
+constexpr tvaluelocation location_of_part(const tparalocnode& part)
+{
+    if (part.loc == LOC_REF || part.loc == LOC_CREF)
+        return memory_location(part.size, base_reference(part.reg, part.reference_offset));
+    return register_location(part.size, part.reg, part.loc);
+}
+
+// Whether a value of that size takes two integer registers.
+constexpr bool needs_register_pair(tvaluesize size)
+{
+    return value_size_bytes(size) == 8;
+}
+
 // Addresses wrap in 32 bits.
 constexpr tmemoryref offset_by(tmemoryref reference, int64_t distance)
 {

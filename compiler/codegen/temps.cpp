@@ -51,7 +51,7 @@ tmemoryref ttgobj::get_local_var_temp(TAsmList& list, int32_t size, tdef* def)
 tmemoryref ttgobj::get_local_var_temp_aligned(TAsmList& list, int32_t size, tdef* def, int32_t alignment)
 {
     // Records, even packed ones, are passed and copied by words.
-    if (def->kind == dk_record)
+    if (def->def_kind == dk_record)
         alignment = size > 2 ? active_settings.alignment.local_align_max : size;
     return allocate(list, size, nullptr, tp_persistent, local_alignment(alignment));
 }
