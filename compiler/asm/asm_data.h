@@ -59,7 +59,8 @@ public:
     std::string module_name_upper;
     std::vector<std::unique_ptr<TAsmSymbol>> symbols; // in the order of their creation
     std::array<TAsmList, asm_list_count> lists;
-    TAsmList current_code_list; // what the code generator appends to
+    TAsmList current_code_list;                                   // what the code generator appends to
+    std::unordered_map<std::string, TAsmSymbol*> shared_literals; // those among the typed constants, by content
 
 private:
     template <class Symbol>

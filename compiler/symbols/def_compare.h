@@ -80,14 +80,14 @@ enum tcomparedefflag : uint8_t {
 };
 using tcomparedefflags = enum_set<tcomparedefflag>;
 
-struct tcomparison {
+struct tdefcomparison {
     tequalitylevel level = eql_incompatible;
     tconversionkind conversion = tc_not_possible;
     tprocdef* operator_def = nullptr; ///< with `eql_via_operator`
 };
 
 /// `source_node` is the kind of the source expression, since constants convert more freely; `nothingn` for none.
-tcomparison compare_defs_full(const tdef* source, const tdef* target, tnodekind source_node, tcomparedefflags flags);
+tdefcomparison compare_defs_full(const tdef* source, const tdef* target, tnodekind source_node, tcomparedefflags flags);
 
 /// The level alone, with operators and variants allowed.
 tequalitylevel get_def_equality_level(const tdef* source, const tdef* target, tnodekind source_node = nothingn);

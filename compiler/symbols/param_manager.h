@@ -9,7 +9,6 @@
 #include <memory>
 
 class TAsmList;
-class tparavarsym;
 
 class tparamanager {
 public:

@@ -66,6 +66,7 @@ public:
     tregcode frame_pointer = reg_frame_pointer; // the stack pointer when the frame is omitted
     tregcode pic_register = reg_none;           // holds the address of the global offset table
     tmemoryref save_area{};
+    tregcode safecall_status = reg_none; // holds what a safecall routine returns, once its implicit frame has ended
 
     TAsmLabel* exit_label = nullptr;
     TAsmLabel* break_label = nullptr; // these two are null outside loops

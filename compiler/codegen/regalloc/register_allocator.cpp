@@ -1,6 +1,7 @@
 // Register numbering, live ranges and their markers, the loop of colouring and spilling, and the final translation.
 #include "codegen/regalloc/register_allocator.h"
 
+#include "base/cast.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "codegen/regalloc/colouring.h"
