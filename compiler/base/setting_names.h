@@ -7,6 +7,9 @@
 
 #include <string_view>
 
+inline constexpr std::string_view calling_convention_names[] = {
+    "",       "CDecl",    "CPPDecl",  "Far16",   "OldVLTCall", "InternProc", "SysCall",
+    "Pascal", "Register", "SafeCall", "StdCall", "SoftFloat",  "MWPascal"};
 inline constexpr std::string_view arm_cpu_type_names[] = {"", "ARMV3", "ARMV4", "ARMV5"};
 inline constexpr std::string_view fpu_type_names[] = {"", "SOFT", "LIBGCC", "FPA", "FPA10", "FPA11", "VFP"};
 inline constexpr std::string_view optimizer_switch_names[] = {

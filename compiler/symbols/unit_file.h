@@ -46,7 +46,7 @@ public:
     void put_pointer_int(uint32_t address) { put_dword(address); }
 
     tfileposition get_file_position();
-    void put_file_position(const tfileposition& position);
+    void put_file_position(const tfileposition& where);
 
     tunitref get_unitref() { return {get_target_int()}; }
     void put_unitref(tunitref ref);

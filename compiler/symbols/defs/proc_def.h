@@ -231,6 +231,7 @@ private:
     void read_import_and_message(Tcompilerppufile& file);
     void add_to_def_file();
 
+    bool is_freshly_loaded = false;
     bool stores_inline_body = false; ///< decided when the unitrefs are built
     tunitref proc_sym_ref;
     tunitref owner_class_ref;

@@ -1,0 +1,168 @@
+// Results are computed exactly in 128 bits and then classified. Whether a result counts as signed or unsigned
+// matters beyond its value: it decides which integer type a folded constant gets.
+
+#include "symbols/constint.h"
+
+#include "base/messages.h"
+
+namespace {
+
+__extension__ using Wide = __int128;
+
+constexpr uint64_t int64_high = INT64_MAX;
+
+Wide widen(const tconstint& a)
+{
+    return a.is_signed ? Wide{a.signed_value()} : Wide{a.value};
+}
+
+uint64_t magnitude(const tconstint& a)
+{
+    return a.is_negative() ? 0 - a.value : a.value;
+}
+
+bool exceeds_int64(const tconstint& a)
+{
+    return !a.is_signed && a.value > int64_high;
+}
+
+tconstint with_signedness(uint64_t bits, bool is_signed)
+{
+    tconstint result = bits;
+    result.is_signed = is_signed;
+    return result;
+}
+
+/// A result from its sign and magnitude. -2^63 counts as overflow here.
+tconstint with_sign(uint64_t size, bool negative)
+{
+    if (!negative)
+        return size;
+    return size <= int64_high ? tconstint(-static_cast<int64_t>(size)) : tconstint::overflowed();
+}
+
+tconstint add_unsigned_to_constint(const tconstint& a, uint64_t amount)
+{
+    const Wide sum = widen(a) + amount;
+    if (sum <= INT64_MAX)
+        return static_cast<int64_t>(sum);
+    return amount <= UINT64_MAX - magnitude(a) ? tconstint(static_cast<uint64_t>(sum)) : tconstint::overflowed();
+}
+
+tconstint subtract_unsigned_from_constint(const tconstint& a, uint64_t amount)
+{
+    if (exceeds_int64(a))
+        return a.value >= amount ? tconstint(a.value - amount) : tconstint::overflowed();
+    const Wide difference = widen(a) - amount;
+    return difference >= INT64_MIN ? tconstint(static_cast<int64_t>(difference)) : tconstint::overflowed();
+}
+
+/// A negative count is taken modulo 32, as a shift of a register would.
+int32_t shift_count(const tconstint& b)
+{
+    const auto count = static_cast<int32_t>(b.value);
+    return count < 0 ? count & 31 : count;
+}
+
+} // namespace
+
+uint64_t convert_constint_to_uint64(const tconstint& a)
+{
+    if (a.overflow)
+        report_internal_error(200706091);
+    if (a.is_negative())
+        report_internal_error(200706092);
+    return a.value;
+}
+
+int64_t convert_constint_to_int64(const tconstint& a)
+{
+    if (a.overflow)
+        report_internal_error(200706093);
+    if (exceeds_int64(a))
+        report_internal_error(200706094);
+    return a.signed_value();
+}
+
+long double convert_constint_to_float(const tconstint& a)
+{
+    if (a.overflow)
+        report_internal_error(200706095);
+    return static_cast<long double>(widen(a));
+}
+
+std::string format_constint(const tconstint& a)
+{
+    return a.is_signed ? std::to_string(a.signed_value()) : std::to_string(a.value);
+}
+
+tconstint add_constints(const tconstint& a, const tconstint& b)
+{
+    if (a.overflow || b.overflow)
+        return tconstint::overflowed();
+    return b.is_negative() ? subtract_unsigned_from_constint(a, magnitude(b)) : add_unsigned_to_constint(a, b.value);
+}
+
+tconstint subtract_constints(const tconstint& a, const tconstint& b)
+{
+    if (a.overflow || b.overflow)
+        return tconstint::overflowed();
+    return b.is_negative() ? add_unsigned_to_constint(a, magnitude(b)) : subtract_unsigned_from_constint(a, b.value);
+}
+
+tconstint multiply_constints(const tconstint& a, const tconstint& b)
+{
+    uint64_t product = 0;
+    if (a.overflow || b.overflow || __builtin_mul_overflow(magnitude(a), magnitude(b), &product))
+        return tconstint::overflowed();
+    return with_sign(product, a.is_negative() != b.is_negative());
+}
+
+tconstint divide_constints(const tconstint& a, const tconstint& b)
+{
+    if (a.overflow || b.overflow || b.value == 0)
+        return tconstint::overflowed();
+    return with_sign(magnitude(a) / magnitude(b), a.is_negative() != b.is_negative());
+}
+
+tconstint modulo_constints(const tconstint& a, const tconstint& b)
+{
+    if (a.overflow || b.overflow || b.value == 0)
+        return tconstint::overflowed();
+    const uint64_t remainder = magnitude(a) % magnitude(b);
+    return a.is_negative() ? with_signedness(0 - remainder, true) : tconstint(remainder);
+}
+
+tconstint negate_constint(const tconstint& a)
+{
+    if (exceeds_int64(a))
+        return tconstint::overflowed();
+    return with_signedness(0 - a.value, a.signed_value() != INT64_MIN);
+}
+
+tconstint and_constints(const tconstint& a, const tconstint& b)
+{
+    return with_signedness(a.value & b.value, a.is_signed || b.is_signed);
+}
+
+tconstint or_constints(const tconstint& a, const tconstint& b)
+{
+    return with_signedness(a.value | b.value, a.is_signed || b.is_signed);
+}
+
+tconstint xor_constints(const tconstint& a, const tconstint& b)
+{
+    return with_signedness(a.value ^ b.value, a.is_signed || b.is_signed);
+}
+
+tconstint shift_left_constint(const tconstint& a, const tconstint& b)
+{
+    const int32_t count = shift_count(b);
+    return with_signedness(count < 64 ? a.value << count : 0, a.is_signed);
+}
+
+tconstint shift_right_constint(const tconstint& a, const tconstint& b)
+{
+    const int32_t count = shift_count(b);
+    return with_signedness(count < 64 ? a.value >> count : 0, a.is_signed);
+}

@@ -1,0 +1,277 @@
+// Ordinals, enumerations and the sets over them.
+
+#include <algorithm>
+#include <bit>
+
+#include "base/settings.h"
+#include "symbols/defs/simple_defs.h"
+#include "symbols/syms/constant_symbols.h"
+#include "symbols/unit_file.h"
+
+namespace {
+
+struct tordkindinfo {
+    const char* name;
+    int32_t size;
+    tvarianttypecode variant_code;
+};
+
+constexpr tordkindinfo ord_kinds[] = {
+    {"untyped", 0, var_none},      {"Byte", 1, var_byte},        {"Word", 2, var_word},
+    {"DWord", 4, var_longword},    {"QWord", 8, var_qword},      {"ShortInt", 1, var_shortint},
+    {"SmallInt", 2, var_smallint}, {"LongInt", 4, var_integer},  {"Int64", 8, var_int64},
+    {"Boolean", 1, var_boolean},   {"WordBool", 2, var_boolean}, {"LongBool", 4, var_none},
+    {"QWordBool", 8, var_none},    {"Char", 1, var_none},        {"WideChar", 2, var_none},
+    {"Currency", 8, var_currency},
+};
+static_assert(std::size(ord_kinds) == ord_currency + 1);
+
+constexpr int32_t small_set_size = 4;
+constexpr int32_t normal_set_size = 32;
+
+/// The bits that hold every value of the range; in two's complement when it goes below 0.
+int64_t bits_for_range(int64_t low, int64_t high)
+{
+    const auto width = [](int64_t value) { return static_cast<int>(std::bit_width(static_cast<uint64_t>(value))); };
+    if (low >= 0)
+        return std::max(width(high), 1);
+    return width(std::max(high, ~low)) + 1;
+}
+
+} // namespace
+
+torddef* torddef::create(tordkind kind, tconstint low, tconstint high)
+{
+    auto* def = create_registered<torddef>(dk_ord);
+    def->ord_kind = kind;
+    def->low_value = low;
+    def->high_value = high;
+    def->stored_size = ord_kinds[kind].size;
+    return def;
+}
+
+std::string torddef::get_type_name() const
+{
+    return ord_kinds[ord_kind].name;
+}
+
+int64_t torddef::get_packed_bit_size() const
+{
+    constexpr int64_t packable_limit = int64_t{1} << 62;
+    if (ord_kind == ord_untyped)
+        return 0;
+    if (ord_kind == ord_qword || low_value <= -packable_limit || high_value >= packable_limit)
+        return 64;
+    return bits_for_range(low_value.signed_value(), high_value.signed_value());
+}
+
+int32_t torddef::get_variant_type_code() const
+{
+    return ord_kinds[ord_kind].variant_code;
+}
+
+tdef* torddef::get_copy()
+{
+    return create(ord_kind, low_value, high_value);
+}
+
+void torddef::write_to_unit_file(Tcompilerppufile& file)
+{
+    tstoreddef::write_to_unit_file(file);
+    file.put_byte(ord_kind);
+    file.put_const_int(low_value);
+    file.put_const_int(high_value);
+    file.write_entry(ue_orddef);
+}
+
+void torddef::read_from_unit_file(Tcompilerppufile& file)
+{
+    tstoreddef::read_from_unit_file(file);
+    ord_kind = file.get_enum(ord_currency);
+    low_value = file.get_const_int();
+    high_value = file.get_const_int();
+    stored_size = ord_kinds[ord_kind].size;
+}
+
+tenumdef* tenumdef::create()
+{
+    return create_subrange(nullptr, 0, 0);
+}
+
+tenumdef* tenumdef::create_subrange(tenumdef* base, int32_t min, int32_t max)
+{
+    auto* def = create_registered<tenumdef>(dk_enum);
+    def->base_def = base;
+    def->min_value = min;
+    def->max_value = max;
+    def->update_enum_size();
+    def->find_first_enum_in_base();
+    return def;
+}
+
+void tenumdef::set_min_value(int32_t value)
+{
+    min_value = value;
+    update_enum_size();
+}
+
+void tenumdef::set_max_value(int32_t value)
+{
+    max_value = value;
+    update_enum_size();
+}
+
+void tenumdef::update_enum_size()
+{
+    const int64_t bytes = (bits_for_range(min_value, max_value) + 7) / 8;
+    stored_size = std::max<int32_t>(active_settings.pack_enum, bytes <= 2 ? static_cast<int32_t>(bytes) : 4);
+}
+
+void tenumdef::insert_into_enum_chain(tenumsym* element)
+{
+    // Elements nearly always come in ascending order, so the search starts at the end.
+    tenumsym** link = last_enum && last_enum->value <= element->value ? &last_enum->next_enum : &first_enum;
+    while (*link && (*link)->value <= element->value)
+        link = &(*link)->next_enum;
+    element->next_enum = *link;
+    *link = element;
+    if (!element->next_enum)
+        last_enum = element;
+}
+
+void tenumdef::find_first_enum_in_base()
+{
+    if (!base_def)
+        return;
+    first_enum = base_def->first_enum;
+    while (first_enum && first_enum->value != min_value)
+        first_enum = first_enum->next_enum;
+}
+
+const tenumdef* tenumdef::get_root_def() const
+{
+    const tenumdef* root = this;
+    while (root->base_def)
+        root = root->base_def;
+    return root;
+}
+
+int64_t tenumdef::get_packed_bit_size() const
+{
+    return bits_for_range(min_value, max_value);
+}
+
+tdef* tenumdef::get_copy()
+{
+    tenumdef* copy = create_subrange(base_def, min_value, max_value);
+    copy->stored_size = stored_size;
+    copy->has_gaps = has_gaps;
+    copy->first_enum = first_enum;
+    return copy;
+}
+
+void tenumdef::build_unitref()
+{
+    tstoreddef::build_unitref();
+    encode_unitref(base_def_ref, base_def);
+}
+
+void tenumdef::resolve_unitref()
+{
+    tstoreddef::resolve_unitref();
+    base_def = decode_unitref<tenumdef>(base_def_ref);
+    first_enum = last_enum = nullptr; // the elements link themselves in when they are resolved
+}
+
+void tenumdef::resolve_unitref_impl()
+{
+    if (!first_enum)
+        find_first_enum_in_base();
+}
+
+void tenumdef::write_to_unit_file(Tcompilerppufile& file)
+{
+    tstoreddef::write_to_unit_file(file);
+    file.put_unitref(base_def_ref);
+    file.put_target_int(min_value);
+    file.put_target_int(max_value);
+    file.put_target_int(stored_size);
+    file.write_entry(ue_enumdef);
+}
+
+void tenumdef::read_from_unit_file(Tcompilerppufile& file)
+{
+    tstoreddef::read_from_unit_file(file);
+    base_def_ref = file.get_unitref();
+    min_value = file.get_target_int();
+    max_value = file.get_target_int();
+    stored_size = file.get_target_int();
+    if (stored_size > 8 || !std::has_single_bit(static_cast<uint32_t>(stored_size)))
+        report_damaged_unit_file();
+}
+
+tsetdef* tsetdef::create(tdef* element, int32_t low, int32_t high)
+{
+    auto* def = create_registered<tsetdef>(dk_set);
+    def->element_def = element;
+    def->set_max = high;
+    if (const int64_t unit = active_settings.set_alloc) {
+        const int64_t unit_bits = 8 * unit;
+        def->set_base = static_cast<int32_t>(low & -unit_bits);
+        const auto size = static_cast<int32_t>((high + unit_bits - def->set_base) / unit_bits * unit);
+        def->stored_size = size == 3 ? small_set_size : size;
+    } else if (high < 8 * normal_set_size) {
+        def->stored_size = high < 8 * small_set_size ? small_set_size : normal_set_size;
+    } else {
+        def->stored_size = high / 8 + 1;
+    }
+    def->set_kind = def->stored_size <= small_set_size ? stk_small : stk_normal;
+    return def;
+}
+
+std::string tsetdef::get_type_name() const
+{
+    return element_def ? "Set Of " + element_def->get_type_display_name() : "Empty Set";
+}
+
+tdef* tsetdef::get_copy()
+{
+    tsetdef* copy = create(element_def, set_base, set_max);
+    copy->set_base = set_base;
+    copy->set_kind = set_kind;
+    copy->stored_size = stored_size;
+    return copy;
+}
+
+void tsetdef::build_unitref()
+{
+    tstoreddef::build_unitref();
+    encode_unitref(element_def_ref, element_def);
+}
+
+void tsetdef::resolve_unitref()
+{
+    tstoreddef::resolve_unitref();
+    element_def = decode_unitref<tdef>(element_def_ref);
+}
+
+void tsetdef::write_to_unit_file(Tcompilerppufile& file)
+{
+    tstoreddef::write_to_unit_file(file);
+    file.put_unitref(element_def_ref);
+    file.put_byte(set_kind);
+    file.put_target_int(stored_size);
+    file.put_target_int(set_base);
+    file.put_target_int(set_max);
+    file.write_entry(ue_setdef);
+}
+
+void tsetdef::read_from_unit_file(Tcompilerppufile& file)
+{
+    tstoreddef::read_from_unit_file(file);
+    element_def_ref = file.get_unitref();
+    set_kind = file.get_enum(stk_small);
+    stored_size = file.get_target_int();
+    set_base = file.get_target_int();
+    set_max = file.get_target_int();
+}

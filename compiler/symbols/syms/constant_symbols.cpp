@@ -1,0 +1,191 @@
+// Named constants and the elements of enumerations.
+
+#include "symbols/syms/constant_symbols.h"
+
+#include <algorithm>
+
+#include "base/messages.h"
+#include "symbols/defs/simple_defs.h"
+#include "symbols/unit_file.h"
+
+tconstsym* tconstsym::create(std::string_view name, tconstkind kind, tdef* type)
+{
+    auto* sym = create_registered<tconstsym>(symkind_const, name);
+    sym->const_kind = kind;
+    sym->const_type = type;
+    return sym;
+}
+
+tconstsym* tconstsym::create_ordinal(std::string_view name, tdef* type, tconstint value)
+{
+    tconstsym* sym = create(name, ck_ordinal, type);
+    sym->ordinal_value = value;
+    return sym;
+}
+
+tconstsym* tconstsym::create_real(std::string_view name, tdef* type, double value)
+{
+    tconstsym* sym = create(name, ck_real, type);
+    sym->real_value = value;
+    return sym;
+}
+
+tconstsym* tconstsym::create_pointer(std::string_view name, tdef* type, uint32_t address)
+{
+    tconstsym* sym = create(name, ck_pointer, type);
+    sym->pointer_value = address;
+    return sym;
+}
+
+tconstsym* tconstsym::create_nil(std::string_view name, tdef* type)
+{
+    return create(name, ck_nil, type);
+}
+
+tconstsym* tconstsym::create_set(std::string_view name, tdef* type, const tnormalset& value)
+{
+    tconstsym* sym = create(name, ck_set, type);
+    sym->set_value = value;
+    return sym;
+}
+
+tconstsym* tconstsym::create_guid(std::string_view name, tdef* type, const tguid& value)
+{
+    tconstsym* sym = create(name, ck_guid, type);
+    sym->guid_value = value;
+    return sym;
+}
+
+tconstsym* tconstsym::create_string(std::string_view name, std::string_view value)
+{
+    tconstsym* sym = create(name, ck_string, nullptr);
+    sym->string_value = value;
+    return sym;
+}
+
+tconstsym* tconstsym::create_resource_string(std::string_view name, std::string_view value)
+{
+    tconstsym* sym = create_string(name, value);
+    sym->const_kind = ck_resource_string;
+    return sym;
+}
+
+tconstsym* tconstsym::create_wide_string(std::string_view name, std::u16string_view value)
+{
+    tconstsym* sym = create(name, ck_wide_string, nullptr);
+    sym->wide_value = value;
+    return sym;
+}
+
+void tconstsym::build_symbol_unitref()
+{
+    if (stores_type())
+        encode_unitref(const_type_ref, const_type);
+}
+
+void tconstsym::resolve_symbol_unitref()
+{
+    if (stores_type())
+        const_type = decode_required_unitref<tdef>(const_type_ref);
+}
+
+void tconstsym::write_symbol_entry(Tcompilerppufile& file)
+{
+    tstoredsym::write_symbol_entry(file);
+    file.put_byte(const_kind);
+    if (stores_type())
+        file.put_unitref(const_type_ref);
+    switch (const_kind) {
+    case ck_ordinal: file.put_const_int(ordinal_value); break;
+    case ck_real: file.put_real(real_value); break;
+    case ck_set: file.put_normal_set(set_value); break;
+    case ck_pointer: file.put_pointer_int(pointer_value); break;
+    case ck_guid: file.put_guid(guid_value); break;
+    case ck_nil: break;
+    case ck_string:
+    case ck_resource_string:
+        file.put_dword(static_cast<uint32_t>(string_value.size()));
+        file.put_bytes(string_value);
+        break;
+    case ck_wide_string:
+        file.put_dword(static_cast<uint32_t>(wide_value.size()));
+        for (const char16_t character : wide_value)
+            file.put_word(character);
+        break;
+    default: report_internal_error(13);
+    }
+    file.write_entry(ue_constsym);
+}
+
+void tconstsym::read_symbol_entry(Tcompilerppufile& file)
+{
+    tstoredsym::read_symbol_entry(file);
+    const_kind = static_cast<tconstkind>(file.get_byte());
+    if (stores_type())
+        const_type_ref = file.get_unitref();
+    switch (const_kind) {
+    case ck_ordinal: ordinal_value = file.get_const_int(); break;
+    case ck_real: real_value = static_cast<double>(file.get_real()); break;
+    case ck_set: file.get_normal_set(set_value); break;
+    case ck_pointer: pointer_value = file.get_pointer_int(); break;
+    case ck_guid: guid_value = file.get_guid(); break;
+    case ck_nil: break;
+    case ck_string:
+    case ck_resource_string: string_value = file.get_bytes(file.get_count()); break;
+    case ck_wide_string:
+        wide_value.resize(file.get_count(sizeof(char16_t)));
+        for (char16_t& character : wide_value)
+            character = file.get_word();
+        break;
+    default: emit_message(msg::ppu_invalid_entry, int{const_kind});
+    }
+}
+
+// The fields of the other kinds keep their initial values, so all can be compared.
+bool same_constant_value(const tconstsym* a, const tconstsym* b)
+{
+    return a->const_kind == b->const_kind && a->ordinal_value == b->ordinal_value && a->real_value == b->real_value &&
+           a->pointer_value == b->pointer_value && a->string_value == b->string_value &&
+           a->wide_value == b->wide_value && a->set_value == b->set_value && a->guid_value == b->guid_value;
+}
+
+tenumsym* tenumsym::create(std::string_view name, tenumdef* def, int32_t value)
+{
+    auto* sym = create_registered<tenumsym>(symkind_enumelement, name);
+    sym->enum_def = def;
+    sym->value = value;
+
+    const bool is_first = !def->first_enum;
+    if (value > (is_first ? 0 : int64_t{def->max_value} + 1))
+        def->has_gaps = true;
+    def->set_min_value(is_first ? value : std::min(def->min_value, value));
+    def->set_max_value(is_first ? value : std::max(def->max_value, value));
+    def->insert_into_enum_chain(sym);
+    return sym;
+}
+
+void tenumsym::build_symbol_unitref()
+{
+    encode_unitref(enum_def_ref, enum_def);
+}
+
+void tenumsym::resolve_symbol_unitref()
+{
+    enum_def = decode_required_unitref<tenumdef>(enum_def_ref);
+    enum_def->insert_into_enum_chain(this);
+}
+
+void tenumsym::write_symbol_entry(Tcompilerppufile& file)
+{
+    tstoredsym::write_symbol_entry(file);
+    file.put_unitref(enum_def_ref);
+    file.put_target_int(value);
+    file.write_entry(ue_enumsym);
+}
+
+void tenumsym::read_symbol_entry(Tcompilerppufile& file)
+{
+    tstoredsym::read_symbol_entry(file);
+    enum_def_ref = file.get_unitref();
+    value = file.get_target_int();
+}

@@ -1,0 +1,54 @@
+// A chained hash table with at least as many buckets as symbols. New symbols go to the front of their chain.
+
+#include "symbols/tables/symbol_list.h"
+
+#include <algorithm>
+
+void tsymbollist::link(tsym* sym)
+{
+    tsym*& bucket = buckets[bucket_of(sym->name_hash)];
+    sym->next_in_bucket = bucket;
+    bucket = sym;
+}
+
+void tsymbollist::unlink(tsym* sym)
+{
+    tsym** link = &buckets[bucket_of(sym->name_hash)];
+    while (*link != sym)
+        link = &(*link)->next_in_bucket;
+    *link = sym->next_in_bucket;
+}
+
+void tsymbollist::add(tsym* sym)
+{
+    constexpr size_t first_capacity = 8;
+    if (symbols.size() == buckets.size()) {
+        buckets.assign(std::max(first_capacity, 4 * buckets.size()), nullptr);
+        symbols.reserve(buckets.size());
+        for (tsym* earlier : symbols)
+            link(earlier);
+    }
+    sym->name_hash = thashedident::hash_of(sym->name);
+    symbols.push_back(sym);
+    link(sym);
+}
+
+void tsymbollist::remove(tsym* sym)
+{
+    unlink(sym);
+    symbols.erase(std::find(symbols.rbegin(), symbols.rend(), sym).base() - 1);
+}
+
+void tsymbollist::change_key(tsym* sym, std::string key)
+{
+    unlink(sym);
+    sym->name = std::move(key);
+    sym->name_hash = thashedident::hash_of(sym->name);
+    link(sym);
+}
+
+void tsymbollist::clear()
+{
+    symbols.clear();
+    buckets.clear();
+}

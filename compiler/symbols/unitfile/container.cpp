@@ -1,0 +1,249 @@
+// The bytes of a unit file. All integers are little-endian, whatever the host.
+
+#include "symbols/unitfile/container.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/host/file.h"
+#include "base/numbers.h"
+#include "base/text/text.h"
+
+namespace {
+
+// An entry starts with the size of its data, its type and its number.
+constexpr size_t entry_header_size = 6;
+constexpr size_t entry_type_offset = 4;
+constexpr size_t entry_number_offset = 5;
+
+// Reals are stored in the 80-bit format of the x87.
+constexpr size_t stored_real_size = 10;
+constexpr int real_exponent_bias = 16383;
+constexpr uint16_t real_exponent_mask = 0x7FFF;
+constexpr uint16_t real_sign_bit = 0x8000;
+constexpr uint64_t real_integer_bit = uint64_t{1} << 63;
+
+uint64_t load_integer(std::string_view data)
+{
+    uint64_t value = 0;
+    for (size_t i = data.size(); i-- > 0;)
+        value = value << 8 | static_cast<uint8_t>(data[i]);
+    return value;
+}
+
+uint64_t load_swapped_integer(std::string_view data)
+{
+    uint64_t value = 0;
+    for (const char byte : data)
+        value = value << 8 | static_cast<uint8_t>(byte);
+    return value;
+}
+
+void store_integer(char* destination, uint64_t value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i, value >>= 8)
+        destination[i] = static_cast<char>(value);
+}
+
+/// Calls `transfer(field, offset)` for the numbers in the header.
+template <typename Transfer>
+void for_each_header_field(tunitfileheader& header, Transfer transfer)
+{
+    auto flags = static_cast<uint32_t>(header.flags.bits());
+    transfer(header.compiler, 6);
+    transfer(header.cpu, 8);
+    transfer(header.target, 10);
+    transfer(flags, 12);
+    transfer(header.size, 16);
+    transfer(header.checksum, 20);
+    transfer(header.interface_checksum, 24);
+    transfer(header.def_count, 28);
+    transfer(header.sym_count, 32);
+    header.flags = tunitfileflags::from_bits(flags);
+}
+
+} // namespace
+
+bool tppufile::open()
+{
+    std::optional<std::string> contents = read_whole_file(file_name);
+    if (!contents || contents->size() < tunitfileheader::stored_size)
+        return false;
+    bytes = std::move(*contents);
+    bytes.copy(header.id.data(), header.id.size(), 0);
+    bytes.copy(header.version.data(), header.version.size(), header.id.size());
+    for_each_header_field(header, [this]<typename T>(T& field, size_t offset) {
+        field = static_cast<T>(load_integer(std::string_view(bytes).substr(offset, sizeof(T))));
+    });
+    swap_bytes = header.flags.has(uf_big_endian);
+    position = entry_start = entry_end = tunitfileheader::stored_size;
+    error = false;
+    return true;
+}
+
+bool tppufile::check_file_id() const
+{
+    return header.id == tunitfileheader{}.id;
+}
+
+int32_t tppufile::get_file_version() const
+{
+    return parse_int32({header.version.data(), header.version.size()}).value_or(0);
+}
+
+tunitentry tppufile::read_entry()
+{
+    position = entry_start = entry_end;
+    if (bytes.size() - position >= entry_header_size) {
+        entry_end += entry_header_size;
+        const size_t size = get_dword();
+        const uint8_t type = get_byte();
+        const uint8_t number = get_byte();
+        entry_start = position;
+        if ((type == uet_main || type == uet_sub) && size <= bytes.size() - position) {
+            entry_end += size;
+            return static_cast<tunitentry>(number);
+        }
+    }
+    error = true;
+    return ue_invalid;
+}
+
+std::string_view tppufile::get_bytes(size_t count)
+{
+    if (count > bytes_left_in_entry()) {
+        error = true;
+        return {};
+    }
+    position += count;
+    return {bytes.data() + position - count, count};
+}
+
+void tppufile::get_data(void* destination, size_t count)
+{
+    std::ranges::copy(get_bytes(count), static_cast<char*>(destination));
+}
+
+uint64_t tppufile::get_integer(size_t width)
+{
+    const std::string_view data = get_bytes(width);
+    return swap_bytes ? load_swapped_integer(data) : load_integer(data);
+}
+
+// A big-endian writer keeps the bytes of a set in order, but numbers the bits of each from the top.
+uint64_t tppufile::get_set_bits(size_t width)
+{
+    const std::string_view data = get_bytes(width);
+    if (!swap_bytes)
+        return load_integer(data);
+    std::string reversed(data);
+    std::ranges::transform(reversed, reversed.begin(), reverse_byte_bits);
+    return load_integer(reversed);
+}
+
+long double tppufile::get_real()
+{
+    std::string data(get_bytes(stored_real_size));
+    data.resize(stored_real_size);
+    if (swap_bytes)
+        std::ranges::reverse(data);
+    const uint64_t mantissa = load_integer(std::string_view(data).substr(0, 8));
+    const auto sign_and_exponent = static_cast<uint16_t>(load_integer(std::string_view(data).substr(8)));
+    const int exponent = sign_and_exponent & real_exponent_mask;
+
+    using limits = std::numeric_limits<long double>;
+    long double magnitude = mantissa == real_integer_bit ? limits::infinity() : limits::quiet_NaN();
+    if (exponent != real_exponent_mask)
+        magnitude = std::ldexp(static_cast<long double>(mantissa), std::max(exponent, 1) - real_exponent_bias - 63);
+    return sign_and_exponent & real_sign_bit ? -magnitude : magnitude;
+}
+
+void tppufile::put_real(long double value)
+{
+    uint64_t mantissa = 0;
+    int exponent = 0;
+    if (!std::isfinite(value)) {
+        mantissa = std::isnan(value) ? real_integer_bit | real_integer_bit >> 1 : real_integer_bit;
+        exponent = real_exponent_mask;
+    } else if (value != 0) {
+        exponent = std::max(std::ilogb(value) + real_exponent_bias, 0);
+        mantissa = static_cast<uint64_t>(std::ldexp(std::fabs(value), 63 + real_exponent_bias - std::max(exponent, 1)));
+    }
+    put_integer(mantissa, 8);
+    put_word(static_cast<uint16_t>(exponent | (std::signbit(value) ? real_sign_bit : 0)));
+}
+
+bool tppufile::create_file()
+{
+    if (!checksum_only && !write_whole_file(file_name, {}))
+        return false;
+    running_crc = running_interface_crc = 0xFFFFFFFF;
+    crc_enabled = interface_crc_enabled = true;
+    error = false;
+    next_entry_type = uet_main;
+    bytes.assign(tunitfileheader::stored_size, '\0');
+    start_entry();
+    return true;
+}
+
+// An entry that is never closed ends the file.
+void tppufile::start_entry()
+{
+    bytes.append(entry_type_offset, '\0');
+    bytes += static_cast<char>(next_entry_type);
+    bytes += static_cast<char>(ue_file_end);
+    entry_start = bytes.size();
+}
+
+void tppufile::write_entry(tunitentry number)
+{
+    char* entry_header = &bytes[entry_start - entry_header_size];
+    store_integer(entry_header, bytes.size() - entry_start, 4);
+    entry_header[entry_type_offset] = static_cast<char>(next_entry_type);
+    entry_header[entry_number_offset] = static_cast<char>(number);
+    start_entry();
+}
+
+bool tppufile::write_header()
+{
+    if (checksum_only)
+        return true;
+    header.size = static_cast<uint32_t>(bytes.size() - tunitfileheader::stored_size);
+    header.flags.add(uf_little_endian);
+    std::ranges::copy(header.version, std::ranges::copy(header.id, bytes.begin()).out);
+    for_each_header_field(header,
+                          [this](auto field, size_t offset) { store_integer(&bytes[offset], field, sizeof field); });
+    return write_whole_file(file_name, bytes);
+}
+
+void tppufile::put_data(const void* source, size_t count)
+{
+    if (crc_enabled) {
+        running_crc = update_crc32(running_crc, source, count);
+        if (interface_crc_enabled)
+            running_interface_crc = update_crc32(running_interface_crc, source, count);
+    }
+    if (!checksum_only && count > 0)
+        bytes.append(static_cast<const char*>(source), count);
+}
+
+void tppufile::put_integer(uint64_t value, size_t width)
+{
+    char data[sizeof value];
+    store_integer(data, value, width);
+    put_data(data, width);
+}
+
+void tppufile::put_shortstring(std::string_view text)
+{
+    text = text.substr(0, UINT8_MAX);
+    put_byte(static_cast<uint8_t>(text.size()));
+    put_bytes(text);
+}
+
+void tppufile::close()
+{
+    bytes = {};
+    bytes.shrink_to_fit();
+    position = entry_start = entry_end = 0;
+}

@@ -1,0 +1,135 @@
+// Reference records. Each is a length byte and then commands, with big-endian operands:
+//
+//     01 00                        null
+//     05 02 ii ii ii ii            symbol i of this module
+//     08 01 uu uu 03 ii ii ii ii   definition i of the unit that the unitref map lists as u
+
+#include "symbols/unitref.h"
+
+#include <span>
+
+#include "symbols/defs/base_def.h"
+#include "symbols/module.h"
+#include "symbols/symtable.h"
+
+namespace {
+
+enum tunitrefcommand : uint8_t { urc_nil, urc_unit, urc_symbol, urc_def };
+
+constexpr size_t unit_index_size = 2;
+constexpr size_t id_size = 4;
+
+/// Far more than any real module has; keeps a damaged id from becoming a huge allocation.
+constexpr uint32_t max_id = 1 << 24;
+
+void append_command(std::vector<uint8_t>& data, tunitrefcommand command, int32_t operand, size_t operand_size)
+{
+    data.push_back(command);
+    while (operand_size-- > 0)
+        data.push_back(static_cast<uint8_t>(operand >> 8 * operand_size));
+}
+
+void encode(tunitref& ref, tunitrefcommand command, TSymtable* owner, int32_t id)
+{
+    std::vector<uint8_t>& data = active_module->unitref_data;
+    const size_t start = data.size();
+    data.push_back(0);
+    if (command != urc_nil)
+        if (const TSymtable* unit = find_unit_symtable(owner); !unit->belongs_to_current_module())
+            append_command(data, urc_unit, active_module->map_unit_to_unitref_index(unit->module_index),
+                           unit_index_size);
+    append_command(data, command, id, command == urc_nil ? 0 : id_size);
+    data[start] = static_cast<uint8_t>(data.size() - start - 1);
+    ref.offset = static_cast<int32_t>(start);
+}
+
+/// Cuts a number off the front of `data`.
+uint32_t take(std::span<const uint8_t>& data, size_t size)
+{
+    if (data.size() < size)
+        report_damaged_unit_file();
+    uint32_t value = 0;
+    for (const uint8_t byte : data.first(size))
+        value = value << 8 | byte;
+    data = data.subspan(size);
+    return value;
+}
+
+template <typename T>
+T* decode(tunitref ref, tunitrefcommand expected, std::vector<T*> tmodulecontents::*id_list)
+{
+    std::span<const uint8_t> record = active_module->unitref_data;
+    if (ref.offset < 0 || static_cast<size_t>(ref.offset) >= record.size())
+        report_damaged_unit_file();
+    record = record.subspan(ref.offset);
+    const size_t length = take(record, 1);
+    if (length > record.size())
+        report_damaged_unit_file();
+    record = record.first(length);
+
+    uint32_t command = take(record, 1);
+    if (command == urc_nil && record.empty())
+        return nullptr;
+    const tmodule* module = active_module;
+    if (command == urc_unit) {
+        const uint32_t index = take(record, unit_index_size);
+        if (index >= active_module->unitref_map.size())
+            report_damaged_unit_file();
+        module = active_module->resolve_unitref_unit(static_cast<int32_t>(index));
+        command = take(record, 1);
+    }
+    const uint32_t id = take(record, id_size);
+    const std::vector<T*>& list = module->*id_list;
+    if (command != expected || !record.empty() || id >= list.size())
+        report_damaged_unit_file();
+    return list[id];
+}
+
+template <typename T>
+int32_t enter(std::vector<T*>& list, T* item, uint32_t id, uint32_t id_count)
+{
+    if (id >= id_count || id >= max_id)
+        report_damaged_unit_file();
+    if (id >= list.size())
+        list.resize(id + 1);
+    list[id] = item;
+    return static_cast<int32_t>(id);
+}
+
+} // namespace
+
+void encode_unitref(tunitref& ref, const tdef* def)
+{
+    if (def)
+        encode(ref, urc_def, def->owner, def->def_id);
+    else
+        encode(ref, urc_nil, nullptr, 0);
+}
+
+void encode_unitref(tunitref& ref, const tsym* sym)
+{
+    if (sym)
+        encode(ref, urc_symbol, sym->owner, sym->sym_id);
+    else
+        encode(ref, urc_nil, nullptr, 0);
+}
+
+tdef* decode_def_unitref(tunitref ref)
+{
+    return decode(ref, urc_def, &tmodulecontents::def_list);
+}
+
+tsym* decode_symbol_unitref(tunitref ref)
+{
+    return decode(ref, urc_symbol, &tmodulecontents::sym_list);
+}
+
+void enter_loaded_def(tdef* def, uint32_t id, uint32_t id_count)
+{
+    def->def_id = enter(active_module->def_list, def, id, id_count);
+}
+
+void enter_loaded_symbol(tsym* sym, uint32_t id, uint32_t id_count)
+{
+    sym->sym_id = enter(active_module->sym_list, sym, id, id_count);
+}

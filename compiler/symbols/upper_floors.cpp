@@ -1,0 +1,51 @@
+// The few things that symbols and definitions do for higher floors: the tree of an inline routine, the assembler
+// label of a label, and the export line of a loaded routine.
+
+#include "asm/asm_data.h"
+#include "link/def_file.h"
+#include "nodes/node_archive.h"
+#include "symbols/def.h"
+#include "symbols/symbol.h"
+
+tinlineinfo::tinlineinfo() = default;
+tinlineinfo::~tinlineinfo() = default;
+
+bool tinlineinfo::can_be_stored()
+{
+    return can_store_node_tree(*inline_code);
+}
+
+void tinlineinfo::build_unitrefs()
+{
+    build_tree_unitrefs(*inline_code);
+}
+
+void tinlineinfo::resolve_unitrefs()
+{
+    resolve_tree_unitrefs(*inline_code);
+}
+
+void tinlineinfo::write_tree(Tcompilerppufile& file)
+{
+    write_node_tree(file, *inline_code);
+}
+
+void tinlineinfo::read_tree(Tcompilerppufile& file)
+{
+    inline_code = load_node_tree(file);
+}
+
+std::string tlabelsym::get_assembler_name()
+{
+    if (!jump_label) {
+        is_defined = true;
+        jump_label = active_asm_data->get_jump_label();
+    }
+    return jump_label->get_name();
+}
+
+void tprocdef::add_to_def_file()
+{
+    if (proc_options.has(po_exported) && active_settings.has(gs_def_file) && target_has(tf_use_def_file_exports))
+        def_file->add_export_name(get_mangled_name());
+}
