@@ -61,7 +61,7 @@ void TTypeDebugInfo::write_used_units_defs(TAsmList& list, const tmodule& module
 void TTypeDebugInfo::write_field_type_defs(tsym* member, TAsmList& list)
 {
     if (member->sym_kind == symkind_fieldvar && !member->sym_options.has(sp_static))
-        write_def_debuginfo(list, as<tfieldvarsym>(member)->var_def);
+        write_def_debuginfo(list, as<tfieldvarsym>(member)->var_type);
 }
 
 void TTypeDebugInfo::write_method_defs(tsym* member, TAsmList& list)

@@ -15,6 +15,9 @@ std::unique_ptr<TLinker> global_linker;
 
 namespace {
 
+/// Unlike the switch, this is not put back when the module in which a tool failed is left.
+bool script_mode_entered = false;
+
 /// A way of linking that the user can ask for, and what is taken when a unit was not compiled for it.
 struct tlinkmode {
     tglobalswitchbit requested_by;
@@ -114,11 +117,12 @@ bool would_overwrite_source(const std::string& output_name)
 
 bool in_script_mode()
 {
-    return active_settings.has(gs_omit_linking);
+    return script_mode_entered || active_settings.has(gs_omit_linking);
 }
 
 void enter_script_mode()
 {
+    script_mode_entered = true;
     active_settings.set(gs_omit_linking);
 }
 
@@ -286,6 +290,7 @@ bool TLinker::make_static_library()
 
 void create_target_linker()
 {
+    script_mode_entered = false;
     const ttargetinfo& target = active_target_record;
     if (active_settings.has(gs_external_linker) && target.external_linker_class)
         global_linker = target.external_linker_class.create();

@@ -1,0 +1,88 @@
+// Texts, file arguments and code pages.
+#include "base/numbers.h"
+#include "base/text/code_pages.h"
+#include "base/text/command_line.h"
+#include "base/text/guid.h"
+#include "base/text/text.h"
+
+#include "base/host/file.h"
+
+#include <gtest/gtest.h>
+
+TEST(Text, WildcardsDoNotBacktrack)
+{
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {".text*", ".text", true},
+        {".text*", ".text.x", true},
+        {".text*", ".tex", false},
+        {"*abc", "xabc", true},
+        {"*abc", "abc", false},
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"a?c", "abc", true},
+        {"abc", "abcd", false},
+        {"*ab", "xaab", false},
+    };
+    for (const auto& [pattern, name, matches] : cases)
+        EXPECT_EQ(match_wildcard(pattern, name), matches) << pattern << " against " << name;
+}
+
+TEST(Text, TokensEndAtTheSeparatorOrTheClosingQuote)
+{
+    const struct {
+        const char* text;
+        const char* token;
+        const char* rest;
+    } cases[] = {
+        {"  a,b", "a", "b"}, {"\"x y\",z", "x y", ",z"}, {"'it''s'", "it's", ""},
+        {"'a'''", "a'", ""}, {"'a,b", "'a,b", ""},       {"", "", ""},
+    };
+    for (const auto& [text, token, rest] : cases) {
+        std::string remaining = text;
+        EXPECT_EQ(get_next_token(remaining, ','), token);
+        EXPECT_EQ(remaining, rest);
+    }
+}
+
+TEST(Text, GuidsSurviveTheirTextForm)
+{
+    tguid guid;
+    ASSERT_TRUE(string_to_guid("{0123abcd-4567-89ef-C001-020304050646}", guid));
+    EXPECT_EQ(guid_to_string(guid), "{0123ABCD-4567-89EF-C001-020304050646}");
+    EXPECT_FALSE(string_to_guid("{0123abcd-4567-89ef-C001-02030405064}", guid));
+    EXPECT_FALSE(string_to_guid("{0123abcd-4567-89ef-C001-02030405064g}", guid));
+}
+
+TEST(Text, ChecksumIsNotInverted)
+{
+    EXPECT_EQ(update_crc32(0xFFFFFFFF, "abc", 3), 0xCADBBE3D);
+}
+
+TEST(CommandLine, FileNamesStayOneWordAndAreNotSearchedForMacros)
+{
+    EXPECT_EQ(expand_command(
+                  "as  $OPT -o $obj -I$ASM $NONE",
+                  {{"$OBJ", "a $asm.o"}, {"$ASM", "a;$obj.s"}, {"$NONE", ""}, {"$OPT", split_arguments(" -x 'y z'")}}),
+              (targuments{"as", "-x", "y z", "-o", "a $asm.o", "-Ia;$obj.s"}));
+    EXPECT_EQ(join_arguments({file_argument("-a.o"), "it's $(x)", ""}, quote_for_shell), R"(./-a.o 'it'\''s $(x)' '')");
+}
+
+TEST(CodePages, MappingFilesMayHoldWideCodes)
+{
+    const std::string file = testing::TempDir() + "code_page_test.txt";
+    write_whole_file(file, "# title\n0x41\t0x0391\t#ALPHA\n0x8140\t#UNDEFINED\n0xFFFFFFFF 0x20\n");
+    const std::optional<tcodepagemap> map = load_code_page_map("greek", file);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(get_unicode(0x41, *map), 0x391);
+    EXPECT_EQ(get_unicode(0x42, *map), 0);
+    EXPECT_EQ(get_unicode(0x8140, *map), unmapped_character);
+
+    write_whole_file(file, "0x 0x20\n");
+    EXPECT_FALSE(load_code_page_map("broken", file));
+    delete_file(file);
+}
