@@ -50,6 +50,13 @@ bool mentions(NodePtr& tree, const tnode& storage)
     });
 }
 
+// In the inlined body the destination stands for the result variable, and must count as just as exposed.
+bool exposes_result(const tcallnode& call)
+{
+    const tabstractvarsym* result = call.call_flags.has(cnf_inline) ? as<tprocdef>(call.routine)->result_sym : nullptr;
+    return result && result->address_taken;
+}
+
 tlocationkind caller_location(const tparavarsym& parameter)
 {
     const tparalocnode* location = parameter.para_locations[caller_side].location;
@@ -108,7 +115,7 @@ bool tcallnode::may_store_result_into(tnode& destination)
                                    !parameter_manager->result_in_hidden_param(result_def, routine->calling_convention);
     if (stored_after_call)
         return true;
-    if (target.kind == loadn && routine->para_table->level != normal_routine_level)
+    if (exposes_result(*this) || (target.kind == loadn && routine->para_table->level != normal_routine_level))
         return false;
     return is_private_storage(target) && !mentions(left, target) && !mentions(method_pointer, target) &&
            !mentions(init_block, target);
@@ -130,10 +137,12 @@ void tcallnode::choose_result_destination()
     } else {
         auto creation = ttempcreatenode::create(result_def, false);
         const Temp temp = creation->temp;
+        temp->flags.set(ti_address_taken, exposes_result(*this));
         creation->flags.add(na_result_destination);
         add_init_statement(std::move(creation));
         const bool discarded = inlined && !call_flags.has(cnf_result_used);
-        add_cleanup_statement(discarded ? ttempdeletenode::create(temp) : ttempdeletenode::create_release_to_normal(temp));
+        add_cleanup_statement(discarded ? ttempdeletenode::create(temp)
+                                        : ttempdeletenode::create_release_to_normal(temp));
         result_destination = typechecked(temp_ref(temp));
     }
     result_destination->flags.add(na_result_destination);
