@@ -8,7 +8,11 @@
 #include <string_view>
 #include <vector>
 
-// The name as the system that will run the script spells it.
+struct ttargetinfo;
+
+// The system that will run the script: the host, or with -st the target.
+const ttargetinfo& script_system();
+// The name as that system spells it.
 std::string script_fix_file_name(std::string_view name);
 
 class TScript {

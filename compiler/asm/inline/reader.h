@@ -3,6 +3,7 @@
 #pragma once
 
 #include "asm/list.h"
+#include "base/factory.h"
 #include "base/switches.h"
 
 class tbaseasmreader {
@@ -13,16 +14,14 @@ public:
     virtual TAsmList assemble_block() = 0;
 };
 
-enum tasmmodeid : uint8_t { asm_mode_standard = 1, asm_mode_gas = 6 };
-
 struct tasmmodeinfo {
-    uint8_t id = 0;
+    tasmmode id = asmmode_none;
     std::string_view id_text; // in upper case
-    std::unique_ptr<tbaseasmreader> (*reader_class)() = nullptr;
+    factory<tbaseasmreader()> reader_class;
 };
 
 void register_asm_mode(const tasmmodeinfo& mode);
 // Sets `id` to the mode of that name (any case; DEFAULT is STANDARD). False, and no change, if there is none.
 bool select_asm_mode(std::string_view name, tasmmode& id);
 // Null if no mode is registered under the id.
-std::unique_ptr<tbaseasmreader> create_asm_reader(uint8_t id);
+std::unique_ptr<tbaseasmreader> create_asm_reader(tasmmode id);

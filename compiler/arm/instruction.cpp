@@ -1,0 +1,44 @@
+#include "arm/instruction.h"
+
+#include "base/messages.h"
+
+namespace {
+
+using topcodeset = enum_set<tarmopcode, 128>;
+
+constexpr topcodeset read_only_opcodes{arm_b,   arm_bl,   arm_blx,   arm_bkpt, arm_bx,   arm_cmf, arm_cmfe,
+                                       arm_cmn, arm_cmp,  arm_cnf,   arm_sfm,  arm_stf,  arm_str, arm_strb,
+                                       arm_teq, arm_strh, arm_strbt, arm_tst,  arm_strt, arm_wfs};
+
+// The compiler never gives these an imaginary register as an operand.
+constexpr topcodeset unspillable_opcodes =
+    topcodeset{arm_none, arm_cdp, arm_ldc, arm_ldm, arm_mcr, arm_stm, arm_swi} | topcodeset::range(arm_ldrd, arm_strd);
+
+} // namespace
+
+bool taicpu::is_same_reg_move(tregclass reg_class) const
+{
+    const bool is_move = (opcode == arm_mov && reg_class == rc_int && postfix == post_none) ||
+                         (opcode == arm_mvf && reg_class == rc_fpu && (postfix == post_none || postfix == post_d));
+    return is_move && condition == cond_none && operand_count == 2 && operands[0].oper_type == oper_reg &&
+           operands[1].is_register(operands[0].reg);
+}
+
+toperandaccess taicpu::get_operand_access(int index) const
+{
+    if (unspillable_opcodes.has(opcode))
+        report_internal_error(200403151);
+    const bool accumulates = opcode == arm_smlal || opcode == arm_umlal;
+    const int result_count = accumulates || opcode == arm_smull || opcode == arm_umull ? 2 : 1;
+    if (index >= result_count || read_only_opcodes.has(opcode))
+        return operand_read;
+    // When its condition fails, an instruction passes the old value on.
+    return accumulates || condition != cond_none ? operand_modify : operand_write;
+}
+
+std::unique_ptr<taicpu> create_branch(TAsmSymbol* target, tarmcondition condition)
+{
+    auto branch = create_op({arm_b, condition}, target);
+    branch->is_jump = true;
+    return branch;
+}

@@ -1,0 +1,115 @@
+// ARM instructions as list items, and the notation in which the back end writes them:
+//
+//     emit(list, arm_add, sum, left, right, shift_by(shift_lsl, 2));     // add sum, left, right, lsl #2
+//     emit(list, {arm_ldr, post_b}, value, base_reference(address, 1));  // ldrb value, [address, #1]
+//
+// Each operand's C++ type says what it is. Allocate registers in statements of their own, not among the operands.
+#pragma once
+
+#include "asm/instruction.h"
+#include "asm/list.h"
+
+#include <bit>
+
+class taicpu final : public tai_cpu_abstract {
+public:
+    using tai_cpu_abstract::tai_cpu_abstract;
+
+    TaiPtr make_copy() const override { return std::make_unique<taicpu>(*this); }
+    bool is_same_reg_move(tregclass reg_class) const override;
+    toperandaccess get_operand_access(int index) const override;
+
+    // `mov r14, r15`. The return address that it takes is only right if the jump follows at once.
+    bool is_link_setup() const
+    {
+        return opcode == arm_mov && operands[0].is_register(reg_link) && operands[1].is_register(reg_pc);
+    }
+
+    void add_operand(tregcode reg) { load_reg_operand(operand_count, reg); }
+    void add_operand(int32_t value) { load_const_operand(operand_count, value); }
+    void add_operand(const tmemoryref& ref) { load_ref_operand(operand_count, ref); }
+    void add_operand(TAsmSymbol* symbol) { load_symbol_operand(operand_count, symbol); }
+    void add_operand(const tarmshifterop& shifterop) { load_shifterop_operand(operand_count, shifterop); }
+    void add_operand(const tregisterset& regset) { load_regset_operand(operand_count, regset); }
+};
+
+struct tmnemonic {
+    constexpr tmnemonic(tarmopcode opcode, tarmoppostfix postfix = post_none) : opcode(opcode), postfix(postfix) {}
+    constexpr tmnemonic(tarmopcode opcode, tarmcondition condition) : opcode(opcode), condition(condition) {}
+
+    tarmopcode opcode;
+    tarmcondition condition = cond_none;
+    tarmoppostfix postfix = post_none;
+};
+
+template <class... Operands>
+std::unique_ptr<taicpu> create_op(tmnemonic mnemonic, const Operands&... operands)
+{
+    static_assert(sizeof...(operands) <= max_operands);
+    auto instruction = std::make_unique<taicpu>(mnemonic.opcode);
+    instruction->condition = mnemonic.condition;
+    instruction->postfix = mnemonic.postfix;
+    (instruction->add_operand(operands), ...);
+    return instruction;
+}
+
+template <class... Operands>
+taicpu* emit(TAsmList& list, tmnemonic mnemonic, const Operands&... operands)
+{
+    return list.concat(create_op(mnemonic, operands...));
+}
+
+std::unique_ptr<taicpu> create_branch(TAsmSymbol* target, tarmcondition condition = cond_none);
+
+constexpr tarmshifterop shift_by(tarmshiftmode mode, int amount)
+{
+    return {.shift_mode = mode, .shift_amount = static_cast<uint8_t>(amount)};
+}
+
+constexpr tarmshifterop shift_by(tarmshiftmode mode, tregcode amount)
+{
+    return {.shift_mode = mode, .shift_register = amount};
+}
+
+// True if a data-processing instruction can hold the value: eight bits, rotated by an even amount.
+constexpr bool is_rotated_immediate(uint32_t value)
+{
+    for (int rotation = 0; rotation < 32; rotation += 2)
+        if (std::rotr(value, rotation) <= 0xFF)
+            return true;
+    return false;
+}
+
+constexpr int32_t wrapping_negate(int32_t value)
+{
+    return static_cast<int32_t>(0 - static_cast<uint32_t>(value));
+}
+
+// The largest offset, in either direction, that a load or store can hold.
+constexpr int32_t max_transfer_offset(tmnemonic transfer)
+{
+    if (transfer.opcode == arm_ldf || transfer.opcode == arm_stf || transfer.opcode == arm_lfm ||
+        transfer.opcode == arm_sfm)
+        return 1020;
+    return transfer.postfix == post_sb || transfer.postfix == post_h || transfer.postfix == post_sh ? 255 : 4095;
+}
+
+constexpr bool is_offset_in_reach(tmnemonic transfer, int64_t offset)
+{
+    return offset >= -max_transfer_offset(transfer) && offset <= max_transfer_offset(transfer);
+}
+
+constexpr tarmcondition flags_to_condition(tarmflags flags)
+{
+    return static_cast<tarmcondition>(flags - flags_eq + cond_eq);
+}
+
+constexpr tarmoppostfix precision_postfix(tvaluesize size)
+{
+    switch (size) {
+    case sz_f32: return post_s;
+    case sz_f64: return post_d;
+    case sz_f80: return post_e;
+    default: return post_none;
+    }
+}

@@ -1,0 +1,55 @@
+#include "asm/assembler.h"
+
+#include "base/files/file_names.h"
+#include "base/messages.h"
+#include "base/text/text.h"
+#include "symbols/module.h"
+
+#include <map>
+
+std::deque<std::string> smartlink_object_files;
+
+namespace {
+
+std::map<tassemblerid, tassemblerclass> asm_driver_classes;
+
+} // namespace
+
+TAssembler::TAssembler(bool smart)
+    : output_path(active_module->output_path), module_name_lower(lower_shortstring(active_module->module_name)),
+      asm_file_name(active_module->asm_file_name), obj_file_name(active_module->obj_file_name),
+      ppu_file_name(output_path.empty() ? "" : active_module->ppu_file_name),
+      smart_base_name(active_module->asm_prefix), smart(smart)
+{
+    smartlink_object_files.clear();
+}
+
+void TAssembler::make_smartlink_file_names(tcutplace place)
+{
+    constexpr int32_t max_pieces = 999999;
+    constexpr std::string_view place_letters = "sht"; // sorted by name, a header comes first and a trailer last
+
+    if (++smart_piece_counter > max_pieces)
+        emit_message(msg::too_many_assembler_files);
+    if (place == cut_header)
+        ++smart_header_counter;
+    const std::string stem = smart_base_name + std::to_string(smart_header_counter) + place_letters[place] +
+                             std::to_string(smart_piece_counter);
+    asm_file_name = output_path + fix_file_name(stem + active_target_record.asm_ext);
+    obj_file_name = output_path + fix_file_name(stem + active_target_record.obj_ext);
+    smartlink_object_files.push_front(obj_file_name);
+}
+
+void register_assembler(const tassemblerrecord& record, tassemblerclass driver_class)
+{
+    register_assembler_record(record);
+    asm_driver_classes[record.id] = driver_class;
+}
+
+void assemble_with_selected_assembler(bool smart)
+{
+    if (const tassemblerclass& driver_class = asm_driver_classes[asm_info.id])
+        driver_class(smart)->make_object();
+    else
+        emit_message(msg::assembler_output_unsupported);
+}

@@ -1,0 +1,121 @@
+#include "asm/external_assembler.h"
+
+#include "asm/script.h"
+#include "base/files/file_names.h"
+#include "base/files/search_path.h"
+#include "base/host/file.h"
+#include "base/host/system.h"
+#include "base/messages.h"
+#include "base/settings.h"
+
+namespace {
+
+// Searched for once in a run.
+tassemblerid searched_assembler = assembler_none;
+std::string last_found_assembler;
+
+std::string find_assembler_program()
+{
+    const std::string name = binutils_prefix + change_file_ext(asm_info.asm_bin, script_system().exe_ext);
+    if (active_settings.has(gs_link_on_target))
+        return name;
+    if (searched_assembler != asm_info.id) {
+        searched_assembler = asm_info.id;
+        if (find_tool(name, last_found_assembler)) {
+            emit_message(msg::using_assembler, last_found_assembler);
+        } else if (!active_settings.has(gs_assemble_by_script)) {
+            emit_message(msg::assembler_not_found, name);
+            active_settings.set(gs_assemble_by_script);
+        }
+    }
+    return last_found_assembler;
+}
+
+} // namespace
+
+TExternalAssembler::TExternalAssembler(bool smart) : TAssembler(smart), line_end(script_system().newline)
+{
+    if (smart) {
+        output_path = fix_path(change_file_ext(asm_file_name, active_target_record.smart_ext), false);
+        prepare_smartlink_directory();
+    }
+}
+
+// Pieces of an earlier run must not end up in the new library.
+void TExternalAssembler::prepare_smartlink_directory() const
+{
+    create_directory(output_path);
+    for (const tdirectoryentry& entry : list_directory(output_path)) {
+        const std::string extension = extract_file_ext(entry.name);
+        if (extension == active_target_record.obj_ext || extension == active_target_record.asm_ext)
+            delete_file(output_path + entry.name);
+    }
+}
+
+void TExternalAssembler::make_object()
+{
+    open_assembler_source(cut_normal);
+    write_asm_file();
+    finish_assembler_source();
+}
+
+void TExternalAssembler::open_assembler_source(tcutplace place)
+{
+    if (smart)
+        make_smartlink_file_names(place);
+    source.clear();
+}
+
+void TExternalAssembler::finish_assembler_source()
+{
+    if (!write_whole_file(asm_file_name, source)) {
+        emit_message(msg::cannot_create_assembler_file, asm_file_name);
+        return;
+    }
+    if (!ppu_file_name.empty())
+        copy_file_time(ppu_file_name, asm_file_name);
+    run_assembler();
+}
+
+void TExternalAssembler::run_assembler()
+{
+    if (!active_settings.has(gs_assemble_by_script) && smart_piece_counter <= 1)
+        emit_message(smart ? msg::assembling_smart : msg::assembling, module_name_lower);
+    if (execute_assembler(find_assembler_program(), make_assembler_command_line()))
+        remove_assembler_source();
+    else
+        increment_error_count();
+}
+
+targuments TExternalAssembler::make_assembler_command_line() const
+{
+    return expand_command(asm_info.asm_cmd, {{"$ASM", script_fix_file_name(file_argument(asm_file_name))},
+                                             {"$OBJ", script_fix_file_name(file_argument(obj_file_name))}});
+}
+
+bool TExternalAssembler::execute_assembler(const std::string& program, const targuments& arguments) const
+{
+    if (active_settings.has(gs_assemble_by_script)) {
+        asm_script->add_assemble_step(program, arguments, module_name_lower);
+        return true;
+    }
+    flush_message_output();
+    const tprogramresult result = run_program(program, arguments);
+    if (!result.started()) {
+        emit_message(msg::cannot_call_assembler, result.start_error);
+        active_settings.set(gs_assemble_by_script);
+    } else if (result.exit_code != 0) {
+        emit_message(msg::error_while_assembling, result.exit_code);
+    }
+    return result.succeeded();
+}
+
+void TExternalAssembler::remove_assembler_source() const
+{
+    if (active_settings.has(gs_keep_asm_file))
+        return;
+    if (active_settings.has(gs_assemble_by_script))
+        asm_script->add_delete_file(asm_file_name);
+    else
+        delete_file(asm_file_name);
+}

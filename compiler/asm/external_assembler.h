@@ -1,0 +1,54 @@
+// An assembler driver that writes a source file and has another program assemble it. If that program cannot be run,
+// or the user says so with -s, its command goes into the assemble/link script instead.
+#pragma once
+
+#include "asm/assembler.h"
+#include "base/text/command_line.h"
+
+#include <charconv>
+#include <concepts>
+
+class TExternalAssembler : public TAssembler {
+public:
+    explicit TExternalAssembler(bool smart);
+
+    void make_object() override;
+
+    // Appends texts, characters and integers (in decimal) to the source.
+    template <class... Pieces>
+    void write_text(const Pieces&... pieces)
+    {
+        (append(pieces), ...);
+    }
+    template <class... Pieces>
+    void write_line(const Pieces&... pieces)
+    {
+        write_text(pieces..., line_end);
+    }
+
+protected:
+    virtual void write_asm_file() = 0;
+
+    void open_assembler_source(tcutplace place);
+    // Saves the source and assembles it.
+    void finish_assembler_source();
+
+    std::string source; // the file is written in one go, when it is complete
+
+private:
+    void append(std::string_view text) { source += text; }
+    void append(char character) { source += character; }
+    void append(std::integral auto number)
+    {
+        char digits[24];
+        source.append(digits, std::to_chars(digits, std::end(digits), number).ptr);
+    }
+
+    void prepare_smartlink_directory() const;
+    void run_assembler();
+    targuments make_assembler_command_line() const;
+    bool execute_assembler(const std::string& program, const targuments& arguments) const;
+    void remove_assembler_source() const;
+
+    const std::string line_end;
+};

@@ -1,0 +1,51 @@
+// Writes a module's lists as source text for the GNU assembler: everything but the instructions, which the back
+// end's subclass spells.
+#pragma once
+
+#include "asm/external_assembler.h"
+#include "asm/instruction.h"
+#include "asm/list.h"
+
+#include <set>
+
+class tinputfile;
+
+class TGNUAssembler : public TExternalAssembler {
+public:
+    using TExternalAssembler::TExternalAssembler;
+
+protected:
+    // At the top of every file, and so of every smart-link piece.
+    virtual void write_target_header() = 0;
+    virtual void write_instruction(const tai_cpu_abstract& instruction) = 0;
+
+private:
+    void write_asm_file() override;
+    void write_tree(const TAsmList& list);
+    void list_source_line(const tfileposition& position);
+
+    // Some items share a line with those that follow; these return the last item that they have consumed.
+    tai* write_item(tai& item);
+    tai* write_constants(tai_const& first);
+    tai* write_register_events(tai_regalloc& first);
+    tai* start_next_piece(tai_cutobject& cut);
+
+    void write_section_directive(tsectionkind kind, std::string_view name, tsectionorder order);
+    void write_alignment(const tai_align& item);
+    void write_symbol(const tai_symbol& item);
+    void write_symbol_end(const tai_symbol_end& item);
+    void write_label(const TAsmLabel& label);
+    void write_string(std::string_view bytes);
+    void write_constant_value(const tai_const& item);
+    void write_64bit_constant(const tai_const& item);
+    void write_real(const tai& item, long double value);
+
+    tsectionkind last_section_kind = sk_none;
+    size_t section_start_size = 0; // of `source`, when the current smart-link piece had no contents yet
+    int32_t size_label_counter = 0;
+
+    // For -al.
+    int no_line_depth = 0;
+    const tinputfile* last_listed_file = nullptr;
+    std::set<std::pair<const tinputfile*, int32_t>> listed_lines;
+};

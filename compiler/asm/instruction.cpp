@@ -1,0 +1,99 @@
+#include "asm/instruction.h"
+
+#include "base/cast.h"
+#include "base/messages.h"
+#include "symbols/sym.h"
+
+#include <algorithm>
+
+tinstroperand::tinstroperand(const tinstroperand& other)
+    : oper_type(other.oper_type), regset(other.regset), reg(other.reg), value(other.value), shifterop(other.shifterop),
+      ref(other.ref ? std::make_unique<tmemoryref>(*other.ref) : nullptr),
+      local(other.local ? std::make_unique<tlocaloperand>(*other.local) : nullptr)
+{
+}
+
+tinstroperand& tai_cpu_abstract::reset_operand(int index, tinstroperandtype type)
+{
+    clear_operand(index);
+    operands[index].oper_type = type;
+    operand_count = std::max<int>(operand_count, index + 1);
+    return operands[index];
+}
+
+void tai_cpu_abstract::note_register_use(tregcode reg)
+{
+    if (register_use_hook && reg != reg_none)
+        register_use_hook(this, reg);
+}
+
+void tai_cpu_abstract::load_const_operand(int index, int32_t value)
+{
+    reset_operand(index, oper_const).value = value;
+}
+
+void tai_cpu_abstract::load_reg_operand(int index, tregcode reg)
+{
+    reset_operand(index, oper_reg).reg = reg;
+    note_register_use(reg);
+    is_jump = opcode == arm_mov && index == 0 && reg == reg_pc;
+}
+
+void tai_cpu_abstract::load_ref_operand(int index, const tmemoryref& ref)
+{
+    auto copy = std::make_unique<tmemoryref>(ref); // `ref` may be the one that is being replaced
+    note_register_use(ref.base);
+    note_register_use(ref.index);
+    for (TAsmSymbol* symbol : {ref.symbol, ref.rel_symbol})
+        if (symbol)
+            symbol->add_symbol_ref();
+    reset_operand(index, oper_ref).ref = std::move(copy);
+}
+
+void tai_cpu_abstract::load_symbol_operand(int index, TAsmSymbol* symbol, int32_t offset)
+{
+    tmemoryref ref = symbol_reference(symbol, offset);
+    ref.address_kind = ak_symbol_address;
+    load_ref_operand(index, ref);
+}
+
+void tai_cpu_abstract::load_local_operand(int index, const tlocaloperand& local)
+{
+    if (!local.local_sym)
+        report_internal_error(200204251);
+    auto copy = std::make_unique<tlocaloperand>(local);
+    reset_operand(index, oper_local).local = std::move(copy);
+}
+
+void tai_cpu_abstract::load_shifterop_operand(int index, const tarmshifterop& shifterop)
+{
+    const tarmshifterop copy = shifterop;
+    reset_operand(index, oper_shifterop).shifterop = copy;
+    note_register_use(copy.shift_register);
+}
+
+void tai_cpu_abstract::load_regset_operand(int index, const tregisterset& regset)
+{
+    reset_operand(index, oper_regset).regset = static_cast<uint16_t>(regset.bits());
+    for (tregnumber number : regset)
+        note_register_use(make_register(rc_int, number));
+}
+
+toperandaccess tai_cpu_abstract::get_base_register_access(int index) const
+{
+    return operands[index].ref->address_mode == am_offset ? operand_read : operand_modify;
+}
+
+void tai_cpu_abstract::build_item_unitref()
+{
+    for (tinstroperand& operand : used_operands())
+        if (operand.local)
+            operand.local->local_sym_unitref = encode_unitref(operand.local->local_sym);
+}
+
+void tai_cpu_abstract::resolve_item_unitref()
+{
+    for (tinstroperand& operand : used_operands())
+        if (operand.local)
+            operand.local->local_sym = as<tsym>(decode_unitref(operand.local->local_sym_unitref));
+}
