@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::string_view shift_mode_names[] = {"", "lsl", "lsr", "asr", "ror", "rrx"};
-
 class TARMGNUAssembler final : public TGNUAssembler {
 public:
     using TGNUAssembler::TGNUAssembler;
@@ -91,7 +89,7 @@ void TARMGNUAssembler::write_register_set(uint16_t regset)
 
 void TARMGNUAssembler::write_shifter(const tarmshifterop& shifter)
 {
-    write_text(shift_mode_names[shifter.shift_mode]);
+    write_text(shift_mode_name(shifter.shift_mode));
     if (shifter.shift_register != reg_none) {
         if (shifter.shift_amount != 0)
             report_internal_error(200308282);
@@ -119,7 +117,7 @@ void TARMGNUAssembler::write_reference(const tmemoryref& ref)
     if (ref.index != reg_none) {
         write_text(ref.sign_index < 0 ? ", -" : ", ", register_std_name(ref.index));
         if (ref.shift_mode != shift_none)
-            write_text(", ", shift_mode_names[ref.shift_mode], " #", ref.shift_amount);
+            write_text(", ", shift_mode_name(ref.shift_mode), " #", ref.shift_amount);
     } else if (ref.offset != 0) {
         write_text(", #", ref.offset);
     }

@@ -1,8 +1,7 @@
 #include "asm/instruction.h"
 
-#include "base/cast.h"
 #include "base/messages.h"
-#include "symbols/sym.h"
+#include "symbols/syms/base_symbol.h"
 
 #include <algorithm>
 
@@ -88,12 +87,12 @@ void tai_cpu_abstract::build_item_unitref()
 {
     for (tinstroperand& operand : used_operands())
         if (operand.local)
-            operand.local->local_sym_unitref = encode_unitref(operand.local->local_sym);
+            encode_unitref(operand.local->local_sym_unitref, operand.local->local_sym);
 }
 
 void tai_cpu_abstract::resolve_item_unitref()
 {
     for (tinstroperand& operand : used_operands())
         if (operand.local)
-            operand.local->local_sym = as<tsym>(decode_unitref(operand.local->local_sym_unitref));
+            operand.local->local_sym = decode_required_unitref<tsym>(operand.local->local_sym_unitref);
 }

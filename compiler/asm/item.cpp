@@ -5,9 +5,11 @@
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/target_info.h"
+#include "symbols/value_size.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -28,8 +30,8 @@ std::string target_order_bytes(uint64_t bits, int size)
 
 std::string extended_bytes(long double value)
 {
-    const auto little_endian = encode_extended(value);
-    std::string bytes(little_endian.begin(), little_endian.end());
+    std::string bytes(value_size_bytes(sz_f80), '\0');
+    std::memcpy(bytes.data(), &value, bytes.size());
     if (target_is_big_endian())
         std::reverse(bytes.begin(), bytes.end());
     return bytes;

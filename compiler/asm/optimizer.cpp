@@ -2,6 +2,8 @@
 
 #include "asm/asm_data.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int max_jump_chain = 20;

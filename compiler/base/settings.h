@@ -81,6 +81,12 @@ struct tcompilersettings {
 extern tcompilersettings option_settings;
 extern tcompilersettings active_settings;
 
+/// Whether floating point is done by FPA instructions, which also store a double high word first.
+inline bool uses_fpa_instructions()
+{
+    return is_fpa(active_settings.fpu_type) && !active_settings.has(ms_fp_emulation);
+}
+
 // The compilation.
 extern std::string main_source_dir;
 extern std::string main_source_name;

@@ -23,3 +23,9 @@ std::string_view postfix_name(tarmoppostfix postfix)
         "", "s", "d", "e", "p", "ep", "b", "sb", "bt", "h", "sh", "t", "ia", "ib", "da", "db", "fd", "fa", "ed", "ea"};
     return names[postfix];
 }
+
+std::string_view shift_mode_name(tarmshiftmode mode)
+{
+    static constexpr std::string_view names[shift_mode_count] = {"", "lsl", "lsr", "asr", "ror", "rrx"};
+    return names[mode];
+}

@@ -2,6 +2,8 @@
 // They sit below the back end because the jump optimiser and the inline assembler need them too.
 #pragma once
 
+#include "symbols/registers.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -70,11 +72,13 @@ enum tarmoppostfix : uint8_t {
     post_ea,
 };
 constexpr int postfix_count = post_ea + 1;
+constexpr int shift_mode_count = shift_rrx + 1;
 
-// In lower case; empty for cond_none and post_none.
+// In lower case; empty for cond_none, post_none and shift_none.
 std::string_view opcode_name(tarmopcode opcode);
 std::string_view condition_name(tarmcondition condition);
 std::string_view postfix_name(tarmoppostfix postfix);
+std::string_view shift_mode_name(tarmshiftmode mode);
 
 // cond_none for the three that test nothing.
 constexpr tarmcondition inverse_condition(tarmcondition condition)

@@ -1,0 +1,357 @@
+#include "arm/asm_reader.h"
+
+#include "asm/inline/gnu_reader.h"
+#include "asm/inline/operand.h"
+#include "base/messages.h"
+#include "base/text/text.h"
+#include "symbols/defs/proc_def.h"
+#include "symbols/procinfo.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::pair<std::string_view, tregcode> register_aliases[] = {
+    {"A1", reg_r0},  {"A2", reg_r1},  {"A3", reg_r2},  {"A4", reg_r3},  {"V1", reg_r4},  {"V2", reg_r5}, {"V3", reg_r6},
+    {"V4", reg_r7},  {"V5", reg_r8},  {"V6", reg_r9},  {"V7", reg_r10}, {"V8", reg_r11}, {"WR", reg_r7}, {"SB", reg_r9},
+    {"SL", reg_r10}, {"FP", reg_r11}, {"IP", reg_r12}, {"SP", reg_r13}, {"LR", reg_r14}, {"PC", reg_r15},
+};
+
+// Cuts the longest name off the front of the word. The enumeration's first value, 0, stands for none.
+template <class Enum>
+Enum take_longest_name(std::string_view& word, std::string_view (*name_of)(Enum), int count)
+{
+    Enum longest{};
+    size_t length = 0;
+    for (int value = 1; value < count; ++value) {
+        const std::string_view name = name_of(static_cast<Enum>(value));
+        if (name.size() > length && equal_nocase(word.substr(0, name.size()), name)) {
+            longest = static_cast<Enum>(value);
+            length = name.size();
+        }
+    }
+    word.remove_prefix(length);
+    return longest;
+}
+
+bool is_block_transfer(tarmopcode opcode)
+{
+    return opcode == arm_ldm || opcode == arm_stm;
+}
+
+// `index` counts from 0.
+bool must_be_shifter_operand(tarmopcode opcode, int index)
+{
+    static constexpr enum_set<tarmopcode, 128> four_registers{arm_mla, arm_smlal, arm_smull, arm_umlal, arm_umull};
+    return (index == 2 && opcode == arm_mov) || (index == 3 && !four_registers.has(opcode));
+}
+
+// False for what the assembler file could not express.
+bool is_well_formed(const TOperand& operand, tarmopcode opcode, int index)
+{
+    const tmemoryref& ref = operand.ref;
+    if (index == 0 && is_block_transfer(opcode))
+        return operand.kind == aok_register ||
+               (operand.kind == aok_reference && !ref.symbol && ref.index == reg_none && ref.offset == 0);
+    if (index == 1 && (opcode == arm_lfm || opcode == arm_sfm))
+        return operand.kind == aok_constant;
+    if (operand.kind != aok_reference)
+        return operand.kind != aok_none;
+    if (ref.symbol)
+        return ref.base == reg_none && ref.index == reg_none;
+    return !is_call_or_jump(opcode) && (ref.index == reg_none || ref.offset == 0);
+}
+
+class tarmattreader final : public tattreader {
+    void parse_instruction_statement() override;
+    bool recognise_opcode(std::string_view word) override;
+    tregcode recognise_register(std::string_view word) const override;
+
+    void build_operands(TInstruction& instruction);
+    void build_operand(TOperand& operand, tarmopcode opcode);
+    void build_register_operand(TOperand& operand, tarmopcode opcode);
+    void build_constant_operand(TOperand& operand);
+    void build_register_list(TOperand& operand);
+    void build_named_operand(TOperand& operand, tarmopcode opcode);
+    void build_variable_operand(TOperand& operand, const std::string& name);
+    void build_offsets(TOperand& operand, const std::string& name);
+    void build_reference(TOperand& operand);
+    bool try_build_reference(tmemoryref& ref);
+    bool try_build_reference_offset(tmemoryref& ref);
+    bool try_build_shifter_operand(TOperand& operand);
+    tregcode read_register();
+
+    // Of the current opcode token.
+    tarmopcode actual_opcode = arm_none;
+    tarmcondition actual_condition = cond_none;
+    tarmoppostfix actual_postfix = post_none;
+};
+
+bool tarmattreader::recognise_opcode(std::string_view word)
+{
+    actual_postfix = post_none;
+    // BLS is a branch on LS, not a BL that sets the flags.
+    if (word.size() == 3 && word[0] == 'B') {
+        std::string_view rest = word.substr(1);
+        actual_opcode = arm_b;
+        actual_condition = take_longest_name(rest, condition_name, condition_count);
+        if (rest.empty())
+            return true;
+    }
+    actual_opcode = take_longest_name(word, opcode_name, opcode_count);
+    actual_condition = take_longest_name(word, condition_name, condition_count);
+    actual_postfix = take_longest_name(word, postfix_name, postfix_count);
+    return actual_opcode != arm_none && word.empty();
+}
+
+tregcode tarmattreader::recognise_register(std::string_view word) const
+{
+    for (const auto& [alias, reg] : register_aliases)
+        if (word == alias)
+            return reg;
+    return tattreader::recognise_register(word);
+}
+
+void tarmattreader::parse_instruction_statement()
+{
+    const tfileposition position = active_file_position;
+    const int32_t earlier_errors = get_error_count();
+    TInstruction instruction{.opcode = actual_opcode, .condition = actual_condition, .postfix = actual_postfix};
+    next_token();
+    if (!at_statement_end() || instruction.opcode != arm_bkpt)
+        build_operands(instruction);
+    if (get_error_count() != earlier_errors)
+        return;
+
+    for (int index = 0; index < instruction.operand_count; ++index)
+        if (!is_well_formed(instruction.operands[index], instruction.opcode, index))
+            return emit_message(msg::asm_operand_syntax_error);
+
+    TOperand& target = instruction.operands[0];
+    if (is_call_or_jump(instruction.opcode) && target.kind == aok_reference)
+        target.set_symbol(target.ref.symbol, target.ref.offset);
+    instruction.make_instruction_item(current_list);
+    *current_list.last->line_info() = position;
+}
+
+void tarmattreader::build_operands(TInstruction& instruction)
+{
+    int index = 0;
+    while (!at_statement_end()) {
+        if (!accept_token(at_comma)) {
+            build_operand(instruction.operands[index], instruction.opcode);
+        } else if (index + 1 == max_operands) {
+            emit_message(msg::asm_too_many_operands);
+            consume_to_statement_end(false);
+        } else if (must_be_shifter_operand(instruction.opcode, ++index) &&
+                   !try_build_shifter_operand(instruction.operands[index])) {
+            emit_message(msg::asm_shifter_syntax_error);
+            consume_to_statement_end(false);
+        }
+    }
+    instruction.operand_count = index + 1;
+}
+
+void tarmattreader::build_operand(TOperand& operand, tarmopcode opcode)
+{
+    if (at_operand_end())
+        return;
+    switch (asm_token) {
+    case at_identifier: return build_named_operand(operand, opcode);
+    case at_register: return build_register_operand(operand, opcode);
+    case at_left_brace: return build_register_list(operand);
+    case at_left_bracket: return build_reference(operand);
+    case at_hash: next_token(); return build_constant_operand(operand);
+    default: emit_message(msg::asm_operand_syntax_error); next_token();
+    }
+}
+
+tregcode tarmattreader::read_register()
+{
+    const tregcode reg = actual_register;
+    consume_token(at_register);
+    return reg;
+}
+
+void tarmattreader::build_register_operand(TOperand& operand, tarmopcode opcode)
+{
+    const tregcode reg = read_register();
+    if (at_operand_end()) {
+        if (operand.kind != aok_none && operand.kind != aok_register)
+            emit_message(msg::asm_invalid_operand_type);
+        operand.kind = aok_register;
+        operand.reg = reg;
+    } else if (is_block_transfer(opcode) && accept_token(at_not)) {
+        operand.init_operand_ref();
+        operand.ref.base = reg;
+        operand.ref.address_mode = am_preindexed;
+    } else {
+        emit_message(msg::asm_operand_syntax_error);
+    }
+}
+
+void tarmattreader::build_constant_operand(TOperand& operand)
+{
+    if (operand.kind != aok_none && operand.kind != aok_constant)
+        emit_message(msg::asm_invalid_operand_type);
+    operand.kind = aok_constant;
+    operand.add_offset_to_operand(build_constant_expression(true));
+}
+
+void tarmattreader::build_register_list(TOperand& operand)
+{
+    operand.kind = aok_register_set;
+    next_token();
+    do {
+        const tregcode first = read_register();
+        const tregcode last = accept_token(at_minus) ? read_register() : first;
+        if (get_register_class(first) != rc_int || get_register_class(last) != rc_int)
+            emit_message(msg::asm_operand_syntax_error);
+        operand.regset.add(tregisterset::range(get_register_number(first), get_register_number(std::max(first, last))));
+    } while (accept_token(at_comma));
+    consume_token(at_right_brace);
+}
+
+void tarmattreader::build_named_operand(TOperand& operand, tarmopcode opcode)
+{
+    const std::string name = asm_token_text;
+    TAsmLabel* label = find_label(name);
+    if (!label && search_int_constant(name))
+        return build_constant_operand(operand);
+
+    next_token();
+    if (label) {
+        operand.init_operand_ref();
+        operand.ref.symbol = label;
+    } else if (asm_token == at_left_paren && search_type_size(name)) {
+        operand.has_type = true;
+        next_token();
+        build_operand(operand, opcode);
+        consume_token(at_right_paren);
+    } else {
+        build_variable_operand(operand, name);
+    }
+    build_offsets(operand, name);
+    if (asm_token == at_left_paren)
+        build_reference(operand);
+}
+
+void tarmattreader::build_variable_operand(TOperand& operand, const std::string& name)
+{
+    if (operand.setup_var_operand(name))
+        return;
+    if (name == "__HIGH") {
+        consume_token(at_left_paren);
+        const std::string bound = "high" + asm_token_text;
+        if (!operand.setup_var_operand(bound))
+            emit_message(msg::unknown_identifier, bound);
+        consume_token(at_identifier);
+        consume_token(at_right_paren);
+    } else if (name == "__RESULT") {
+        operand.set_result_operand();
+    } else if (name == "__SELF") {
+        operand.setup_self_operand();
+    } else if (name == "__OLDEBP") {
+        operand.setup_parentframe_operand();
+    } else {
+        emit_message(msg::unknown_identifier, name);
+    }
+}
+
+// The ".field" and "+4" behind a name.
+void tarmattreader::build_offsets(TOperand& operand, const std::string& name)
+{
+    const bool has_field = asm_token == at_dot;
+    const tfieldpath path = has_field ? build_record_offset_size(name) : tfieldpath();
+    if (path.method) {
+        if (operand.kind != aok_constant || operand.value != 0)
+            emit_message(msg::asm_wrong_symbol_type);
+        operand.set_symbol(path.method, 0);
+    }
+    const bool has_sum = asm_token == at_plus || asm_token == at_minus;
+    const int32_t sum = has_sum ? build_constant_expression(true) : 0;
+
+    if (operand.kind == aok_symbol) {
+        if (has_sum || (has_field && !path.method))
+            emit_message(msg::asm_invalid_symbol_reference);
+        return;
+    }
+    // A structured parameter may have been passed by its address.
+    if (has_field && operand.kind == aok_local && operand.local.local_sym->sym_kind == symkind_paravar &&
+        !operand.has_type && active_procedure_info->procdef->calling_convention != cc_register)
+        emit_message(msg::asm_parameter_field_access);
+    if (has_field || has_sum) {
+        operand.add_offset_to_operand(path.offset);
+        operand.add_offset_to_operand(sum);
+    }
+}
+
+void tarmattreader::build_reference(TOperand& operand)
+{
+    operand.init_operand_ref();
+    if (!try_build_reference(operand.ref)) {
+        emit_message(msg::asm_invalid_reference);
+        consume_to_statement_end(false);
+    }
+}
+
+bool tarmattreader::try_build_reference(tmemoryref& ref)
+{
+    if (!accept_token(at_left_bracket) || asm_token != at_register)
+        return false;
+    ref.base = read_register();
+    if (accept_token(at_right_bracket)) {
+        if (!accept_token(at_comma))
+            return at_statement_end();
+        ref.address_mode = am_postindexed;
+        return try_build_reference_offset(ref);
+    }
+    if (!accept_token(at_comma) || !try_build_reference_offset(ref) || !accept_token(at_right_bracket))
+        return false;
+    if (accept_token(at_not))
+        ref.address_mode = am_preindexed;
+    return true;
+}
+
+bool tarmattreader::try_build_reference_offset(tmemoryref& ref)
+{
+    if (asm_token == at_register)
+        ref.index = read_register();
+    else if (accept_token(at_hash))
+        ref.offset = static_cast<int32_t>(int64_t{ref.offset} + build_constant_expression(false, true));
+    else
+        return false;
+    return true;
+}
+
+bool tarmattreader::try_build_shifter_operand(TOperand& operand)
+{
+    std::string_view word = asm_token_text;
+    tarmshifterop& shifter = operand.shifter;
+    shifter.shift_mode = take_longest_name(word, shift_mode_name, shift_mode_count);
+    if (asm_token != at_identifier || !word.empty())
+        return false;
+    operand.kind = aok_shifter;
+    next_token();
+
+    if (shifter.shift_mode == shift_rrx)
+        return true;
+    if (asm_token == at_register) {
+        shifter.shift_register = read_register();
+        return true;
+    }
+    if (!accept_token(at_hash))
+        return false;
+    const int32_t amount = build_constant_expression();
+    shifter.shift_amount = static_cast<uint8_t>(amount);
+    return amount >= 0 && amount <= 32;
+}
+
+} // namespace
+
+void register_arm_asm_reader()
+{
+    constexpr auto reader_class = factory<tbaseasmreader()>::of<tarmattreader>();
+    register_asm_mode({asmmode_gas, "GAS", reader_class});
+    register_asm_mode({asmmode_standard, "STANDARD", reader_class});
+}

@@ -1,0 +1,38 @@
+// What Pascal names mean inside an asm block. The names are keys: in upper case, and perhaps qualified by a unit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+class TAsmLabel;
+class TAsmSymbol;
+class tprocsym;
+class tsym;
+class tunitsym;
+
+tsym* search_asm_symbol(std::string_view name);
+// Only a unit that the active module uses.
+tunitsym* search_used_unit(std::string_view name);
+std::optional<int32_t> search_type_size(std::string_view name);
+// TRUE, FALSE, an ordinal constant or an element of an enumeration.
+std::optional<int32_t> search_int_constant(std::string_view name);
+// Null unless the name is a declared label, which is then marked as defined or as used.
+TAsmLabel* find_pascal_label(std::string_view name, bool defining);
+
+// A static or local variable or a parameter.
+bool is_addressable_variable(const tsym* sym);
+// The type symbol of a record or object type, with which a field path may start.
+bool is_structured_type_symbol(const tsym* sym);
+// The entry point of the first overload, with a warning if there are more.
+TAsmSymbol* reference_routine(tprocsym& routine);
+
+// Where a dotted name such as TRect.TopLeft.X leads.
+struct tfieldpath {
+    int32_t offset = 0;
+    int32_t size = 0;
+    TAsmSymbol* method = nullptr; // if it ends in a method and no VMT offset is wanted
+    bool complete = false;        // every part of the name was understood
+};
+
+tfieldpath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_wanted);
