@@ -10,7 +10,7 @@
 namespace {
 
 // clang-format off
-constexpr std::string_view token_names[] = {
+constexpr std::string_view asm_token_names[] = {
     "", "Label", "LLabel", "string", "integer", "float",
     ",", "(", ")", ":", ".", "+", "-", "*",
     ";",
@@ -22,13 +22,13 @@ constexpr std::string_view token_names[] = {
     "%", "<<", ">>", "!", "&", "|", "^", "@",
 };
 // clang-format on
-static_assert(std::size(token_names) == at_at_sign + 1);
+static_assert(std::size(asm_token_names) == at_at_sign + 1);
 
 // The token from `first` to `last` that is spelt like this in any case, or at_none.
 tasmtoken find_token(std::string_view text, tasmtoken first, tasmtoken last)
 {
     for (int token = first; token <= last; ++token)
-        if (equal_nocase(text, token_names[token]))
+        if (equal_nocase(text, asm_token_names[token]))
             return static_cast<tasmtoken>(token);
     return at_none;
 }
@@ -124,7 +124,7 @@ std::string unescape_string(std::string_view text)
 void tattreader::consume_token(tasmtoken expected)
 {
     if (asm_token != expected)
-        emit_message(msg::token_expected, token_names[expected], token_names[asm_token]);
+        emit_message(msg::token_expected, asm_token_names[expected], asm_token_names[asm_token]);
     next_token();
 }
 
@@ -200,7 +200,7 @@ tasmtoken tattreader::read_statement_start()
         return end_label(at_label);
     if (recognise_opcode(upper_shortstring(asm_token_text)))
         return at_opcode;
-    if (equal_nocase(asm_token_text, token_names[at_end]))
+    if (equal_nocase(asm_token_text, asm_token_names[at_end]))
         return at_end;
     emit_message(msg::asm_unknown_opcode, asm_token_text);
     return at_none;

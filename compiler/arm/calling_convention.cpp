@@ -1,0 +1,221 @@
+#include "arm/calling_convention.h"
+
+#include "base/messages.h"
+#include "base/settings.h"
+#include "symbols/def_utils.h"
+#include "symbols/symbol.h"
+#include "symbols/symtable.h"
+
+namespace {
+
+constexpr int argument_register_count = 4;
+constexpr int32_t word_size = 4;
+constexpr int32_t first_stack_argument = 4; // from the callee's frame pointer
+
+bool is_c_convention(tcallingconvention convention)
+{
+    return convention == cc_cdecl || convention == cc_cppdecl;
+}
+
+bool has_soft_floats(tcallingconvention convention)
+{
+    return convention == cc_softfloat || active_settings.has(ms_fp_emulation);
+}
+
+// Hands out the registers and stack slots of one argument list, in order.
+class targumentplacer {
+public:
+    targumentplacer(tcallingconvention convention, tcallside side) : convention(convention), side(side) {}
+
+    void place(const tparalist& parameters);
+    void place_in_words(tparalocset& place);
+
+    int32_t stack_size = 0;
+
+private:
+    void measure(const tparavarsym& parameter, tparalocset& place) const;
+    void place_float(tparalocset& place);
+    void place_on_stack(tparalocset& place, tvaluesize size, int32_t length);
+
+    const tcallingconvention convention;
+    const tcallside side;
+    tregnumber next_int_register = 0;
+    tregnumber next_fpa_register = 0;
+};
+
+void add_register_node(tparalocset& place, tlocationkind kind, tvaluesize size, tregcode reg)
+{
+    tparalocnode* node = place.add_location();
+    node->loc = kind;
+    node->size = size;
+    node->reg = reg;
+}
+
+void targumentplacer::place(const tparalist& parameters)
+{
+    for (tparavarsym* parameter : parameters) {
+        tparalocset& place = parameter->para_locations[side];
+        place.reset();
+        // It stands for C's "...": the arguments are placed one by one at each call.
+        if (is_c_convention(convention) && is_array_of_const(parameter->var_type))
+            return add_register_node(place, LOC_REG, sz_32, reg_r0);
+
+        measure(*parameter, place);
+        const bool is_float = place.size >= sz_f32 && place.size <= sz_f128;
+        if (is_float && !is_c_convention(convention) && !has_soft_floats(convention))
+            place_float(place);
+        else
+            place_in_words(place);
+    }
+}
+
+void targumentplacer::measure(const tparavarsym& parameter, tparalocset& place) const
+{
+    tdef* def = parameter.var_type;
+    place.alignment = word_size;
+    place.size = sz_32;
+    place.int_size = word_size;
+    if (is_special_array(def) || parameter_manager->push_param_by_address(parameter.param_kind, def, convention))
+        return;
+    if (def->def_kind == dk_record || def->def_kind == dk_object) {
+        place.int_size = def->get_size();
+        place.size = value_size_for_bytes(place.int_size);
+    } else if (const tvaluesize size = get_def_value_size(def); size != sz_none) {
+        place.int_size = def->get_size();
+        place.size = size;
+    }
+}
+
+void targumentplacer::place_in_words(tparalocset& place)
+{
+    if (place.size == sz_f80)
+        report_internal_error(2005082901);
+    const int32_t bytes = value_size_bytes(place.size);
+    if (bytes == 8 && active_target_record.abi == abi_eabi) {
+        next_int_register += next_int_register % 2;
+        if (next_int_register == argument_register_count)
+            stack_size = align_up(stack_size, 8);
+    }
+
+    const bool fits_one_word = bytes > 0 && bytes <= word_size && place.size != sz_f32;
+    int32_t rest = place.int_size;
+    for (; rest > 0 && next_int_register < argument_register_count; rest -= word_size)
+        add_register_node(place, LOC_REG, fits_one_word ? place.size : sz_32,
+                          make_register(rc_int, next_int_register++));
+    if (rest > 0)
+        place_on_stack(place, value_size_for_bytes(rest), rest);
+}
+
+void targumentplacer::place_float(tparalocset& place)
+{
+    if (next_fpa_register < argument_register_count)
+        add_register_node(place, LOC_FPUREG, place.size, make_register(rc_fpu, next_fpa_register++));
+    else
+        place_on_stack(place, place.size, place.int_size);
+}
+
+void targumentplacer::place_on_stack(tparalocset& place, tvaluesize size, int32_t length)
+{
+    tparalocnode* node = place.add_location();
+    node->loc = LOC_REF;
+    node->size = size;
+    node->reg = side == caller_side ? reg_stack_pointer : reg_frame_pointer;
+    node->reference_offset = side == caller_side ? stack_size : stack_size + first_stack_argument;
+    stack_size += align_up(length, word_size);
+}
+
+} // namespace
+
+// A record of one field comes back like that field.
+bool tarmparamanager::result_in_hidden_param(tdef* def, tcallingconvention convention)
+{
+    if (def->def_kind != dk_record)
+        return tparamanager::result_in_hidden_param(def, convention);
+    const tsymbollist& members = as<trecorddef>(def)->member_table->sym_list;
+    if (members.size() != 1 || !members[0]->is_variable())
+        return true;
+    return result_in_hidden_param(as<tabstractvarsym>(members[0])->var_type, convention);
+}
+
+bool tarmparamanager::push_param_by_address(tparamkind kind, tdef* def, tcallingconvention /*convention*/)
+{
+    if (kind == pmk_var || kind == pmk_out)
+        return true;
+    switch (def->def_kind) {
+    case dk_array: return !is_dynamic_array(def);
+    case dk_record: return kind == pmk_const || def->get_size() == 0;
+    case dk_object: return is_object(def) && (kind == pmk_const || def->get_size() == 0);
+    case dk_string: return is_shortstring_def(def) || is_longstring_def(def);
+    case dk_set: return !is_small_set(def);
+    case dk_formal:
+    case dk_variant: return true;
+    default: return false;
+    }
+}
+
+tregisterset tarmparamanager::volatile_int_registers(tcallingconvention /*convention*/)
+{
+    return {rn_r0, rn_r1, rn_r2, rn_r3, rn_r12, rn_r13, rn_r14, rn_r15};
+}
+
+tregisterset tarmparamanager::volatile_fpu_registers(tcallingconvention /*convention*/)
+{
+    return {rn_f0, rn_f1, rn_f2, rn_f3};
+}
+
+tparalocset tarmparamanager::get_int_param_location(tcallingconvention convention, int number)
+{
+    if (number <= 0)
+        report_internal_error(2002070801);
+    targumentplacer placer(convention, caller_side);
+    tparalocset place;
+    for (int i = 0; i < number; ++i) {
+        place.reset();
+        place.size = sz_32;
+        place.int_size = place.alignment = word_size;
+        placer.place_in_words(place);
+    }
+    return place;
+}
+
+int32_t tarmparamanager::create_param_locations(tabstractprocdef& routine, tcallside side)
+{
+    targumentplacer placer(routine.calling_convention, side);
+    placer.place(routine.para_list);
+    routine.result_location(side) = result_location_of(routine);
+    return placer.stack_size;
+}
+
+int32_t tarmparamanager::create_varargs_param_locations(tabstractprocdef& routine, tparalist& extra_arguments)
+{
+    if (!is_c_convention(routine.calling_convention))
+        report_internal_error(200410231);
+    targumentplacer placer(routine.calling_convention, caller_side);
+    placer.place(routine.para_list);
+    placer.place(extra_arguments);
+    return placer.stack_size;
+}
+
+tvaluelocation tarmparamanager::result_location_of(const tabstractprocdef& routine)
+{
+    tdef* def = routine.result_def;
+    tvaluelocation result;
+    result.size = routine.proc_kind == pk_constructor ? sz_32 : get_def_value_size(def);
+    if (is_void_def(def)) {
+        result.loc = LOC_VOID;
+    } else if (result_in_hidden_param(def, routine.calling_convention)) {
+        result.loc = LOC_REF;
+    } else if (def->def_kind == dk_float && !has_soft_floats(routine.calling_convention)) {
+        result.loc = LOC_FPUREG;
+        result.reg = reg_f0;
+    } else {
+        if (def->def_kind == dk_float)
+            result.size = value_size_for_bytes(def->get_size());
+        if (def->def_kind == dk_float && result.size == sz_none)
+            report_internal_error(2005082603);
+        result.loc = LOC_REG;
+        result.reg = reg_r0;
+        result.reg_hi = is_64bit_value_size(result.size) ? reg_r1 : reg_none;
+    }
+    return result;
+}
