@@ -104,6 +104,11 @@ constexpr tarmcondition flags_to_condition(tarmflags flags)
     return static_cast<tarmcondition>(flags - flags_eq + cond_eq);
 }
 
+constexpr tarmflags inverse_flags(tarmflags flags)
+{
+    return static_cast<tarmflags>(flags ^ 1);
+}
+
 constexpr tarmoppostfix precision_postfix(tvaluesize size)
 {
     switch (size) {

@@ -157,7 +157,7 @@ void tcgarm::op_const_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesiz
 
     emit(list, {opcode_of(op), set_flags ? post_s : post_none}, dest, source, value);
     if (set_flags && is_additive && !is_signed_value_size(size))
-        set_flags_location(overflow, op == op_add ? flags_cs : flags_cc);
+        overflow = flags_location(op == op_add ? flags_cs : flags_cc);
 }
 
 // False if the factor needs a real multiplication. A shift cannot tell whether it has overflowed.
@@ -173,7 +173,7 @@ bool tcgarm::multiply_by_shifting(TAsmList& list, tcgoperation op, int32_t facto
     } else if (factor == -1 && op == op_signed_mul) {
         emit(list, {arm_rsb, set_flags ? post_s : post_none}, dest, source, 0);
         if (set_flags)
-            set_flags_location(overflow, flags_vs);
+            overflow = flags_location(flags_vs);
     } else if (!set_flags && is_power_of_two(bits, exponent)) {
         emit(list, arm_mov, dest, source, shift_by(shift_lsl, exponent));
     } else if (!set_flags && is_power_of_two(bits - 1, exponent)) {
@@ -224,5 +224,5 @@ void tcgarm::multiply(TAsmList& list, tcgoperation op, tregcode source1, tregcod
         emit(list, arm_umull, dest, high, first, second);
         emit(list, arm_cmp, high, 0);
     }
-    set_flags_location(overflow, flags_ne);
+    overflow = flags_location(flags_ne);
 }

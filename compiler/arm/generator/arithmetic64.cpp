@@ -21,7 +21,7 @@ tcarrychain carry_chain_of(tcgoperation op, tvaluesize size, bool set_flags, tva
     if (op != op_add && op != op_sub)
         report_internal_error(op == op_neg || op == op_not ? 200306017 : 2003083101);
     if (set_flags && size == sz_64)
-        set_flags_location(overflow, op == op_add ? flags_cs : flags_cc);
+        overflow = flags_location(op == op_add ? flags_cs : flags_cc);
     return {{op == op_add ? arm_add : arm_sub, post_s},
             {op == op_add ? arm_adc : arm_sbc, set_flags ? post_s : post_none}};
 }

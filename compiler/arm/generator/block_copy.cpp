@@ -36,7 +36,7 @@ void tcgarm::copy_memory_block_unaligned(TAsmList& list, const tmemoryref& sourc
     const tmemoryref from = make_walkable(list, source, length);
     const tmemoryref to = make_walkable(list, dest, length);
     for (int32_t offset = 0; offset < length; ++offset)
-        copy_ref_to_ref(list, sz_8, sz_8, offset_reference(from, offset), offset_reference(to, offset));
+        copy_ref_to_ref(list, sz_8, sz_8, offset_by(from, offset), offset_by(to, offset));
 }
 
 // The loads come first, so that no store has to wait for the load before it.
@@ -46,16 +46,16 @@ void tcgarm::copy_by_words(TAsmList& list, const tmemoryref& source, const tmemo
     const int32_t word_count = std::min(length / 4, max_words_in_flight);
     std::array<tregcode, max_words_in_flight> words{};
     for (int32_t i = 0; i < word_count; ++i)
-        words[i] = ref_in_new_reg(list, sz_32, offset_reference(from, 4 * i));
+        words[i] = ref_in_new_reg(list, sz_32, offset_by(from, 4 * i));
 
     const tmemoryref to = make_walkable(list, dest, length);
     for (int32_t i = 0; i < word_count; ++i)
-        store_reg_to_ref(list, sz_32, sz_32, words[i], offset_reference(to, 4 * i));
+        store_reg_to_ref(list, sz_32, sz_32, words[i], offset_by(to, 4 * i));
 
     int32_t offset = 4 * word_count;
     for (tvaluesize size : {sz_32, sz_16, sz_8})
         for (; length - offset >= value_size_bytes(size); offset += value_size_bytes(size))
-            copy_ref_to_ref(list, size, size, offset_reference(from, offset), offset_reference(to, offset));
+            copy_ref_to_ref(list, size, size, offset_by(from, offset), offset_by(to, offset));
 }
 
 void tcgarm::copy_by_loop(TAsmList& list, const tmemoryref& source, const tmemoryref& dest, int32_t length)
@@ -83,7 +83,7 @@ void tcgarm::pass_ref_param(TAsmList& list, tvaluesize /*size*/, const tmemoryre
 {
     int32_t passed = 0;
     for (const tparalocnode* node = param.location; node; node = node->next) {
-        const tmemoryref piece = offset_reference(ref, passed);
+        const tmemoryref piece = offset_by(ref, passed);
         switch (node->loc) {
         case LOC_REG:
         case LOC_CREG: load_ref_into_reg(list, node->size, node->size, piece, node->reg); break;

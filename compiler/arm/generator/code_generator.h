@@ -4,6 +4,7 @@
 
 #include "arm/instruction.h"
 #include "codegen/code_generator.h"
+#include "codegen/location.h"
 
 class tcgarm final : public tcg {
 public:
@@ -88,17 +89,8 @@ constexpr bool may_be_misaligned(const tmemoryref& ref)
     return ref.alignment % 4 != 0;
 }
 
-constexpr tmemoryref offset_reference(tmemoryref ref, int32_t distance)
-{
-    ref.offset = static_cast<int32_t>(int64_t{ref.offset} + distance);
-    return ref;
-}
-
-inline void set_flags_location(tvaluelocation& location, tarmflags flags)
-{
-    reset_location(location, LOC_FLAGS, sz_none);
-    location.result_flags = flags;
-}
+// Reports an error unless the settings allow FPA instructions, the only floating-point ones that are generated.
+void require_fpa();
 
 // Emits the instruction with `value` as its last operand, through a new register if it is no immediate.
 template <class... Operands>

@@ -103,9 +103,7 @@ void tcgarm::set_reg_from_flags(TAsmList& list, tvaluesize /*size*/, tarmflags f
 
 void tcgarm::emit_overflow_check(TAsmList& list, const tvaluelocation& result, tdef* def)
 {
-    tvaluelocation overflow;
-    overflow.loc = LOC_VOID;
-    emit_overflow_check_for_location(list, result, def, overflow);
+    emit_overflow_check_for_location(list, result, def, make_location(LOC_VOID));
 }
 
 void tcgarm::emit_overflow_check_for_location(TAsmList& list, const tvaluelocation& /*result*/, tdef* def,

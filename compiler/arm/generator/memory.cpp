@@ -5,7 +5,7 @@
 
 #include "arm/literal_pools.h"
 #include "base/messages.h"
-#include "base/target_info.h"
+#include "base/settings.h"
 #include "codegen/temps.h"
 
 #include <utility>
@@ -74,16 +74,24 @@ void add_index_to_base(TAsmList& list, const tmemoryref& ref, tregcode sum)
 // The byte of a value that holds its bits from 8 * `significance` up.
 tmemoryref byte_of(const tmemoryref& ref, int32_t size, int32_t significance)
 {
-    return offset_reference(ref, target_is_big_endian() ? size - 1 - significance : significance);
+    return offset_by(ref, target_is_big_endian() ? size - 1 - significance : significance);
 }
 
 } // namespace
 
+void require_fpa()
+{
+    if (!is_fpa(active_settings.fpu_type))
+        emit_codegen_message(msg::fpu_type_unsupported);
+}
+
 void tcgarm::handle_load_store(TAsmList& list, tmnemonic transfer, tregcode reg, tmemoryref ref)
 {
-    const bool is_fpa = transfer.opcode == arm_ldf || transfer.opcode == arm_stf;
+    const bool on_fpa = transfer.opcode == arm_ldf || transfer.opcode == arm_stf;
+    if (on_fpa)
+        require_fpa();
     make_lone_index_the_base(ref);
-    const bool loads_literal = ref.base == reg_pc && ref.index == reg_none && !is_fpa;
+    const bool loads_literal = ref.base == reg_pc && ref.index == reg_none && !on_fpa;
     if (ref.base == reg_none || (ref.symbol && !loads_literal) || !is_offset_in_reach(transfer, ref.offset))
         move_displacement_into_register(list, ref);
 
@@ -93,7 +101,7 @@ void tcgarm::handle_load_store(TAsmList& list, tmnemonic transfer, tregcode reg,
         ref.base = base;
     }
     const bool can_shift_index = transfer.postfix == post_none || transfer.postfix == post_b;
-    if (ref.index != reg_none && (is_fpa || (ref.shift_mode != shift_none && !can_shift_index))) {
+    if (ref.index != reg_none && (on_fpa || (ref.shift_mode != shift_none && !can_shift_index))) {
         const tregcode address = get_int_register(list);
         add_index_to_base(list, ref, address);
         ref = base_reference(address);
@@ -204,6 +212,7 @@ void tcgarm::store_bytewise(TAsmList& list, tvaluesize size, tregcode reg, const
 
 void tcgarm::move_fpu_reg_to_reg(TAsmList& list, tvaluesize /*from*/, tvaluesize to, tregcode source, tregcode dest)
 {
+    require_fpa();
     emit(list, {arm_mvf, precision_postfix(to)}, dest, source);
 }
 

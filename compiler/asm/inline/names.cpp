@@ -117,7 +117,7 @@ std::optional<int32_t> search_int_constant(std::string_view name)
     if (has_kind(sym, symkind_enumelement))
         return as<tenumsym>(sym)->value;
     if (has_kind(sym, symkind_const) && as<tconstsym>(sym)->const_kind == ck_ordinal)
-        return static_cast<int32_t>(as<tconstsym>(sym)->ordinal_value.bits);
+        return static_cast<int32_t>(as<tconstsym>(sym)->ordinal_value.value);
     return std::nullopt;
 }
 
