@@ -79,8 +79,10 @@ void tcgarm::copy_by_loop(TAsmList& list, const tmemoryref& source, const tmemor
 }
 
 // The value may start in the last argument registers and go on in memory.
-void tcgarm::pass_ref_param(TAsmList& list, tvaluesize /*size*/, const tmemoryref& ref, const tparalocset& param)
+void tcgarm::pass_ref_param(TAsmList& list, tvaluesize size, const tmemoryref& ref, const tparalocset& param)
 {
+    if (value_size_bytes(size) == 1 || value_size_bytes(size) == 2) // may have to be widened
+        return tcg::pass_ref_param(list, size, ref, param);
     int32_t passed = 0;
     for (const tparalocnode* node = param.location; node; node = node->next) {
         const tmemoryref piece = offset_by(ref, passed);

@@ -49,11 +49,9 @@ protected:
     // The two must not get the same CPU register. Either may be one itself.
     void add_edge(tregcode a, tregcode b);
 
-    virtual std::unique_ptr<tai_cpu_abstract> create_spill_load(const tmemoryref& temp, tregcode reg) = 0;
-    virtual std::unique_ptr<tai_cpu_abstract> create_spill_store(tregcode reg, const tmemoryref& temp) = 0;
-    // These insert behind `position`. A back end overrides them for temporaries out of one instruction's reach.
-    virtual void emit_spill_load(TAsmList& list, tai* position, tregcode reg, const tmemoryref& temp);
-    virtual void emit_spill_store(TAsmList& list, tai* position, tregcode reg, const tmemoryref& temp);
+    // These insert behind `position`.
+    virtual void emit_spill_load(TAsmList& list, tai* position, tregcode reg, const tmemoryref& temp) = 0;
+    virtual void emit_spill_store(TAsmList& list, tai* position, tregcode reg, const tmemoryref& temp) = 0;
     // A scratch register for spill code. Free it once all instructions that name it are in `list`.
     tregcode alloc_spill_helper_register();
     void free_spill_helper_register(TAsmList& list, tregcode reg);

@@ -204,16 +204,6 @@ void trgobj::spill_registers(TAsmList& list, tai* header, const std::vector<treg
     spiller.release_temps(spilled);
 }
 
-void trgobj::emit_spill_load(TAsmList& list, tai* position, tregcode reg, const tmemoryref& temp)
-{
-    add_cpu_interferences(*list.insert_after(create_spill_load(temp, reg), position));
-}
-
-void trgobj::emit_spill_store(TAsmList& list, tai* position, tregcode reg, const tmemoryref& temp)
-{
-    add_cpu_interferences(*list.insert_after(create_spill_store(reg, temp), position));
-}
-
 tregcode trgobj::alloc_spill_helper_register()
 {
     const tregcode helper = new_register();
