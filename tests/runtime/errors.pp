@@ -1,0 +1,51 @@
+// Each run-time error is reported, lets the finalisers run, and becomes the exit code. The argument picks the fault.
+// RUN: split-file %s . && kvrarm -Tlinux -Sa faults.pp
+// RUN: for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 222 227; do \
+// RUN:   status=0; qemu-arm faults $code > out 2>&1 || status=$?; test $status = $code || exit 1; \
+// RUN:   FileCheck %s -DCODE=$code < out || exit 1; done
+// CHECK: before
+// CHECK: Runtime error [[CODE]] at ${{[0-9A-F]+}}
+// CHECK-NEXT: finalised
+
+//--- last.pp
+unit last;
+interface
+implementation
+finalization
+  WriteLn('finalised');
+end.
+
+//--- faults.pp
+{$mode objvlt}{$Q+,R+,S+}
+program faults;
+uses last, variants;
+type
+  TAbstract = class procedure Missing; virtual; abstract; end;
+  TPlain = object constructor Init; procedure Act; virtual; end;
+constructor TPlain.Init; begin end;
+procedure TPlain.Act; begin end;
+function Deep(n: LongInt): LongInt; begin Result := Deep(n + 1) + 1 end;
+var code, bad, zero: LongInt; a: array of Byte; p: Pointer; plain: TPlain; t: Text; v: Variant; o: TObject;
+begin
+  Val(ParamStr(ParamCount), code, bad);
+  WriteLn('before');
+  o := TObject.Create;
+  case code of
+    2: begin Assign(t, 'missing'); Reset(t) end;
+    200: WriteLn(code div zero);
+    201: WriteLn(a[0]);
+    202: Deep(0);
+    203: repeat GetMem(p, 1 shl 30) until False;
+    204: begin GetMem(p, 10); FreeMem(p); FreeMem(p) end;
+    207: WriteLn(Trunc(code * 1e30));
+    210: plain.Act;
+    211: TAbstract.Create.Missing;
+    215: WriteLn(Int64(code) * High(Int64));
+    216: PByte(p)^ := 1;
+    217: raise o;
+    219: (o as TAbstract).Missing;
+    220: begin v := 'x'; code := v end;
+    222: v.Anything;
+    227: Assert(zero > 0, 'no');
+  end;
+end.

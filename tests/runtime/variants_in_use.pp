@@ -1,0 +1,41 @@
+// RUN: %run-everywhere %s
+{$mode objvlt}
+program variants_in_use;
+uses variants;
+type TNumbers = array of LongInt; TTexts = array of AnsiString; TGrid = array of TNumbers;
+
+function Twice(v: Variant): Variant;
+begin
+  v := v + v; Result := v;
+end;
+
+procedure Values;
+var a, b: Variant; i: LongInt; r: Double; s: AnsiString; flag: Boolean;
+begin
+  a := 7; b := 2.5;
+  WriteLn(a + b, ' ', a * a, ' ', a / 2, ' ', a div 2, ' ', a mod 4, ' ', -a, ' ', a shl 40, ' ', a and 5);
+  // CHECK: 9.5 49 3.5 3 3 -7 7696581394432 5
+  b := '12'; i := b; r := b; s := a; flag := a;
+  WriteLn(i, r:5:1, ' ', s, ' ', flag, ' ', a + b, ' ', Twice(b), ' ', b);   // CHECK-NEXT: 12 12.0 7 TRUE 19 1212 12
+  WriteLn(a < b, a = 7, b > '2', a <> b, not Variant(flag));                 // CHECK-NEXT: TRUETRUEFALSETRUEFALSE
+  a := Null; VarClear(b);
+  WriteLn(VarIsNull(a + 1), VarIsEmpty(b), a = 0);                           // CHECK-NEXT: TRUETRUEFALSE
+  ReadStr('read', b); WriteLn(b:6);                                          // CHECK-NEXT: read
+end;
+
+procedure Containers;
+var v, other: Variant; numbers: TNumbers; texts: TTexts; grid: TGrid; intf: IUnknown;
+begin
+  SetLength(numbers, 3); numbers[1] := 5;
+  v := numbers; other := v; v[2] := 9; texts := v;
+  WriteLn(v[1], v[2], other[2], numbers[2], ' ', texts[1] + texts[2]);       // CHECK-NEXT: 5900 59
+  SetLength(grid, 2, 3); v := grid; v[1, 2] := '8'; grid := v;
+  WriteLn(grid[1, 2], Length(grid[0]));                                      // CHECK-NEXT: 83
+  intf := TInterfacedObject.Create; v := intf; intf := nil; intf := v;
+  WriteLn(intf <> nil);                                                      // CHECK-NEXT: TRUE
+end;
+
+begin
+  Values; Containers;
+  WriteLn(HeapBytesInUse);                                                   // CHECK-NEXT: {{^}}0
+end.
