@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr tcomparison incompatible{};
-constexpr tcomparison equal{eql_equal, tc_equal};
+constexpr tdefcomparison incompatible{};
+constexpr tdefcomparison equal{eql_equal, tc_equal};
 
-constexpr tcomparison convert(tconversionkind conversion, tequalitylevel level = eql_convert_1)
+constexpr tdefcomparison convert(tconversionkind conversion, tequalitylevel level = eql_convert_1)
 {
     return {level, conversion};
 }
 
-constexpr tcomparison when(bool condition, tcomparison result)
+constexpr tdefcomparison when(bool condition, tdefcomparison result)
 {
     return condition ? result : incompatible;
 }
@@ -77,7 +77,7 @@ public:
     {
     }
 
-    tcomparison to(const tdef& target) const
+    tdefcomparison to(const tdef& target) const
     {
         switch (target.def_kind) {
         case dk_ord: return to_ordinal(as<torddef>(target));
@@ -101,9 +101,9 @@ public:
     }
 
 private:
-    tcomparison to_ordinal(const torddef& target) const
+    tdefcomparison to_ordinal(const torddef& target) const
     {
-        const tcomparison address_cast = when(is_explicit, convert(node == niln ? tc_equal : tc_int_2_int));
+        const tdefcomparison address_cast = when(is_explicit, convert(node == niln ? tc_equal : tc_int_2_int));
         switch (source->def_kind) {
         case dk_ord: return ordinal_to_ordinal(target);
         case dk_enum: return when(is_explicit, convert(tc_int_2_int));
@@ -117,7 +117,7 @@ private:
         }
     }
 
-    tcomparison ordinal_to_ordinal(const torddef& target) const
+    tdefcomparison ordinal_to_ordinal(const torddef& target) const
     {
         const tordinalclass from = ordinal_class(source);
         const tordinalclass to = ordinal_class(&target);
@@ -128,7 +128,7 @@ private:
         return when(conversion != tc_not_possible, convert(conversion, fits ? eql_convert_1 : eql_convert_3));
     }
 
-    tcomparison to_string(const tstringdef& target) const
+    tdefcomparison to_string(const tstringdef& target) const
     {
         const tstringkind kind = target.string_kind;
         if (source->def_kind == dk_string)
@@ -153,7 +153,7 @@ private:
                     convert(tc_pwchar_2_string, kind == sk_wide ? eql_convert_1 : eql_convert_3));
     }
 
-    tcomparison string_to_string(const tstringdef& from, const tstringdef& target) const
+    tdefcomparison string_to_string(const tstringdef& from, const tstringdef& target) const
     {
         const bool from_wide = has_string_kind(&from, {sk_wide, sk_unicode});
         const bool to_wide = has_string_kind(&target, {sk_wide, sk_unicode});
@@ -173,7 +173,7 @@ private:
         return convert(tc_string_2_string, is_next_best ? eql_convert_2 : eql_convert_3);
     }
 
-    tcomparison char_array_to_string(tstringkind kind) const
+    tdefcomparison char_array_to_string(tstringkind kind) const
     {
         if (kind == sk_wide)
             return convert(node == stringconstn ? tc_string_2_string : tc_chararray_2_string, eql_convert_3);
@@ -186,7 +186,7 @@ private:
         return convert(tc_chararray_2_string, kind == sk_ansi && !fits_short ? eql_convert_1 : eql_convert_2);
     }
 
-    tcomparison to_float(const tfloatdef& target) const
+    tdefcomparison to_float(const tfloatdef& target) const
     {
         // In these dialects a cast keeps the bits instead of the value.
         if (is_integer_def(source))
@@ -202,7 +202,7 @@ private:
                     convert(tc_real_2_real, target.get_size() < source->get_size() ? eql_convert_2 : eql_convert_1));
     }
 
-    tcomparison to_enum(const tenumdef& target) const
+    tdefcomparison to_enum(const tenumdef& target) const
     {
         switch (source->def_kind) {
         case dk_enum: {
@@ -219,7 +219,7 @@ private:
         }
     }
 
-    tcomparison to_array(const tarraydef& target) const
+    tdefcomparison to_array(const tarraydef& target) const
     {
         // One element can be passed as an open array.
         const tdef* element = target.element_def;
@@ -242,7 +242,7 @@ private:
         }
     }
 
-    tcomparison array_to_array(const tarraydef& from, const tarraydef& target) const
+    tdefcomparison array_to_array(const tarraydef& from, const tarraydef& target) const
     {
         if (has_packed_elements(&from) != has_packed_elements(&target))
             return incompatible;
@@ -277,18 +277,18 @@ private:
                     equal);
     }
 
-    static tcomparison constructor_to_open_array(const tdef* from_element, const tdef* to_element)
+    static tdefcomparison constructor_to_open_array(const tdef* from_element, const tdef* to_element)
     {
         if (is_void_def(from_element)) // []
             return convert(tc_equal);
-        const tcomparison elements =
+        const tdefcomparison elements =
             compare_defs_full(from_element, to_element, arrayconstructn, {cdf_allow_operator, cdf_allow_variant});
         if (elements.level >= eql_equal)
             return convert(tc_equal);
         return when(elements.level > eql_incompatible, convert(elements.conversion, eql_convert_2));
     }
 
-    tcomparison to_pointer(const tpointerdef& target) const
+    tdefcomparison to_pointer(const tpointerdef& target) const
     {
         const bool to_untyped = is_untyped_pointer_def(&target);
         const bool casts_anything = (is_explicit && in_mode({df_delphi})) || flags.has(cdf_internal);
@@ -323,7 +323,7 @@ private:
         }
     }
 
-    tcomparison array_to_pointer(const tarraydef& from, const tpointerdef& target) const
+    tdefcomparison array_to_pointer(const tarraydef& from, const tpointerdef& target) const
     {
         const bool is_text = node == stringconstn || (node == arrayconstructn && is_char_def(from.element_def));
         if (is_text && is_character_pointer(&target))
@@ -334,7 +334,7 @@ private:
         return when(in_mode({df_delphi}) && is_dynamic_array(&from), equal);
     }
 
-    static tcomparison pointer_to_pointer(const tpointerdef& from, const tpointerdef& target)
+    static tdefcomparison pointer_to_pointer(const tpointerdef& from, const tpointerdef& target)
     {
         if (from.is_far != target.is_far)
             return incompatible;
@@ -350,7 +350,7 @@ private:
                     convert(tc_equal, is_pwidechar_def(&target) ? eql_convert_2 : eql_convert_1));
     }
 
-    tcomparison to_set(const tsetdef& target) const
+    tdefcomparison to_set(const tsetdef& target) const
     {
         if (source->def_kind != dk_set)
             return when(is_array_constructor(source), convert(tc_arrayconstructor_2_set));
@@ -363,7 +363,7 @@ private:
         return when(share_ordinal_base_type(from.element_def, target.element_def), convert(tc_set_2_set));
     }
 
-    tcomparison to_procvar(const tprocvardef& target) const
+    tdefcomparison to_procvar(const tprocvardef& target) const
     {
         switch (source->def_kind) {
         case dk_pointer:
@@ -381,20 +381,20 @@ private:
     }
 
     /// What may stand for any class, interface or class reference.
-    tcomparison untyped_to_reference() const
+    tdefcomparison untyped_to_reference() const
     {
         if (in_mode({df_delphi}) && is_untyped_pointer_def(source))
             return convert(tc_equal, eql_convert_2);
         return when(node == niln, convert(tc_equal));
     }
 
-    tcomparison to_object(const tobjectdef& target) const
+    tdefcomparison to_object(const tobjectdef& target) const
     {
         if (source->is_related(&target))
             return convert(tc_equal);
         if (!target.is_held_by_reference())
             return incompatible;
-        if (const tcomparison untyped = untyped_to_reference(); untyped.level != eql_incompatible)
+        if (const tdefcomparison untyped = untyped_to_reference(); untyped.level != eql_incompatible)
             return untyped;
         if (is_interface(&target) && is_class(source)) {
             for (const auto* object = as<tobjectdef>(source); object; object = object->parent)
@@ -407,7 +407,7 @@ private:
         return when(source->def_kind == dk_ord && in_mode({df_delphi}) && is_explicit, convert(tc_int_2_int));
     }
 
-    tcomparison to_class_reference(const tclassrefdef& target) const
+    tdefcomparison to_class_reference(const tclassrefdef& target) const
     {
         if (target.type_sym && target.pointed_def->def_kind == dk_forward)
             return when(source->type_sym == target.type_sym, equal);
@@ -420,7 +420,7 @@ private:
                        is_explicit || from_class->is_related(target.pointed_def) ? eql_convert_1 : eql_incompatible);
     }
 
-    tcomparison to_file(const tfiledef& target) const
+    tdefcomparison to_file(const tfiledef& target) const
     {
         if (source->def_kind != dk_file)
             return incompatible;
@@ -433,7 +433,7 @@ private:
                     equal);
     }
 
-    tcomparison to_variant(const tvariantdef& target) const
+    tdefcomparison to_variant(const tvariantdef& target) const
     {
         if (!flags.has(cdf_allow_variant))
             return incompatible;
@@ -456,7 +456,7 @@ private:
 
 /// Types can refer to themselves through pointers, so a comparison may come back to the pair it started from. Nothing
 /// has told the two apart on the way, so they count as equal there.
-tcomparison compare_possibly_recursive(const tconversionrules& rules, const tdef* source, const tdef* target)
+tdefcomparison compare_possibly_recursive(const tconversionrules& rules, const tdef* source, const tdef* target)
 {
     struct tpendingpair {
         const tdef* source;
@@ -486,7 +486,7 @@ bool may_use_operator(const tdef* source, const tdef* target, tcomparedefflags f
 
 } // namespace
 
-tcomparison compare_defs_full(const tdef* source, const tdef* target, tnodekind source_node, tcomparedefflags flags)
+tdefcomparison compare_defs_full(const tdef* source, const tdef* target, tnodekind source_node, tcomparedefflags flags)
 {
     if (!source || !target)
         return incompatible;
@@ -497,7 +497,7 @@ tcomparison compare_defs_full(const tdef* source, const tdef* target, tnodekind 
 
     constexpr enum_set<tdefkind> referring_kinds = {dk_pointer, dk_array, dk_procvar, dk_file};
     const tconversionrules rules(source, source_node, flags);
-    tcomparison result =
+    tdefcomparison result =
         referring_kinds.has(target->def_kind) ? compare_possibly_recursive(rules, source, target) : rules.to(*target);
 
     if (result.level == eql_incompatible && may_use_operator(source, target, flags)) {
