@@ -1,0 +1,91 @@
+"""fuzz.py FIRST_SEED COUNT [JOBS]: feeds the compiler damaged copies of the test programs, in all five modes.
+
+Whatever the source, the compiler must end by itself with exit code 0 or 1 and without an internal error. A source
+that breaks this is left in the current folder. Best run with a sanitised kvrarm on PATH.
+"""
+import concurrent.futures
+import pathlib
+import random
+import re
+import shutil
+import subprocess
+import sys
+
+TESTS = pathlib.Path(__file__).resolve().parent.parent
+TOKEN = re.compile(r"\{\$[^}]*\}|'[^'\n]*'|\w+|:=|\.\.|<=|>=|<>|\n|\S")
+MODES = ["vlt", "objvlt", "delphi", "tp", "dovrin"]
+OPTIONS = ["-O1", "-O2", "-O3 -OoCSE -OoLOOPUNROLL", "-OoDFA", "-Cro -Ct -CR", "-gs", "-gw", "-gw3", "-CfFPA", "-Sgcmt"]
+
+
+def read_corpus():
+    """The token lists of all test sources that need no second file."""
+    sources = []
+    for path in sorted(TESTS.rglob("*.pp")):
+        for piece in re.split(r"^//--- .*", path.read_text(encoding="latin-1"), flags=re.MULTILINE):
+            piece = re.sub(r"//.*\n\s*", "\n", piece)
+            if re.search(r"\bend\.", piece) and not re.search(r"\buses (?!variants)", piece):
+                sources.append(TOKEN.findall(piece))
+    return sources
+
+
+CORPUS = read_corpus()
+
+
+def mutate(tokens, chance):
+    """One slip. Most keep the syntax whole, so that the later passes get their share."""
+    at, donor = chance.randrange(len(tokens)), chance.choice(CORPUS)
+    other, start = chance.randrange(len(tokens)), chance.randrange(len(donor))
+    names = [index for index, token in enumerate(tokens) if re.match(r"[\w']", token) and
+             tokens[index - 1] in (":", ":=", "(", "[", ",", "=", "of", "+", "..", "array", "^", "@")] or [at]
+    match chance.randrange(10):
+        case 0:
+            del tokens[at:at + chance.choice([1, 1, 2, 8])]
+        case 1:
+            tokens[at], tokens[other] = tokens[other], tokens[at]
+        case 2:
+            tokens[at:at] = donor[start:start + chance.choice([1, 2, 5, 30])]
+        case 3:
+            text, place = tokens[at], chance.randrange(len(tokens[at]))
+            tokens[at] = text[:place] + chr(ord(text[place]) ^ 1 << chance.randrange(8)) + text[place + 1:]
+        case 4:
+            tokens[chance.choice(names)] = chance.choice(
+                ["0", "-1", "256", "$7FFFFFFF", "High(Int64)", "1e308", "''", "nil", "[]", "Self", "Text", "Variant"])
+        case _:
+            tokens[chance.choice(names)] = tokens[chance.choice(names)]
+    tokens.append("\n")
+
+
+def misbehaviour(seed):
+    chance = random.Random(seed)
+    tokens = list(chance.choice(CORPUS))
+    if chance.random() < 0.2:
+        tokens = [token for token in tokens if not token.lower().startswith("{$mode")]
+    for _ in range(chance.choice([1, 1, 2, 4])):
+        mutate(tokens, chance)
+
+    folder = pathlib.Path(f"seed{seed}")
+    folder.mkdir(exist_ok=True)
+    (folder / "test.pp").write_text(" ".join(tokens), encoding="latin-1")
+    command = f"kvrarm -Tlinux -s -Un -M{chance.choice(MODES)} {' '.join(chance.sample(OPTIONS, 2))} test.pp"
+    try:
+        result = subprocess.run(command.split(), cwd=folder, capture_output=True, encoding="latin-1", timeout=120,
+                                stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        return f"{folder}: {command}: no end"
+    complaint = re.search(r"Internal error.*|SUMMARY: .*|\S+: runtime error: .*|Assertion .*|Stack Overflow",
+                          result.stdout + result.stderr)
+    if complaint or result.returncode not in (0, 1):
+        return f"{folder}: {command}: {complaint[0] if complaint else f'exit code {result.returncode}'}"
+    shutil.rmtree(folder)
+    return None
+
+
+if __name__ == "__main__":
+    first, count, jobs = (int(word) for word in (sys.argv + ["1"])[1:4])
+    failures = 0
+    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
+        for report in filter(None, pool.map(misbehaviour, range(first, first + count), chunksize=20)):
+            print(report, flush=True)
+            failures += 1
+    print(f"{count} sources, {failures} failures")
+    sys.exit(failures > 0)
