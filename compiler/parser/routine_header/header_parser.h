@@ -13,3 +13,6 @@ tprocdef* parse_routine_name(tobjectdef* owner, tprockind kind);
 
 // Reads "(...)" into the parameter table of a routine or procedure type.
 void parse_parameter_list(tabstractprocdef& routine);
+
+// The parameters and the result of a procedure type, from behind its keyword.
+void parse_procedure_type_signature(tprocvardef& type, bool is_function);

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 class tabstractprocdef;
+class tdef;
 class tprocdef;
+class tprocvardef;
 
 enum tdirectivecontextflag : uint8_t {
     dctx_body, // A body follows; cleared by directives such as FORWARD and EXTERNAL.
@@ -21,8 +23,13 @@ using tdirectivecontext = enum_set<tdirectivecontextflag>;
 bool is_routine_directive(bool for_procvar);
 
 void parse_routine_directives(tabstractprocdef& routine, tdirectivecontext& context);
-void parse_procvar_directives(tabstractprocdef& procedure_type);
+void parse_procvar_directives(tprocvardef& type);
 void parse_method_directives(tprocdef& method);
 
-// An unsupported calling convention is reported once in a run; this starts a new run.
-void reset_routine_directives();
+// Reads the directives of a procedure type, if there are any, and adds its hidden parameters.
+void complete_procedure_type(tprocvardef& type);
+
+// A procedure type that was written out in a declaration and has still to be completed; null for any other type.
+tprocvardef* as_anonymous_procedure_type(tdef* type);
+// True when the type is one, and directives followed it; they have been read with their semicolon.
+bool parse_anonymous_procvar_directives(tdef* type);

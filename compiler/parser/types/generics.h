@@ -2,7 +2,18 @@
 // parameters bound to actual types.
 #pragma once
 
+#include <vector>
+
 class tdef;
+class ttypesym;
+
+// Reads the "<T, U>" of a generic's declaration into symbols that are in no table yet.
+std::vector<ttypesym*> parse_generic_parameter_list();
 
 // Reads the "<...>" behind a generic's name. Inside the body of a generic the result is undefined_def.
 tdef* specialize_generic(tdef* generic);
+
+// The type itself, or error_def after reporting that it is a generic and has not been specialised.
+tdef* refuse_generic(tdef* type);
+
+bool is_generic_or_specialisation(const tdef* type);

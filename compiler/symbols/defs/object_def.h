@@ -42,6 +42,8 @@ using tobjectoptionset = enum_set<tobjectoption>;
 
 /// The entry type of an interface that is implemented by the methods of the class itself.
 inline constexpr int32_t standard_interface_entry = 0;
+/// That of an interface which a property delegates to a field.
+inline constexpr int32_t field_interface_entry = 3;
 
 /// One interface that a class implements.
 class TImplementedInterface {
