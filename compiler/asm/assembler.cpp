@@ -7,7 +7,7 @@
 
 #include <map>
 
-std::deque<std::string> smartlink_object_files;
+std::vector<std::string> smartlink_object_files;
 
 namespace {
 
@@ -37,7 +37,7 @@ void TAssembler::make_smartlink_file_names(tcutplace place)
                              std::to_string(smart_piece_counter);
     asm_file_name = output_path + fix_file_name(stem + active_target_record.asm_ext);
     obj_file_name = output_path + fix_file_name(stem + active_target_record.obj_ext);
-    smartlink_object_files.push_front(obj_file_name);
+    smartlink_object_files.insert(smartlink_object_files.begin(), obj_file_name);
 }
 
 void register_assembler(const tassemblerrecord& record, tassemblerclass driver_class)

@@ -6,8 +6,8 @@
 #include "base/factory.h"
 #include "base/target_info.h"
 
-#include <deque>
 #include <string>
+#include <vector>
 
 class TAssembler {
 public:
@@ -39,4 +39,4 @@ void register_assembler(const tassemblerrecord& record, tassemblerclass driver_c
 void assemble_with_selected_assembler(bool smart);
 
 // The object files of the pieces of the module that was assembled last, newest first.
-extern std::deque<std::string> smartlink_object_files;
+extern std::vector<std::string> smartlink_object_files;

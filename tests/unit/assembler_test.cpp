@@ -1,0 +1,151 @@
+// The parts of the assembler layer and the back end that can be driven without a Pascal source.
+#include "arm/instruction.h"
+#include "arm/literal_pools.h"
+#include "arm/peephole.h"
+#include "asm/asm_data.h"
+#include "asm/inline/evaluator.h"
+#include "asm/leb128.h"
+#include "base/scoped_value.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+TEST(Leb128, EncodesTheBoundaryValues)
+{
+    const auto encode = [](auto write, auto value) {
+        std::vector<uint8_t> bytes(max_leb128_size);
+        bytes.resize(write(bytes.data(), value));
+        return bytes;
+    };
+    EXPECT_EQ(encode(write_uleb128, 127U), (std::vector<uint8_t>{0x7F}));
+    EXPECT_EQ(encode(write_uleb128, 300U), (std::vector<uint8_t>{0xAC, 0x02}));
+    EXPECT_EQ(encode(write_sleb128, 64), (std::vector<uint8_t>{0xC0, 0x00}));
+    EXPECT_EQ(encode(write_sleb128, -64), (std::vector<uint8_t>{0x40}));
+    EXPECT_EQ(encode(write_sleb128, -128), (std::vector<uint8_t>{0x80, 0x7F}));
+    EXPECT_EQ(uleb128_size(UINT64_MAX), max_leb128_size);
+    EXPECT_EQ(sleb128_size(INT64_MIN), max_leb128_size);
+}
+
+TEST(AsmEvaluator, FollowsItsPriorities)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"1+2*3", 7},
+        {"(1+2)*3", 9},
+        {"1<4", 16},
+        {"-1>28", 15},
+        {"100-8>1", 96},
+        {"2--3", 5},
+        {"~1+2", ~3},
+        {"1|2", 3},
+        {"-2147483648", INT32_MIN},
+        {"-2147483648/-1", INT32_MIN},
+        {"-7%4", -3},
+        {"1<33", 2},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(calculate_expression(text), value) << text;
+}
+
+class AsmListTest : public testing::Test {
+protected:
+    TAsmLabel* label() { return data.get_jump_label(); }
+    void place(TAsmLabel* label) { code.concat(create_label_item(label)); }
+    void branch(TAsmLabel* target, tarmcondition condition = cond_none)
+    {
+        code.concat(create_branch(target, condition));
+    }
+    void work(int count)
+    {
+        while (count-- > 0)
+            emit(code, arm_add, reg_r0, reg_r0, 1);
+    }
+
+    // The mnemonics, with the label numbers of branches and of the labels still in use.
+    std::string optimised()
+    {
+        TCpuAsmOptimizer(code).optimize();
+        std::string text;
+        for (tai& item : code) {
+            if (const auto* instruction = item_if<taicpu>(&item)) {
+                text.append(opcode_name(instruction->opcode)).append(condition_name(instruction->condition));
+                text += instruction->is_jump ? " " + instruction->operands[0].ref->symbol->name + "; " : "; ";
+            } else if (const auto* place = item_if<tai_label>(&item); place && place->label->is_symbol_used()) {
+                text += place->label->name + ": ";
+            }
+        }
+        return text;
+    }
+
+    TAsmData data{"test"};
+    scoped_value<TAsmData*> active{active_asm_data, &data};
+    TAsmList code;
+};
+
+TEST_F(AsmListTest, ShortBranchBecomesConditionalExecution)
+{
+    TAsmLabel* behind = label();
+    branch(behind, cond_eq);
+    work(2);
+    place(behind);
+    EXPECT_EQ(optimised(), "addne; addne; ");
+}
+
+TEST_F(AsmListTest, BranchThatIsATargetSurvivesTheBranchOverIt)
+{
+    TAsmLabel *over = label(), *between = label(), *far = label();
+    between->add_symbol_ref(); // as a jump table would
+    branch(over, cond_eq);
+    place(between);
+    branch(far);
+    place(over);
+    work(1);
+    place(far);
+    EXPECT_EQ(optimised(), "beq j1; j2: b j3; j1: add; j3: ");
+}
+
+TEST_F(AsmListTest, EveryLiteralEndsUpInReach)
+{
+    TAsmList literals;
+    const auto load = [&](int32_t value) {
+        tai_label* literal = literals.concat(create_label_item(label()));
+        literals.concat(create_const_32bit(value));
+        emit(code, arm_ldr, reg_r0, tmemoryref{.symbol = literal->label, .symbol_data = literal, .base = reg_pc});
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < round * 40; ++i)
+            load(i % 700);
+        work(1000 + round);
+        emit(code, arm_mov, reg_link, reg_pc);
+        emit(code, arm_mov, reg_pc, reg_r1);
+        load(round);
+        emit(code, arm_ldr, reg_pc, tmemoryref{.base = reg_pc, .index = reg_r0});
+        for (int entry = 0; entry <= round * 30; ++entry)
+            code.concat(create_const_32bit(0));
+    }
+    place_literal_pools(code, literals);
+    EXPECT_TRUE(literals.is_asm_list_empty());
+
+    std::map<const tai*, int> addresses;
+    int address = 0;
+    for (const tai& item : code) {
+        addresses[&item] = address;
+        address += item_if<tai_label>(&item) ? 0 : 4;
+    }
+    for (const tai& item : code) {
+        const auto* instruction = item_if<taicpu>(&item);
+        if (!instruction)
+            continue;
+        if (instruction->is_link_setup()) {
+            ASSERT_EQ(item_if<taicpu>(item.next)->opcode, arm_mov);
+        } else if (instruction->opcode == arm_ldr && instruction->operands[0].is_register(reg_pc)) {
+            ASSERT_TRUE(item_if<tai_const>(item.next));
+        } else if (instruction->opcode == arm_ldr) {
+            ASSERT_LE(addresses.at(instruction->operands[1].ref->symbol_data) - addresses[&item] - 8, 4095);
+        }
+    }
+}
+
+} // namespace
