@@ -1,6 +1,8 @@
 // What is checked when a routine or a unit is complete: declarations that were never fulfilled, and symbols that
 // were never used or only half used.
 
+#include <algorithm>
+
 #include "base/messages.h"
 #include "symbols/def_utils.h"
 #include "symbols/module.h"
@@ -23,6 +25,16 @@ tobjectdef* object_declared_by(const tsym* sym)
     if (!has_def_kind(def, dk_object) || def->type_sym != sym || def->def_options.has(df_distinct_copy))
         return nullptr;
     return as<tobjectdef>(def);
+}
+
+/// The symbol of a method has no visibility of its own; its overloads have.
+bool is_private_member(const tsym& member)
+{
+    if (member.sym_kind != symkind_proc)
+        return member.sym_options.has(sp_private);
+    return std::ranges::all_of(as<tprocsym>(member).procdef_list, [&member](const tprocdef* overload) {
+        return overload->owner != member.owner || overload->visibility.has(sp_private);
+    });
 }
 
 void report(msg number, const tsym& sym)
@@ -131,7 +143,7 @@ void tstoredsymtable::report_unused_private_members() const
     for (const tsym* sym : sym_list)
         if (const tobjectdef* object = object_declared_by(sym))
             for (const tsym* member : object->member_table->sym_list)
-                if (member->sym_options.has(sp_private))
+                if (is_private_member(*member))
                     check_symbol_unused(*member);
 }
 
