@@ -5,6 +5,7 @@
 #include "base/scoped_value.h"
 
 class TAsmLabel;
+struct tlabelrecord;
 
 enum tflowcontrol : uint8_t {
     fc_exit,
@@ -49,3 +50,11 @@ private:
     scoped_value<TAsmLabel*> on_true;
     scoped_value<TAsmLabel*> on_false;
 };
+
+// The assembler label of a goto label, made on first request.
+TAsmLabel* get_label_node_asm_label(tlabelrecord& label);
+
+// Aligns the place that a jump is about to aim at.
+void align_jump_target(int32_t alignment);
+// Jumps over the branches that follow, as part of the last statement of the branch that has just ended.
+void leave_branch(TAsmLabel* end);

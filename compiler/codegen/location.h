@@ -110,3 +110,9 @@ constexpr int32_t extended_value(int64_t value, tvaluesize size)
     default: return static_cast<int32_t>(value);
     }
 }
+
+// With emulation, reals have the integer sizes.
+constexpr bool is_fpu_size(tvaluesize size)
+{
+    return size >= sz_f32 && size <= sz_f128;
+}

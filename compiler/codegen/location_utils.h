@@ -40,7 +40,3 @@ void boolean_to_jumps(TAsmList& list, tnode& node);
 
 // Swaps the operands if the right one is better generated first.
 void order_binary_operands(tbinarynode& node);
-
-// Moves the register variable that the node has just loaded to a new register from here on, which cuts its live
-// range in two. Does nothing where that could be wrong.
-void rename_register_var(TAsmList& list, NodePtr& node, bool copy_old_value);

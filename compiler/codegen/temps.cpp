@@ -217,6 +217,12 @@ ttempkind ttgobj::get_temp_kind(const tmemoryref& reference) const
     return block ? block->kind : tp_none;
 }
 
+bool ttgobj::is_typed_temp(const tmemoryref& reference) const
+{
+    const Block* block = block_in_use(reference);
+    return block && block->def;
+}
+
 bool ttgobj::change_temp_kind(const tmemoryref& reference, ttempkind kind)
 {
     if (!block_in_use(reference))

@@ -46,6 +46,7 @@ public:
     // -1 and tp_none when no temporary in use starts there.
     int32_t get_temp_size(const tmemoryref& reference) const;
     ttempkind get_temp_kind(const tmemoryref& reference) const;
+    bool is_typed_temp(const tmemoryref& reference) const;
     bool change_temp_kind(const tmemoryref& reference, ttempkind kind);
 
     // In use or released, oldest first.
