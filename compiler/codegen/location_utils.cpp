@@ -1,6 +1,7 @@
 #include "codegen/location_utils.h"
 
 #include "base/messages.h"
+#include "base/scoped_value.h"
 #include "codegen/code_generator.h"
 #include "codegen/code_generator64.h"
 #include "codegen/node_codegen.h"

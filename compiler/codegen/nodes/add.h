@@ -26,8 +26,8 @@ protected:
 
 private:
     void generate_add_smallset();
-    void generate_set_element_addition();
-    void generate_set_difference();
+    void make_set_of_element();
+    void complement_right_operand();
     void generate_lazy_boolean();
     void generate_add_int64();
     void generate_add_ordinal();

@@ -279,11 +279,12 @@ class tcgtryfinallynode : public ttryfinallynode {
             return;
 
         const tregcode reason = frame.load_reason();
-        frame.release_temps();
         jump_if_reason(reason, reason_none, end);
         if (implicit_frame) {
+            // The temporaries stay taken: the code of this finally block is generated later and inserted.
             fail_routine(reason);
         } else {
+            frame.release_temps();
             for (const Detour& detour : detours)
                 if (detour.entry)
                     jump_if_reason(reason, detour.reason, detour.goal);
@@ -309,7 +310,7 @@ class tcgtryfinallynode : public ttryfinallynode {
         scoped_value flow(flow_control_flags, tflowcontrolset{fc_conditional});
         generate_if_present(block);
         if (flow_control_flags != tflowcontrolset{fc_conditional})
-            emit_codegen_message(MSG(06040));
+            emit_codegen_message(msg::control_flow_in_finally);
     }
 
     // A safecall routine reports the exception in its status, which on the normal path is the reason, 0.

@@ -222,7 +222,7 @@ class tcgbreaknode : public tbreaknode {
     void generate_code() override
     {
         location.loc = LOC_VOID;
-        jump_in_loop(fc_break, active_procedure_info->break_label, MSG(06044));
+        jump_in_loop(fc_break, active_procedure_info->break_label, msg::break_not_allowed);
     }
 };
 
@@ -230,7 +230,7 @@ class tcgcontinuenode : public tcontinuenode {
     void generate_code() override
     {
         location.loc = LOC_VOID;
-        jump_in_loop(fc_continue, active_procedure_info->continue_label, MSG(06045));
+        jump_in_loop(fc_continue, active_procedure_info->continue_label, msg::continue_not_allowed);
     }
 };
 

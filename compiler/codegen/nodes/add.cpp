@@ -1,0 +1,207 @@
+#include "codegen/nodes/add.h"
+
+#include "base/messages.h"
+#include "codegen/code_generator.h"
+#include "codegen/code_generator64.h"
+#include "codegen/flow_control.h"
+#include "codegen/location_utils.h"
+#include "codegen/node_codegen.h"
+#include "symbols/def_utils.h"
+#include "symbols/procinfo.h"
+
+// The type check has given both operands the type of the operation, and the first pass has turned operations on
+// strings and large sets into calls.
+void tcgaddnode::generate_code()
+{
+    const tdef* def = left->result_def;
+    if (def->def_kind == dk_string)
+        report_internal_error(2002072402);
+    if (def->def_kind == dk_array && !is_dynamic_array(def))
+        report_internal_error(200306016);
+
+    if (def->def_kind == dk_set) {
+        if (is_set_without_register_size(def))
+            report_internal_error(200109041);
+        return is_comparison() ? generate_cmp_smallset() : generate_add_smallset();
+    }
+    if (def->def_kind == dk_float)
+        return is_comparison() ? generate_cmp_float() : generate_add_float();
+    if (is(andn, orn) && is_boolean_def(def) && is_boolean_def(right->result_def) && evaluates_lazily())
+        return generate_lazy_boolean();
+    if (def->def_kind == dk_ord && def->get_size() == 8)
+        return is_comparison() ? generate_cmp_int64() : generate_add_int64();
+    return is_comparison() ? generate_cmp_ordinal() : generate_add_ordinal();
+}
+
+void tcgaddnode::generate_operands()
+{
+    order_binary_operands(*this);
+    if (left->kind == ordconstn)
+        swap_left_right();
+    for (const NodePtr* operand : {&left, &right}) {
+        generate_value(*operand);
+        // The back end goes on regardless, and the code is thrown away.
+        if ((*operand)->flags.has(na_error))
+            (*operand)->location = memory_location(get_def_value_size((*operand)->result_def), {});
+    }
+}
+
+void tcgaddnode::unswap_operands()
+{
+    if (flags.has(na_swapped))
+        swap_left_right();
+}
+
+void tcgaddnode::force_operands_into_registers(bool allow_swap, bool allow_constant)
+{
+    if (allow_swap && allow_constant && left->location.loc == LOC_CONST && right->location.loc != LOC_CONST)
+        swap_left_right();
+    force_location_into_register(code_list(), left->location, left->location.size, allow_constant);
+    if (!allow_constant || right->location.loc != LOC_CONST)
+        force_location_into_register(code_list(), right->location, right->location.size, allow_constant);
+}
+
+void tcgaddnode::set_result_register_location()
+{
+    location = new_register_location(code_list(), LOC_REG, get_def_value_size(result_def));
+}
+
+tcgoperation tcgaddnode::operation() const
+{
+    switch (kind) {
+    case addn: return op_add;
+    case subn: return op_sub;
+    case muln: return is_signed_def(left->result_def) && is_signed_def(right->result_def) ? op_signed_mul : op_mul;
+    case andn: return op_and;
+    case orn: return op_or;
+    case xorn: return op_xor;
+    default: report_internal_error(2002072705);
+    }
+}
+
+bool tcgaddnode::checks_overflow() const
+{
+    return active_settings.has(ls_overflow_checks) && is(addn, subn, muln) &&
+           left->result_def->def_kind != dk_pointer && right->result_def->def_kind != dk_pointer;
+}
+
+void tcgaddnode::generate_add_ordinal()
+{
+    TAsmList& list = code_list();
+    generate_operands();
+    if (kind == subn)
+        unswap_operands();
+    force_operands_into_registers(kind != subn, true);
+    set_result_register_location();
+
+    const bool checked = checks_overflow();
+    tvaluelocation overflow;
+    if (right->location.loc == LOC_CONST)
+        code_generator->op_const_reg_reg_checked(list, operation(), location.size, low_word(right->location.value),
+                                                 left->location.reg, location.reg, checked, overflow);
+    else
+        code_generator->op_reg_reg_reg_checked(list, operation(), location.size, right->location.reg,
+                                               left->location.reg, location.reg, checked, overflow);
+    if (checked)
+        code_generator->emit_overflow_check_for_location(list, location, result_def, overflow);
+}
+
+void tcgaddnode::generate_add_int64()
+{
+    if (kind == muln)
+        report_internal_error(200109051);
+    TAsmList& list = code_list();
+    generate_operands();
+    if (kind == subn)
+        unswap_operands();
+    force_operands_into_registers(kind != subn, true);
+    set_result_register_location();
+
+    const bool checked = checks_overflow();
+    const tregister64 first = register_pair_of(left->location);
+    const tregister64 result = register_pair_of(location);
+    tvaluelocation overflow;
+    if (right->location.loc == LOC_CONST)
+        code_generator64->op64_const_reg64_reg64_checked(list, operation(), location.size, right->location.value, first,
+                                                         result, checked, overflow);
+    else
+        code_generator64->op64_reg64_reg64_reg64_checked(list, operation(), location.size,
+                                                         register_pair_of(right->location), first, result, checked,
+                                                         overflow);
+    if (checked)
+        code_generator->emit_overflow_check_for_location(list, location, result_def, overflow);
+}
+
+void tcgaddnode::generate_lazy_boolean()
+{
+    TAsmLabel* on_true = active_procedure_info->true_label;
+    TAsmLabel* on_false = active_procedure_info->false_label;
+    TAsmLabel* undecided = new_jump_label();
+    generate_condition(left, kind == andn ? undecided : on_true, kind == andn ? on_false : undecided);
+    code_generator->emit_label(code_list(), undecided);
+    ConditionalCode skippable;
+    generate_condition(right, on_true, on_false);
+    location = make_location(LOC_JUMP);
+}
+
+// Every operation becomes an and, or or xor of the left operand with the right one, once that has been prepared.
+void tcgaddnode::generate_add_smallset()
+{
+    TAsmList& list = code_list();
+    generate_operands();
+    unswap_operands();
+    const bool adds_element = right->kind == setelementn;
+    if (adds_element)
+        make_set_of_element();
+    else if (kind == subn)
+        complement_right_operand();
+    force_operands_into_registers(true, true);
+    set_result_register_location();
+
+    if (!is(addn, subn, muln, symdifn))
+        report_internal_error(2002072701);
+    const tcgoperation op = kind == addn ? op_or : kind == symdifn ? op_xor : op_and;
+    if (right->location.loc == LOC_CONST)
+        code_generator->op_const_reg_reg(list, op, location.size, low_word(right->location.value), left->location.reg,
+                                         location.reg);
+    else
+        code_generator->op_reg_reg_reg(list, op, location.size, right->location.reg, left->location.reg, location.reg);
+    if (adds_element)
+        code_generator->truncate_register(list, location.size, location.reg);
+}
+
+void tcgaddnode::make_set_of_element()
+{
+    if (kind != addn || as<tbinarynode>(right)->right)
+        report_internal_error(43244);
+    TAsmList& list = code_list();
+    const int32_t base = as<tsetdef>(left->result_def)->set_base;
+    const bool big_endian = target_is_big_endian();
+    const uint32_t first_bit = big_endian ? 1U << (8 * result_def->get_size() - 1) : 1;
+
+    tvaluelocation& element = right->location;
+    if (element.loc == LOC_CONST) {
+        const auto bit = static_cast<uint32_t>(element.value - base) % 32;
+        element = const_location(sz_32, big_endian ? first_bit >> bit : first_bit << bit);
+        return;
+    }
+    force_location_into_register(list, element, sz_32, true);
+    subtract_set_base(list, element, base);
+    const tregcode mask = code_generator->const_in_new_reg(list, sz_32, static_cast<int32_t>(first_bit));
+    code_generator->op_reg_reg(list, big_endian ? op_shr : op_shl, sz_32, element.reg, mask);
+    element = register_location(sz_32, mask);
+}
+
+void tcgaddnode::complement_right_operand()
+{
+    tvaluelocation& set = right->location;
+    if (set.loc == LOC_CONST) {
+        set.value = extended_value(~set.value, set.size);
+        return;
+    }
+    TAsmList& list = code_list();
+    force_location_into_register(list, set, set.size, true);
+    const tregcode complement = code_generator->get_int_register(list);
+    code_generator->op_reg_reg(list, op_not, sz_32, set.reg, complement);
+    set = register_location(set.size, complement);
+}

@@ -1,0 +1,136 @@
+#include "codegen/nodes/arithmetic.h"
+
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "codegen/code_generator.h"
+#include "codegen/code_generator64.h"
+#include "codegen/location_utils.h"
+#include "codegen/node_codegen.h"
+#include "codegen/runtime_call.h"
+#include "codegen/temps.h"
+#include "nodes/constant_nodes.h"
+#include "symbols/def_utils.h"
+
+namespace {
+
+constexpr int32_t division_by_zero_error = 200;
+
+tvaluesize word_size_of(const tdef* def)
+{
+    return is_signed_def(def) ? sz_s32 : sz_32;
+}
+
+// The result is in new registers.
+tvaluelocation generate_unary(const NodePtr& operand, tcgoperation op, tvaluesize size)
+{
+    TAsmList& list = code_list();
+    generate_value(operand);
+    if (codegen_error_flag)
+        return {};
+    tvaluelocation& source = operand->location;
+    force_location_into_register(list, source, size, true);
+    const tvaluelocation result = new_register_location(list, LOC_REG, size);
+    if (needs_register_pair(size))
+        code_generator64->op64_reg64_reg64(list, op, size, register_pair_of(source), register_pair_of(result));
+    else
+        code_generator->op_reg_reg(list, op, size, source.reg, result.reg);
+    return result;
+}
+
+} // namespace
+
+void tcgunaryminusnode::generate_code()
+{
+    if (left->result_def->def_kind == dk_float)
+        return negate_float();
+    const tvaluesize size = get_def_value_size(result_def);
+    location = generate_unary(left, op_neg, value_size_bytes(size) < 4 ? sz_s32 : size);
+}
+
+void tcgunaryminusnode::negate_float()
+{
+    TAsmList& list = code_list();
+    generate_node_code(left);
+    if (codegen_error_flag)
+        return;
+    location = left->location;
+    if (location.size != sz_f32 && location.size != sz_f64)
+        report_internal_error(200406021);
+    force_location_into_fpu_register(list, location, true);
+    force_location_into_memory(list, location);
+    const tmemoryref sign_word = location.size == sz_f64 ? tcg64::high_half(location.reference) : location.reference;
+    code_generator->op_const_ref(list, op_xor, sz_32, INT32_MIN, sign_word);
+    force_location_into_fpu_register(list, location, false);
+}
+
+void tcgnotnode::generate_code()
+{
+    if (is_boolean_def(result_def))
+        return not_boolean();
+    location = generate_unary(left, op_not, get_def_value_size(left->result_def));
+}
+
+// The first pass has turned 64-bit shifts into calls.
+void tcgshlshrnode::generate_code()
+{
+    if (is_64bit_ordinal_def(left->result_def))
+        report_internal_error(2002081501);
+    TAsmList& list = code_list();
+    generate_value(left);
+    generate_value(right);
+    if (codegen_error_flag)
+        return;
+
+    const tcgoperation op = kind == shln ? op_shl : op_shr;
+    const tvaluesize size = word_size_of(left->result_def);
+    force_location_into_register(list, left->location, size, true);
+    location = new_register_location(list, LOC_REG, size);
+    if (right->location.loc == LOC_CONST) {
+        code_generator->op_const_reg_reg(list, op, size, low_word(right->location.value) & 31, left->location.reg,
+                                         location.reg);
+        return;
+    }
+    force_location_into_register(list, right->location, sz_32, true);
+    code_generator->op_reg_reg_reg(list, op, size, right->location.reg, left->location.reg, location.reg);
+}
+
+void tcgmoddivnode::generate_code()
+{
+    if (is_64bit_ordinal_def(result_def))
+        report_internal_error(200109052);
+    TAsmList& list = code_list();
+    generate_value(left);
+    generate_value(right);
+    if (codegen_error_flag)
+        return;
+
+    const bool is_signed = is_signed_def(left->result_def);
+    location = left->location;
+    force_location_into_register(list, location, word_size_of(left->result_def), false);
+    if (int exponent = 0; kind == divn && right->kind == ordconstn && is_power_of_two(ordinal_value(right).value, exponent))
+        return divide_by_power_of_two(is_signed, exponent);
+
+    force_location_into_register(list, right->location, location.size, true);
+    TAsmLabel* not_zero = new_jump_label();
+    code_generator->cmp_const_reg_jump(list, sz_32, cmp_ne, 0, right->location.reg, not_zero);
+    call_runtime_failure(list, "VLT_HANDLEERROR", {division_by_zero_error});
+    code_generator->emit_label(list, not_zero);
+    if (kind == modn)
+        emit_mod_reg(is_signed, right->location.reg, location.reg);
+    else
+        emit_div_reg(is_signed, right->location.reg, location.reg);
+    code_generator->emit_overflow_check(list, location, result_def);
+}
+
+// A shift rounds down, and division towards zero.
+void tcgmoddivnode::divide_by_power_of_two(bool is_signed, int exponent)
+{
+    TAsmList& list = code_list();
+    if (is_signed) {
+        TAsmLabel* positive = new_jump_label();
+        code_generator->cmp_const_reg_jump(list, sz_s32, cmp_gt, 0, location.reg, positive);
+        code_generator->op_const_reg(list, op_add, sz_s32, low_word((int64_t{1} << exponent) - 1), location.reg);
+        code_generator->emit_label(list, positive);
+    }
+    code_generator->op_const_reg(list, is_signed ? op_sar : op_shr, location.size, exponent, location.reg);
+}
