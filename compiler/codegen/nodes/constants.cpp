@@ -179,7 +179,7 @@ TaiPtr tcgrealconstnode::make_data_item() const
     auto check_finite = [](auto stored) {
         if (std::isinf(stored) && stored > 0 &&
             (active_settings.has(ls_range_checks) || active_settings.has(ls_overflow_checks)))
-            emit_message(MSG(03035));
+            emit_message(msg::constant_range_error);
         return stored;
     };
 
@@ -191,7 +191,7 @@ TaiPtr tcgrealconstnode::make_data_item() const
     case fk_currency:
         if (value >= -0x1p63 && value < 0x1p63)
             return create_comp_64bit(std::llrint(value));
-        emit_message(MSG(03035));
+        emit_message(msg::constant_range_error);
         return create_comp_64bit(0);
     default: report_internal_error(10120);
     }

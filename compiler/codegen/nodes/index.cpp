@@ -139,7 +139,7 @@ class tcgvecnode : public tvecnode {
         const bool has_fixed_bounds = array() && !is_special_array(def) && !has_array_option(def, {ao_from_pointer});
         if (has_fixed_bounds && right->kind == ordconstn) {
             if (!get_def_range(def).contains(ordinal_value(right)))
-                emit_codegen_message(active_settings.has(ls_range_checks) ? MSG(03035) : MSG(03036));
+                emit_codegen_message(active_settings.has(ls_range_checks) ? msg::constant_range_error : msg::constant_range_warning);
             return;
         }
         if (!active_settings.has(ls_range_checks))

@@ -76,7 +76,9 @@ void check_word(TAsmList& list, const tvaluelocation& location, const Range& fro
 
 void tcg::emit_range_check(TAsmList& list, const tvaluelocation& location, tdef* from, tdef* to)
 {
-    if (!active_settings.has(ls_range_checks) || (from->def_kind != dk_ord && from->def_kind != dk_enum))
+    constexpr enum_set<tdefkind> ordinals{dk_ord, dk_enum};
+    if (!active_settings.has(ls_range_checks) || !ordinals.has(from->def_kind) ||
+        (!ordinals.has(to->def_kind) && to->def_kind != dk_array))
         return;
     if (is_64bit_ordinal_def(from) || is_64bit_ordinal_def(to))
         code_generator64->emit_range_check64(list, location, from, to);
