@@ -1,0 +1,109 @@
+#include "nodes/convert/is_as.h"
+
+#include "nodes/expression_nodes.h"
+
+namespace {
+
+void report_unrelated(const tdef* instance, const tdef* type)
+{
+    emit_codegen_message(msg::object_types_unrelated, type_name_for_message(instance, type), type_name_for_message(type, instance));
+}
+
+bool are_related(const tdef* a, const tdef* b)
+{
+    return a->is_related(b) || b->is_related(a);
+}
+
+// Gives the class that the reference stands for.
+tdef* check_against_class(const tdef* instance, const tdef* class_reference)
+{
+    tdef* wanted = as<tclassrefdef>(class_reference)->pointed_def;
+    if (!is_class(instance))
+        emit_codegen_message(msg::class_type_expected, instance->get_type_display_name());
+    else if (!are_related(instance, wanted))
+        report_unrelated(instance, wanted);
+    return wanted;
+}
+
+void check_against_interface(const tdef* instance, const tobjectdef* interface)
+{
+    if (!is_class_or_interface(instance))
+        emit_codegen_message(msg::class_type_expected, instance->get_type_display_name());
+    else if (is_class(instance) ? !as<tobjectdef>(instance)->find_implemented_interface(interface)
+                                : !are_related(instance, interface))
+        report_unrelated(instance, interface);
+}
+
+bool typecheck_operands(tbinarynode& node)
+{
+    typecheck_present(node.left, node.right);
+    mark_read(node.left);
+    mark_read(node.right);
+    return !codegen_error_flag;
+}
+
+} // namespace
+
+NodePtr tisnode::typecheck()
+{
+    if (!typecheck_operands(*this))
+        return nullptr;
+    result_def = boolean_def;
+    if (right->result_def->def_kind == dk_classref)
+        check_against_class(left->result_def, right->result_def);
+    else if (is_interface(right->result_def))
+        check_against_interface(left->result_def, as<tobjectdef>(right->result_def));
+    else
+        emit_codegen_message(msg::class_or_interface_expected, right->result_def->get_type_display_name());
+    return codegen_error_flag ? nullptr : helper_call("vlt_do_is", std::move(right), std::move(left));
+}
+
+NodePtr tisnode::first_pass()
+{
+    report_internal_error(200204254);
+}
+
+NodePtr tasnode::typecheck()
+{
+    if (!typecheck_operands(*this))
+        return nullptr;
+    if (right->result_def->def_kind == dk_classref) {
+        result_def = check_against_class(left->result_def, right->result_def);
+    } else if (is_interface(right->result_def)) {
+        if (!is_class(left->result_def) && !is_com_interface(left->result_def))
+            emit_codegen_message(msg::class_or_com_interface_expected, left->result_def->get_type_display_name());
+        result_def = right->result_def;
+        if (right->kind == typen)
+            right = typechecked(tguidconstnode::create(as<tobjectdef>(result_def)->iid));
+    } else {
+        emit_codegen_message(msg::class_or_interface_expected, right->result_def->get_type_display_name());
+    }
+    return nullptr;
+}
+
+NodePtr tasnode::first_pass()
+{
+    if (!call) {
+        if (right->result_def->def_kind == dk_classref) {
+            call = create_helper_call_with_result("vlt_do_as", make_parameters(std::move(right), std::move(left)),
+                                                  result_def);
+        } else {
+            const char* name = is_class(left->result_def) ? "vlt_class_as_intf" : "vlt_intf_as";
+            call = retyped(helper_call(name, std::move(left), std::move(right)), result_def);
+        }
+    }
+    first_pass_node(call);
+    expected_location = call->expected_location;
+    return nullptr;
+}
+
+void tasnode::copy_fields(const tnode& source)
+{
+    tbinarynode::copy_fields(source);
+    call = duplicate_or_null(as<tasnode>(source).call);
+}
+
+bool tasnode::compare_fields(const tnode& other) const
+{
+    return tbinarynode::compare_fields(other) && nodes_equal(call, as<tasnode>(other).call);
+}

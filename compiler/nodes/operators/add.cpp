@@ -1,0 +1,377 @@
+// The type check of the add node: the common preparation, and the rules for ordinals, reals and sets.
+#include "nodes/call/operator_overloads.h"
+#include "nodes/expression_nodes.h"
+#include "nodes/operators/add_rules.h"
+#include "nodes/operators/target_arithmetic.h"
+
+#include <algorithm>
+
+namespace {
+
+bool either_is(const taddnode& node, bool (*predicate)(const tdef*))
+{
+    return predicate(node.left->result_def) || predicate(node.right->result_def);
+}
+
+bool both_are(const taddnode& node, bool (*predicate)(const tdef*))
+{
+    return predicate(node.left->result_def) && predicate(node.right->result_def);
+}
+
+bool either_has_kind(const taddnode& node, tordkind kind)
+{
+    return has_ord_kind(node.left->result_def, {kind}) || has_ord_kind(node.right->result_def, {kind});
+}
+
+bool is_float_def(const tdef* def)
+{
+    return def->def_kind == dk_float;
+}
+
+void convert_both(taddnode& node, tdef* def)
+{
+    wrap_in_type_conversion(node.right, def);
+    wrap_in_type_conversion(node.left, def);
+}
+
+NodePtr reject_operation(const taddnode& node)
+{
+    report_unsupported_operation(node);
+    return tnothingnode::create();
+}
+
+// Preparation.
+
+void interpret_operand(NodePtr& operand)
+{
+    call_procvar_if_needed(operand, true);
+    if (operand->kind == arrayconstructn)
+        convert_array_constructor_to_set(operand);
+}
+
+// In a type declaration the Delphi dialect lets enumeration values mix with numbers.
+void let_enum_mix_with_number(NodePtr& operand, const tnode& other)
+{
+    if (operand->result_def->def_kind == dk_enum && other.result_def->def_kind == dk_ord)
+        convert_internally(operand, native_int_def);
+}
+
+int float_precedence(const tdef* def)
+{
+    if (!is_float_def(def))
+        return -1;
+    constexpr int by_kind[] = {2, 3, 4, 0, 1, 5};
+    return by_kind[as<tfloatdef>(def)->float_kind];
+}
+
+// If there is a real among the operands, converts both to the type of the operation. Gives the type of a quotient.
+tdef* unify_real_operands(taddnode& node)
+{
+    if (!either_is(node, is_float_def))
+        return widest_real_def;
+    tdef* left = node.left->result_def;
+    tdef* right = node.right->result_def;
+    tdef* def = float_precedence(right) > float_precedence(left) ? right : left;
+    if (either_is(node, is_currency_def) && node.kind != slashn)
+        def = s64currency_def;
+    convert_both(node, def);
+    return def;
+}
+
+void unify_wide_constants(taddnode& node)
+{
+    if (is_constant_node(node.left) && is_constant_node(node.right) &&
+        (either_is(node, is_widestring_def) || either_is(node, is_widechar_def)))
+        convert_both(node, widestring_def);
+}
+
+void read_as_four_character_code(NodePtr& operand, const tnode& other)
+{
+    if (operand->kind == stringconstn && as<tstringconstnode>(operand)->length() == 4 &&
+        other.result_def->def_kind == dk_ord)
+        wrap_in_type_conversion(operand, ulong_def);
+}
+
+// Ordinals.
+
+NodePtr multiply_by_shifting(taddnode& node)
+{
+    if (node.kind != muln || node.local_switches.has(ls_overflow_checks) || !both_are(node, is_integer_def))
+        return nullptr;
+    for (auto [factor, other] : {std::pair{&node.left, &node.right}, {&node.right, &node.left}}) {
+        if (const std::optional<int> exponent = power_of_two_exponent(*factor)) {
+            widen_if_64bit(node, *other);
+            return tshlshrnode::create(shln, std::move(*other), make_int_constant(*exponent));
+        }
+    }
+    return nullptr;
+}
+
+// b = True is b, and b = False is not b.
+NodePtr drop_boolean_constant(taddnode& node)
+{
+    for (auto [constant, other] : {std::pair{&node.left, &node.right}, {&node.right, &node.left}}) {
+        if ((*constant)->kind != ordconstn)
+            continue;
+        if ((ordinal_value(*constant) != 0) == (node.kind == equaln))
+            return std::move(*other);
+        return tnotnode::create(std::move(*other));
+    }
+    return nullptr;
+}
+
+NodePtr check_booleans(taddnode& node)
+{
+    for (NodePtr* operand : {&node.left, &node.right})
+        if (!is_boolean_def((*operand)->result_def))
+            wrap_in_type_conversion(*operand, boolean_def);
+    if (node.left->result_def->get_size() < node.right->result_def->get_size())
+        convert_internally(node.left, node.right->result_def);
+    else
+        convert_internally(node.right, node.left->result_def);
+
+    if (!node.is_comparison() && !node.is(orn, xorn, andn))
+        return reject_operation(node);
+    if (node.is(equaln, unequaln) && !node.local_switches.has(ls_complete_boolean_eval))
+        return drop_boolean_constant(node);
+    return nullptr;
+}
+
+NodePtr check_characters(taddnode& node)
+{
+    const bool is_wide = either_is(node, is_widechar_def);
+    if (node.kind != addn && !node.is_comparison())
+        return reject_operation(node);
+    if (is_wide)
+        wrap_in_type_conversion(node.right, widechar_def);
+    if (node.kind == addn)
+        wrap_in_type_conversion(node.left, is_wide ? widestring_def : shortstring_def);
+    else if (is_wide)
+        wrap_in_type_conversion(node.left, widechar_def);
+    return nullptr;
+}
+
+// Currency is computed on its Int64 image, where a product carries the scale twice.
+NodePtr lower_currency_operation(taddnode& node)
+{
+    convert_both(node, s64currency_def);
+    if (codegen_error_flag)
+        return nullptr;
+    NodePtr image = taddnode::create(node.kind, reinterpreted(std::move(node.left), int64_def),
+                                     reinterpreted(std::move(node.right), int64_def));
+    if (node.is_comparison())
+        return image;
+    if (node.kind == muln)
+        image = tmoddivnode::create(divn, std::move(image), tordconstnode::create(currency_scale, int64_def, false));
+    return with_result_def(std::move(image), s64currency_def);
+}
+
+// Bit operations, and comparisons of like signedness, need no more than the larger operand's size. The result is
+// never a subrange: the bits can leave it, and comparisons are folded on the strength of a type's bounds.
+tdef* larger_integer_def(const taddnode& node)
+{
+    tdef* left = full_range_def(node.left->result_def);
+    tdef* right = full_range_def(node.right->result_def);
+    if (left->get_size() != right->get_size())
+        return left->get_size() > right->get_size() ? left : right;
+    if (left->get_size() < 4 && is_signed_def(left) && !is_signed_def(right))
+        return node.left->kind == ordconstn ? right : longint_def;
+    return left;
+}
+
+void check_integers(taddnode& node)
+{
+    const bool same_signedness = is_signed_def(node.left->result_def) == is_signed_def(node.right->result_def);
+    if (both_are(node, is_integer_def) && (node.is(orn, xorn, andn) || (node.is_comparison() && same_signedness))) {
+        tdef* def = larger_integer_def(node);
+        convert_internally(node.left, def);
+        convert_internally(node.right, def);
+        return;
+    }
+    tdef* def = common_integer_def(node);
+    if (def == int64_def && !either_has_kind(node, ord_int64) && node.kind != subn)
+        emit_codegen_message(MSG(04035));
+    convert_both(node, def);
+}
+
+NodePtr check_ordinals(taddnode& node)
+{
+    if (NodePtr shift = multiply_by_shifting(node))
+        return shift;
+    if (both_are(node, is_boolean_def) || node.flags.has(na_short_circuit))
+        return check_booleans(node);
+    if (both_are(node, is_char_def) || either_is(node, is_widechar_def))
+        return check_characters(node);
+    if (node.kind == symdifn)
+        return reject_operation(node);
+    if (either_is(node, is_currency_def))
+        return lower_currency_operation(node);
+    check_integers(node);
+    return nullptr;
+}
+
+// Reals and sets.
+
+void check_quotient(taddnode& node, tdef* real_def)
+{
+    // The scales cancel out.
+    if (both_are(node, is_currency_def)) {
+        node.left = reinterpreted(std::move(node.left), int64_def);
+        node.right = reinterpreted(std::move(node.right), int64_def);
+    }
+    convert_both(node, real_def);
+}
+
+void check_added_element(taddnode& node, tdef* element_def)
+{
+    if (node.right->kind != setelementn) {
+        emit_codegen_message(MSG(04000));
+        return;
+    }
+    auto& element = as<tsetelementnode>(*node.right);
+    wrap_in_type_conversion(element.left, element_def);
+    if (element.right)
+        wrap_in_type_conversion(element.right, element_def);
+    element.result_def = element_def;
+}
+
+void check_sets(taddnode& node)
+{
+    auto* left = as<tsetdef>(node.left->result_def);
+    tdef* right = node.right->result_def;
+    if (node.kind == addn && right->def_kind != dk_set) {
+        check_added_element(node, left->element_def);
+        return;
+    }
+    if (!node.is(addn, subn, muln, symdifn, lten, gten, equaln, unequaln))
+        emit_codegen_message(MSG(04013));
+    convert_both(node, right->def_kind == dk_set ? covering_set_def(left, as<tsetdef>(right)) : left);
+}
+
+NodePtr check_operand_types(taddnode& node, tdef* real_def)
+{
+    const tdefkind left = node.left->result_def->def_kind;
+    if (node.kind == slashn && !either_is(node, is_float_vector_array)) {
+        check_quotient(node, real_def);
+    } else if (left == dk_ord && node.right->result_def->def_kind == dk_ord) {
+        return check_ordinals(node);
+    } else if (left == dk_float) {
+        if (!node.is(addn, subn, muln) && !node.is_comparison())
+            report_unsupported_operation(node);
+    } else if (left == dk_set) {
+        check_sets(node);
+    } else {
+        return check_reference_operands(node);
+    }
+    return nullptr;
+}
+
+tdef* default_result_def(const taddnode& node)
+{
+    if (node.is_comparison())
+        return boolean_def;
+    return is_shortstring_def(node.left->result_def) ? shortstring_def : node.left->result_def;
+}
+
+} // namespace
+
+tnodekind mirrored_comparison(tnodekind kind)
+{
+    switch (kind) {
+    case ltn: return gtn;
+    case lten: return gten;
+    case gtn: return ltn;
+    case gten: return lten;
+    default: return kind;
+    }
+}
+
+tnodekind negated_comparison(tnodekind kind)
+{
+    switch (kind) {
+    case ltn: return gten;
+    case lten: return gtn;
+    case gtn: return lten;
+    case gten: return ltn;
+    default: return kind == equaln ? unequaln : equaln;
+    }
+}
+
+void report_unsupported_operation(const taddnode& node)
+{
+    emit_codegen_message(MSG(04053), operator_text_for_node(node.kind), node.left->result_def->get_type_display_name(),
+                         node.right->result_def->get_type_display_name());
+}
+
+tdef* common_integer_def(const taddnode& node)
+{
+    if (either_has_kind(node, ord_int64))
+        return int64_def;
+    if (either_has_kind(node, ord_qword))
+        return qword_def;
+    if (!either_has_kind(node, ord_dword))
+        return node.kind == subn || either_is(node, is_signed_def) ? native_int_def : native_uint_def;
+
+    auto may_be_negative = [](const NodePtr& operand) {
+        return is_constant_int_node(operand) ? ordinal_value(operand).is_negative() : is_signed_def(operand->result_def);
+    };
+    return node.kind == subn || may_be_negative(node.left) || may_be_negative(node.right) ? int64_def : ulong_def;
+}
+
+void widen_if_64bit(const taddnode& node, NodePtr& operand)
+{
+    if (tdef* def = common_integer_def(node); is_64bit_integer_def(def))
+        wrap_in_type_conversion(operand, def);
+}
+
+tsetdef* covering_set_def(tsetdef* a, tsetdef* b)
+{
+    if (!b->element_def || (a->element_def && are_defs_equal(a, b)))
+        return a;
+    if (!a->element_def || is_def_range_within(a, b))
+        return b;
+    if (is_def_range_within(b, a))
+        return a;
+    return tsetdef::create(a->element_def, std::min(a->set_base, b->set_base), std::max(a->set_max, b->set_max));
+}
+
+bool taddnode::evaluates_lazily() const
+{
+    return is(orn, andn) && is_boolean_def(result_def) &&
+           (flags.has(na_short_circuit) || !local_switches.has(ls_complete_boolean_eval));
+}
+
+NodePtr taddnode::typecheck()
+{
+    typecheck_present(left, right);
+    mark_read(left);
+    mark_read(right);
+    if (codegen_error_flag)
+        return nullptr;
+
+    interpret_operand(left);
+    interpret_operand(right);
+    if (NodePtr call = try_binary_operator_overload(*this))
+        return call;
+    if (codegen_error_flag)
+        return terrornode::create();
+
+    if (block_kind == blk_type && active_settings.has(df_delphi)) {
+        let_enum_mix_with_number(left, *right);
+        let_enum_mix_with_number(right, *left);
+    }
+    tdef* real_def = unify_real_operands(*this);
+    unify_wide_constants(*this);
+    if (NodePtr constant = fold_source_constants(*this, real_def))
+        return constant;
+    if (is_comparison() && active_settings.has(df_mac)) {
+        read_as_four_character_code(left, *right);
+        read_as_four_character_code(right, *left);
+    }
+
+    if (NodePtr replacement = check_operand_types(*this, real_def))
+        return replacement;
+    if (!result_def)
+        result_def = default_result_def(*this);
+    return nullptr;
+}

@@ -1,0 +1,23 @@
+// What the source files of the add node share.
+#pragma once
+
+#include "nodes/operators/add.h"
+
+class tsetdef;
+
+// "Operation not supported for types".
+void report_unsupported_operation(const taddnode& node);
+
+// The type in which integers are added, subtracted or multiplied, or compared when their signedness differs.
+tdef* common_integer_def(const taddnode& node);
+// Converts an operand that is about to stand for the whole operation, if that is done in 64 bits.
+void widen_if_64bit(const taddnode& node, NodePtr& operand);
+
+// A set type that holds the elements of both.
+tsetdef* covering_set_def(tsetdef* a, tsetdef* b);
+
+// Folds the constants of the source; null when the node stays. Reals are given the type real_def.
+NodePtr fold_source_constants(taddnode& node, tdef* real_def);
+
+// The type rules for all but numbers, characters, booleans and sets. Gives a replacement or null.
+NodePtr check_reference_operands(taddnode& node);

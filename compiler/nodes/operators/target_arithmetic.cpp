@@ -1,0 +1,112 @@
+#include "nodes/operators/target_arithmetic.h"
+
+#include "base/numbers.h"
+#include "nodes/expression_nodes.h"
+#include "symbols/lookup.h"
+#include "symbols/symbol.h"
+
+tdef* full_range_def(tdef* def)
+{
+    if (!is_integer_def(def))
+        return def;
+    const bool is_signed = is_signed_def(def);
+    switch (def->get_size()) {
+    case 1: return is_signed ? shortint_def : byte_def;
+    case 2: return is_signed ? smallint_def : word_def;
+    case 4: return is_signed ? longint_def : ulong_def;
+    default: return is_signed ? int64_def : qword_def;
+    }
+}
+
+tdef* standard_def_of_kind(tdef* def)
+{
+    if (!is_integer_def(def))
+        return def;
+    tdef* const by_kind[] = {void_def,     byte_def,     word_def,    ulong_def, qword_def,
+                             shortint_def, smallint_def, longint_def, int64_def};
+    return by_kind[as<torddef>(def)->ord_kind];
+}
+
+tdef* base_enum_def(tdef* def)
+{
+    while (as<tenumdef>(def)->base_def)
+        def = as<tenumdef>(def)->base_def;
+    return def;
+}
+
+tconstint wrap_to_type(tconstint value, const tdef* def)
+{
+    const int size = def->get_size();
+    const int unused_bits = size > 0 && size < 8 ? 64 - 8 * size : 0;
+    const uint64_t top_aligned = value.value << unused_bits;
+    if (is_signed_def(def))
+        return static_cast<int64_t>(top_aligned) >> unused_bits;
+    return top_aligned >> unused_bits;
+}
+
+double round_to_type(double value, const tdef* def)
+{
+    return is_single_def(def) ? static_cast<float>(value) : value;
+}
+
+std::optional<tconstint> stored_value(NodeView node)
+{
+    if (!node->result_def)
+        return std::nullopt;
+    switch (node->kind) {
+    case ordconstn: return wrap_to_type(ordinal_value(node), node->result_def);
+    case pointerconstn: return wrap_to_type(as<tpointerconstnode>(*node).value, node->result_def);
+    case niln: return tconstint(0);
+    default: return std::nullopt;
+    }
+}
+
+NodePtr make_stored_constant(tconstint value, tdef* def)
+{
+    if (def->def_kind == dk_pointer)
+        return tpointerconstnode::create(static_cast<uint32_t>(value.value), def);
+    return tordconstnode::create(wrap_to_type(value, def), def, false);
+}
+
+std::optional<int> power_of_two_exponent(NodeView node)
+{
+    int exponent = 0;
+    if (node->kind == ordconstn && !ordinal_value(node).is_negative() &&
+        is_power_of_two(ordinal_value(node).value, exponent))
+        return exponent;
+    return std::nullopt;
+}
+
+NodePtr with_result_def(NodePtr replacement, tdef* def)
+{
+    typecheck_node(replacement);
+    if (is_integer_def(def) && is_integer_def(replacement->result_def))
+        return converted_internally(std::move(replacement), def);
+    if (is_currency_def(def) && is_integer_def(replacement->result_def))
+        convert_internally(replacement, int64_def);
+    return reinterpreted(std::move(replacement), def);
+}
+
+bool emulates_floats()
+{
+    return active_settings.has(ms_fp_emulation);
+}
+
+bool uses_wince_float_helpers()
+{
+    return active_target_record.system == target_wince;
+}
+
+std::string_view soft_float_name(const tdef* float_def)
+{
+    if (!is_single_def(float_def) && !is_double_def(float_def))
+        report_internal_error(2005082601);
+    return is_single_def(float_def) ? "float32" : "float64";
+}
+
+NodePtr as_soft_float_record(NodePtr value)
+{
+    typecheck_node(value);
+    tdef* record = find_system_type(is_single_def(value->result_def) ? "FLOAT32REC" : "FLOAT64")->type_def;
+    return ttypeconvnode::create_internal(std::move(value), record);
+}

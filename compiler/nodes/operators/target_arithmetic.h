@@ -1,0 +1,45 @@
+// Numbers as the target holds them.
+//
+// Constants are folded twice, by different rules. In the type check they are the constants of the source: exact, 64
+// bits wide, and given the smallest type that holds the result. Later, when inlining has turned parameters into
+// constants, the parent already relies on the node's type and the program on its behaviour. Such a late fold, which
+// is all that fold_to_simpler does here, keeps the type, yields what the generated code would have computed, reports
+// nothing, and leaves the node alone where a run-time check would fire.
+#pragma once
+
+#include "nodes/node.h"
+#include "symbols/constint.h"
+
+#include <optional>
+
+// Currency is an Int64 that counts in these fractions of one.
+inline constexpr int64_t currency_scale = 10000;
+
+// The standard integer type of the same size and signedness: Byte for 1..31. Other types are returned as they are.
+tdef* full_range_def(tdef* def);
+// The standard type of the same ordinal kind: ShortInt for 1..31.
+tdef* standard_def_of_kind(tdef* def);
+// The enumeration of which this one is a subrange, or else itself.
+tdef* base_enum_def(tdef* def);
+
+// The value as a variable of the type would hold it.
+tconstint wrap_to_type(tconstint value, const tdef* def);
+double round_to_type(double value, const tdef* def);
+
+// The value of an ordinal constant, a pointer constant or nil, wrapped to its type.
+std::optional<tconstint> stored_value(NodeView node);
+// An ordinal or pointer constant of exactly this type; the value is wrapped.
+NodePtr make_stored_constant(tconstint value, tdef* def);
+
+// k, if the node is the ordinal constant 2^k.
+std::optional<int> power_of_two_exponent(NodeView node);
+
+// A replacement made after the type check, brought to the type of the node that it replaces.
+NodePtr with_result_def(NodePtr replacement, tdef* def);
+
+// Emulated floating point. WinCE has helpers of its own, which take reals. Those of the other targets take a real's
+// bits as a record and have names like "float32_add".
+bool emulates_floats();
+bool uses_wince_float_helpers();
+std::string_view soft_float_name(const tdef* float_def);
+NodePtr as_soft_float_record(NodePtr value);
