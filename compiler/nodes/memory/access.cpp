@@ -82,7 +82,7 @@ tdef* index_string(const tvecnode& node)
     if (node.right->kind == rangen)
         return tarraydef::create_from_pointer(character);
     if (node.right->kind == ordconstn && ordinal_value(node.right) == 0 && !is_shortstring_def(string))
-        emit_codegen_message(MSG(06035));
+        emit_codegen_message(msg::string_element_zero);
     return character;
 }
 
@@ -111,7 +111,7 @@ NodePtr tderefnode::typecheck()
     if (left->result_def->def_kind == dk_pointer)
         result_def = as<tpointerdef>(left->result_def)->pointed_def;
     else
-        emit_codegen_message(MSG(03205));
+        emit_codegen_message(msg::illegal_qualifier);
     return nullptr;
 }
 
@@ -199,7 +199,7 @@ NodePtr tvecnode::typecheck()
     else if (indexed->def_kind == dk_variant)
         result_def = variant_def;
     else
-        emit_codegen_message(MSG(04033));
+        emit_codegen_message(msg::array_type_required);
     return nullptr;
 }
 

@@ -23,7 +23,7 @@ NodePtr take_routine_address(NodePtr operand)
     }
     if (!is_routine)
         return method_pointer_code(std::move(operand));
-    emit_codegen_message(MSG(04004));
+    emit_codegen_message(msg::variable_expected);
     return terrornode::create();
 }
 
@@ -39,7 +39,7 @@ NodePtr tloadvmtaddrnode::typecheck()
     else if (left->result_def->def_kind == dk_classref)
         result_def = left->result_def;
     else
-        emit_codegen_message(MSG(03075));
+        emit_codegen_message(msg::pointer_to_object_expected);
     return nullptr;
 }
 
@@ -121,7 +121,7 @@ NodePtr taddrnode::typecheck()
 
     const bool is_internal = flags.has(na_internal);
     if (is_constant_node(left) && !(is_internal && left->kind == stringconstn)) {
-        emit_codegen_message_at(left->position, MSG(04028));
+        emit_codegen_message_at(left->position, msg::address_of_constant);
         return nullptr;
     }
     // The compiler asks for the address of a procedure variable itself, whatever the dialect.
@@ -129,7 +129,7 @@ NodePtr taddrnode::typecheck()
     if (operand_kind == dk_proc || (operand_kind == dk_procvar && in_procvar_mode() && !is_internal))
         return take_routine_address(std::move(left));
     if (!is_internal && !check_address_place(left)) {
-        emit_codegen_message(MSG(04004));
+        emit_codegen_message(msg::variable_expected);
         return nullptr;
     }
 

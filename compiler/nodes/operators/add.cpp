@@ -190,7 +190,7 @@ void check_integers(taddnode& node)
     }
     tdef* def = common_integer_def(node);
     if (def == int64_def && !either_has_kind(node, ord_int64) && node.kind != subn)
-        emit_codegen_message(MSG(04035));
+        emit_codegen_message(msg::mixed_signs_give_64bit);
     convert_both(node, def);
 }
 
@@ -225,7 +225,7 @@ void check_quotient(taddnode& node, tdef* real_def)
 void check_added_element(taddnode& node, tdef* element_def)
 {
     if (node.right->kind != setelementn) {
-        emit_codegen_message(MSG(04000));
+        emit_codegen_message(msg::type_mismatch);
         return;
     }
     auto& element = as<tsetelementnode>(*node.right);
@@ -244,7 +244,7 @@ void check_sets(taddnode& node)
         return;
     }
     if (!node.is(addn, subn, muln, symdifn, lten, gten, equaln, unequaln))
-        emit_codegen_message(MSG(04013));
+        emit_codegen_message(msg::illegal_set_operation);
     convert_both(node, right->def_kind == dk_set ? covering_set_def(left, as<tsetdef>(right)) : left);
 }
 
@@ -299,7 +299,7 @@ tnodekind negated_comparison(tnodekind kind)
 
 void report_unsupported_operation(const taddnode& node)
 {
-    emit_codegen_message(MSG(04053), operator_text_for_node(node.kind), node.left->result_def->get_type_display_name(),
+    emit_codegen_message(msg::operation_unsupported_for_types, operator_text_for_node(node.kind), node.left->result_def->get_type_display_name(),
                          node.right->result_def->get_type_display_name());
 }
 

@@ -186,7 +186,7 @@ NodePtr fold_ordinals(const taddnode& node, tdef* real_def)
     if (!result)
         return reject_operation(node);
     if (result->overflow) {
-        emit_message(MSG(03213));
+        emit_message(msg::arithmetic_overflow);
         return make_int_constant(0);
     }
     if (is_integer_def(node.left->result_def))
@@ -216,7 +216,7 @@ NodePtr fold_by_range(tnodekind kind, const tdef* def, const tconstint& constant
     if (!outcome)
         return nullptr;
     if (constant.is_negative() && !is_signed_def(def))
-        emit_codegen_message(*outcome ? MSG(04045) : MSG(04044));
+        emit_codegen_message(*outcome ? msg::comparison_always_true : msg::comparison_always_false);
     return make_bool_constant(*outcome);
 }
 
@@ -308,7 +308,7 @@ NodePtr fold_source_constants(taddnode& node, tdef* real_def)
     NodePtr& left = node.left;
     NodePtr& right = node.right;
     if (node.kind == slashn && is_zero(right) && node.local_switches.has_any({ls_range_checks, ls_overflow_checks})) {
-        emit_message(MSG(03138));
+        emit_message(msg::division_by_zero);
         return trealconstnode::create(1.0, widest_real_def);
     }
 

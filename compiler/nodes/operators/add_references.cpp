@@ -35,7 +35,7 @@ bool in_either_order(const taddnode& node, Test test)
 void warn_if_untyped_address(const taddnode& node, const tnode& operand)
 {
     if (is_untyped_address_of(operand))
-        emit_codegen_message(MSG(04066), operator_text_for_node(node.kind));
+        emit_codegen_message(msg::untyped_pointer_arithmetic, operator_text_for_node(node.kind));
 }
 
 int32_t target_size(const tdef* pointer)

@@ -29,7 +29,7 @@ NodePtr fold_source_division(tmoddivnode& node)
         return nullptr;
     tconstint& divisor = as<tordconstnode>(node.right)->value;
     if (divisor == 0) {
-        emit_message(MSG(03138));
+        emit_message(msg::division_by_zero);
         divisor = 1;
     }
     if (divisor == 1 && is_integer_def(node.left->result_def)) {
@@ -42,7 +42,7 @@ NodePtr fold_source_division(tmoddivnode& node)
 
     const tconstint result = divide(node.kind, ordinal_value(node.left), divisor);
     if (result.overflow)
-        emit_message(MSG(03213));
+        emit_message(msg::arithmetic_overflow);
     return make_int_constant(result.overflow ? 0 : result);
 }
 
@@ -67,7 +67,7 @@ tdef* division_def(const tmoddivnode& node)
     if (is_64bit_integer_def(left) || is_64bit_integer_def(right))
         return is_signed_def(left) || is_signed_def(right) ? int64_def : qword_def;
     if (has_ord_kind(left, {ord_dword}) || has_ord_kind(right, {ord_dword})) {
-        emit_codegen_message(MSG(04035));
+        emit_codegen_message(msg::mixed_signs_give_64bit);
         return int64_def;
     }
     return native_int_def;

@@ -17,7 +17,7 @@ NodePtr overload_or_reject(tunarynode& node)
 {
     NodePtr call = try_unary_operator_overload(node);
     if (!call)
-        emit_codegen_message(MSG(04000));
+        emit_codegen_message(msg::type_mismatch);
     return call;
 }
 
@@ -33,7 +33,7 @@ NodePtr negate_source_constant(const tnode& operand)
 {
     tconstint value = negate_constint(ordinal_value(operand));
     if (value.overflow) {
-        emit_message(MSG(03213));
+        emit_message(msg::arithmetic_overflow);
         value = 0;
     }
     return is_currency_def(operand.result_def) ? make_stored_constant(value, operand.result_def) : make_int_constant(value);
