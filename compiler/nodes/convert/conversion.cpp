@@ -77,8 +77,7 @@ void report_illegal_cast(const ttypeconvnode& node)
 
 NodePtr call_assignment_operator(ttypeconvnode& node, tprocdef* routine)
 {
-    if (active_procedure_info)
-        active_procedure_info->flags.add(rf_makes_calls);
+    add_routine_flag(rf_makes_calls);
     routine->proc_sym->increment_ref_count();
     auto call = tcallnode::create(make_parameters(std::move(node.left)), routine->proc_sym, nullptr);
     call->routine = routine;
@@ -208,19 +207,19 @@ NodePtr take_retyped_operand(ttypeconvnode& node)
     return std::move(node.left);
 }
 
-tcomparison compare_with_target(const ttypeconvnode& node)
+tdefcomparison compare_with_target(const ttypeconvnode& node)
 {
     tcomparedefflags flags{cdf_allow_operator, cdf_allow_variant};
     flags.set(cdf_explicit, node.flags.has(na_explicit));
     flags.set(cdf_internal, node.flags.has(na_internal));
-    const tcomparison comparison = compare_defs_full(node.left->result_def, node.result_def, node.left->kind, flags);
+    const tdefcomparison comparison = compare_defs_full(node.left->result_def, node.result_def, node.left->kind, flags);
     if (comparison.level >= eql_equal && sets_differ_in_layout(node.left->result_def, node.result_def))
         return {eql_convert_1, tc_set_2_set};
     return comparison;
 }
 
 // Sets the kind, or gives the replacement when no conversion node is needed.
-NodePtr choose_kind(ttypeconvnode& node, const tcomparison& comparison)
+NodePtr choose_kind(ttypeconvnode& node, const tdefcomparison& comparison)
 {
     node.conversion_kind = comparison.conversion;
     if (comparison.level == eql_via_operator)
@@ -340,7 +339,7 @@ NodePtr ttypeconvnode::typecheck()
 {
     result_def = target_def;
     typecheck_node(left);
-    if (codegen_error_flag || !left->result_def)
+    if (codegen_error_flag)
         return nullptr;
 
     if (flags.has(na_variable_cast)) {
@@ -352,7 +351,7 @@ NodePtr ttypeconvnode::typecheck()
 
     interpret_operand(*this);
     if (conversion_kind == tc_none) {
-        const tcomparison comparison = compare_with_target(*this);
+        const tdefcomparison comparison = compare_with_target(*this);
         if (comparison.level == eql_incompatible && is_routine_read_as_call(*this)) {
             turn_call_into_routine(*this);
             return nullptr;
@@ -380,7 +379,7 @@ NodePtr ttypeconvnode::first_pass()
     return first_pass_by_kind();
 }
 
-bool ttypeconvnode::is_assignable_conversion()
+bool ttypeconvnode::is_assignable_conversion() const
 {
     const tdef* source = left->result_def;
     if (is_void_def(source) || source->def_kind == dk_formal)

@@ -44,8 +44,8 @@ NodePtr first_pass_bool_2_int(ttypeconvnode& node)
 
 void first_pass_proc_2_procvar(ttypeconvnode& node)
 {
-    if (active_procedure_info && as<tabstractprocdef>(node.left->result_def)->para_table->level > main_program_level)
-        active_procedure_info->flags.add(rf_frame_required);
+    if (as<tabstractprocdef>(node.left->result_def)->para_table->level > main_program_level)
+        add_routine_flag(rf_frame_required);
     if (node.result_def->def_kind != dk_procvar || as<tprocvardef>(node.result_def)->is_address_only())
         node.expected_location = LOC_REG;
     else if (!is_in_memory(*node.left))

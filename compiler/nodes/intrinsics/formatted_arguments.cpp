@@ -11,7 +11,7 @@ bool tformattedargument::check_decimals() const
 {
     if (!decimals || takes_decimals())
         return true;
-    emit_codegen_message_at(decimals->position, MSG(03073));
+    emit_codegen_message_at(decimals->position, msg::illegal_colon);
     return false;
 }
 

@@ -21,7 +21,7 @@ void mark_modified(const NodePtr& variable)
 void require_integer(const tnode& argument)
 {
     if (!is_integer_def(argument.result_def))
-        emit_codegen_message_at(argument.position, MSG(04005), argument.result_def->get_type_display_name());
+        emit_codegen_message_at(argument.position, msg::integer_expected, argument.result_def->get_type_display_name());
 }
 
 bool has_hidden_bounds(const tdef* def)
@@ -37,7 +37,7 @@ NodePtr load_hidden_high(const tnode& argument)
     if (symbol && symbol->sym_kind == symkind_paravar)
         high = load_high_value_node(as<tparavarsym>(*symbol));
     else
-        emit_codegen_message(MSG(03203));
+        emit_codegen_message(msg::illegal_expression);
     return high ? std::move(high) : terrornode::create();
 }
 
@@ -49,7 +49,7 @@ NodePtr load_hidden_count(const tnode& argument)
 void check_half(tinlinenode& node, tdef* result)
 {
     if (result != byte_def && active_settings.mode_switches.has_any({df_tp, df_delphi}))
-        emit_codegen_message(MSG(04022));
+        emit_codegen_message(msg::lo_hi_of_wide_value);
     mark_read(node.left);
     require_integer(*node.left);
     node.result_def = result;
@@ -60,7 +60,7 @@ void check_ord(const tinlinenode& node)
     const tdef* def = node.left->result_def;
     mark_read(node.left);
     if (!is_ordinal_def(def) && !is_currency_def(def) && !(def->def_kind == dk_pointer && active_settings.has(df_mac)))
-        emit_codegen_message(MSG(04007));
+        emit_codegen_message(msg::ordinal_expected);
 }
 
 // A conversion between strings of one character size does not change the length.
@@ -97,7 +97,7 @@ NodePtr check_length(tinlinenode& node)
     else if (def->def_kind == dk_variant)
         wrap_in_type_conversion(argument, ansistring_def);
     else if (def->def_kind != dk_array && !is_any_char_def(def))
-        emit_codegen_message(MSG(04000));
+        emit_codegen_message(msg::type_mismatch);
     node.result_def = is_shortstring_def(argument->result_def) ? byte_def : native_int_def;
     return nullptr;
 }
@@ -133,7 +133,7 @@ NodePtr check_bound(tinlinenode& node)
                             (def->def_kind == dk_set && as<tsetdef>(def)->element_def) ||
                             (def->def_kind == dk_string && (!is_high || is_shortstring_def(def)));
     if (!has_bounds)
-        emit_codegen_message(MSG(04000));
+        emit_codegen_message(msg::type_mismatch);
     return nullptr;
 }
 
@@ -142,9 +142,9 @@ void check_pred_succ(tinlinenode& node)
     mark_read(node.left);
     tdef* def = node.result_def = node.left->result_def;
     if (!is_ordinal_def(def))
-        emit_codegen_message(MSG(04007));
+        emit_codegen_message(msg::ordinal_expected);
     else if (def->def_kind == dk_enum && as<tenumdef>(def)->has_gaps && !active_settings.has(df_delphi))
-        emit_codegen_message(MSG(04017));
+        emit_codegen_message(msg::succ_on_enum_with_gaps);
 }
 
 NodePtr lower_typed_file_opening(tinlinenode& node, std::string_view helper)
@@ -169,7 +169,7 @@ void check_inc_dec(tinlinenode& node)
     tdef* def = variable->result_def;
     mark_modified(variable);
     if (def->def_kind != dk_pointer && !is_ordinal_def(def) && !is_currency_def(def)) {
-        emit_codegen_message_at(variable->position, MSG(04007));
+        emit_codegen_message_at(variable->position, msg::ordinal_expected);
         return;
     }
     mark_indexed_write(*variable);
@@ -182,7 +182,7 @@ void check_inc_dec(tinlinenode& node)
 
     NodePtr& step = node.argument(1);
     if (!is_integer_def(step->result_def)) {
-        emit_codegen_message_at(step->position, MSG(04007));
+        emit_codegen_message_at(step->position, msg::ordinal_expected);
         return;
     }
     mark_read(step);
@@ -197,7 +197,7 @@ void check_include_exclude(tinlinenode& node)
     const NodePtr& set = node.argument(0);
     mark_modified(set);
     if (set->result_def->def_kind != dk_set || codegen_error_flag) {
-        emit_codegen_message(MSG(04000));
+        emit_codegen_message(msg::type_mismatch);
         return;
     }
     mark_read(node.argument(1));
@@ -210,20 +210,20 @@ void check_assert(tinlinenode& node)
     const NodePtr& condition = node.argument(0);
     mark_read(condition);
     if (!is_boolean_def(condition->result_def)) {
-        emit_codegen_message(MSG(04006), condition->result_def->get_type_display_name());
+        emit_codegen_message(msg::boolean_expected, condition->result_def->get_type_display_name());
         return;
     }
     mark_read(node.argument(1));
     wrap_in_type_conversion(node.argument(1), shortstring_def);
-    if (node.local_switches.has(ls_assertions) && active_procedure_info)
-        active_procedure_info->flags.add(rf_makes_calls);
+    if (node.local_switches.has(ls_assertions))
+        add_routine_flag(rf_makes_calls);
 }
 
 void require_array(const tnode& argument, int place, bool bitpacked)
 {
     const tdef* def = argument.result_def;
     if (def->def_kind != dk_array || is_bitpacked_array(def) != bitpacked)
-        emit_codegen_message_at(argument.position, bitpacked ? MSG(04062) : MSG(04063), place,
+        emit_codegen_message_at(argument.position, bitpacked ? msg::packed_array_expected : msg::unpacked_array_expected, place,
                                 def->get_type_display_name());
 }
 
@@ -232,7 +232,7 @@ void check_slice(tinlinenode& node)
     const tnode& array = *node.argument(0);
     node.result_def = array.result_def;
     if (array.result_def->def_kind != dk_array)
-        emit_codegen_message_at(array.position, MSG(04000));
+        emit_codegen_message_at(array.position, msg::type_mismatch);
     require_array(array, 1, false);
     require_integer(*node.argument(1));
     mark_read(node.argument(1));

@@ -31,7 +31,7 @@ NodePtr swap_halves(const tinlinenode& node, uint64_t value, tdef* unsigned_def)
 NodePtr make_far_pointer(const tconstint& segment, const tconstint& offset)
 {
     if (segment.is_negative() || offset.is_negative())
-        emit_codegen_message(MSG(03035));
+        emit_codegen_message(msg::constant_range_error);
     return make_stored_constant(segment.value * 16 + offset.value, void_farpointer_def);
 }
 
@@ -44,9 +44,9 @@ NodePtr evaluate_constant_routine(tinlinenode& node)
         if (argument.kind == ordconstn)
             continue;
         if (argument.kind == realconstn)
-            emit_codegen_message(MSG(04005), argument.result_def->get_type_display_name());
+            emit_codegen_message(msg::integer_expected, argument.result_def->get_type_display_name());
         else
-            emit_codegen_message(MSG(03203));
+            emit_codegen_message(msg::illegal_expression);
         return terrornode::create();
     }
 
@@ -55,7 +55,7 @@ NodePtr evaluate_constant_routine(tinlinenode& node)
     case in_sqr_int: {
         const tconstint square = last * last;
         if (square.overflow)
-            emit_message(MSG(03213));
+            emit_message(msg::arithmetic_overflow);
         return make_int_constant(square.overflow ? 0 : square);
     }
     case in_abs_int: return make_int_constant(absolute_value(last));
@@ -119,7 +119,7 @@ NodePtr fold_pred_succ(const tinlinenode& node)
 {
     const tconstint value = neighbour(node, ordinal_value(node.left));
     if (value.overflow) {
-        emit_message(MSG(03213));
+        emit_message(msg::arithmetic_overflow);
         return make_int_constant(0);
     }
     // An integer constant has the smallest type that holds it, which says nothing about its neighbour.
@@ -175,7 +175,7 @@ NodePtr fold_real_function(const tinlinenode& node)
     const long double x = real_value(*node.left);
     if (number == in_trunc_real || number == in_round_real) {
         if (!fits_int64(x))
-            emit_codegen_message(MSG(03035));
+            emit_codegen_message(msg::constant_range_error);
         return make_whole_number(number, fits_int64(x) ? x : 0);
     }
 
@@ -183,7 +183,7 @@ NodePtr fold_real_function(const tinlinenode& node)
     const bool overflows = number == in_exp_real && std::isinf(result);
     const bool is_undefined = (number == in_sqrt_real && x < 0) || (number == in_ln_real && x <= 0);
     if ((overflows || is_undefined) && has_arithmetic_checks(node)) {
-        emit_codegen_message(overflows ? MSG(03035) : MSG(04027));
+        emit_codegen_message(overflows ? msg::constant_range_error : msg::illegal_math_constant);
         result = 0;
     }
     return trealconstnode::create(result, widest_real_def);

@@ -157,11 +157,11 @@ NodePtr tinlinenode::first_pass()
     case in_prefetch: expected_location = LOC_VOID; break;
     case in_unaligned: expected_location = argument()->expected_location; break;
     case in_get_frame:
-        active_procedure_info->flags.add(rf_frame_required);
+        add_routine_flag(rf_frame_required);
         expected_location = LOC_CREG;
         break;
     // A call takes the Slice out of an open-array argument; anywhere else it means nothing.
-    case in_slice: emit_codegen_message(MSG(03203)); break;
+    case in_slice: emit_codegen_message(msg::illegal_expression); break;
 
     case in_sizeof:
     case in_typeof:

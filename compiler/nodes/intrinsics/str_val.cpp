@@ -15,7 +15,7 @@ NodePtr reject(const tfileposition& position, msg number, const Args&... args)
 
 NodePtr reject_as_not_integer(const tnode& argument)
 {
-    return reject(argument.position, MSG(04005), argument.result_def->get_type_display_name());
+    return reject(argument.position, msg::integer_expected, argument.result_def->get_type_display_name());
 }
 
 std::string_view str_suffix(const tdef* def)
@@ -92,13 +92,13 @@ NodePtr lower_str(tinlinenode& node)
 {
     std::vector<tformattedargument> arguments = take_formatted_arguments(std::move(node.left));
     if (arguments.size() != 2 || arguments[1].width)
-        return reject(node.position, MSG(03026), "Str");
+        return reject(node.position, msg::wrong_parameter_count, "Str");
 
     tformattedargument& number = arguments[0];
     const tdef* string = arguments[1].value->result_def;
     if ((string->def_kind != dk_string && !is_any_char_array(string)) ||
         (!is_ordinal_def(number.value->result_def) && !number.takes_decimals()))
-        return reject(node.position, MSG(03203));
+        return reject(node.position, msg::illegal_expression);
     for (const NodePtr* format : {&number.width, &number.decimals})
         if (*format && !is_integer_def((*format)->result_def))
             return reject_as_not_integer(**format);
@@ -111,7 +111,7 @@ NodePtr lower_val(tinlinenode& node)
 {
     std::vector<tformattedargument> arguments = take_formatted_arguments(std::move(node.left));
     if (arguments.size() < 2)
-        return reject(node.position, MSG(03026), "Val");
+        return reject(node.position, msg::wrong_parameter_count, "Val");
     NodePtr variable = std::move(arguments[1].value);
     NodePtr code = arguments.size() > 2 ? std::move(arguments[2].value) : nullptr;
     tdef* def = variable->result_def;
@@ -119,7 +119,7 @@ NodePtr lower_val(tinlinenode& node)
     if (code && (!is_ordinal_def(code_def) || is_64bit_integer_def(code_def)))
         return reject_as_not_integer(*code);
     if (val_suffix(def).empty())
-        return reject(variable->position, MSG(04023));
+        return reject(variable->position, msg::integer_or_real_expected);
 
     tblockbuilder block;
     if (code && code_def->get_size() == native_int_def->get_size()) {

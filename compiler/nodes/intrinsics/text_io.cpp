@@ -55,7 +55,7 @@ NodePtr make_zero_based_flag(const tdef* array)
 
 bool report_unsupported(const tnode& argument)
 {
-    emit_codegen_message_at(argument.position, MSG(04018));
+    emit_codegen_message_at(argument.position, msg::cannot_read_or_write_type);
     return false;
 }
 
@@ -72,7 +72,7 @@ bool resolve_value(NodePtr& value)
 bool refuse_format(const tformattedargument& argument)
 {
     if (argument.width)
-        emit_codegen_message_at(argument.width->position, MSG(03073));
+        emit_codegen_message_at(argument.width->position, msg::illegal_colon);
     return !argument.width;
 }
 
@@ -128,7 +128,7 @@ bool tiolowering::use_file(NodePtr variable)
 {
     auto* def = as<tfiledef>(variable->result_def);
     if (def->file_kind == ftk_untyped || (def->file_kind == ftk_typed && is_by_line())) {
-        emit_codegen_message(def->file_kind == ftk_untyped ? MSG(04020) : MSG(04019));
+        emit_codegen_message(def->file_kind == ftk_untyped ? msg::io_on_untyped_file : msg::line_io_on_typed_file);
         return false;
     }
     set_variable_state(variable, vst_read_written, {vsf_must_be_initialised});
@@ -144,7 +144,7 @@ bool tiolowering::choose_file(std::span<tformattedargument>& arguments)
 {
     const bool uses_string = number == in_readstr || number == in_writestr;
     if (uses_string && arguments.size() < 2) {
-        emit_codegen_message(MSG(03026), "ReadStr/WriteStr");
+        emit_codegen_message(msg::wrong_parameter_count, "ReadStr/WriteStr");
         return false;
     }
     if (!uses_string && (arguments.empty() || arguments[0].value->result_def->def_kind != dk_file)) {
@@ -263,7 +263,7 @@ NodePtr tiolowering::lower(std::span<tformattedargument> arguments)
     const auto* file_def = as<tfiledef>(file->result_def);
     const bool is_typed = file_def->file_kind == ftk_typed;
     if (is_typed && arguments.empty())
-        emit_codegen_message(MSG(03026), reads() ? "Read" : "Write");
+        emit_codegen_message(msg::wrong_parameter_count, reads() ? "Read" : "Write");
 
     for (tformattedargument& argument : arguments)
         if (!(is_typed ? add_typed_item(argument, file_def->element_def) : add_text_item(argument)))

@@ -125,7 +125,7 @@ NodePtr taddsstringoptnode::first_pass()
 {
     first_pass_present(left, right);
     expected_location = LOC_REF;
-    active_procedure_info->flags.add(rf_makes_calls);
+    add_routine_flag(rf_makes_calls);
     return nullptr;
 }
 

@@ -35,7 +35,7 @@ void add_steps(tpropaccesslist& path, const tnode& node)
     } else {
         const tnode& index = *as<tvecnode>(node).right;
         if (index.kind != ordconstn)
-            emit_message(MSG(03203));
+            emit_message(msg::illegal_expression);
         path.add_index_step(index.kind == ordconstn ? ordinal_value(index) : 0, index.result_def);
     }
 }

@@ -83,7 +83,7 @@ NodePtr parse_assigned()
     if (argument->flags.has(na_error))
         return terrornode::create();
     if (!address_kinds.has(def->def_kind) && !is_dynamic_array(def) && !is_class_or_interface(def))
-        return reject(MSG(03024));
+        return reject(msg::illegal_parameter_list);
     return make_inline_node(in_assigned, false, tcallparanode::create(std::move(argument)));
 }
 
@@ -91,6 +91,13 @@ NodePtr parse_addr()
 {
     NodePtr address = taddrnode::create(parse_single_argument());
     address->flags.set(na_typed_address, active_settings.has(ls_typed_address));
+    return address;
+}
+
+NodePtr parse_ofs()
+{
+    NodePtr address = typechecked(taddrnode::create(parse_single_argument()));
+    address->result_def = native_uint_def;
     return address;
 }
 
@@ -132,7 +139,7 @@ NodePtr parse_typeof()
         active_procedure_info && active_procedure_info->procdef->proc_options.has_any({po_class_method, po_static});
     const tdefkind kind = argument->result_def->def_kind;
     if (kind != dk_object && !(kind == dk_classref && in_class_method))
-        return reject(MSG(03045));
+        return reject(msg::class_identifier_expected);
     return make_inline_node(in_typeof, false, std::move(argument));
 }
 
@@ -156,7 +163,7 @@ NodePtr parse_slice()
 {
     if (in_argument_list)
         return make_inline_node(in_slice, false, parse_arguments_in_order(2, 2));
-    NodePtr error = reject(MSG(03215));
+    NodePtr error = reject(msg::slice_outside_parameter_list);
     parse_arguments_in_order(1, 2);
     return error;
 }
@@ -169,7 +176,7 @@ NodePtr parse_exit_value()
     if (active_settings.has(df_mac)) {
         const tprocsym* routine = active_procedure_info ? active_procedure_info->procdef->proc_sym : nullptr;
         if (!routine || token_text != routine->name)
-            emit_message(MSG(03207));
+            emit_message(msg::exit_needs_routine_name);
         expect_token(tk_id);
         expect_token(tk_rparen);
         return nullptr;
@@ -181,7 +188,7 @@ NodePtr parse_exit_value()
     expect_token(tk_rparen);
     if (parser_block_kind != blk_except)
         return check_returned_value(std::move(value));
-    emit_message(MSG(03153));
+    emit_message(msg::exit_argument_not_allowed);
     return nullptr;
 }
 
@@ -189,7 +196,7 @@ NodePtr only_in_mac_mode(NodePtr jump, std::string_view name)
 {
     if (active_settings.has(df_mac))
         return jump;
-    emit_message(MSG(05000), name);
+    emit_message(msg::identifier_not_found, name);
     return terrornode::create();
 }
 
@@ -232,7 +239,7 @@ NodePtr parse_internal_routine(tintrinsicnumber number)
     case in_concat: return parse_concat();
     case in_assigned: return parse_assigned();
     case in_addr: return parse_addr();
-    case in_ofs: return retyped(taddrnode::create(parse_single_argument()), native_uint_def);
+    case in_ofs: return parse_ofs();
     case in_sizeof: return parse_sizeof(false);
     case in_bitsizeof: return parse_sizeof(true);
     case in_typeof: return parse_typeof();

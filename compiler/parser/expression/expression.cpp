@@ -74,7 +74,7 @@ NodePtr parse_operators(NodePtr left, int lowest_level, bool accept_equal = true
             return left;
         const tfileposition position = active_token_position;
         if (kind == errorn)
-            emit_message(MSG(03203));
+            emit_message(msg::illegal_expression);
         expect_token(token);
 
         NodePtr right = parse_operators(parse_factor(false), level + 1);
@@ -90,10 +90,10 @@ NodePtr parse_operands(bool accept_equal = true)
     return parse_operators(parse_factor(false), comparison_level, accept_equal);
 }
 
+// Leaves codegen_error_flag saying whether this very expression has failed.
 NodePtr checked(NodePtr node)
 {
-    if (!node->result_def)
-        typecheck_node_has_error(node);
+    typecheck_node_has_error(node);
     return node;
 }
 
@@ -119,7 +119,7 @@ bool is_reached_through_call(const tnode& destination)
 NodePtr build_compound_assignment(tnodekind operation, NodePtr destination, NodePtr source)
 {
     if (destination->flags.has(na_property_access))
-        emit_message(MSG(04004));
+        emit_message(msg::variable_expected);
     if (!is_reached_through_call(*destination)) {
         NodePtr value = taddnode::create(operation, get_tree_copy(*destination), std::move(source));
         return tassignmentnode::create(std::move(destination), std::move(value));
@@ -260,7 +260,7 @@ tconstint parse_constant_integer()
     if (is_constant_int_node(value))
         return ordinal_value(value);
     if (!value->flags.has(na_error))
-        emit_message(MSG(03203));
+        emit_message(msg::illegal_expression);
     return 0U;
 }
 
@@ -274,7 +274,7 @@ std::string parse_constant_string()
     }
     if (is_constant_char_node(value))
         return std::string(1, static_cast<char>(ordinal_value(value).value));
-    emit_message(MSG(03203));
+    emit_message(msg::illegal_expression);
     return {};
 }
 
@@ -287,9 +287,9 @@ tdef* parse_string_type()
     const NodePtr length = parse_comparison_expression();
     tdef* def = shortstring_def;
     if (!is_constant_int_node(length))
-        emit_message(MSG(03203));
+        emit_message(msg::illegal_expression);
     else if (ordinal_value(length) <= 0 || ordinal_value(length) > 255)
-        emit_message(MSG(03041));
+        emit_message(msg::invalid_string_length);
     else if (ordinal_value(length) != 255)
         def = tstringdef::create_short(static_cast<uint8_t>(ordinal_value(length).value));
     expect_token(tk_rbracket);

@@ -137,7 +137,7 @@ NodePtr parse_other_factor(bool take_address)
     case tk_return:
     case tk_inherited: expect_token(token); return parse_after_prefix(token, take_address);
 
-    default: emit_message(MSG(03203)); return consumed(terrornode::create());
+    default: emit_message(msg::illegal_expression); return consumed(terrornode::create());
     }
 }
 
@@ -145,10 +145,8 @@ NodePtr parse_other_factor(bool take_address)
 NodePtr placed(NodePtr node, const tfileposition& position)
 {
     node->position = position;
-    if (!node->result_def) {
-        typecheck_node_has_error(node);
-        node->position = position;
-    }
+    typecheck_node_has_error(node);
+    node->position = position;
     return node;
 }
 
@@ -172,7 +170,7 @@ NodePtr check_returned_value(NodePtr value)
     const tprocdef* routine = active_procedure_info ? active_procedure_info->procdef : nullptr;
     if (routine && !is_void_def(routine->result_def) && routine->proc_kind != pk_constructor)
         return value;
-    emit_message(MSG(03080));
+    emit_message(msg::procedure_returns_no_value);
     return nullptr;
 }
 

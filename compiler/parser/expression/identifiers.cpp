@@ -40,7 +40,7 @@ tlookupresult enclosing_function(const tsym& result)
         tprocsym* function = as<tprocdef>(owner)->proc_sym;
         return {function, function->owner};
     }
-    emit_message(MSG(03203));
+    emit_message(msg::illegal_expression);
     return {error_symbol};
 }
 
@@ -80,12 +80,12 @@ toperand parse_object_type_member(tobjectdef* object, bool take_address)
         if (current_class->is_related(object))
             return parse_member_name(object, lookup_class_member(object, current_class, token_text).sym,
                                      ttypenode::create(object), false);
-        emit_message(MSG(03070));
+        emit_message(msg::not_a_parent_class);
     } else {
         tsym* member = find_class_member(object, token_text);
         if (!member || take_address || member->sym_options.has(sp_static))
             return parse_member_name(object, member, ttypenode::create(object), take_address);
-        emit_message(MSG(05010));
+        emit_message(msg::only_static_variables);
     }
     expect_token(tk_id);
     parse_optional_arguments();
@@ -140,14 +140,14 @@ NodePtr parse_label(tlabelsym* label, bool take_address)
 {
     if (take_address) {
         if (!is_label_of_current_routine(*label))
-            emit_message(MSG(03231));
+            emit_message(msg::address_of_outer_label);
         return tloadnode::create(label);
     }
     if (!is_label_of_current_routine(*label))
-        emit_message(MSG(03201));
+        emit_message(msg::goto_between_routines);
     expect_token(tk_colon);
     if (label->is_defined)
-        emit_message(MSG(05020));
+        emit_message(msg::label_already_defined);
     label->is_defined = true;
     return tlabelnode::create(nullptr, label);
 }
@@ -184,7 +184,7 @@ toperand parse_symbol_reference(tsym* symbol, TSymtable* table, bool take_addres
     // What follows a label is a statement of its own.
     case symkind_label: return {parse_label(as<tlabelsym>(symbol), take_address), false};
     case symkind_error: parse_optional_arguments(); return {terrornode::create()};
-    default: return reject(MSG(03203));
+    default: return reject(msg::illegal_expression);
     }
 }
 
@@ -203,7 +203,7 @@ NodePtr parse_inherited_member(tsym* member, const tprocdef& routine, tmemberopt
 {
     report_symbol_hints(member, member->sym_options);
     if (member->sym_kind != symkind_proc && member->sym_kind != symkind_property)
-        return reject(MSG(03047)).node;
+        return reject(msg::method_identifier_expected).node;
 
     tobjectdef* parent = routine.owner_class->parent;
     NodePtr object;
@@ -222,14 +222,14 @@ NodePtr parse_anonymous_inherited(const tprocdef& routine)
     if (!parent)
         return tnothingnode::create();
     if (const tmessagehandler found = find_inherited_counterpart(parent, routine))
-        return parse_inherited_member(found.sym, routine, {.forwards_arguments = true, .message_handler = found.method});
+        return parse_inherited_member(found.sym, routine, {.forwarding_method = &routine, .message_handler = found.method});
     if (!routine.proc_options.has_any({po_message_number, po_message_string}))
         return tnothingnode::create();
 
     const tlookupresult handler = lookup_class_member(parent, routine.owner_class, "DEFAULTHANDLER");
     if (!handler || handler.sym->sym_kind != symkind_proc)
-        return reject(MSG(05038), "DefaultHandler").node;
-    return parse_routine_reference(as<tprocsym>(handler.sym), handler.table, parent, nullptr, {.forwards_arguments = true})
+        return reject(msg::no_such_member, "DefaultHandler").node;
+    return parse_routine_reference(as<tprocsym>(handler.sym), handler.table, parent, nullptr, {.forwarding_method = &routine})
         .node;
 }
 
@@ -263,7 +263,7 @@ toperand parse_identifier_factor(bool take_address)
 NodePtr parse_inherited(bool take_address)
 {
     if (!current_method_class())
-        return reject(MSG(03072)).node;
+        return reject(msg::direct_call_outside_method).node;
     // In a routine nested in a method, it is the method that has a counterpart.
     const tprocinfo* method = active_procedure_info;
     while (method->parent && method->parent->procdef && method->parent->procdef->owner_class)

@@ -39,7 +39,7 @@ NodePtr make_integer_literal(std::string_view text, bool negative)
         return tordconstnode::create(*value, get_integer_def_for_value(*value), false);
     if (const std::optional<double> value = read_number<double>(text))
         return trealconstnode::create(negative ? -*value : *value, widest_real_def);
-    emit_message(MSG(03204));
+    emit_message(msg::invalid_integer_expression);
     return make_native_int_constant(1);
 }
 
@@ -76,7 +76,7 @@ NodePtr parse_real_literal()
     if (!value && wide && *wide < 1)
         value = static_cast<double>(*wide);
     if (!value)
-        emit_message(MSG(03050));
+        emit_message(msg::illegal_float_constant);
 
     auto literal = trealconstnode::create(value.value_or(1.0), real_literal_def(value.value_or(1.0)));
     if (value && wide && *wide * currency_scale < 0x1p63L)

@@ -94,13 +94,13 @@ NodePtr parse_setlength()
 {
     Arguments arguments = parse_arguments();
     if (arguments.size() < 2)
-        return reject(arguments, MSG(03026), "SetLength");
+        return reject(arguments, msg::wrong_parameter_count, "SetLength");
     const tdef* def = arguments[0]->result_def;
     const size_t lengths = arguments.size() - 1;
     if (!is_dynamic_array(def) && (def->def_kind != dk_string || lengths > 1))
-        return reject(arguments, MSG(04000));
+        return reject(arguments, msg::type_mismatch);
     if (is_dynamic_array(def) && lengths > count_dimensions(def))
-        return reject(arguments, MSG(03026), "SetLength");
+        return reject(arguments, msg::wrong_parameter_count, "SetLength");
 
     codegen_error_flag = false;
     if (!check_var_place(arguments[0]))
@@ -116,7 +116,7 @@ NodePtr parse_initialize()
 {
     Arguments arguments = parse_arguments();
     if (arguments.size() != 1)
-        return reject(arguments, MSG(03026), "Initialize");
+        return reject(arguments, msg::wrong_parameter_count, "Initialize");
     return build_initialize_node(std::move(arguments[0]));
 }
 
@@ -124,7 +124,7 @@ NodePtr parse_finalize()
 {
     Arguments arguments = parse_arguments();
     if (arguments.empty() || arguments.size() > 2)
-        return reject(arguments, MSG(03026), "Finalize");
+        return reject(arguments, msg::wrong_parameter_count, "Finalize");
     if (arguments.size() == 1)
         return build_finalize_node(std::move(arguments[0]));
 
@@ -138,11 +138,11 @@ NodePtr parse_copy()
 {
     Arguments arguments = parse_arguments();
     if (arguments.empty())
-        return reject(arguments, MSG(03026), "Copy");
+        return reject(arguments, msg::wrong_parameter_count, "Copy");
     const tdef* def = arguments[0]->result_def;
     if (!is_dynamic_array(def))
         return call_with(string_copy_helper(def), std::move(arguments));
     if (arguments.size() != 1 && arguments.size() != 3)
-        return reject(arguments, MSG(03026), "Copy");
+        return reject(arguments, msg::wrong_parameter_count, "Copy");
     return build_dynarray_copy(std::move(arguments));
 }

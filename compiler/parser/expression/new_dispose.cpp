@@ -27,7 +27,7 @@ NodePtr reject(msg number, const Args&... args)
 
 NodePtr reject_non_pointer(const tnode& argument)
 {
-    return argument.flags.has(na_error) ? skip_arguments() : reject(MSG(04008), argument.result_def->get_type_display_name());
+    return argument.flags.has(na_error) ? skip_arguments() : reject(msg::pointer_type_expected, argument.result_def->get_type_display_name());
 }
 
 tdef* pointed_def_of(const NodePtr& pointer)
@@ -38,7 +38,7 @@ tdef* pointed_def_of(const NodePtr& pointer)
 void warn_if_constructor_needed(const tdef* def)
 {
     if (is_object(def) && as<tobjectdef>(def)->object_options.has(oo_vmt_pointer))
-        emit_message(MSG(03042));
+        emit_message(msg::use_extended_new_syntax);
 }
 
 Temp allocate(tblockbuilder& block, tpointerdef* pointer_def)
@@ -78,7 +78,7 @@ NodePtr build_plain_form(NodePtr pointer, bool is_new)
     const tdef* def = pointed_def_of(pointer);
     warn_if_constructor_needed(def);
     if (is_void_def(def))
-        emit_message(active_settings.mode_switches.has_any({df_tp, df_delphi}) ? MSG(03043) : MSG(03044));
+        emit_message(active_settings.mode_switches.has_any({df_tp, df_delphi}) ? msg::untyped_new_is_meaningless : msg::untyped_new_not_possible);
     return is_new ? build_plain_new(std::move(pointer)) : build_plain_dispose(std::move(pointer));
 }
 
@@ -89,7 +89,7 @@ bool require_call_of(NodePtr& call, tprockind kind)
         return false;
     const bool matches = call->kind == calln && as<tcallnode>(call)->routine->proc_kind == kind;
     if (!matches)
-        emit_message(kind == pk_constructor ? MSG(03076) : MSG(03077));
+        emit_message(kind == pk_constructor ? msg::constructor_call_expected : msg::destructor_call_expected);
     return matches;
 }
 
@@ -110,7 +110,7 @@ NodePtr parse_class_form(NodePtr variable, bool is_new)
         root = root->parent;
     tsym* method = find_class_member(root, is_new ? "CREATE" : "FREE");
     if (!method || method->sym_kind != symkind_proc)
-        return reject(MSG(05038), is_new ? "Create" : "Free");
+        return reject(msg::no_such_member, is_new ? "Create" : "Free");
     if (!is_new)
         return parse_member_access(root, method, std::move(variable)).node;
 
@@ -125,7 +125,7 @@ NodePtr parse_destructor_call(tobjectdef* object, tprocsym* destructor, NodePtr 
     if (active_settings.has(df_vlt)) {
         call = tcallnode::create(nullptr, destructor, destructor->owner, std::move(instance), options.call_flags);
         if (parse_optional_arguments())
-            emit_message(MSG(03052));
+            emit_message(msg::destructor_with_parameters);
     } else {
         call = parse_member_access(object, destructor, std::move(instance), options).node;
     }
@@ -137,13 +137,13 @@ NodePtr parse_extended_form(NodePtr pointer, bool is_new)
 {
     tdef* def = pointed_def_of(pointer);
     if (is_class(def))
-        return reject(MSG(03086));
+        return reject(msg::extended_new_for_class);
     if (!is_object(def))
-        return reject(MSG(03075));
+        return reject(msg::pointer_to_object_expected);
     auto* object = as<tobjectdef>(def);
     tsym* method = cur_token == tk_id ? find_class_member(object, token_text) : nullptr;
     if (!method || method->sym_kind != symkind_proc)
-        return reject(is_new ? MSG(03076) : MSG(03077));
+        return reject(is_new ? msg::constructor_call_expected : msg::destructor_call_expected);
     mark_symbol_used(method);
     expect_token(tk_id);
 
@@ -179,7 +179,7 @@ NodePtr parse_function_arguments()
 {
     const NodePtr type = parse_factor(false);
     if (type->kind != typen)
-        return reject(MSG(04003));
+        return reject(msg::type_identifier_expected);
     if (type->result_def->def_kind != dk_pointer)
         return reject_non_pointer(*type);
     tdef* def = pointed_def_of(type);
@@ -191,11 +191,11 @@ NodePtr parse_function_arguments()
         return block.finish_with_value(memory);
     }
     if (!is_object(def) && !is_class(def))
-        return reject(MSG(03075));
+        return reject(msg::pointer_to_object_expected);
     auto* object = as<tobjectdef>(def);
     tsym* constructor = lookup_class_member(object, nullptr, token_text).sym;
     if (!constructor)
-        return reject(MSG(05038), token_text_as_written);
+        return reject(msg::no_such_member, token_text_as_written);
     expect_token(tk_id);
     NodePtr call = parse_member_access(object, constructor, ttypenode::create(def), {.call_flags = {cnf_new_instance}}).node;
     return constructed_instance(std::move(call), type->result_def);

@@ -36,7 +36,7 @@ void skip_postfix_operators()
 NodePtr reject_qualifier(const tdef* def)
 {
     if (def->def_kind != dk_undefined && def->def_kind != dk_error)
-        emit_message(MSG(03205));
+        emit_message(msg::illegal_qualifier);
     return terrornode::create();
 }
 
@@ -88,7 +88,7 @@ NodePtr parse_default_property(NodePtr object)
 {
     tpropertysym* property = find_default_property(as<tobjectdef>(object->result_def));
     if (!property) {
-        emit_message(MSG(03113));
+        emit_message(msg::no_default_property);
         return terrornode::create();
     }
     property->increment_ref_count();
@@ -137,7 +137,7 @@ NodePtr parse_record_field(NodePtr record)
     if (exists)
         report_symbol_hints(field, field->sym_options);
     else if (cur_token == tk_id)
-        emit_message(MSG(05035), token_text);
+        emit_message(msg::unknown_record_field, token_text);
     expect_token(tk_id);
     if (!exists)
         return terrornode::create();
@@ -187,7 +187,7 @@ toperand parse_selection(NodePtr operand, bool take_address)
     NodePtr error = reject_qualifier(def);
     constexpr enum_set<tdefkind> have_members{dk_record, dk_object, dk_classref};
     if (def->def_kind == dk_pointer && have_members.has(as<tpointerdef>(def)->pointed_def->def_kind))
-        emit_message(MSG(03126));
+        emit_message(msg::dereference_may_be_missing);
     expect_token(tk_id);
     return {std::move(error)};
 }
@@ -202,7 +202,7 @@ NodePtr parse_procvar_application(NodePtr operand)
     NodePtr arguments = parse_optional_arguments();
     if (cur_token != tk_assignment)
         return tcallnode::create_procvar_call(std::move(arguments), std::move(operand));
-    emit_message(MSG(03203));
+    emit_message(msg::illegal_expression);
     return terrornode::create();
 }
 
@@ -213,7 +213,7 @@ toperand parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, 
     if (symbol)
         report_symbol_hints(symbol, symbol->sym_options);
     else if (cur_token == tk_id)
-        emit_message(MSG(05038), token_text_as_written);
+        emit_message(msg::no_such_member, token_text_as_written);
     expect_token(tk_id);
     if (!symbol)
         return {terrornode::create()};
@@ -223,7 +223,7 @@ toperand parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, 
 NodePtr parse_postfix_operators(NodePtr operand, bool take_address)
 {
     for (;;) {
-        if (typecheck_node_has_error(operand) || !operand->result_def) {
+        if (typecheck_node_has_error(operand)) {
             skip_postfix_operators();
             return operand;
         }

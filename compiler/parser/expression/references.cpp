@@ -1,14 +1,12 @@
 #include "parser/expression/references.h"
 
 #include "base/scoped_value.h"
-#include "nodes/call/overload_resolution.h"
 #include "nodes/expression_nodes.h"
 #include "parser/expression/expression.h"
 #include "parser/expression/factor.h"
 #include "parser/parser_base.h"
 #include "scanner/scanner.h"
 #include "symbols/lookup.h"
-#include "symbols/procinfo.h"
 
 namespace {
 
@@ -35,9 +33,9 @@ NodePtr load_routine(tprocsym* symbol, TSymtable* table, tprocdef* overload, Nod
     return load;
 }
 
-NodePtr forward_current_arguments(const tprocdef* message_handler)
+NodePtr forward_arguments(const tprocdef& method, const tprocdef* message_handler)
 {
-    const tparalist& parameters = active_procedure_info->procdef->para_list;
+    const tparalist& parameters = method.para_list;
     NodePtr chain;
     for (size_t i = 0; i < parameters.size(); ++i) {
         if (parameters[i]->is_hidden())
@@ -59,7 +57,7 @@ NodePtr access_field(tfieldvarsym* field, NodePtr object, bool through_class_ref
         return tloadnode::create(variable);
     }
     if (through_class_reference) {
-        emit_message(is_self_parameter_load(object) ? MSG(03054) : MSG(03053));
+        emit_message(is_self_parameter_load(object) ? msg::class_method_needs_class_method : msg::class_reference_needs_class_method);
         return terrornode::create();
     }
     // TParent.field in a method of an old-style object.
@@ -130,7 +128,7 @@ toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef*
         return {load_routine(symbol, table, overload, std::move(object), options.call_flags.has(cnf_inherited_call)), false};
 
     NodePtr arguments =
-        options.forwards_arguments ? forward_current_arguments(options.message_handler) : parse_optional_arguments();
+        options.forwarding_method ? forward_arguments(*options.forwarding_method, options.message_handler) : parse_optional_arguments();
     if (explicit_class)
         table = explicit_class->member_table;
     return {tcallnode::create(std::move(arguments), symbol, table, std::move(object), options.call_flags)};
@@ -139,7 +137,7 @@ toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef*
 toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, tmemberoptions options)
 {
     if (!symbol) {
-        emit_message(MSG(05038), token_text_as_written);
+        emit_message(msg::no_such_member, token_text_as_written);
         return {terrornode::create(), false};
     }
     if (object && !object->result_def)
@@ -152,7 +150,7 @@ toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object
     case symkind_enumelement: return {make_enum_constant(as<tenumsym>(*symbol))};
     case symkind_property:
         if (through_class_reference)
-            emit_message(MSG(03053));
+            emit_message(msg::class_reference_needs_class_method);
         return {parse_property_access(as<tpropertysym>(symbol), symbol->owner, std::move(object))};
     case symkind_proc: {
         const tfileposition position = active_file_position;
@@ -163,11 +161,11 @@ toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object
         if (result.node->kind == calln && needs_instance(*result.node)) {
             const NodePtr& self = as<tcallnode>(result.node)->method_pointer;
             if (self && has_def_kind(self->result_def, dk_classref))
-                emit_message_at(position, is_self_parameter_load(self) ? MSG(03054) : MSG(03053));
+                emit_message_at(position, is_self_parameter_load(self) ? msg::class_method_needs_class_method : msg::class_reference_needs_class_method);
         }
         return result;
     }
-    default: emit_message(MSG(03203)); return {terrornode::create()};
+    default: emit_message(msg::illegal_expression); return {terrornode::create()};
     }
 }
 
@@ -177,7 +175,7 @@ NodePtr parse_property_access(tpropertysym* property, TSymtable* table, NodePtr 
     const bool writes = cur_token == tk_assignment;
     const tpropaccesslist* path = find_property_access_list(property, writes ? pa_write : pa_read);
     if (!path) {
-        emit_message(MSG(03059));
+        emit_message(msg::property_has_no_accessor);
         return terrornode::create();
     }
 
@@ -190,7 +188,7 @@ NodePtr parse_property_access(tpropertysym* property, TSymtable* table, NodePtr 
         return call_accessor(as<tprocsym>(accessor), table, std::move(object), std::move(arguments));
     }
     if (!accessor->is_variable()) {
-        emit_message(writes ? MSG(03059) : MSG(04000));
+        emit_message(writes ? msg::property_has_no_accessor : msg::type_mismatch);
         return terrornode::create();
     }
 

@@ -14,12 +14,12 @@ struct toperand {
     bool takes_postfix = true; // false for a routine's address, and after some errors
 };
 
-// Whether a member is reached through "inherited", New or Dispose.
+// How a member is used.
 struct tmemberoptions {
     bool take_address = false; // a routine is named, not called
     tcallnodeflags call_flags{};
-    // "inherited" without a name passes on the arguments of the current routine.
-    bool forwards_arguments = false;
+    // "inherited" without a name passes on the arguments of this method.
+    const tprocdef* forwarding_method = nullptr;
     // The handler that such a call in a message method goes to; it may declare the message as another type.
     const tprocdef* message_handler = nullptr;
 };
