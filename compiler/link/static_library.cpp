@@ -29,8 +29,7 @@ targuments next_file_batch(std::span<const std::string>& files)
 
 bool archive_in_batches(const std::string& library)
 {
-    const std::vector<std::string> pieces(smartlink_object_files.begin(), smartlink_object_files.end());
-    std::span<const std::string> files = pieces;
+    std::span<const std::string> files = smartlink_object_files;
     do {
         const targuments batch = next_file_batch(files);
         if (!execute_binutils_command(
@@ -60,7 +59,7 @@ bool finish_archive(const std::string& library)
                                     false);
 }
 
-void remove_pieces(const std::deque<std::string>& files, const std::string& directory)
+void remove_pieces(const std::vector<std::string>& files, const std::string& directory)
 {
     if (in_script_mode()) {
         for (const std::string& file : files)
