@@ -3,6 +3,7 @@
 #include "parser/routine_header/routine_directives.h"
 
 #include "base/messages.h"
+#include "base/setting_names.h"
 #include "parser/declarations/declaring.h"
 #include "parser/parser_base.h"
 #include "parser/routine_header/directive_table.h"
@@ -17,14 +18,6 @@ constexpr enum_set<tcallingconvention> supported_calling_conventions{cc_cdecl,  
 
 // The directives whose convention has been reported as unsupported; for the rest of the run they mean StdCall.
 enum_set<ttokenkind, 256> replaced_by_stdcall;
-
-std::string_view convention_name(tcallingconvention convention)
-{
-    constexpr std::string_view names[] = {"",           "CDecl",     "CPPDecl", "Far16",    "OldVLTCall",
-                                          "InternProc", "SysCall",   "Pascal",  "Register", "SafeCall",
-                                          "StdCall",    "SoftFloat", "MWPascal"};
-    return names[convention];
-}
 
 const tobjectdef* object_of_current_table()
 {
@@ -53,10 +46,10 @@ void apply_convention(const troutinedirective& directive, tabstractprocdef& rout
 {
     tcallingconvention convention = replaced_by_stdcall.has(directive.token) ? cc_stdcall : directive.convention;
     if (routine.proc_options.has(po_has_call_convention))
-        emit_message(msg::convention_overridden, convention_name(routine.calling_convention),
-                     convention_name(convention));
+        emit_message(msg::convention_overridden, calling_convention_names[routine.calling_convention],
+                     calling_convention_names[convention]);
     if (!supported_calling_conventions.has(convention)) {
-        emit_message(msg::convention_ignored, convention_name(convention));
+        emit_message(msg::convention_ignored, calling_convention_names[convention]);
         replaced_by_stdcall.add(directive.token);
         convention = cc_stdcall;
     }
