@@ -92,6 +92,8 @@ class tarminlinenode : public tcginlinenode {
         if (active_settings.cpu_type < cpu_armv5)
             return;
         generate_node_code(argument());
+        if (codegen_error_flag)
+            return;
         const tvaluelocation& place = argument()->location;
         if (!in_memory(place))
             report_internal_error(200402021);

@@ -34,10 +34,9 @@ NodePtr tarmtypeconvnode::first_pass_int_2_real()
     if (active_settings.has(ms_fp_emulation))
         return tcgtypeconvnode::first_pass_int_2_real();
 
-    if (is_64bit_ordinal_def(left->result_def)) {
-        const char* helper = has_ord_kind(left->result_def, {ord_qword}) ? "vlt_qword_to_double" : "vlt_int64_to_double";
-        if (is_currency_def(left->result_def))
-            left = reinterpreted(std::move(left), int64_def);
+    if (is_64bit_integer_def(left->result_def)) {
+        const char* helper =
+            has_ord_kind(left->result_def, {ord_qword}) ? "vlt_qword_to_double" : "vlt_int64_to_double";
         return converted_internally(helper_call(helper, std::move(left)), result_def);
     }
     convert_internally(left, has_ord_kind(left->result_def, {ord_dword}) ? ulong_def : longint_def);

@@ -6,9 +6,12 @@
 #include "codegen/node_codegen.h"
 #include "symbols/def_utils.h"
 
-// The register, only to be read, that holds the value of a node whose code has been generated.
+// The register, only to be read, that holds the value of a node whose code has been generated. A node that has
+// failed may have no location; any register does for it, since the code is thrown away.
 inline tregcode int_operand(tnode& node)
 {
+    if (node.flags.has(na_error))
+        node.location = new_register_location(code_list(), LOC_REG, sz_64);
     force_location_into_register(code_list(), node.location, node.location.size, true);
     return node.location.reg;
 }
@@ -16,6 +19,8 @@ inline tregcode int_operand(tnode& node)
 inline tregcode fpa_operand(tnode& node)
 {
     require_fpa();
+    if (node.flags.has(na_error))
+        node.location = new_register_location(code_list(), LOC_FPUREG, sz_f64);
     force_location_into_fpu_register(code_list(), node.location, true);
     return node.location.reg;
 }

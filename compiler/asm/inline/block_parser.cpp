@@ -63,6 +63,8 @@ TAsmList tattreader::assemble_block()
     next_token();
     while (asm_token != at_end)
         parse_statement();
+    if (ch == '\n')
+        current_char = ' '; // the scanner has counted this line end already
 
     check_local_labels();
     if (last_section_kind != sk_code) {
