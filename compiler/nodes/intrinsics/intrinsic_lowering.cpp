@@ -66,7 +66,8 @@ NodePtr lower_checked_inc_dec(tinlinenode& node)
         block.assign(address, taddrnode::create_without_read_mark(std::move(variable)));
         variable = typechecked(retyped(tderefnode::create(temp_ref(address)), def));
     }
-    NodePtr value = stepped_value(get_tree_copy(*variable), node.intrinsic_number == in_inc ? addn : subn, std::move(step));
+    NodePtr value =
+        stepped_value(get_tree_copy(*variable), node.intrinsic_number == in_inc ? addn : subn, std::move(step));
     block.assign(std::move(variable), std::move(value));
     if (address)
         block.delete_temp(address);
@@ -160,6 +161,11 @@ NodePtr tinlinenode::first_pass()
         add_routine_flag(rf_frame_required);
         expected_location = LOC_CREG;
         break;
+    case in_caller_address:
+    case in_caller_frame:
+        if (!left)
+            add_routine_flag(rf_frame_required);
+        break;
     // A call takes the Slice out of an open-array argument; anywhere else it means nothing.
     case in_slice: emit_codegen_message(msg::illegal_expression); break;
 
@@ -171,8 +177,6 @@ NodePtr tinlinenode::first_pass()
     case in_include:
     case in_exclude:
     case in_assert:
-    case in_caller_address:
-    case in_caller_frame:
     case in_abs_long: break;
 
     case in_pi: return trealconstnode::create(std::numbers::pi, result_def);

@@ -3,6 +3,7 @@
 #include "nodes/operators/target_arithmetic.h"
 #include "parser/expression/factor.h"
 #include "parser/parser_base.h"
+#include "scanner/number_text.h"
 #include "scanner/scanner.h"
 
 #include <charconv>
@@ -12,33 +13,28 @@
 namespace {
 
 // The whole text must be the number.
-template <class Number, class... Format>
-std::optional<Number> read_number(std::string_view text, Format... format)
+template <class Number>
+std::optional<Number> read_number(std::string_view text)
 {
     Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, format...);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     return error == std::errc() && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
 }
 
-// A decimal is an Int64 or else a QWord. In the other bases all 64 bits are those of an Int64: $FFFFFFFFFFFFFFFF is -1.
-std::optional<tconstint> read_integer(std::string_view text, bool negative)
+// An Int64 if possible, so $FFFFFFFFFFFFFFFF is -1; only a decimal can be a QWord.
+std::optional<tconstint> read_integer(std::string_view text)
 {
-    const int base = text.starts_with('$') ? 16 : text.starts_with('%') ? 2 : text.starts_with('&') ? 8 : 10;
-    const std::optional<uint64_t> bits = read_number<uint64_t>(text.substr(base == 10 ? 0 : 1), base);
-    if (!bits)
-        return std::nullopt;
-    const auto as_int64 = static_cast<int64_t>(negative ? 0 - *bits : *bits);
-    if (base != 10 || *bits <= uint64_t{INT64_MAX} + negative)
-        return as_int64;
-    return negative ? std::nullopt : std::optional<tconstint>(*bits);
+    if (const std::optional<int64_t> value = parse_pascal_integer(text))
+        return *value;
+    return read_number<uint64_t>(text);
 }
 
-NodePtr make_integer_literal(std::string_view text, bool negative)
+NodePtr make_integer_literal(std::string_view text)
 {
-    if (const std::optional<tconstint> value = read_integer(text, negative))
+    if (const std::optional<tconstint> value = read_integer(text))
         return tordconstnode::create(*value, get_integer_def_for_value(*value), false);
     if (const std::optional<double> value = read_number<double>(text))
-        return trealconstnode::create(negative ? -*value : *value, widest_real_def);
+        return trealconstnode::create(*value, widest_real_def);
     emit_message(msg::invalid_integer_expression);
     return make_native_int_constant(1);
 }
@@ -54,7 +50,7 @@ tdef* real_literal_def(double value)
 
 NodePtr parse_integer_literal()
 {
-    NodePtr literal = make_integer_literal(token_text, false);
+    NodePtr literal = make_integer_literal(token_text);
     expect_token(tk_intconst);
     return literal;
 }
@@ -64,8 +60,8 @@ NodePtr parse_negated_integer_literal()
     const std::string text = token_text;
     expect_token(tk_intconst);
     if (cur_token != tk_starstar)
-        return make_integer_literal(text, true);
-    return tunaryminusnode::create(parse_power_operators(make_integer_literal(text, false)));
+        return make_integer_literal("-" + text);
+    return tunaryminusnode::create(parse_power_operators(make_integer_literal(text)));
 }
 
 NodePtr parse_real_literal()
