@@ -50,7 +50,8 @@ public:
 private:
     using Verdict = std::optional<bool>; // none: `node` has moved on
 
-    template <class... Args> bool refuse(msg message, const Args&... args) const
+    template <class... Args>
+    bool refuse(msg message, const Args&... args) const
     {
         if (report)
             emit_codegen_message_at(node->position, message, args...);
@@ -59,10 +60,15 @@ private:
 
     bool refuse() const
     {
-        return refuse(use.has(use_read_only) ? msg::variable_expected : use.has(use_assigned) ? msg::argument_not_assignable : msg::address_of_constant);
+        return refuse(use.has(use_read_only)  ? msg::variable_expected
+                      : use.has(use_assigned) ? msg::argument_not_assignable
+                                              : msg::address_of_constant);
     }
     bool refuse_non_variable() const { return refuse(msg::variable_expected); }
-    bool refuse_bitpacked() const { return refuse(use.has(use_assigned) ? msg::bitpacked_loop_variable : msg::address_of_bitpacked); }
+    bool refuse_bitpacked() const
+    {
+        return refuse(use.has(use_assigned) ? msg::bitpacked_loop_variable : msg::address_of_bitpacked);
+    }
 
     const tnode* operand() const { return as<tunarynode>(node)->left.get(); }
 
@@ -233,6 +239,9 @@ private:
         // Behind a dereference the cast only yields an address, and may change the size as any other.
         if (!dereferenced)
             check_cast_size(from, to);
+        // A narrow signed value has copies of its sign in the rest of its register, which a field store would miss.
+        if (!dereferenced && to->def_kind == dk_record && is_signed_def(from) && from->get_size() < 4)
+            forbid_register_placement(node, {ban_keeps_address_register});
         if (!has_selector() && !as<ttypeconvnode>(node)->is_assignable_conversion())
             return refuse();
         dereferenced = dereferenced || (from->def_kind == dk_pointer && to->def_kind == dk_array);

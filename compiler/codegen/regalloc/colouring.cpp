@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <deque>
 #include <queue>
+#include <utility>
 
 namespace {
 

@@ -1,0 +1,86 @@
+// Graph colouring, judged on random live ranges: registers that are live together never share a colour.
+#include "codegen/regalloc/colouring.h"
+#include "codegen/regalloc/interference_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+constexpr tregnumber first_imaginary = 16;
+constexpr tregnumber frame_pointer = 11;
+const std::vector<tregnumber> three_colours{0, 1, 2};
+
+Colouring colour(InterferenceGraph& graph, const std::vector<RegisterMove>& moves = {},
+                 std::vector<int32_t> weights = {}, const std::vector<tregnumber>& colours = three_colours)
+{
+    weights.resize(graph.size(), 1);
+    return colour_graph(graph, colours, moves, weights);
+}
+
+TEST(Colouring, MergesOnlyWhatIsSafe)
+{
+    InterferenceGraph graph(first_imaginary, 21);
+    graph.add_edge(16, 0);
+    graph.add_edge(18, 19);
+    const auto colours = colour(graph, {{16, 17}, {18, 19}, {2, 18}, {frame_pointer, 20}}).colours;
+    EXPECT_EQ(colours[16], colours[17]);
+    EXPECT_NE(colours[17], 0);
+    EXPECT_EQ(colours[18], 2);
+    EXPECT_NE(colours[19], 2);
+    EXPECT_NE(colours[20], frame_pointer);
+}
+
+TEST(Colouring, SpillsTheLightestOfEquals)
+{
+    InterferenceGraph graph(first_imaginary, 20);
+    for (tregnumber a = 16; a < 20; ++a)
+        for (tregnumber b = 16; b < a; ++b)
+            graph.add_edge(a, b);
+    std::vector<int32_t> weights(20, 8);
+    weights[18] = 1;
+    EXPECT_EQ(colour(graph, {}, weights).spilled, std::vector<tregnumber>{18});
+}
+
+TEST(Colouring, KeepsLiveRegistersApart)
+{
+    const std::vector<tregnumber> six_colours{0, 1, 2, 3, 4, 5};
+    for (unsigned seed = 0; seed < 500; ++seed) {
+        std::mt19937 random(seed);
+        const tregnumber count = 20 + random() % 200;
+        const size_t pressure = 2 + random() % 10;
+        InterferenceGraph graph(first_imaginary, count);
+        std::vector<RegisterMove> edges;
+        std::vector<RegisterMove> moves;
+        std::vector<tregnumber> live;
+        for (tregnumber born = first_imaginary; born < count; ++born) {
+            while (live.size() > random() % pressure) {
+                const auto dying = live.begin() + random() % live.size();
+                if (random() % 2 == 0)
+                    moves.push_back({*dying, born});
+                live.erase(dying);
+            }
+            for (tregnumber other : live)
+                edges.push_back({other, born});
+            if (const auto cpu_register = static_cast<tregnumber>(random() % 12); cpu_register < 4)
+                (random() % 2 == 0 ? edges : moves).push_back({cpu_register, born});
+            live.push_back(born);
+        }
+        for (const auto [a, b] : edges)
+            graph.add_edge(a, b);
+
+        Colouring result = colour(graph, moves, {}, six_colours);
+        while (!result.spilled.empty()) {
+            graph.remove_from_graph(result.spilled);
+            result = colour(graph, {}, {}, six_colours);
+        }
+        for (const auto [a, b] : edges) {
+            if (!graph.is_removed(graph.get_alias(a)) && !graph.is_removed(graph.get_alias(b))) {
+                ASSERT_NE(result.colours[a], result.colours[b]) << "seed " << seed;
+            }
+        }
+    }
+}
+
+} // namespace
