@@ -74,7 +74,7 @@ TEST(CommandLine, FileNamesStayOneWordAndAreNotSearchedForMacros)
 
 TEST(CodePages, MappingFilesMayHoldWideCodes)
 {
-    const std::string file = testing::TempDir() + "code_page_test.txt";
+    const std::string file = "code_page_test.txt";
     write_whole_file(file, "# title\n0x41\t0x0391\t#ALPHA\n0x8140\t#UNDEFINED\n0xFFFFFFFF 0x20\n");
     const std::optional<tcodepagemap> map = load_code_page_map("greek", file);
     ASSERT_TRUE(map);
