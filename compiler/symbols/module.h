@@ -11,6 +11,7 @@
 #include "base/position.h"
 #include "symbols/link_inputs.h"
 #include "symbols/module_flags.h"
+#include "symbols/symtable.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,12 +21,8 @@
 
 class TAsmData;
 class TDebugInfo;
-class TSymtable;
-class tdef;
 class tmodule;
-class tprocinfo;
 class tscannerfile;
-class tsym;
 class tunitsym;
 
 enum trebuildreason : uint8_t {
@@ -44,6 +41,8 @@ struct tused_unit {
     // The checksums of the used unit that the user was compiled against.
     uint32_t checksum = 0;
     uint32_t interface_checksum = 0;
+
+    void record_checksums();
 };
 
 struct tunitmapentry {
@@ -74,10 +73,10 @@ struct tmodulecontents {
     tunitfileflags module_flags;
 
     // A unit has a global table only once its interface is complete; until then that table is `local_symtable`.
-    TSymtable* global_symtable = nullptr;
-    TSymtable* local_symtable = nullptr;
-    TSymtable* global_macro_symtable = nullptr;
-    TSymtable* local_macro_symtable = nullptr;
+    tstoredsymtable* global_symtable = nullptr;
+    tstoredsymtable* local_symtable = nullptr;
+    tstoredsymtable* global_macro_symtable = nullptr;
+    tstoredsymtable* local_macro_symtable = nullptr;
 
     // In order of creation; a unit file refers to a definition or symbol by its index here.
     std::vector<tdef*> def_list;
@@ -91,8 +90,6 @@ struct tmodulecontents {
 
     std::vector<tused_unit> uses_list;
     std::vector<tmodule*> dependents_list; // the units that use this one
-
-    tprocinfo* proc_info_chain = nullptr; // the innermost routine being compiled
 
     TImportLibraryList import_libraries;
     std::vector<texported_item> exports;
@@ -116,11 +113,13 @@ public:
     ~tmodule() override;
 
     // Makes the module ready to be loaded or compiled again. Names, state and search paths stay.
-    virtual void reset();
-    // Frees the scanner and the assembler data, which are needed only while the source is compiled.
-    void release_compile_state();
+    void reset();
+    // Frees what is needed only while the module is compiled or loaded.
+    virtual void release_compile_state();
 
     void set_module_name(std::string_view name);
+    // The global table, then the static one, as far as they exist.
+    std::vector<tstoredsymtable*> own_tables() const;
 
     tused_unit& add_used_unit(tmodule& unit, bool named_in_uses, tunitsym* unit_symbol);
     void add_dependent_unit(tmodule& dependent);
@@ -164,5 +163,6 @@ extern std::vector<tmodule*> used_units_list;
 tmodule& add_loaded_module(std::unique_ptr<tmodule> module);
 tmodule* find_module_by_symtable(const TSymtable* table);
 tmodule* find_module_by_index(int32_t module_number);
+tmodule* find_unit_by_name(std::string_view upper_name);
 // Publishes the module with its scanner, assembler data and debug writer; null clears them all.
 void make_module_current(tmodule* module);

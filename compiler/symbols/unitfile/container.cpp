@@ -109,6 +109,11 @@ tunitentry tppufile::read_entry()
     return ue_invalid;
 }
 
+tunitentrytype tppufile::get_entry_type() const
+{
+    return static_cast<tunitentrytype>(bytes[entry_start - entry_header_size + entry_type_offset]);
+}
+
 std::string_view tppufile::get_bytes(size_t count)
 {
     if (count > bytes_left_in_entry()) {

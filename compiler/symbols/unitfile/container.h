@@ -135,6 +135,7 @@ public:
 
     /// Skips the rest of the current entry and starts the next one; `ue_invalid` when there is none.
     tunitentry read_entry();
+    tunitentrytype get_entry_type() const;
     size_t get_entry_size() const { return entry_end - entry_start; }
     size_t bytes_left_in_entry() const { return entry_end - position; }
     /// Also true after an error, so that a loop over an entry ends.

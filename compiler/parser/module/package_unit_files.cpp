@@ -1,0 +1,109 @@
+// A unit file is rewritten entry by entry without being understood; only its flags and link lists change, which no
+// checksum covers. The copy is made beside the original and then takes its place in one step.
+#include "parser/module/package_unit_files.h"
+
+#include "base/files/file_names.h"
+#include "base/host/file.h"
+#include "base/messages.h"
+#include "symbols/module.h"
+#include "symbols/unitfile/container.h"
+
+namespace {
+
+bool fail(const std::string& text)
+{
+    emit_message_text(lvl_error, text);
+    return false;
+}
+
+bool open_for_rewrite(tppufile& source)
+{
+    const std::string& name = source.file_name;
+    if (!source.open())
+        return fail("Could not open : " + name);
+    if (!source.check_file_id())
+        return fail("Not a PPU File : " + name);
+    if (source.get_file_version() < unit_file_version)
+        return fail("Wrong PPU Version " + std::to_string(source.get_file_version()) + " in " + name);
+    return true;
+}
+
+std::string bare_library_name(std::string_view name)
+{
+    if (name.starts_with("lib"))
+        name.remove_prefix(3);
+    return change_file_ext(name, "");
+}
+
+tlinkcontaineritem copy_link_item(tppufile& source, tppufile& copy)
+{
+    tlinkcontaineritem item;
+    item.name = source.get_shortstring();
+    source.get_small_set(item.link_flags);
+    copy.put_shortstring(item.name);
+    copy.put_small_set(item.link_flags);
+    return item;
+}
+
+// True if the file lists object files.
+bool copy_entries(tppufile& source, tppufile& copy, tmodule& package)
+{
+    bool has_objects = false;
+    for (tunitentry entry = source.read_entry(); entry != ue_file_end && !source.error; entry = source.read_entry()) {
+        copy.next_entry_type = source.get_entry_type();
+        if (entry == ue_link_unit_obj_files) {
+            while (!source.is_end_of_entry())
+                package.link_other_obj_files.add_link(
+                    extract_file_path(source.file_name) + copy_link_item(source, copy).name, {link_always});
+            copy.write_entry(entry);
+            copy.put_shortstring("imp" + package.real_module_name);
+            copy.put_small_set(tlinkflags{link_shared});
+            copy.write_entry(ue_link_unit_shared_libs);
+            has_objects = true;
+            continue;
+        }
+        if (entry == ue_link_other_shared_libs)
+            while (!source.is_end_of_entry())
+                package.link_other_shared_libs.add_link(bare_library_name(copy_link_item(source, copy).name),
+                                                        {link_always});
+        copy.put_bytes(source.get_bytes(source.bytes_left_in_entry()));
+        copy.write_entry(entry);
+    }
+    return has_objects;
+}
+
+bool write_copy(tppufile& source, tppufile& copy, tmodule& package)
+{
+    const std::string& name = source.file_name;
+    if (!copy.create_file())
+        return fail("Could not create : " + copy.file_name);
+    if (!copy_entries(source, copy, package))
+        return fail("No files to be linked found : " + name);
+    if (source.error)
+        return fail("Not a PPU File : " + name);
+    copy.header = source.header;
+    copy.header.flags.add({uf_in_library, uf_shared_linked});
+    return (copy.write_header() && rename_file(copy.file_name, name)) || fail("Could not replace : " + name);
+}
+
+} // namespace
+
+bool rewrite_unit_file_for_library(const std::string& file_name, tmodule& package)
+{
+    tppufile source(file_name);
+    if (!open_for_rewrite(source))
+        return false;
+    const tunitfileflags flags = source.header.flags;
+    if (flags.has(uf_no_link))
+        return true;
+    if (flags.has(uf_in_library))
+        return fail("PPU is already in a library : " + file_name);
+    if (!flags.has(uf_static_linked))
+        return fail("PPU is not static linked : " + file_name);
+
+    tppufile copy(extract_file_path(file_name) + "pakunit.$$$");
+    if (write_copy(source, copy, package))
+        return true;
+    delete_file(copy.file_name);
+    return false;
+}

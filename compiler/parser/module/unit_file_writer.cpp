@@ -1,0 +1,209 @@
+// Writes a unit file.
+//
+// The checksums cover only what users of the unit depend on: its name, the names of the units that its interface
+// uses, the interface table with its references, and the exported macros. They are first computed by a dry run at
+// the end of the interface, and the real file has to arrive at the same values.
+#include "base/files/file_names.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/version.h"
+#include "parser/module/unit_module.h"
+
+namespace {
+
+constexpr uint16_t compiler_version_word = version_number << 14 | release_number << 7 | patch_number;
+
+class UnitFileWriter {
+public:
+    UnitFileWriter(tmodule& unit, bool checksum_only) : unit(unit), file(unit.ppu_file_name)
+    {
+        file.checksum_only = checksum_only;
+        if (!file.create_file())
+            emit_message(msg::ppu_cannot_write);
+    }
+
+    void compute_checksums()
+    {
+        write_module_name();
+        write_used_units(true);
+        unit.unitref_data.clear();
+        build_interface_references();
+        write_interface();
+        record_checksums();
+    }
+
+    void write()
+    {
+        write_module_name();
+        write_source_files();
+        write_used_units(true);
+        write_link_inputs();
+        // The system unit gets no dry run: nothing can be compiled in the middle of it.
+        if (active_settings.has(ms_compile_system))
+            build_interface_references();
+        build_implementation_references();
+        write_interface();
+        write_implementation();
+        write_header();
+        record_checksums();
+    }
+
+private:
+    void write_module_name()
+    {
+        file.put_shortstring(unit.real_module_name);
+        file.write_entry(ue_module_name);
+    }
+
+    void write_source_files()
+    {
+        const auto unchecked = file.without_checksums();
+        for (const auto& source : unit.source_files.files) {
+            file.put_shortstring(source->name);
+            file.put_target_int(source->get_file_time());
+        }
+        file.write_entry(ue_source_files);
+    }
+
+    void write_used_units(bool of_interface)
+    {
+        for (const tused_unit& use : unit.uses_list) {
+            if (use.in_interface_part != of_interface)
+                continue;
+            file.put_shortstring(use.module->real_module_name);
+            const auto unchecked = file.without_checksums();
+            file.put_dword(use.checksum);
+            file.put_dword(use.interface_checksum);
+        }
+        file.write_entry(ue_used_units);
+    }
+
+    void write_link_inputs()
+    {
+        const auto unchecked = file.without_checksums();
+        for (const auto [entry, list] : link_list_entries) {
+            for (const tlinkcontaineritem& item : unit.*list) {
+                file.put_shortstring(entry == ue_link_other_obj_files ? item.name : extract_file_name(item.name));
+                file.put_small_set(item.link_flags);
+            }
+            file.write_entry(entry);
+        }
+        write_imports();
+        for (const std::string& name : unit.resource_files)
+            file.put_shortstring(name);
+        file.write_entry(ue_resource_files);
+    }
+
+    void write_imports()
+    {
+        for (const TImportLibrary& library : unit.import_libraries) {
+            file.put_shortstring(library.name);
+            file.put_dword(static_cast<uint32_t>(library.import_symbols.size()));
+            for (const TImportSymbol& symbol : library.import_symbols) {
+                file.put_shortstring(symbol.name);
+                file.put_target_int(symbol.ordinal);
+                file.put_byte(symbol.is_var);
+            }
+        }
+        file.write_entry(ue_imports);
+    }
+
+    void build_interface_references()
+    {
+        unit.global_symtable->build_table_unitrefs();
+        unit.unitref_data_interface_length = unit.unitref_data.size();
+    }
+
+    void build_implementation_references()
+    {
+        unit.global_symtable->build_table_unitrefs_impl();
+        if (unit.local_symtable) {
+            unit.local_symtable->build_table_unitrefs();
+            unit.local_symtable->build_table_unitrefs_impl();
+        }
+    }
+
+    void write_unit_reference_map()
+    {
+        const auto unchecked = file.without_checksums();
+        file.put_dword(static_cast<uint32_t>(unit.unitref_map.size()));
+        for (const tunitrefmapentry& entry : unit.unitref_map)
+            file.put_shortstring(entry.module->module_name);
+        file.write_entry(ue_unitref_map);
+    }
+
+    void write_unit_reference_data()
+    {
+        const std::vector<uint8_t>& data = unit.unitref_data;
+        const size_t interface_length = unit.unitref_data_interface_length;
+        if (data.size() < interface_length)
+            report_internal_error(200310223);
+        file.put_data(data.data(), interface_length);
+        const auto unchecked = file.without_checksums();
+        file.put_data(data.data() + interface_length, data.size() - interface_length);
+        file.write_entry(ue_unitref_data);
+    }
+
+    void write_interface()
+    {
+        write_unit_reference_map();
+        write_unit_reference_data();
+        file.write_entry(ue_interface_end);
+        unit.global_symtable->write_table_entries(file);
+
+        const bool has_macros = unit.global_macro_symtable && !unit.global_macro_symtable->sym_list.empty();
+        file.put_byte(has_macros);
+        file.write_entry(ue_exported_macros);
+        if (has_macros)
+            unit.global_macro_symtable->write_table_entries(file);
+    }
+
+    void write_implementation()
+    {
+        const auto unchecked = file.without_checksums();
+        write_used_units(false);
+        file.write_entry(ue_implementation_end);
+        if (unit.module_flags.has(uf_local_symtable))
+            unit.local_symtable->write_table_entries(file);
+    }
+
+    void write_header()
+    {
+        tunitfileheader& header = file.header;
+        header.compiler = compiler_version_word;
+        header.cpu = active_target_record.cpu;
+        header.target = active_target_record.system;
+        header.flags = unit.module_flags;
+        header.checksum = file.running_crc;
+        header.interface_checksum = file.running_interface_crc;
+        header.def_count = static_cast<uint32_t>(unit.def_list.size());
+        header.sym_count = static_cast<uint32_t>(unit.sym_list.size());
+        if (!file.write_header())
+            emit_message(msg::ppu_cannot_write);
+    }
+
+    void record_checksums()
+    {
+        unit.module_checksum = file.running_crc;
+        unit.module_interface_checksum = file.running_interface_crc;
+    }
+
+    tmodule& unit;
+    Tcompilerppufile file;
+};
+
+} // namespace
+
+void compute_interface_crc(tmodule& unit)
+{
+    UnitFileWriter(unit, true).compute_checksums();
+}
+
+void write_unit_file(tmodule& unit)
+{
+    emit_message(msg::ppu_writing, unit.real_module_name);
+    unit.module_flags.set(uf_release, release_units);
+    unit.module_flags.set(uf_local_symtable, unit.local_symtable != nullptr);
+    unit.module_flags.set(uf_fpu_emulation, active_settings.has(ms_fp_emulation));
+    UnitFileWriter(unit, false).write();
+}

@@ -1,0 +1,249 @@
+// Decides whether a unit comes from its unit file or from its source.
+//
+// The hard case is a cycle through implementation parts. When A's interface uses B and B's implementation uses A,
+// then A is reached a second time before it has an interface. B has one by then, so A is reset and loaded or compiled
+// again from its start, inside B; the outer attempt finds A compiled when it resumes, and gives up. Units that have
+// already been resolved against a module which is reset are flagged, and resolved again or reloaded afterwards.
+#include "base/hooks.h"
+#include "base/messages.h"
+#include "base/text/text.h"
+#include "parser/compile.h"
+#include "parser/module/unit_module.h"
+
+#include <algorithm>
+
+namespace {
+
+bool is_being_compiled(const tmodule& module)
+{
+    return module.state == mls_compile || module.state == mls_second_compile;
+}
+
+// Whether `unit` waits for `loader` through interface parts alone.
+bool closes_interface_cycle(const tmodule& loader, const tmodule& unit)
+{
+    if (!loader.in_interface_part || !unit.in_interface_part)
+        return false;
+    // Reloading can bend the chain of requests into a ring.
+    size_t steps_left = loaded_module_list.size();
+    for (const tmodule* module = loader.requested_by; module && module->in_interface_part && steps_left > 0;
+         module = module->requested_by, --steps_left)
+        if (module == &unit)
+            return true;
+    return false;
+}
+
+bool has_changed(const tused_unit& use, bool whole_checksum_counts)
+{
+    return use.module->module_interface_checksum != use.interface_checksum ||
+           (use.in_interface_part && whole_checksum_counts && use.module->module_checksum != use.checksum);
+}
+
+bool used_unit_checksums_changed(const tmodule& unit)
+{
+    return std::any_of(unit.uses_list.begin(), unit.uses_list.end(),
+                       [](const tused_unit& use) { return has_changed(use, true); });
+}
+
+// False when the loading of `unit` ends here, because it is complete already or has to be compiled.
+bool load_used_units(tppumodule& unit, bool of_interface)
+{
+    for (size_t i = 0; i < unit.uses_list.size(); ++i) {
+        const tused_unit use = unit.uses_list[i];
+        if (use.in_interface_part != of_interface)
+            continue;
+        load_unit(*use.module);
+        if (unit.state == mls_compiled)
+            return false;
+        use.module->add_dependent_unit(unit);
+        if (has_changed(use, !unit.module_flags.has(uf_release))) {
+            emit_message_or_keep(unit.rejection_texts, msg::recompiling_checksum_changed, unit.real_module_name,
+                                 use.module->real_module_name + (of_interface ? "" : " {impl}"));
+            unit.request_compile(rbr_checksum_changed);
+            return false;
+        }
+    }
+    if (active_module != &unit)
+        report_internal_error(200208187);
+    return true;
+}
+
+void read_interface_tables(tppumodule& unit)
+{
+    Tcompilerppufile& file = *unit.unit_file_object;
+    unit.global_symtable = tglobalsymtable::create(unit.real_module_name, unit.map_index);
+    unit.global_symtable->read_table_entries(file);
+    if (file.read_entry() != ue_exported_macros)
+        report_damaged_unit_file();
+    if (file.get_bool()) {
+        unit.global_macro_symtable = tmacrosymtable::create(true);
+        unit.global_macro_symtable->read_table_entries(file);
+    }
+}
+
+void resolve_inline_bodies(tmodule& unit)
+{
+    for (tstoredsymtable* table : unit.own_tables())
+        table->resolve_table_unitrefs_impl();
+}
+
+void load_dependencies(tppumodule& unit)
+{
+    unit.in_interface_part = true;
+    if (!load_used_units(unit, true))
+        return;
+    read_interface_tables(unit);
+    unit.interface_done = true;
+    unit.in_interface_part = false;
+
+    read_implementation_entries(unit);
+    if (!load_used_units(unit, false))
+        return;
+    if (unit.module_flags.has(uf_local_symtable)) {
+        unit.local_symtable = tstaticsymtable::create(unit.real_module_name, unit.map_index);
+        unit.local_symtable->read_table_entries(*unit.unit_file_object);
+    }
+    resolve_inline_bodies(unit);
+}
+
+void load_from_unit_file(tppumodule& unit)
+{
+    emit_message(msg::loading_unit, unit.module_name);
+    find_unit_files(unit, false);
+    if (!unit.needs_compile)
+        read_interface_entries(unit);
+    if (!unit.needs_compile)
+        load_dependencies(unit);
+    if (!unit.needs_compile)
+        emit_message(msg::finished_loading_unit, unit.module_name);
+    unit.unit_file_object.reset();
+}
+
+void report_missing_source(tppumodule& unit, const tmodule& user)
+{
+    for (const std::string& text : unit.rejection_texts)
+        comment_hook({lvl_normal}, text);
+    // The complaint belongs to the place where the unit is used.
+    make_module_current(unit.requested_by);
+    if (unit.rebuild_reason == rbr_no_unit_file)
+        emit_message(msg::unit_not_found, unit.real_module_name, user.real_module_name);
+    emit_message(msg::unit_has_no_sources, unit.real_module_name);
+}
+
+void compile_from_source(tppumodule& unit, const tmodule& user)
+{
+    if (!unit.sources_found && !find_unit_files(unit, true))
+        report_missing_source(unit, user);
+    unit.rejection_texts.clear();
+    unit.flag_dependent_units_for_reload(&user);
+    unit.reset();
+    if (!is_being_compiled(unit))
+        unit.state = mls_compile;
+    compile_source_file(std::string(unit.main_source));
+}
+
+void begin_second_load(tppumodule& unit, const tmodule& user)
+{
+    emit_message(msg::second_load, unit.module_name);
+    emit_message(msg::previous_unit_state, unit.module_name, module_state_name(unit.state));
+    unit.flag_dependent_units_for_reload(&user);
+    unit.reset();
+    if (is_being_compiled(unit)) {
+        emit_message(msg::setting_second_compile, unit.module_name);
+        unit.state = mls_second_compile;
+        unit.needs_compile = true;
+    } else {
+        unit.state = mls_second_load;
+    }
+}
+
+void load_or_compile(tppumodule& unit, const tmodule& user)
+{
+    const bool first_load = unit.state == mls_registered;
+    if (first_load)
+        unit.state = mls_load;
+    else
+        begin_second_load(unit, user);
+
+    if (!unit.needs_compile)
+        load_from_unit_file(unit);
+    if (unit.needs_compile)
+        compile_from_source(unit, user);
+    else
+        unit.state = mls_compiled;
+
+    if (active_module != &unit)
+        report_internal_error(200212282);
+    if (unit.in_interface_part)
+        report_internal_error(200212283);
+    if (first_load)
+        used_units_list.push_back(&unit);
+    else
+        reload_marked_units();
+}
+
+// If the units that it uses still have the checksums that it knows, a flagged unit only needs new pointers into them.
+bool try_resolve_again(tmodule& unit)
+{
+    emit_message(msg::forced_reloading);
+    unit.needs_reload = false;
+    if (!unit.global_symtable || used_unit_checksums_changed(unit))
+        return false;
+    if (!unit.interface_done) {
+        emit_message(msg::skipping_reresolving, unit.module_name);
+        return true;
+    }
+    emit_message(msg::reresolving_unit, unit.module_name);
+    unit.global_symtable->resolve_table_unitrefs();
+    // A unit that is still on its way has no references beyond those of its interface.
+    if (unit.state == mls_compiled) {
+        if (unit.local_symtable)
+            unit.local_symtable->resolve_table_unitrefs();
+        resolve_inline_bodies(unit);
+    }
+    // The units that were reset have forgotten who depends on them.
+    for (const tused_unit& use : unit.uses_list) {
+        const std::vector<tmodule*>& dependents = use.module->dependents_list;
+        if (std::find(dependents.begin(), dependents.end(), &unit) == dependents.end())
+            use.module->add_dependent_unit(unit);
+    }
+    return true;
+}
+
+} // namespace
+
+tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, const std::string& in_file_name)
+{
+    const std::string upper_name = upper_shortstring(name);
+    if (tmodule* known = find_unit_by_name(upper_name)) {
+        if (closes_interface_cycle(loader, *known))
+            emit_message(msg::circular_unit_reference, loader.real_module_name, known->real_module_name);
+        return as<tppumodule>(*known);
+    }
+    emit_message(msg::registering_unit, upper_name);
+    return as<tppumodule>(add_loaded_module(std::make_unique<tppumodule>(&loader, name, in_file_name, true)));
+}
+
+void load_unit(tmodule& module)
+{
+    auto& unit = as<tppumodule>(module);
+    tmodule& user = *active_module;
+    emit_message(msg::loading_unit_from, user.module_name, user.in_interface_part ? "interface" : "implementation",
+                 unit.module_name);
+    unit.requested_by = &user;
+    if (unit.global_symtable && !unit.needs_reload)
+        return;
+
+    make_module_current(&unit);
+    if (!unit.needs_reload || !try_resolve_again(unit))
+        load_or_compile(unit, user);
+    make_module_current(&user);
+}
+
+void reload_marked_units()
+{
+    // Loading may register further modules.
+    for (size_t i = 0; i < loaded_module_list.size(); ++i)
+        if (loaded_module_list[i]->needs_reload)
+            load_unit(*loaded_module_list[i]);
+}

@@ -1,0 +1,69 @@
+// A module that is backed by a unit file, and the four things that happen to one: it is searched for
+// (unit_search.cpp), read (unit_file_reader.cpp), written (unit_file_writer.cpp) and, through all of these, loaded
+// (unit_loader.cpp).
+#pragma once
+
+#include "base/containers/string_list.h"
+#include "symbols/module.h"
+#include "symbols/unit_file.h"
+
+// A unit may be stored under the first characters of its name.
+inline constexpr size_t short_unit_name_length = 8;
+
+class tppumodule final : public tmodule {
+public:
+    tppumodule(tmodule* loader, const std::string& name, std::string in_file_name, bool is_unit)
+        : tmodule(loader, name, is_unit), in_file_name(std::move(in_file_name))
+    {
+    }
+
+    void release_compile_state() override
+    {
+        unit_file_object.reset();
+        tmodule::release_compile_state();
+    }
+
+    void request_compile(trebuildreason reason)
+    {
+        needs_compile = true;
+        rebuild_reason = reason;
+    }
+
+    std::unique_ptr<Tcompilerppufile> unit_file_object; // while the unit file is being read
+    std::string in_file_name;                           // from `uses name in 'file'`
+    // Why candidates were passed over, as far as the verbosity hid it; shown if the unit turns out to be unusable.
+    TCmdStrList rejection_texts;
+};
+
+// The link lists of a module with their entries, in file order.
+struct tlinklistentry {
+    tunitentry entry;
+    tlinkcontainer tmodulecontents::*list;
+};
+inline constexpr tlinklistentry link_list_entries[] = {
+    {ue_link_unit_obj_files, &tmodulecontents::link_unit_obj_files},
+    {ue_link_unit_static_libs, &tmodulecontents::link_unit_static_libs},
+    {ue_link_unit_shared_libs, &tmodulecontents::link_unit_shared_libs},
+    {ue_link_other_obj_files, &tmodulecontents::link_other_obj_files},
+    {ue_link_other_static_libs, &tmodulecontents::link_other_static_libs},
+    {ue_link_other_shared_libs, &tmodulecontents::link_other_shared_libs},
+    {ue_link_other_frameworks, &tmodulecontents::link_other_frameworks},
+};
+
+// True when a unit file was accepted, which is then left open, or a source was found, which sets `needs_compile`.
+bool find_unit_files(tppumodule& unit, bool only_source);
+
+// The module's own entries, up to its tables. The first stops early when the unit proves to be out of date.
+void read_interface_entries(tppumodule& unit);
+void read_implementation_entries(tppumodule& unit);
+
+// Sets the checksums, so that units compiled in the middle of this one's implementation can record them.
+void compute_interface_crc(tmodule& unit);
+void write_unit_file(tmodule& unit);
+
+tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, const std::string& in_file_name = {});
+// Reads the unit file or compiles the source. This may compile the active module itself to its end, which shows in
+// its state; the caller must then stop, for all that it knew of the module is gone.
+void load_unit(tmodule& module);
+// Brings the units up to date that depend on one which has been loaded a second time.
+void reload_marked_units();

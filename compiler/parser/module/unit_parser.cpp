@@ -1,0 +1,207 @@
+// Compiles a unit.
+#include "asm/asm_data.h"
+#include "base/files/file_names.h"
+#include "base/messages.h"
+#include "base/text/text.h"
+#include "codegen/routine/entry_exit.h"
+#include "codegen/tables/resource_strings.h"
+#include "debuginfo/debug_info.h"
+#include "link/import_export.h"
+#include "parser/module/exports_section.h"
+#include "parser/module/module_output.h"
+#include "parser/module/module_parser.h"
+#include "parser/module/module_parts.h"
+#include "parser/module/module_tables.h"
+#include "parser/module/unit_module.h"
+#include "parser/module/uses_clause.h"
+#include "parser/parser_base.h"
+#include "parser/routine/declaration_loop.h"
+#include "parser/routine/specialised_methods.h"
+#include "parser/types/type_tables.h"
+#include "scanner/scanner.h"
+#include "symbols/symbol.h"
+
+namespace {
+
+// A file name need only show the first characters of a long unit name.
+bool is_legal_unit_name(std::string_view declared, std::string_view registered, std::string_view file_base)
+{
+    if (registered.size() > short_unit_name_length && registered != declared)
+        return false;
+    return declared == file_base || declared.substr(0, short_unit_name_length) == file_base;
+}
+
+void name_unit(tmodule& unit)
+{
+    name_output_files();
+    const std::string registered_name = unit.module_name;
+    unit.set_module_name(token_text_as_written);
+    if (active_settings.has(gs_check_unit_name) &&
+        !is_legal_unit_name(unit.module_name, registered_name, upper_shortstring(extract_base_name(unit.file_name))))
+        emit_message(msg::illegal_unit_name, unit.real_module_name);
+    if (unit.module_name == "SYSTEM")
+        active_settings.set(ms_compile_system);
+}
+
+void parse_unit_header(tmodule& unit)
+{
+    if (active_settings.has(df_mac))
+        unit.mode_switch_allowed = false;
+    expect_token(tk_unit);
+    if (cur_token == tk_id)
+        name_unit(unit);
+    if (target_supports_exports())
+        active_export_library->prepare_exports(unit.real_module_name);
+    expect_token(tk_id);
+    expect_token(tk_semicolon);
+    expect_token(tk_interface);
+    close_module_header();
+
+    // The units that support a mode cannot be compiled with their own support.
+    if (unit.module_name == "OMNAR")
+        active_settings.mode_switches.remove(df_array_of_const);
+    if (unit.module_name == "DOVRIN")
+        active_settings.mode_switches.remove(df_mac);
+}
+
+void export_macros(tmodule& unit)
+{
+    unit.global_macro_symtable = tmacrosymtable::create(true);
+    for (tsym* macro : unit.local_macro_symtable->sym_list)
+        unit.global_macro_symtable->add_symbol(as<tmacro>(macro)->duplicate_macro());
+}
+
+// False when a second compilation has finished the unit.
+bool parse_interface(tmodule& unit)
+{
+    const bool is_system = active_settings.has(ms_compile_system);
+    emit_message(msg::loading_interface_units, unit.module_name);
+    parsing_interface = true;
+    // To other units a global table means a complete interface, so it is published only at the end.
+    tglobalsymtable* table = tglobalsymtable::create(unit.real_module_name, unit.map_index);
+    unit.local_symtable = table;
+    declare_module_name();
+    if (!add_default_units() || (!is_system && !parse_uses_clause()))
+        return false;
+    reset_used_unit_defs();
+    enter_used_units();
+
+    emit_message(msg::parsing_interface, unit.real_module_name);
+    scope_stack->push_table(table);
+    parse_interface_declarations();
+    scope_stack->pop_table(table);
+    unit.global_symtable = std::exchange(unit.local_symtable, nullptr);
+    if (active_settings.has(df_mac))
+        export_macros(unit);
+    stop_on_errors();
+
+    if (!is_system)
+        compute_interface_crc(unit);
+    unit.in_interface_part = false;
+    unit.interface_done = true;
+    reload_marked_units();
+    return unit.state != mls_compiled;
+}
+
+RoutinePtr parse_implementation_block(tmodule& unit)
+{
+    emit_message(msg::parsing_implementation, unit.module_name);
+    RoutinePtr routine = create_initialization_routine();
+    parse_routine_block(*routine);
+    unit.main_file_position = routine->info->entry_position;
+    return routine;
+}
+
+bool parse_implementation(tmodule& unit)
+{
+    const bool has_implementation = !(active_settings.has(df_mac) && accept_token(tk_end));
+    parsing_interface = false;
+    create_static_table();
+    if (has_implementation) {
+        expect_token(tk_implementation);
+        emit_message(msg::loading_implementation_units, unit.module_name);
+        if (!parse_uses_clause())
+            return false;
+    }
+    reset_used_unit_defs();
+    enter_used_units();
+    scope_stack->push_table(unit.global_symtable);
+    scope_stack->push_table(unit.local_symtable);
+
+    // Both routines are parsed before either is generated: only then is it known which globals they share.
+    RoutinePtr initialization = has_implementation ? parse_implementation_block(unit) : nullptr;
+    generate_specialised_method_bodies();
+    const bool has_managed_variables = has_managed_global_variables();
+    if (has_managed_variables && !unit.module_flags.has(uf_init)) {
+        generate_module_routine(std::move(initialization));
+        initialization = create_implicit_initialization();
+    }
+    RoutinePtr finalization = parse_finalization(has_managed_variables);
+    generate_module_routine(std::move(initialization));
+    generate_module_routine(std::move(finalization));
+
+    scope_stack->pop_table(unit.local_symtable);
+    scope_stack->pop_table(unit.global_symtable);
+    expect_token(tk_point);
+    return true;
+}
+
+void check_declarations(tmodule& unit)
+{
+    if (get_error_count() == 0) {
+        unit.global_symtable->check_forward_declarations();
+        unit.global_symtable->report_unused_private_members();
+        unit.global_symtable->drop_foreign_overloads();
+        check_static_table();
+    }
+    stop_on_errors();
+}
+
+void write_unit_data(tmodule& unit)
+{
+    for (tstoredsymtable* table : unit.own_tables())
+        generate_interface_wrappers(active_asm_data->lists[al_procedures], *table);
+    for (tstoredsymtable* table : unit.own_tables())
+        write_type_tables(*table);
+    write_threadvar_list();
+    generate_resource_strings();
+    if (active_settings.has(ms_debug_info))
+        active_debug_writer->write_module_debuginfo();
+    write_import_library();
+}
+
+void write_unit_output(tmodule& unit)
+{
+    if (module_has_code()) {
+        create_module_object();
+    } else {
+        unit.module_flags.add(uf_no_link);
+        unit.module_flags.remove(uf_has_debuginfo);
+    }
+    stop_on_errors();
+
+    const uint32_t promised_checksum = unit.module_interface_checksum;
+    write_unit_file(unit);
+    if (!active_settings.has(ms_compile_system) && unit.module_interface_checksum != promised_checksum)
+        emit_message(msg::interface_crc_changed, unit.ppu_file_name);
+}
+
+} // namespace
+
+void compile_unit()
+{
+    tmodule& unit = *active_module;
+    parse_unit_header(unit);
+    if (!parse_interface(unit) || !parse_implementation(unit))
+        return;
+    check_declarations(unit);
+    check_implicit_variants();
+    write_unit_data(unit);
+    write_unit_output(unit);
+    for (tstoredsymtable* table : unit.own_tables()) {
+        table->drop_foreign_overloads();
+        free_routine_local_tables(*table);
+    }
+    stop_on_errors();
+    emit_message(msg::finished_compiling_unit, unit.module_name);
+}

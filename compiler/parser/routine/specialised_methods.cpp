@@ -1,0 +1,72 @@
+// A generic's methods are read again among the names that were visible where the generic was written.
+#include "parser/routine/specialised_methods.h"
+
+#include "base/messages.h"
+#include "base/scoped_value.h"
+#include "parser/parser_base.h"
+#include "parser/routine/routine_body.h"
+#include "scanner/scanner.h"
+#include "symbols/module.h"
+
+namespace {
+
+TSymtablestack scopes_of_generic(const tobjectdef& specialisation)
+{
+    if (!specialisation.generic_def)
+        report_internal_error(200705151);
+    const tmodule* module = find_module_by_symtable(find_unit_symtable(specialisation.generic_def->owner));
+    if (!module)
+        report_internal_error(200705152);
+
+    TSymtablestack scopes;
+    // A unit that the generic's implementation uses has no table yet if it is itself still being loaded.
+    for (const tused_unit& use : module->uses_list)
+        if (use.module->global_symtable)
+            scopes.push_table(use.module->global_symtable);
+    for (TSymtable* table : module->own_tables())
+        scopes.push_table(table);
+    return scopes;
+}
+
+void specialise_method(tprocdef& method)
+{
+    const auto* generic = as<tprocdef>(method.generic_def);
+    if (!generic || generic->generic_tokens.empty()) {
+        emit_message_at(generic ? generic->file_pos : method.file_pos, msg::forward_not_solved,
+                        method.get_full_procedure_name());
+        return;
+    }
+    // A replay cannot be started on any token, and no other is right here.
+    if (cur_token != tk_point && cur_token != tk_finalization)
+        expect_token(tk_point);
+
+    const scoped_value position(active_file_position, generic->file_pos);
+    const scoped_value token_position(active_token_position, generic->file_pos);
+    active_scanner->start_replaying_tokens(generic->generic_tokens);
+    parse_routine_after_header(nullptr, method);
+}
+
+void specialise_methods(const tobjectdef& specialisation)
+{
+    TSymtablestack scopes = scopes_of_generic(specialisation);
+    const scoped_value generic_scopes(scope_stack, &scopes);
+    const std::vector<tdef*> members = specialisation.member_table->def_list;
+    for (tdef* member : members)
+        if (member->def_kind == dk_proc)
+            specialise_method(as<tprocdef>(*member));
+}
+
+} // namespace
+
+void generate_specialised_method_bodies()
+{
+    for (const TSymtable* table : active_module->own_tables()) {
+        for (const tsym* symbol : table->sym_list) {
+            if (symbol->sym_kind != symkind_type)
+                continue;
+            const tdef* type = as<ttypesym>(symbol)->type_def;
+            if (type->def_kind == dk_object && type->def_options.has(df_specialisation) && type->type_sym == symbol)
+                specialise_methods(as<tobjectdef>(*type));
+        }
+    }
+}
