@@ -116,6 +116,12 @@ void tabstractprocdef::write_signature(Tcompilerppufile& file, tprocoptionset op
         file.put_byte(0); // reserved
         file.put_byte(proc_kind);
         file.put_byte(calling_convention);
+        // Whether the body is stored is not known yet when a unit that this one's implementation uses records the sum.
+        const scoped_value only_summed(file.checksum_only, true);
+        file.put_normal_set(options - tprocoptionset{po_inline_info});
+    }
+    {
+        const auto unchecked = file.without_checksums();
         file.put_normal_set(options);
     }
     if (options.has(po_explicit_result_location))
