@@ -9,15 +9,13 @@ interface
 implementation
 
 {$ifdef WINCE}
-const
-  CLibrary = 'coredll';
+function Malloc(Size: LongInt): Pointer; cdecl; external 'coredll' name 'malloc';
+procedure Free(Block: Pointer); cdecl; external 'coredll' name 'free';
 {$else}
-const
-  CLibrary = 'c';
+{$linklib c}
+function Malloc(Size: LongInt): Pointer; cdecl; external name 'malloc';
+procedure Free(Block: Pointer); cdecl; external name 'free';
 {$endif}
-
-function Malloc(Size: LongInt): Pointer; cdecl; external CLibrary name 'malloc';
-procedure Free(Block: Pointer); cdecl; external CLibrary name 'free';
 
 type
   { Stands before the caller's bytes, and keeps them aligned to 8. }

@@ -89,8 +89,8 @@ NodePtr lower_currency_division(tmoddivnode& node)
 
 NodePtr call_division_helper(tmoddivnode& node, std::string_view signed_name, std::string_view unsigned_name)
 {
-    const std::string name = concat_text(
-        {node.kind == divn ? "vlt_div_" : "vlt_mod_", is_signed_def(node.left->result_def) ? signed_name : unsigned_name});
+    const std::string name = concat_text({node.kind == divn ? "vlt_div_" : "vlt_mod_",
+                                          is_signed_def(node.left->result_def) ? signed_name : unsigned_name});
     // The helpers take the divisor first.
     return with_result_def(helper_call(name, std::move(node.right), std::move(node.left)), node.result_def);
 }
@@ -184,8 +184,13 @@ NodePtr tshlshrnode::typecheck()
 {
     if (!typecheck_operands(*this))
         return nullptr;
-    if (is_constant_int_node(left) && is_constant_int_node(right))
-        return make_int_constant(shift(kind, ordinal_value(left), ordinal_value(right)));
+    if (is_constant_int_node(left) && is_constant_int_node(right)) {
+        tconstint value = ordinal_value(left);
+        // A cast keeps a small value's signed representation, yet QWord(1) shl 63 is not negative.
+        if (left->result_def == qword_def)
+            value.is_signed = false;
+        return make_int_constant(shift(kind, value, ordinal_value(right)));
+    }
     if (NodePtr call = try_binary_operator_overload(*this))
         return call;
 

@@ -203,9 +203,11 @@ void insert_result_variables(tprocdef& routine)
         routine.result_sym = tlocalvarsym::create("$result", pmk_value, routine.result_def, {vo_function_result});
         routine.local_table->add_symbol(routine.result_sym);
     }
-    // An operator's own name is no identifier; its key, which is in lower case, hides nothing.
-    insert_result_alias(routine, routine.result_name.empty() ? routine.proc_sym->declared_name : routine.result_name,
-                        {vo_function_result});
+    // An operator's own name is no identifier, and an alias under its key would hide the operator itself.
+    if (routine.proc_kind != pk_operator)
+        insert_result_alias(routine, routine.proc_sym->declared_name, {vo_function_result});
+    else if (!routine.result_name.empty())
+        insert_result_alias(routine, routine.result_name, {vo_function_result});
     if (active_settings.has(df_result))
         insert_result_alias(routine, "RESULT", {vo_function_result, vo_result_alias});
 }
