@@ -1,5 +1,5 @@
 // Each run-time error is reported, lets the finalisers run, and becomes the exit code. The argument picks the fault.
-// RUN: split-file %s %t && kvrarm -Tlinux -Sa faults.pp
+// RUN: split-file %s files && cd files && kvrarm -Tlinux -Sa faults.pp
 // RUN: for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 222 227; do \
 // RUN:   status=0; qemu-arm faults $code > out 2>&1 || status=$?; test $status = $code || exit 1; \
 // RUN:   FileCheck %s -DCODE=$code < out || exit 1; done
