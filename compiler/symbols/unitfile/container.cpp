@@ -59,6 +59,7 @@ void for_each_header_field(tunitfileheader& header, Transfer transfer)
     transfer(header.interface_checksum, 24);
     transfer(header.def_count, 28);
     transfer(header.sym_count, 32);
+    transfer(header.seal, 36);
     header.flags = tunitfileflags::from_bits(flags);
 }
 
@@ -89,6 +90,12 @@ bool tppufile::check_file_id() const
 int32_t tppufile::get_file_version() const
 {
     return parse_int32({header.version.data(), header.version.size()}).value_or(0);
+}
+
+uint32_t tppufile::compute_seal() const
+{
+    const std::string_view entries = std::string_view(bytes).substr(tunitfileheader::stored_size);
+    return update_crc32(0xFFFFFFFF, entries.data(), entries.size());
 }
 
 tunitentry tppufile::read_entry()
@@ -214,6 +221,7 @@ bool tppufile::write_header()
     if (checksum_only)
         return true;
     header.size = static_cast<uint32_t>(bytes.size() - tunitfileheader::stored_size);
+    header.seal = compute_seal();
     header.flags.add(uf_little_endian);
     std::ranges::copy(header.version, std::ranges::copy(header.id, bytes.begin()).out);
     for_each_header_field(header,

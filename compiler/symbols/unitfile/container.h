@@ -3,6 +3,10 @@
 // Two running CRC-32 checksums cover the data that is written while their switches are on. A unit records the
 // checksums of the units it uses, so what is left out of them can change without forcing a recompilation.
 //
+// Those two cannot reveal damage, since they skip much of the file. A third, the seal, covers every byte after the
+// header. The reader checks each count and reference, but an inline body or a signature can be well-formed and still be
+// nonsense to the passes that trust it.
+//
 // The whole file is held in memory, which makes every read a bounds check and a copy. A read that passes the end of
 // its entry yields zeros and sets `error`, which stays set.
 #pragma once
@@ -107,6 +111,7 @@ struct tunitfileheader {
     uint32_t interface_checksum = 0;
     uint32_t def_count = 0;
     uint32_t sym_count = 0;
+    uint32_t seal = 0; ///< 0 in a file that has none
 };
 
 class tppufile {
@@ -132,6 +137,7 @@ public:
     /// 0 when the version is not a number.
     int32_t get_file_version() const;
     size_t get_file_size() const { return bytes.size(); }
+    bool is_seal_broken() const { return header.seal != 0 && header.seal != compute_seal(); }
 
     /// Skips the rest of the current entry and starts the next one; `ue_invalid` when there is none.
     tunitentry read_entry();
@@ -207,6 +213,7 @@ private:
     uint64_t get_set_bits(size_t width);
     void put_integer(uint64_t value, size_t width);
     void start_entry();
+    uint32_t compute_seal() const;
 
     std::string bytes;
     size_t position = 0;    ///< of the next read

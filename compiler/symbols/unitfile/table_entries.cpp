@@ -116,6 +116,9 @@ void tstoredsymtable::read_table_entries(Tcompilerppufile& file)
     load_syms_from_unit_file(*this, file);
     if (!is_unit_level())
         return;
+    // Not before now, so that a stale file is recompiled and a foreign entry gets its own message.
+    if (table_kind == tabkind_global && file.is_seal_broken())
+        report_damaged_unit_file();
     resolve_table_unitrefs();
     if (has_type_cycle(*this))
         report_damaged_unit_file();
