@@ -140,15 +140,13 @@ void tnodearchive::write_record_head(const tnode* node)
 NodePtr tnodearchive::read_record_head()
 {
     if (file->get_byte() != record_marker)
-        report_internal_error(200208151);
+        report_damaged_unit_file();
     const auto kind = static_cast<tnodekind>(file->get_byte());
-    if (kind >= node_kind_count)
-        report_internal_error(200208152);
     if (kind == emptynode)
         return nullptr;
     const NodeFactory make = load_class(kind);
     if (!make)
-        report_internal_error(200208153);
+        report_damaged_unit_file();
     current_index = file->get_dword();
     NodePtr node = make();
     node->kind = kind;
@@ -245,9 +243,11 @@ void write_node_tree(Tcompilerppufile& file, tnode& root)
 NodePtr load_node_tree(Tcompilerppufile& file)
 {
     if (file.read_entry() != ue_node_tree)
-        emit_message(msg::ppu_read_error);
+        report_damaged_unit_file();
     NodePtr root;
     tnodearchive(tnodearchive::reading, &file).node(root);
+    if (!root)
+        report_damaged_unit_file();
     return root;
 }
 

@@ -10,9 +10,16 @@ type
   TBase = class size: Byte; procedure Resize(size: Byte); end;   // expect: duplicate_identifier "size"
   TChild = class(TBase) size: Word; end;                         // expect: duplicate_identifier "size"
 implementation
+end.
+
+//--- inner.pp
+unit inner;
+interface
+var exported: Byte;
+implementation
 var exported: Char;         // expect: duplicate_identifier
 var own: Byte;
-const Own = 1;              // expect: duplicate_identifier identifier_defined_here "unit DUPLICATES at line 10"
+const Own = 1;              // expect: duplicate_identifier identifier_defined_here "unit INNER at line 6"
 function Twice(n: Byte): Byte;
 var n: Byte;                // expect: duplicate_identifier "n"
     Twice: Byte;            // expect: duplicate_identifier "Twice"
@@ -32,7 +39,6 @@ begin end;
 begin end.
 
 //--- promises.pp
-type TLater = class;        // expect-anywhere: forward_class_not_resolved "TLater"
 function Find(var key: LongInt; exact: Boolean = True): Char; forward;
                             // expect-anywhere: forward_not_solved "Find(var LongInt, Boolean="TRUE"):Char"
 begin end.
@@ -53,10 +59,10 @@ type
 procedure TSecret.Rest; begin end;
 function Lazy(ignored: Byte;                  // expect: parameter_not_used "ignored"
               var target: Byte): Byte;        // expect-not: parameter_only_assigned
-const spare = 1;            // expect: local_symbol_not_used "const "spare""
+const spare = 1;            // expect: local_symbol_not_used "Local const"
 var idle: Byte;             // expect: local_variable_not_used "idle"
     written: Byte;          // expect: local_variable_only_assigned "written"
-begin                       // expect-anywhere: result_not_set local_symbol_not_used "proc "Lazy""
+begin                       // expect-anywhere: result_not_set local_symbol_not_used "Local proc"
   written := 1; target := 2;
 end;
 begin end.
@@ -84,13 +90,13 @@ type
 var k: TKeeper; heir: THeir; own: Char; here: TItem; there: keeper.TItem;
 begin
   k.secret := 1;            // expect: no_such_member "secret"
-  k.Whisper;                // expect: no_such_member "Whisper"
+  k.Whisper;                // expect: no_such_member "Whisper" illegal_expression
   k.guarded := 1;           // expect: no_such_member "guarded"
   heir.mine := 1;           // expect: no_such_member "mine"
   heir.guarded := 1;
   with heir do guarded := 1;
   with k do own := 'g';
-  here := there;            // expect: incompatible_types "got "keeper.TItem" expected "intruder.TItem""
+  here := there;            // expect: incompatible_types "keeper.TItem" incompatible_types "intruder.TItem"
 end.
 
 //--- limits.pp

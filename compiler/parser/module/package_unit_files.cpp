@@ -79,7 +79,7 @@ bool write_copy(tppufile& source, tppufile& copy, tmodule& package)
         return fail("Could not create : " + copy.file_name);
     if (!copy_entries(source, copy, package))
         return fail("No files to be linked found : " + name);
-    if (source.error)
+    if (source.error || source.is_seal_broken())
         return fail("Not a PPU File : " + name);
     copy.header = source.header;
     copy.header.flags.add({uf_in_library, uf_shared_linked});
