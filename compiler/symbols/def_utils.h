@@ -85,7 +85,6 @@ inline bool has_array_option(const tdef* def, tarrayoptions options)
 
 // clang-format off
 inline bool is_dynamic_array(const tdef* def)       { return has_array_option(def, {ao_dynamic}); }
-inline bool is_array_flag8(const tdef* def)         { return has_array_option(def, {ao_variant_elements}); }
 inline bool is_array_constructor(const tdef* def)   { return has_array_option(def, {ao_constructor}); }
 inline bool is_array_of_const(const tdef* def)      { return has_array_option(def, {ao_array_of_const}); }
 inline bool is_bitpacked_array(const tdef* def)     { return has_array_option(def, {ao_bitpacked}); }

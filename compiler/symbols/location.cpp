@@ -2,7 +2,7 @@
 
 #include "symbols/location.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/target_info.h"
@@ -91,15 +91,4 @@ tvaluelocation tparalocset::to_value_location() const
             std::swap(result.reg, result.reg_hi);
     }
     return result;
-}
-
-bool is_reordering_shuffle(const tmmshufflemap* map)
-{
-    return map && std::ranges::any_of(*map, [](uint8_t move) { return move >> 4 != (move & 15); });
-}
-
-void merge_shuffle_nibbles(tmmshufflemap& map)
-{
-    for (uint8_t& move : map)
-        move = static_cast<uint8_t>(move >> 4 | (move & 15));
 }

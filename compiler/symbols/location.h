@@ -65,26 +65,6 @@ constexpr tmemoryref symbol_reference(TAsmSymbol* symbol, int32_t offset = 0)
     return {.symbol = symbol, .offset = offset};
 }
 
-inline void reset_reference(tmemoryref& ref)
-{
-    ref = {};
-}
-
-inline void reset_reference_base(tmemoryref& ref, tregcode base, int32_t offset)
-{
-    ref = base_reference(base, offset);
-}
-
-inline void reset_reference_symbol(tmemoryref& ref, TAsmSymbol* symbol, int32_t offset)
-{
-    ref = symbol_reference(symbol, offset);
-}
-
-inline bool are_references_equal(const tmemoryref& a, const tmemoryref& b)
-{
-    return a == b;
-}
-
 constexpr tmemoryref copy_reference_aligned(tmemoryref source, uint8_t alignment)
 {
     source.alignment = alignment;
@@ -128,16 +108,6 @@ inline void reset_location(tvaluelocation& location, tlocationkind kind, tvalues
     location.size = size;
 }
 
-inline void copy_location(tvaluelocation& destination, const tvaluelocation& source)
-{
-    destination = source;
-}
-
-constexpr bool can_release_location_temps()
-{
-    return true;
-}
-
 /// One piece of a parameter: a register, or memory at `reg` + `reference_offset`.
 struct tparalocnode {
     tparalocnode* next = nullptr;
@@ -169,12 +139,3 @@ public:
 private:
     std::vector<std::unique_ptr<tparalocnode>> nodes;
 };
-
-/// The element moves of a vector operation; each byte holds two element indexes as nibbles.
-using tmmshufflemap = std::vector<uint8_t>;
-
-/// Stands for a plain scalar move.
-inline const tmmshufflemap scalar_shuffle;
-
-bool is_reordering_shuffle(const tmmshufflemap* map);
-void merge_shuffle_nibbles(tmmshufflemap& map);

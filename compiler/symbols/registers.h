@@ -62,11 +62,6 @@ constexpr tregnumber get_register_number(tregcode reg)
     return static_cast<tregnumber>(reg);
 }
 
-constexpr tregcode with_register_number(tregcode reg, tregnumber number)
-{
-    return make_register(get_register_class(reg), number, get_register_part(reg));
-}
-
 /// The name of a register that the back end's tables do not know, such as "ireg40d".
 std::string get_generic_register_name(tregcode reg);
 

@@ -14,11 +14,6 @@ struct tunitref {
     int32_t offset = -1;
 };
 
-inline void clear_unitref(tunitref& ref)
-{
-    ref = {};
-}
-
 /// Enters a loaded definition or symbol under its stored id, so that references can find it.
 void enter_loaded_def(tdef* def, uint32_t id, uint32_t id_count);
 void enter_loaded_symbol(tsym* sym, uint32_t id, uint32_t id_count);

@@ -99,6 +99,12 @@ begin
   here := there;            // expect: incompatible_types "keeper.TItem" incompatible_types "intruder.TItem"
 end.
 
+//--- no_cplusplus_name.pp
+type TPoint = record x: Byte end; PLoop = ^PLoop;
+procedure Plot(p: TPoint); cppdecl; external;   // expect: illegal_parameter_list
+procedure Spin(p: PLoop); cppdecl; external;    // expect: illegal_parameter_list
+begin end.
+
 //--- limits.pp
 type
   THalf = array[1..1500000000] of Byte;

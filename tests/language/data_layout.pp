@@ -18,6 +18,7 @@ type
   TByTwo = record a: Byte; b: LongInt; c: Word end;
 {$packrecords c}
   TLikeC = record a: Char; b: LongInt; c: Char end;
+  TDerivedLikeC = object(TBase) c: Byte end;
 {$packrecords default}
   TFourBytes = (one, two);
   TSmallSet = set of 0..7;
@@ -49,7 +50,8 @@ begin
   Show(SizeOf(c), c, c.b, c.c);                                       // CHECK-NEXT: 12 4 8
   Show(SizeOf(either), either, either.c, either.d);                   // CHECK-NEXT: 8 6 4
   Show(SizeOf(derived), derived, derived.b, derived.c);               // CHECK-NEXT: 12 4 8
-  WriteLn(SizeOf(TBase), ' ', SizeOf(TVirtual), ' ', TClassy.InstanceSize);   // CHECK-NEXT: 8 8 13
+  WriteLn(SizeOf(TBase), ' ', SizeOf(TVirtual), ' ', SizeOf(TDerivedLikeC), ' ', TClassy.InstanceSize);
+                                                                      // CHECK-NEXT: 8 8 12 13
 end;
 
 procedure BitFields;

@@ -90,7 +90,8 @@ tdef* make_distinct(tdef* type, const declared_identifier& name)
         return type;
     if (type->type_sym)
         type = type->get_copy();
-    if (is_implicit_pointer_object(type)) {
+    // The copy gets a VMT of its own, which is named after it.
+    if (type->def_kind == dk_object) {
         as<tobjectdef>(type)->object_name = name.key;
         as<tobjectdef>(type)->object_real_name = name.spelled;
     }

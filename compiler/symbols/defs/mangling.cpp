@@ -14,6 +14,8 @@
 #include "symbols/symbol.h"
 #include "symbols/symtable.h"
 
+#include <optional>
+
 namespace {
 
 constexpr size_t max_name_length = 255;
@@ -63,15 +65,17 @@ std::string with_signature(const std::string& base, const tprocdef& routine, siz
     return cut_to_limit(std::move(name));
 }
 
-std::string cplusplus_type_code(const tdef* def)
+/// Only ordinals and pointers to them have one.
+std::optional<std::string> cplusplus_type_code(const tdef* def)
 {
     static constexpr const char* ordinal_codes[] = {"",  "Uc", "Us", "Ui", "Ux", "Sc", "s", "i",
                                                     "x", "b",  "b",  "b",  "b",  "c",  "w", "x"};
     std::string code;
-    for (; def->def_kind == dk_pointer; def = as<tpointerdef>(def)->pointed_def)
+    // A pointer type can point at itself.
+    for (; def->def_kind == dk_pointer && code.size() < max_name_length; def = as<tpointerdef>(def)->pointed_def)
         code += 'P';
     if (def->def_kind != dk_ord)
-        report_internal_error(2103001);
+        return std::nullopt;
     return code + ordinal_codes[as<torddef>(def)->ord_kind];
 }
 
@@ -140,9 +144,14 @@ std::string tprocdef::get_cplusplus_mangled_name() const
     if (max_para_count == 0)
         return name + "v";
     for (const tparavarsym* parameter : para_list) {
+        if (parameter->var_options.has(vo_self))
+            continue;
+        const std::optional<std::string> code = cplusplus_type_code(parameter->var_type);
+        if (!code)
+            emit_message_at(parameter->decl_pos, msg::illegal_parameter_list);
         if (parameter->param_kind == pmk_var || parameter->param_kind == pmk_out)
             name += 'R';
-        name += cplusplus_type_code(parameter->var_type);
+        name += code.value_or("");
     }
     return name;
 }

@@ -104,8 +104,12 @@ void tobjectdef::insert_vmt_field()
 
 void tobjectdef::finish_layout()
 {
-    if (is_aligned_like_record())
-        member_table->align_record_size();
+    if (!is_aligned_like_record())
+        return;
+    // C layout pads for the fields that it has placed, which leaves out the parent's and the VMT pointer.
+    if (member_table->packing == packing_c)
+        member_table->padding_alignment = std::max(member_table->padding_alignment, member_table->field_alignment);
+    member_table->align_record_size();
 }
 
 void tobjectdef::check_forward_resolved()
@@ -286,7 +290,8 @@ void tobjectdef::read_from_unit_file(Tcompilerppufile& file)
         iid_text = file.get_shortstring();
     }
     if (can_implement_interfaces()) {
-        implemented_interfaces.resize(file.get_count(8));
+        constexpr size_t stored_entry_size = 8;
+        implemented_interfaces.resize(file.get_count(stored_entry_size));
         for (TImplementedInterface*& entry : implemented_interfaces) {
             entry = TImplementedInterface::create(nullptr);
             entry->interface_def_ref = file.get_unitref();
