@@ -14,6 +14,7 @@
 #include "nodes/variable_access.h"
 #include "parser/expression/expression.h"
 #include "parser/parser_base.h"
+#include "parser/types/declaration_state.h"
 #include "scanner/scanner.h"
 #include "symbols/base_types.h"
 #include "symbols/def_utils.h"
@@ -239,7 +240,8 @@ NodePtr parse_simple_statement()
 
     if (node->is(loadn, typeconvn, vecn, subscriptn, derefn))
         call_procvar_if_needed(node, false);
-    if (!may_stand_as_statement(*node))
+    // A member of a type parameter is an error node until the generic is specialised.
+    if (!may_stand_as_statement(*node) && !(parsing_generic && node->kind == errorn))
         emit_message(msg::illegal_expression);
     if (node->kind == calln)
         as<tcallnode>(*node).call_flags.remove(cnf_result_used);
