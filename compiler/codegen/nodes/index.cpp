@@ -69,10 +69,14 @@ class tcgvecnode : public tvecnode {
             select_bit_field(variable_part, constant_part - first_index());
         else
             select_element(variable_part, constant_part - first_index());
-        location.size = get_def_value_size(result_def);
+        // A conversion between equal types only changes `result_def`, but a bit field's sign is as declared.
+        location.size = get_def_value_size(has_bit_field_elements() ? array()->element_def : result_def);
     }
 
-    tarraydef* array() const { return has_def_kind(left->result_def, dk_array) ? as<tarraydef>(left->result_def) : nullptr; }
+    tarraydef* array() const
+    {
+        return has_def_kind(left->result_def, dk_array) ? as<tarraydef>(left->result_def) : nullptr;
+    }
 
     int32_t first_index() const
     {
@@ -107,7 +111,8 @@ class tcgvecnode : public tvecnode {
         if (is_counted_string(def) && flags.has(na_unique_index))
             report_internal_error(200304236);
         const tregcode elements = pointer_in_register(list, left->location);
-        location = memory_location(sz_none, base_reference(elements), left->location.loc == LOC_CREF ? LOC_CREF : LOC_REF);
+        location =
+            memory_location(sz_none, base_reference(elements), left->location.loc == LOC_CREF ? LOC_CREF : LOC_REF);
         if (is_counted_string(def) && active_settings.has(ls_range_checks))
             call_runtime(list, string_check_routine(def, "_CHECKZERO"), {elements});
     }
@@ -139,7 +144,8 @@ class tcgvecnode : public tvecnode {
         const bool has_fixed_bounds = array() && !is_special_array(def) && !has_array_option(def, {ao_from_pointer});
         if (has_fixed_bounds && right->kind == ordconstn) {
             if (!get_def_range(def).contains(ordinal_value(right)))
-                emit_codegen_message(active_settings.has(ls_range_checks) ? msg::constant_range_error : msg::constant_range_warning);
+                emit_codegen_message(active_settings.has(ls_range_checks) ? msg::constant_range_error
+                                                                          : msg::constant_range_warning);
             return;
         }
         if (!active_settings.has(ls_range_checks))
@@ -192,7 +198,8 @@ class tcgvecnode : public tvecnode {
         const auto length = static_cast<int32_t>(array()->get_element_packed_bit_size());
         const int32_t unit_bytes = length > 32 ? 1 : bitpacked_access_size(length);
         const int32_t unit_bits = 8 * unit_bytes;
-        tsubsetreference field{copy_reference_aligned(location.reference, 1), reg_none, 0, static_cast<uint8_t>(length)};
+        tsubsetreference field{copy_reference_aligned(location.reference, 1), reg_none, 0,
+                               static_cast<uint8_t>(length)};
 
         if (variable_part == reg_none) {
             const auto bit = static_cast<uint64_t>(constant_part * length);

@@ -128,10 +128,14 @@ class tcgsubscriptnode : public tsubscriptnode {
 
     const tabstractrecordsymtable& layout() const { return *as<tabstractrecordsymtable>(field_symbol->owner); }
 
+    bool is_packed_to_bits() const { return layout().is_bitpacked_table() && is_ordinal_def(field_symbol->var_type); }
+
+    // A conversion between equal types only changes `result_def`, but a bit field's width and sign are as declared.
+    const tdef* stored_def() const { return is_packed_to_bits() ? field_symbol->var_type : result_def; }
+
     int64_t bit_length() const
     {
-        const bool packed_to_bits = layout().is_bitpacked_table() && is_ordinal_def(result_def);
-        return packed_to_bits ? result_def->get_packed_bit_size() : int64_t{8} * result_def->get_size();
+        return is_packed_to_bits() ? stored_def()->get_packed_bit_size() : int64_t{8} * result_def->get_size();
     }
 
     bool stays_in_register() const
@@ -142,7 +146,7 @@ class tcgsubscriptnode : public tsubscriptnode {
 
     void select_in_register()
     {
-        const tvaluesize size = get_def_value_size(result_def);
+        const tvaluesize size = get_def_value_size(stored_def());
         const auto length = static_cast<uint8_t>(bit_length());
         if (in_register(location) && length == 8 * value_size_bytes(location.size) &&
             (length == 32 || size == location.size)) {
@@ -163,7 +167,7 @@ class tcgsubscriptnode : public tsubscriptnode {
 
     void select_in_memory()
     {
-        location.size = get_def_value_size(result_def);
+        location.size = get_def_value_size(stored_def());
         tmemoryref& ref = location.reference;
         const int32_t offset = field_symbol->field_offset;
         if (!layout().is_bitpacked_table()) {

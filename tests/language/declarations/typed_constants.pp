@@ -62,21 +62,21 @@ type
   TThree = bitpacked array[0..2] of 0..7;
   TWide = bitpacked array[0..1] of 0..$FFFFFF;
   TMixed = bitpacked record
-    a: 0..7; b: Boolean; big: Int64; c: (c0, c1, c2); inner: TThree; d: 0..1023;
+    a: 0..7; b: Boolean; big: Int64; c: (c0, c1, c2); inner: TThree; d: 0..$FFFFF; e: Boolean;
   end;
 const
   pair: record bits: bitpacked array[0..1] of 0..7; next: Byte end = (bits: (5, 2); next: 99);
   three: TThree = (1, 2, 3);
   wide: TWide = ($123456, $ABCDEF);
-  mixed: TMixed = (a: 5; b: True; big: $F0000001; c: c2; inner: (7, 0, 7); d: 1000);
+  mixed: TMixed = (a: 5; b: True; big: $F0000001; c: c2; inner: (7, 0, 7); d: 1000000; e: True);
 var m: TMixed;
 begin
   WriteLn(pair.bits[0], pair.bits[1], pair.next, SizeOf(pair));         // CHECK-NEXT: 52992
   WriteLn(PByte(@three)[0], ' ', PByte(@three)[1]);                     // CHECK-NEXT: 209 0
   WriteLn(SizeOf(wide), ' ', wide[0] = $123456, wide[1] = $ABCDEF);     // CHECK-NEXT: 6 TRUETRUE
   FillChar(m, SizeOf(m), 0);
-  m.a := 5; m.b := True; m.big := $F0000001; m.c := c2; m.inner[0] := 7; m.inner[2] := 7; m.d := 1000;
-  WriteLn(Same(m, mixed, SizeOf(m)), ' ', mixed.big, ' ', mixed.d);     // CHECK-NEXT: TRUE 4026531841 1000
+  m.a := 5; m.b := True; m.big := $F0000001; m.c := c2; m.inner[0] := 7; m.inner[2] := 7; m.d := 1000000; m.e := True;
+  WriteLn(Same(m, mixed, SizeOf(m)), ' ', mixed.big, ' ', mixed.d);     // CHECK-NEXT: TRUE 4026531841 1000000
 end;
 
 procedure Variants;
