@@ -4,6 +4,7 @@
 
 The CHECK lines come from the program unless --check names another file. They see standard output followed by standard
 error, which all the ways must also agree on, addresses aside. --skip and --only take beginnings of the names below.
+A program too large for the GameBoy Advance, or that needs files, is not run on the Nintendo DS either.
 """
 import argparse
 import pathlib
@@ -20,6 +21,7 @@ WAYS = {
     "linux-fpa-O2": ("-Tlinux -CfFPA -O2", "", "qemu-arm"),
     "gba": ("-Tgba", ".gba", "run-gba"),
     "gba-O2": ("-Tgba -O2", ".gba", "run-gba"),
+    "nds-O2": ("-Tnds -O2", ".nds", "run-nds"),
 }
 
 
@@ -50,6 +52,8 @@ def main():
     parser.add_argument("--only", type=lambda ways: tuple(ways.split(",")), default="")
     arguments, options = parser.parse_known_args()
 
+    if "gba" in arguments.skip:
+        arguments.skip += ("nds",)
     ways = [way for way in WAYS if way.startswith(arguments.only) and not way.startswith(arguments.skip)]
     expected = output_of(ways[0], arguments.program, options, arguments.exit)
     checked = run(["FileCheck", arguments.check or arguments.program], input=expected)

@@ -52,14 +52,25 @@ int fail(const char* reason)
     return harness_failure;
 }
 
+// Unicorn's ARM946 lacks the registers that place the tightly coupled memories; the map above has them in place.
+bool places_coupled_memory(uc_engine* engine, uint32_t address)
+{
+    uint32_t instruction = 0;
+    uc_mem_read(engine, address, &instruction, sizeof instruction);
+    return (instruction & 0xFFFF0FDF) == 0xEE090F11; // mcr p15, 0, rN, c9, c1, 0 or 1
+}
+
 int run_until_stopped(uc_engine* engine, uint32_t address)
 {
     for (int slice = 0; slice < slice_limit; ++slice) {
-        if (uc_err error = uc_emu_start(engine, address, 0, 0, instructions_per_slice))
-            return fail(uc_strerror(error));
-        if (read_register(engine, UC_ARM_REG_R1) == halt_mark)
-            return static_cast<int>(read_register(engine, UC_ARM_REG_R0) & 0xFF);
+        const uc_err error = uc_emu_start(engine, address, 0, 0, instructions_per_slice);
         address = read_register(engine, UC_ARM_REG_PC);
+        if (error == UC_ERR_INSN_INVALID && places_coupled_memory(engine, address))
+            address += 4;
+        else if (error)
+            return fail(uc_strerror(error));
+        else if (read_register(engine, UC_ARM_REG_R1) == halt_mark)
+            return static_cast<int>(read_register(engine, UC_ARM_REG_R0) & 0xFF);
     }
     return fail("the program is still running");
 }
