@@ -126,13 +126,13 @@ void targumentplacer::place_on_stack(tparalocset& place, tvaluesize size, int32_
 
 } // namespace
 
-// A record of one field comes back like that field.
+// A record of one field comes back like that field, unless bit packing has left it a size that no register has.
 bool tarmparamanager::result_in_hidden_param(tdef* def, tcallingconvention convention)
 {
     if (def->def_kind != dk_record)
         return tparamanager::result_in_hidden_param(def, convention);
     const tsymbollist& members = as<trecorddef>(def)->member_table->sym_list;
-    if (members.size() != 1 || !members[0]->is_variable())
+    if (members.size() != 1 || !members[0]->is_variable() || value_size_for_bytes(def->get_size()) == sz_none)
         return true;
     return result_in_hidden_param(as<tabstractvarsym>(members[0])->var_type, convention);
 }

@@ -196,8 +196,17 @@ tregcode pointer_in_register(TAsmList& list, const tvaluelocation& location)
     if (!in_memory(location))
         return code_generator->location_in_new_reg(list, sz_32, location);
     const tregcode pointer = code_generator->ref_in_new_reg(list, sz_32, location.reference);
-    temp_manager->free_location_temp(list, location);
+    if (!temp_manager->is_typed_temp(location.reference))
+        temp_manager->free_location_temp(list, location);
     return pointer;
+}
+
+tvaluelocation pointer_in_new_register(TAsmList& list, const tvaluelocation& location)
+{
+    const tvaluelocation pointer = register_location(sz_32, pointer_in_register(list, location));
+    if (location.loc != LOC_CREG)
+        return pointer;
+    return register_location(sz_32, code_generator->location_in_new_reg(list, sz_32, pointer));
 }
 
 void add_index_register(TAsmList& list, tmemoryref& reference, tregcode index)
@@ -210,6 +219,12 @@ void add_index_register(TAsmList& list, tmemoryref& reference, tregcode index)
         reference = copy_reference_aligned(base_reference(code_generator->address_in_new_reg(list, reference)),
                                            reference.alignment);
     reference.index = index;
+}
+
+tvaluesize bit_field_value_size(tdef* def)
+{
+    const tvaluesize size = get_def_value_size(def);
+    return is_ordinal_def(def) && !get_def_range(def).low.is_negative() ? unsigned_value_size(size) : size;
 }
 
 void subtract_set_base(TAsmList& list, tvaluelocation& location, int32_t base)

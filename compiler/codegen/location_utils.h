@@ -25,10 +25,16 @@ void release_location(TAsmList& list, const tvaluelocation& location);
 
 // The memory of the data; with `load_address` the location holds a pointer to it.
 tmemoryref get_location_data_ref(TAsmList& list, const tvaluelocation& location, bool load_address);
-// A register, only to be read, that holds the pointer which the location holds. Releases the location's temporary.
+// A register, only to be read, that holds the pointer which the location holds. Releases the location's temporary,
+// unless that is a managed one: its next user would free what the pointer aims at.
 tregcode pointer_in_register(TAsmList& list, const tvaluelocation& location);
+// The same in a register that may be changed.
+tvaluelocation pointer_in_new_register(TAsmList& list, const tvaluelocation& location);
 // Adds the value of a register, which is only read, to an address.
 void add_index_register(TAsmList& list, tmemoryref& reference, tregcode index);
+
+// A bit field has a sign bit only if its type has negative values, whatever the type's own size says.
+tvaluesize bit_field_value_size(tdef* def);
 
 // For an element in a register.
 void subtract_set_base(TAsmList& list, tvaluelocation& location, int32_t base);

@@ -28,9 +28,9 @@ void tcgaddnode::generate_code()
         return is_comparison() ? generate_cmp_float() : generate_add_float();
     if (is(andn, orn) && is_boolean_def(def) && is_boolean_def(right->result_def) && evaluates_lazily())
         return generate_lazy_boolean();
-    if (def->def_kind == dk_ord && def->get_size() == 8)
-        return is_comparison() ? generate_cmp_int64() : generate_add_int64();
-    return is_comparison() ? generate_cmp_ordinal() : generate_add_ordinal();
+    if (!is_comparison())
+        return generate_add_ordinal();
+    return def->def_kind == dk_ord && def->get_size() == 8 ? generate_cmp_int64() : generate_cmp_ordinal();
 }
 
 void tcgaddnode::generate_operands()
@@ -87,49 +87,46 @@ bool tcgaddnode::checks_overflow() const
 
 void tcgaddnode::generate_add_ordinal()
 {
-    TAsmList& list = code_list();
     generate_operands();
     if (kind == subn)
         unswap_operands();
     force_operands_into_registers(kind != subn, true);
     set_result_register_location();
 
-    const bool checked = checks_overflow();
-    tvaluelocation overflow;
-    if (right->location.loc == LOC_CONST)
-        code_generator->op_const_reg_reg_checked(list, operation(), location.size, low_word(right->location.value),
-                                                 left->location.reg, location.reg, checked, overflow);
-    else
-        code_generator->op_reg_reg_reg_checked(list, operation(), location.size, right->location.reg,
-                                               left->location.reg, location.reg, checked, overflow);
-    if (checked)
-        code_generator->emit_overflow_check_for_location(list, location, result_def, overflow);
+    const tvaluelocation overflow = needs_register_pair(location.size) ? emit_pair_operation() : emit_word_operation();
+    if (checks_overflow())
+        code_generator->emit_overflow_check_for_location(code_list(), location, result_def, overflow);
 }
 
-void tcgaddnode::generate_add_int64()
+tvaluelocation tcgaddnode::emit_word_operation() const
+{
+    const tvaluelocation& second = right->location;
+    tvaluelocation overflow;
+    if (second.loc == LOC_CONST)
+        code_generator->op_const_reg_reg_checked(code_list(), operation(), location.size, low_word(second.value),
+                                                 left->location.reg, location.reg, checks_overflow(), overflow);
+    else
+        code_generator->op_reg_reg_reg_checked(code_list(), operation(), location.size, second.reg, left->location.reg,
+                                               location.reg, checks_overflow(), overflow);
+    return overflow;
+}
+
+tvaluelocation tcgaddnode::emit_pair_operation() const
 {
     if (kind == muln)
         report_internal_error(200109051);
-    TAsmList& list = code_list();
-    generate_operands();
-    if (kind == subn)
-        unswap_operands();
-    force_operands_into_registers(kind != subn, true);
-    set_result_register_location();
-
-    const bool checked = checks_overflow();
     const tregister64 first = register_pair_of(left->location);
     const tregister64 result = register_pair_of(location);
+    const tvaluelocation& second = right->location;
     tvaluelocation overflow;
-    if (right->location.loc == LOC_CONST)
-        code_generator64->op64_const_reg64_reg64_checked(list, operation(), location.size, right->location.value, first,
-                                                         result, checked, overflow);
+    if (second.loc == LOC_CONST)
+        code_generator64->op64_const_reg64_reg64_checked(code_list(), operation(), location.size, second.value, first,
+                                                         result, checks_overflow(), overflow);
     else
-        code_generator64->op64_reg64_reg64_reg64_checked(list, operation(), location.size,
-                                                         register_pair_of(right->location), first, result, checked,
+        code_generator64->op64_reg64_reg64_reg64_checked(code_list(), operation(), location.size,
+                                                         register_pair_of(second), first, result, checks_overflow(),
                                                          overflow);
-    if (checked)
-        code_generator->emit_overflow_check_for_location(list, location, result_def, overflow);
+    return overflow;
 }
 
 void tcgaddnode::generate_lazy_boolean()

@@ -29,8 +29,10 @@ private:
     void make_set_of_element();
     void complement_right_operand();
     void generate_lazy_boolean();
-    void generate_add_int64();
     void generate_add_ordinal();
+    // Both return where overflow shows.
+    tvaluelocation emit_word_operation() const;
+    tvaluelocation emit_pair_operation() const;
 
     tcgoperation operation() const;
     bool checks_overflow() const;

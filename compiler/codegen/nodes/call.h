@@ -16,6 +16,7 @@ public:
 
 private:
     bool is_passed_by_address(tcallingconvention convention) const;
+    bool needs_aligned_copy() const;
     void release_out_value();
     void pass_address_param_of_node();
     void pass_value_param();

@@ -96,8 +96,23 @@ bool tcgcallparanode::is_passed_by_address(tcallingconvention convention) const
 
 void tcgcallparanode::pass_address_param_of_node()
 {
-    force_location_into_memory(code_list(), left->location);
-    code_generator->pass_address_param(code_list(), left->location.reference, temp_param_location);
+    TAsmList& list = code_list();
+    tvaluelocation& value = left->location;
+    force_location_into_memory(list, value);
+    if (needs_aligned_copy()) {
+        const tvaluelocation copy =
+            memory_location(value.size, temp_manager->get_temp(list, left->result_def->get_size()));
+        move_value(list, left->result_def, std::exchange(value, copy), copy);
+    }
+    code_generator->pass_address_param(list, value.reference, temp_param_location);
+}
+
+// The callee takes its copy of a value parameter in units as large as the type allows, which a packed field may not.
+bool tcgcallparanode::needs_aligned_copy() const
+{
+    const tdef* declared = symbol->var_type;
+    return symbol->param_kind == pmk_value && !symbol->is_hidden() && left->location.reference.alignment == 1 &&
+           !is_special_array(declared) && declared->def_kind != dk_formal && declared->get_alignment() > 1;
 }
 
 void tcgcallparanode::pass_value_param()

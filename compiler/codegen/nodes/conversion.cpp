@@ -94,7 +94,8 @@ void tcgtypeconvnode::take_operand_as(tvaluesize size)
             location.reference = offset_by(location.reference, old_bytes - bytes);
         location.size = size;
     } else if (location.loc == LOC_CONST && bytes == old_bytes) {
-        location = const_location(size, needs_register_pair(size) ? location.value : extended_value(location.value, size));
+        location =
+            const_location(size, needs_register_pair(size) ? location.value : extended_value(location.value, size));
     } else if (size != location.size) {
         force_location_into_register(code_list(), location, size, true);
     }
@@ -144,8 +145,7 @@ void tcgtypeconvnode::generate_cstring_2_pchar()
 void tcgtypeconvnode::generate_ansistring_2_pchar()
 {
     TAsmList& list = code_list();
-    location = left->location;
-    force_location_into_register(list, location, sz_32, false);
+    location = pointer_in_new_register(list, left->location);
     TAsmLabel* done = new_jump_label();
     code_generator->cmp_const_reg_jump(list, sz_32, cmp_ne, 0, location.reg, done);
     code_generator->load_address_into_reg(list, empty_c_string(), location.reg);
@@ -206,8 +206,7 @@ void tcgtypeconvnode::generate_class_2_intf()
         report_internal_error(2002081301);
 
     TAsmList& list = code_list();
-    location = left->location;
-    force_location_into_register(list, location, sz_32, false);
+    location = pointer_in_new_register(list, left->location);
     TAsmLabel* done = new_jump_label();
     code_generator->cmp_const_reg_jump(list, sz_32, cmp_eq, 0, location.reg, done);
     if (entry->entry_type == standard_interface_entry)

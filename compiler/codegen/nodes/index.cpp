@@ -69,8 +69,6 @@ class tcgvecnode : public tvecnode {
             select_bit_field(variable_part, constant_part - first_index());
         else
             select_element(variable_part, constant_part - first_index());
-        // A conversion between equal types only changes `result_def`, but a bit field's sign is as declared.
-        location.size = get_def_value_size(has_bit_field_elements() ? array()->element_def : result_def);
     }
 
     tarraydef* array() const
@@ -187,6 +185,7 @@ class tcgvecnode : public tvecnode {
     void select_element(tregcode variable_part, int64_t constant_part)
     {
         const int32_t stride = get_mul_size();
+        location.size = get_def_value_size(result_def);
         location.reference = offset_by(location.reference, constant_part * stride);
         if (variable_part != reg_none)
             add_index_register(code_list(), location.reference, computed(variable_part, op_signed_mul, stride));
@@ -213,6 +212,8 @@ class tcgvecnode : public tvecnode {
             field.bit_index_register = computed(bit, op_and, unit_bits - 1);
         }
         location.loc = location.loc == LOC_CREF ? LOC_CSSETREF : LOC_SSETREF;
+        // A conversion between equal types only changes `result_def`, but a bit field's sign is as declared.
+        location.size = bit_field_value_size(array()->element_def);
         location.sset_reference = field;
     }
 };

@@ -106,13 +106,27 @@ class tcgloadnode : public tloadnode {
         location = memory_location(sz_64, pair, LOC_CREF);
 
         generate_node_code(left);
-        if (is_object(left->result_def) && !in_memory(left->location))
-            report_internal_error(200304234);
-        const tregcode self = is_object(left->result_def)
-                                  ? code_generator->address_in_new_reg(list, left->location.reference)
-                                  : pointer_in_register(list, left->location);
+        const tregcode self = load_self(list);
         code_generator->store_reg_to_ref(list, sz_32, sz_32, self, offset_by(pair, method_pointer_self_offset));
         code_generator->store_reg_to_ref(list, sz_32, sz_32, method_address(list, self), pair);
+    }
+
+    bool self_is_vmt() const
+    {
+        return left->result_def->def_kind == dk_classref ||
+               (is_class(left->result_def) && routine->proc_options.has(po_class_method));
+    }
+
+    // A class method expects the class, also when it is named through an instance.
+    tregcode load_self(TAsmList& list) const
+    {
+        if (is_class(left->result_def) && self_is_vmt())
+            return load_vmt_of_instance(list, as<tobjectdef>(left->result_def), left->location);
+        if (!is_object(left->result_def))
+            return pointer_in_register(list, left->location);
+        if (!in_memory(left->location))
+            report_internal_error(200304234);
+        return code_generator->address_in_new_reg(list, left->location.reference);
     }
 
     tregcode method_address(TAsmList& list, tregcode self) const
@@ -122,9 +136,8 @@ class tcgloadnode : public tloadnode {
 
         const tobjectdef& owner = *routine->owner_class;
         const tregcode vmt =
-            left->result_def->def_kind == dk_classref
-                ? self
-                : code_generator->ref_in_new_reg(list, sz_32, base_reference(self, owner.vmt_pointer_offset));
+            self_is_vmt() ? self
+                          : code_generator->ref_in_new_reg(list, sz_32, base_reference(self, owner.vmt_pointer_offset));
         return code_generator->ref_in_new_reg(list, sz_32,
                                               base_reference(vmt, owner.get_vmt_method_offset(routine->index_number)));
     }

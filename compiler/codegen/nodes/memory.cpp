@@ -131,7 +131,7 @@ class tcgsubscriptnode : public tsubscriptnode {
     bool is_packed_to_bits() const { return layout().is_bitpacked_table() && is_ordinal_def(field_symbol->var_type); }
 
     // A conversion between equal types only changes `result_def`, but a bit field's width and sign are as declared.
-    const tdef* stored_def() const { return is_packed_to_bits() ? field_symbol->var_type : result_def; }
+    tdef* stored_def() const { return is_packed_to_bits() ? field_symbol->var_type : result_def; }
 
     int64_t bit_length() const
     {
@@ -162,7 +162,7 @@ class tcgsubscriptnode : public tsubscriptnode {
         const int32_t start = field_symbol->field_offset * (layout().is_bitpacked_table() ? 1 : 8);
         field.start_bit += target_is_big_endian() ? field.bit_length - length - start : start;
         field.bit_length = length;
-        location.size = size;
+        location.size = bit_field_value_size(stored_def());
     }
 
     void select_in_memory()
@@ -182,6 +182,7 @@ class tcgsubscriptnode : public tsubscriptnode {
             location.sset_reference = {ref, reg_none, static_cast<uint8_t>(offset % 8),
                                        static_cast<uint8_t>(bit_length())};
             location.loc = location.loc == LOC_CREF ? LOC_CSSETREF : LOC_SSETREF;
+            location.size = bit_field_value_size(stored_def());
         }
     }
 };

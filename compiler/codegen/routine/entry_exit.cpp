@@ -63,6 +63,8 @@ const tabstractnormalvarsym* variable_to_return(const tprocdef& routine)
 // Each register is reserved only when it is written, so that the value may have been in it all along.
 void load_int_result(TAsmList& list, tvaluelocation value, const tvaluelocation& result)
 {
+    if (in_fpu_register(value)) // the softfloat convention on a processor with an FPU
+        force_location_into_memory(list, value);
     code_generator->alloc_cpu_register(list, result.reg);
     if (result.reg_hi != reg_none) {
         code_generator64->load_location_low_half_into_reg(list, value, result.reg);

@@ -7,6 +7,7 @@
 #include "codegen/location_utils.h"
 #include "codegen/routine/variables.h"
 #include "codegen/temps.h"
+#include "codegen/value_copy.h"
 #include "symbols/def_utils.h"
 #include "symbols/param_manager.h"
 #include "symbols/procinfo.h"
@@ -128,10 +129,8 @@ void copy_into_frame(TAsmList& list, tparavarsym& parameter)
         code_generator->assign_shortstring(list, original, copy, size - 1);
     else if (type->def_kind == dk_variant)
         code_generator->copy_variant(list, original, copy);
-    else if (type->get_alignment() < target_pointer_size)
-        code_generator->copy_memory_block_unaligned(list, original, copy, size);
     else
-        code_generator->copy_memory_block(list, original, copy, size);
+        move_value(list, type, memory_location(sz_none, original), memory_location(sz_none, copy));
 
     if (parameter.location.loc == LOC_REF)
         temp_manager->unget_local_var_temp(list, parameter.location.reference);
