@@ -22,6 +22,8 @@ WAYS = {
     "gba": ("-Tgba", ".gba", "run-gba"),
     "gba-O2": ("-Tgba -O2", ".gba", "run-gba"),
     "nds-O2": ("-Tnds -O2", ".nds", "run-nds"),
+    "wince": ("", ".exe", "run-wince"),
+    "wince-internal": ("-Apecoffwince -O2", ".exe", "run-wince"),
 }
 
 

@@ -98,6 +98,13 @@ int64_t current_unix_time()
     return std::time(nullptr);
 }
 
+int64_t current_local_time()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    return localtime_r(&now, &parts) ? now + parts.tm_gmtoff : now;
+}
+
 std::string current_time_string()
 {
     return format_time(current_unix_time(), "%H:%M:%S");

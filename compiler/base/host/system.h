@@ -26,6 +26,8 @@ std::string file_time_to_string(int32_t time); ///< Both; "Not Found" for -1.
 double seconds_since_midnight();
 /// Seconds since 1970.
 int64_t current_unix_time();
+/// The same, as if local time were UTC.
+int64_t current_local_time();
 
 void write_console(std::string_view text);
 void write_console_line(std::string_view text);

@@ -32,6 +32,7 @@ std::string linux_script(bool eabi);
 std::string gba_script();
 std::string nds_arm9_script();
 std::string nds_arm7_script();
+std::string wince_script();
 
 /// The output sections for stabs and DWARF, which have no address.
 extern const std::string_view debug_sections_script;

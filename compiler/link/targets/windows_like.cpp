@@ -1,4 +1,7 @@
 // WinCE and Symbian OS, whose programs are PE images and whose files are named as on Windows.
+#include "link/pe/export_table.h"
+#include "link/pe/import_tables.h"
+#include "link/pe/linkers.h"
 #include "link/targets/targets.h"
 #include "link/windows_resources.h"
 
@@ -18,8 +21,16 @@ ttargetinfo windows_like_target(ttargetid id, std::string name, std::string shor
             .shared_c_lib_prefix = "",
             .newline = "\r\n",
             .dir_sep = '\\',
+            .internal_linker_class = internal_pe_linker_class(),
             .script_kind = script_dos,
             .alignment = word_alignment};
+}
+
+void register_with_dll_support(const ttargetinfo& target)
+{
+    register_import_library_class(target.system, factory<timportlib()>::of<TImportLibWin>());
+    register_export_library_class(target.system, factory<texportlib()>::of<TExportLibWin>());
+    register_target(target);
 }
 
 } // namespace
@@ -31,7 +42,9 @@ void register_wince_target()
     target.extra_defines = "UNDER_CE;WINDOWS;UNICODE";
     target.archiver = archiver_gnu_scripted;
     target.res_compiler = rescompiler_wince_windres;
-    register_target(target);
+    target.external_linker_class = external_pe_linker_class();
+    register_with_dll_support(target);
+    register_pecoff_assembler();
 
     register_resource_compiler({.id = rescompiler_wince_windres,
                                 .res_bin = "windres",
@@ -48,5 +61,5 @@ void register_symbian_target()
     target.env_unit_path = "SYMBIANUNITS";
     target.extra_defines = "SYMBIAN";
     target.c_prefix = "_";
-    register_target(target);
+    register_with_dll_support(target);
 }
