@@ -31,15 +31,14 @@ NodePtr load_hidden_symbol(std::string_view name, enum_set<tnodeattribute> flags
     return typechecked(std::move(load));
 }
 
-// The instance was allocated by this constructor if it was called with a VMT, for which 1 has been left.
+// In an inherited call `vmt` is nil, and the instance is the caller's business.
 NodePtr free_own_instance(tobjectdef* object)
 {
     tsym* release = find_class_member(object, "FREEINSTANCE");
     if (!release || release->sym_kind != symkind_proc)
         report_internal_error(200305108);
     NodePtr exists = taddnode::create(unequaln, load_self_pointer_node(), tnilnode::create());
-    NodePtr is_own = taddnode::create(equaln, ttypeconvnode::create(load_vmt_node(), void_pointer_def),
-                                      make_untyped_pointer_constant(1));
+    NodePtr is_own = taddnode::create(unequaln, as_untyped_pointer(load_vmt_node()), tnilnode::create());
     NodePtr call = tcallnode::create(nullptr, as<tprocsym>(release), release->owner, make_self_load_node());
     return tifnode::create(taddnode::create(andn, std::move(exists), std::move(is_own)), std::move(call));
 }

@@ -14,6 +14,10 @@ _start:
         .byte   -(0x96 + 0x19) & 0xFF   @ check sum
         .space  2
 
+@ Where an image sent over the link cable would start. Without this jump back, mGBA may take a cartridge of up to 256 KB
+@ for such an image and load it into RAM.
+        b       _start
+
 start_up:
         set_stack IRQ_MODE, __sp_irq
         set_stack SYSTEM_MODE, __sp_usr
