@@ -111,7 +111,10 @@ void transfer_operand(Archive& io, auto& operand)
         io.byte(local.local_scale);
         return io.byte(local.local_get_offset);
     }
-    default: report_internal_error(is_reading<Archive> ? 2007010210 : 2007010211);
+    default:
+        if (is_reading<Archive>)
+            report_damaged_unit_file();
+        report_internal_error(2007010211);
     }
 }
 
@@ -168,7 +171,9 @@ void transfer(auto& io, auto& item)
     case tk_real_128bit: return io.real(as<tai_real_128bit>(item).value);
     case tk_comp_64bit: return io.int64(as<tai_comp_64bit>(item).value);
     case tk_cutobject: return io.byte(as<tai_cutobject>(item).cut_place, cut_trailer);
-    case tk_regalloc: io.dword(as<tai_regalloc>(item).reg); return io.byte(as<tai_regalloc>(item).alloc_kind, rae_resize);
+    case tk_regalloc:
+        io.dword(as<tai_regalloc>(item).reg);
+        return io.byte(as<tai_regalloc>(item).alloc_kind, rae_resize);
     case tk_tempalloc:
         io.dword(as<tai_tempalloc>(item).temp_offset);
         io.dword(as<tai_tempalloc>(item).temp_size);
@@ -214,15 +219,15 @@ void write_tai_to_unit(Tcompilerppufile& file, const tai* item)
 TaiPtr load_tai_from_unit(Tcompilerppufile& file)
 {
     if (file.get_byte() != item_mark)
-        report_internal_error(200208181);
+        report_damaged_unit_file();
     const auto kind = static_cast<ttaikind>(file.get_byte());
     if (kind == ttaikind::tk_none)
         return nullptr;
     if (kind > ttaikind::tk_marker)
-        report_internal_error(200208182);
+        report_damaged_unit_file();
     TaiPtr item = create_blank_item(kind);
     if (!item)
-        report_internal_error(200208183);
+        report_damaged_unit_file();
     titemreader reader{file};
     transfer(reader, *item);
     return item;

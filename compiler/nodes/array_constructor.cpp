@@ -66,7 +66,7 @@ NodePtr tarrayconstructorrangenode::first_pass()
 
 tarrayconstructornode::~tarrayconstructornode()
 {
-    while (right)
+    while (right && right->kind == arrayconstructn) // a damaged unit file can end the chain with something else
         right = std::move(next()->right);
 }
 

@@ -133,7 +133,7 @@ bool discards_function_result(const tnode& node)
 
 tstatementnode::~tstatementnode()
 {
-    while (right)
+    while (right && right->kind == statementn) // a damaged unit file can end the list with something else
         right = std::move(next()->right);
 }
 
@@ -145,8 +145,8 @@ NodePtr tstatementnode::typecheck()
             continue;
         typecheck_node(link->left);
         const tnode& statement = *link->left;
-        if (!active_settings.has(ms_extended_syntax) && has_value(statement) &&
-            !is_call_with_used_result(statement) && !is_constructor_call(statement))
+        if (!active_settings.has(ms_extended_syntax) && has_value(statement) && !is_call_with_used_result(statement) &&
+            !is_constructor_call(statement))
             emit_codegen_message_at(link->position, msg::illegal_expression);
     }
     return nullptr;

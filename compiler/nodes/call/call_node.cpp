@@ -146,14 +146,16 @@ void tcallnode::relink_parameters()
 {
     if (!routine)
         report_damaged_unit_file();
-    tcallparanode* argument = parameters();
-    for (size_t i = routine->para_list.size(); i > 0; --i, argument = argument->next()) {
-        if (!argument)
-            report_internal_error(200311077);
-        argument->symbol = routine->para_list[i - 1];
+    tnode* link = left.get();
+    for (size_t i = routine->para_list.size(); i > 0; --i) {
+        if (!link || link->kind != callparan)
+            report_damaged_unit_file();
+        auto& argument = as<tcallparanode>(*link);
+        argument.symbol = routine->para_list[i - 1];
+        link = argument.right.get();
     }
-    if (argument)
-        report_internal_error(200311078);
+    if (link)
+        report_damaged_unit_file();
 }
 
 void tcallnode::print_node_data(tnodeprinter& out) const

@@ -87,6 +87,7 @@ function Described(n: LongInt = Answer; const s: AnsiString = Greeting; r: Doubl
                    suits: TSuits = [hearts]): LongInt;
 function Score(suit: TSuit; const pair: TPair): LongInt; inline;
 procedure Report(const text: AnsiString; shape: TObject); inline;
+procedure Pause; inline;
 
 implementation
 
@@ -144,6 +145,11 @@ end;
 procedure Report(const text: AnsiString; shape: TObject);
 begin
   if shape is TShape then WriteLn(text + ' ' + (shape as TShape).Name, ' ', Calls);
+end;
+
+procedure Pause;
+begin
+  asm mov r0, #1 end ['r0'];
 end;
 
 end.

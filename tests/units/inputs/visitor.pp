@@ -54,7 +54,7 @@ end;
 procedure InlineBodies;
 var pair: TPair; suit: TSuit;
 begin
-  pair := 30; pair := pair + pair;
+  Pause; pair := 30; pair := pair + pair;
   for suit := clubs to spades do Write(Score(suit, pair), ' ');
   WriteLn;                                                                          // CHECK-NEXT: -1 62 67 17
 end;
