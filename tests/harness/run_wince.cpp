@@ -35,7 +35,7 @@ constexpr uint32_t machine_field = 4, section_count_field = 6, entry_field = 40,
 enum directory : uint8_t { exports = 0, imports = 1, exception_table = 3, base_relocations = 5 };
 
 uc_engine* engine = nullptr;
-uint32_t next_free_address = 0x20000000;
+uint32_t next_free_address = 0x48000000;
 uint32_t last_error = 0;
 std::string program_name, command_line;
 

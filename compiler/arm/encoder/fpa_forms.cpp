@@ -95,8 +95,10 @@ uint32_t stack_address(toperandreader& operands, bool descends, uint32_t count)
     const tmemoryref ref = operands.take_reference();
     const bool writes_back = ref.address_mode == am_preindexed;
     operands.require(ref.index == reg_none && ref.offset == 0);
-    return operands.number_of(ref.base) << field_rn | (descends ? bit_pre_index : bit_up) |
-           (writes_back ? bit_write_back : 0) | (descends || writes_back ? count * words_per_register : 0);
+    const uint32_t word = operands.number_of(ref.base) << field_rn | (writes_back ? bit_write_back : 0);
+    if (descends)
+        return word | bit_pre_index | count * words_per_register;
+    return word | bit_up | (writes_back ? count * words_per_register : bit_pre_index);
 }
 
 uint32_t multiple_transfer(toperandreader& operands, uint32_t bits)

@@ -62,9 +62,9 @@ struct pe_header {
     static constexpr size_t magic = 0, linker_version = 2, code_size = 4, data_size = 8, bss_size = 12,
                             entry_point = 16, code_base = 20, data_base = 24, image_base = 28, section_alignment = 32,
                             file_alignment = 36, system_version = 40, image_version = 44, subsystem_version = 48,
-                            image_size = 56, headers_size = 60, subsystem = 68, stack_reserve = 72, stack_commit = 76,
-                            heap_reserve = 80, heap_commit = 84, loader_flags = 88, directory_count = 92,
-                            directories = 96, size = 224;
+                            image_size = 56, headers_size = 60, checksum = 64, subsystem = 68, stack_reserve = 72,
+                            stack_commit = 76, heap_reserve = 80, heap_commit = 84, loader_flags = 88,
+                            directory_count = 92, directories = 96, size = 224;
 };
 
 enum tpesubsystem : uint8_t { subsystem_native = 1, subsystem_gui = 2, subsystem_console = 3, subsystem_wince = 9 };

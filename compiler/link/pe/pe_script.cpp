@@ -45,7 +45,7 @@ SECTIONS
     ___RUNTIME_PSEUDO_RELOC_LIST_END__ = .;
     __RUNTIME_PSEUDO_RELOC_LIST_END__ = .;
   }
-  .pdata BLOCK(__section_alignment__) : { *(.pdata) }
+  .pdata BLOCK(__section_alignment__) : { KEEP(*(.pdata)) }
   .bss BLOCK(__section_alignment__) :
   {
     __bss_start__ = . ;

@@ -59,6 +59,8 @@ std::optional<std::string> stamp_pe_image(std::string& image, const tpestamp& st
     else if (stamp.subsystem)
         put_16(image, header + pe_header::subsystem, *stamp.subsystem);
     put_32(image, file_header + coff_header::time_stamp, 0);
+    // The linker's sum no longer holds; 0 says that there is none.
+    put_32(image, header + pe_header::checksum, 0);
 
     clear_padding(image, section_table, end_of_headers);
     return image.substr(header, pe_header::size);

@@ -7,6 +7,7 @@
 #include "codegen/tables/resource_strings.h"
 #include "debuginfo/debug_info.h"
 #include "link/import_export.h"
+#include "link/resources.h"
 #include "parser/module/exports_section.h"
 #include "parser/module/module_output.h"
 #include "parser/module/module_parser.h"
@@ -177,6 +178,9 @@ void write_unit_output(tmodule& unit)
     } else {
         unit.module_flags.add(uf_no_link);
         unit.module_flags.remove(uf_has_debuginfo);
+        // Bringing a resource may be all that the unit is for.
+        stop_on_errors();
+        compile_resource_files();
     }
     stop_on_errors();
 
