@@ -158,7 +158,6 @@ struct tai_of : Base {
 
 struct tai_align final : tai_of<tai_align, ttaikind::tk_align> {
     uint8_t alignment = 1;
-    uint8_t fill_size = 0; // computed by the internal assembler
     uint8_t fill_byte = 0;
     bool use_fill = false;
 };
