@@ -20,5 +20,31 @@
 #include "nodes/variable_access.h"
 #include "symbols/def_utils.h"
 
+// Type-checks operands whose values are used; false if one of them has failed.
+template <class... Slots>
+bool typecheck_as_read(Slots&... operands)
+{
+    (typecheck_node(operands), ...);
+    (mark_read(operands), ...);
+    return !codegen_error_flag;
+}
+
+// The value of a helper that takes the place for its result as the first parameter.
+template <class... Values>
+NodePtr call_into_temp(tdef* def, std::string_view helper, Values&&... values)
+{
+    tblockbuilder block;
+    const Temp result = block.add_temp(def, false);
+    block.add(helper_call(helper, temp_ref(result), std::forward<Values>(values)...));
+    return block.finish_with_value(result);
+}
+
+// Gives a string literal, which is an array of Char until then, the string type that can hold it.
+inline void convert_literal_to_string(NodePtr& literal)
+{
+    const bool is_long = as<tstringconstnode>(literal)->length() > max_shortstring_length;
+    wrap_in_type_conversion(literal, is_long ? ansistring_def : shortstring_def);
+}
+
 // Registers the generic classes of conversions, operators, memory access and intrinsics.
 void register_expression_nodes();

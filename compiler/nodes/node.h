@@ -67,9 +67,7 @@ enum tnodeattribute : uint8_t {
     na_self_as_pointer,       // loads an object's self as a pointer to the object
     na_direct_method_address, // a method reached through "inherited": its address does not come from the VMT
     na_tailrec_param,         // a parameter store made for tail recursion, allowed even for const parameters
-    na_internal_arith,        // scaling arithmetic made by the compiler
-    na_folded_copy,           // a copy that the add node's type check made and must not rewrite again
-    na_short_circuit,         // made from "|" or "&": short-circuit whatever $B says
+    na_short_circuit = 20,         // made from "|" or "&": short-circuit whatever $B says
     na_assigns_itself,        // the right side of this assignment stores into the destination itself
     na_arrayofconst_value,    // an array constructor passed as array of const
     na_openarray_value,       // an array constructor passed as another open array

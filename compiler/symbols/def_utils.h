@@ -71,6 +71,14 @@ inline bool is_ansistring_def(const tdef* def)  { return has_string_kind(def, {s
 inline bool is_widestring_def(const tdef* def)  { return has_string_kind(def, {sk_wide}); }
 // clang-format on
 
+/// WideString or UnicodeString, which differ in nothing but their helpers' names.
+inline bool is_any_wide_string(const tdef* def)
+{
+    return has_string_kind(def, {sk_wide, sk_unicode});
+}
+
+inline constexpr int32_t max_shortstring_length = 255;
+
 inline bool is_open_shortstring(const tdef* def)
 {
     return is_shortstring_def(def) && as<tstringdef>(def)->string_length == 0;

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int32_t constant_reference_count = -1;
-constexpr size_t max_shortstring_length = 255;
-
 TAsmList& data_list()
 {
     return active_asm_data->lists[al_typedconsts];
@@ -103,7 +101,7 @@ class tcgstringconstnode : public tstringconstnode {
 
     std::string shortstring_image() const
     {
-        const size_t kept = std::min(text.size(), max_shortstring_length);
+        const size_t kept = std::min<size_t>(text.size(), max_shortstring_length);
         return std::string(1, static_cast<char>(kept)).append(text, 0, kept);
     }
 

@@ -163,7 +163,7 @@ void tcginlinenode::generate_length()
     code_generator->cmp_const_reg_jump(list, sz_32, cmp_eq, 0, location.reg, done);
     code_generator->load_ref_into_reg(list, sz_32, sz_32, base_reference(location.reg, string_length_offset),
                                       location.reg);
-    if (has_string_kind(string->result_def, {sk_wide, sk_unicode})) // these count bytes
+    if (is_any_wide_string(string->result_def)) // these count bytes
         code_generator->op_const_reg(list, op_shr, sz_32, 1, location.reg);
     code_generator->emit_label(list, done);
     location.size = get_def_value_size(result_def);

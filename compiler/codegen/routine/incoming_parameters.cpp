@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t max_shortstring_length = 255;
-
 tcallingconvention convention_of(const tparavarsym& parameter)
 {
     return as<tabstractprocdef>(parameter.owner->owner_def)->calling_convention;

@@ -38,12 +38,7 @@ NodePtr scale_integer_to_currency(ttypeconvnode& node)
     if (whole->kind != ordconstn)
         return with_result_def(taddnode::create(muln, std::move(whole), integer_scale()), node.result_def);
 
-    tconstint scaled = ordinal_value(whole) * currency_scale;
-    if (scaled.overflow) {
-        emit_message(msg::arithmetic_overflow);
-        scaled = 0;
-    }
-    return tordconstnode::create(scaled, node.result_def, true);
+    return tordconstnode::create(checked_for_overflow(ordinal_value(whole) * currency_scale), node.result_def, true);
 }
 
 // The division comes first and has all 64 bits; only its result need fit the target.

@@ -34,19 +34,11 @@ void check_against_interface(const tdef* instance, const tobjectdef* interface)
         report_unrelated(instance, interface);
 }
 
-bool typecheck_operands(tbinarynode& node)
-{
-    typecheck_present(node.left, node.right);
-    mark_read(node.left);
-    mark_read(node.right);
-    return !codegen_error_flag;
-}
-
 } // namespace
 
 NodePtr tisnode::typecheck()
 {
-    if (!typecheck_operands(*this))
+    if (!typecheck_as_read(left, right))
         return nullptr;
     result_def = boolean_def;
     if (right->result_def->def_kind == dk_classref)
@@ -65,7 +57,7 @@ NodePtr tisnode::first_pass()
 
 NodePtr tasnode::typecheck()
 {
-    if (!typecheck_operands(*this))
+    if (!typecheck_as_read(left, right))
         return nullptr;
     if (right->result_def->def_kind == dk_classref) {
         result_def = check_against_class(left->result_def, right->result_def);

@@ -7,13 +7,6 @@
 
 namespace {
 
-constexpr int32_t max_shortstring_length = 255;
-
-bool is_wide_def(const tdef* def)
-{
-    return has_string_kind(def, {sk_wide, sk_unicode});
-}
-
 std::string string_kind_name(const tdef* def)
 {
     return as<tstringdef>(def)->get_string_kind_short_name();
@@ -27,16 +20,6 @@ std::string_view array_kind_name(const tdef* def)
 std::string helper_name(std::string_view source, std::string_view target)
 {
     return concat_text({"vlt_", source, "_to_", target});
-}
-
-// For the helpers that take their result as the first parameter.
-template <class... Values>
-NodePtr call_into_temp(tdef* def, std::string_view name, Values&&... values)
-{
-    tblockbuilder block;
-    const Temp result = block.add_temp(def, false);
-    block.add(helper_call(name, temp_ref(result), std::forward<Values>(values)...));
-    return block.finish_with_value(result);
 }
 
 template <class... Values>
@@ -81,7 +64,7 @@ NodePtr lower_string_to_string(ttypeconvnode& node)
     if (node.left->kind == stringconstn) {
         auto& constant = as<tstringconstnode>(*node.left);
         // What becomes of other than ASCII characters is up to the program that runs.
-        if (!constant.is_wide() || is_wide_def(node.result_def) || !has_non_ascii_chars(constant.wide_text)) {
+        if (!constant.is_wide() || is_any_wide_string(node.result_def) || !has_non_ascii_chars(constant.wide_text)) {
             constant.set_string_constant_type(node.result_def);
             return std::move(node.left);
         }
@@ -92,7 +75,7 @@ NodePtr lower_string_to_string(ttypeconvnode& node)
 NodePtr lower_char_to_string(ttypeconvnode& node)
 {
     const bool from_wide = is_widechar_def(node.left->result_def);
-    if (node.left->kind == ordconstn && (!from_wide || is_wide_def(node.result_def) || ordinal_value(node.left) < 128))
+    if (node.left->kind == ordconstn && (!from_wide || is_any_wide_string(node.result_def) || ordinal_value(node.left) < 128))
         return make_character_string(*node.left, node.result_def);
     if (from_wide || !is_shortstring_def(node.result_def))
         return call_string_helper(node, from_wide ? "wchar" : "char");
@@ -123,7 +106,7 @@ NodePtr lower_string_to_chararray(ttypeconvnode& node)
         if (is_widechar_def(array->element_def)) {
             wrap_in_type_conversion(node.left, widestring_def);
         } else if (std::ssize(text) > length) {
-            wrap_in_type_conversion(node.left, text.size() > max_shortstring_length ? ansistring_def : shortstring_def);
+            convert_literal_to_string(node.left);
         } else {
             text.resize(length, '\0');
             node.left = typechecked(tstringconstnode::create(std::move(text)));
@@ -145,7 +128,7 @@ NodePtr lower_string_constant_to_pchar(ttypeconvnode& node)
 {
     if (is_pwidechar_def(node.result_def))
         wrap_in_type_conversion(node.left, widestring_def);
-    else if (is_wide_def(node.left->result_def))
+    else if (is_any_wide_string(node.left->result_def))
         wrap_in_type_conversion(node.left, ansistring_def);
     if (node.left->kind != stringconstn)
         node.conversion_kind = tc_ansistring_2_pchar;

@@ -63,17 +63,6 @@ void check_ord(const tinlinenode& node)
         emit_codegen_message(msg::ordinal_expected);
 }
 
-// A conversion between strings of one character size does not change the length.
-void drop_string_conversion(NodePtr& string)
-{
-    if (string->kind != typeconvn)
-        return;
-    NodePtr& operand = as<ttypeconvnode>(string)->left;
-    if (operand->result_def->def_kind == dk_string &&
-        is_widestring_def(operand->result_def) == is_widestring_def(string->result_def))
-        string = std::move(operand);
-}
-
 NodePtr check_length(tinlinenode& node)
 {
     NodePtr& argument = node.left;
@@ -92,11 +81,9 @@ NodePtr check_length(tinlinenode& node)
     if (is_pwidechar_def(def))
         return helper_call("vlt_pwidechar_length", converted_internally(std::move(argument), widechar_pointer_def));
 
-    if (def->def_kind == dk_string)
-        drop_string_conversion(argument);
-    else if (def->def_kind == dk_variant)
+    if (def->def_kind == dk_variant)
         wrap_in_type_conversion(argument, ansistring_def);
-    else if (def->def_kind != dk_array && !is_any_char_def(def))
+    else if (def->def_kind != dk_string && def->def_kind != dk_array && !is_any_char_def(def))
         emit_codegen_message(msg::type_mismatch);
     node.result_def = is_shortstring_def(argument->result_def) ? byte_def : native_int_def;
     return nullptr;

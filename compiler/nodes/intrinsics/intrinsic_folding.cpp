@@ -52,12 +52,7 @@ NodePtr evaluate_constant_routine(tinlinenode& node)
 
     const tconstint& last = ordinal_value(node.argument(0));
     switch (node.intrinsic_number) {
-    case in_sqr_int: {
-        const tconstint square = last * last;
-        if (square.overflow)
-            emit_message(msg::arithmetic_overflow);
-        return make_int_constant(square.overflow ? 0 : square);
-    }
+    case in_sqr_int: return make_int_constant(checked_for_overflow(last * last));
     case in_abs_int: return make_int_constant(absolute_value(last));
     case in_odd: return make_bool_constant((last.value & 1) != 0);
     case in_ptr: return make_far_pointer(node.argument_count() > 1 ? ordinal_value(node.argument(1)) : 0, last);
@@ -117,11 +112,7 @@ tconstint neighbour(const tinlinenode& node, const tconstint& value)
 
 NodePtr fold_pred_succ(const tinlinenode& node)
 {
-    const tconstint value = neighbour(node, ordinal_value(node.left));
-    if (value.overflow) {
-        emit_message(msg::arithmetic_overflow);
-        return make_int_constant(0);
-    }
+    const tconstint value = checked_for_overflow(neighbour(node, ordinal_value(node.left)));
     // An integer constant has the smallest type that holds it, which says nothing about its neighbour.
     if (is_integer_def(node.result_def) && !get_def_range(node.result_def).contains(value))
         return make_int_constant(value);

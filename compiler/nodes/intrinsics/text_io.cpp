@@ -211,7 +211,7 @@ bool tiolowering::add_text_item(tformattedargument& argument)
     if (!resolve_value(value))
         return false;
     if (!reads() && value->kind == stringconstn && value->result_def->def_kind == dk_array)
-        wrap_in_type_conversion(value, as<tstringconstnode>(value)->length() > 255 ? ansistring_def : shortstring_def);
+        convert_literal_to_string(value);
 
     const ttextform form = text_form(value->result_def, reads());
     if (form.suffix.empty())

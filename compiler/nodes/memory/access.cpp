@@ -78,7 +78,7 @@ tdef* index_pointer(tvecnode& node)
 tdef* index_string(const tvecnode& node)
 {
     const tdef* string = node.left->result_def;
-    tdef* character = has_string_kind(string, {sk_wide, sk_unicode}) ? widechar_def : char_def;
+    tdef* character = is_any_wide_string(string) ? widechar_def : char_def;
     if (node.right->kind == rangen)
         return tarraydef::create_from_pointer(character);
     if (node.right->kind == ordconstn && ordinal_value(node.right) == 0 && !is_shortstring_def(string))
@@ -90,7 +90,7 @@ tdef* index_string(const tvecnode& node)
 void make_string_unique(NodePtr& string)
 {
     tdef* def = string->result_def;
-    const bool is_shared = is_ansistring_def(def) || (has_string_kind(def, {sk_wide, sk_unicode}) &&
+    const bool is_shared = is_ansistring_def(def) || (is_any_wide_string(def) &&
                                                       !target_has(tf_winlike_widestring));
     if (!is_shared)
         return;
@@ -103,9 +103,7 @@ void make_string_unique(NodePtr& string)
 
 NodePtr tderefnode::typecheck()
 {
-    typecheck_node(left);
-    mark_read(left);
-    if (codegen_error_flag)
+    if (!typecheck_as_read(left))
         return nullptr;
     call_procvar_if_needed(left, true);
     if (left->result_def->def_kind == dk_pointer)
@@ -177,7 +175,7 @@ NodePtr tvecnode::typecheck()
 {
     typecheck_present(left, right);
     if (left->kind == stringconstn && as<tstringconstnode>(left)->string_kind == sck_plain)
-        wrap_in_type_conversion(left, as<tstringconstnode>(left)->length() > 255 ? ansistring_def : shortstring_def);
+        convert_literal_to_string(left);
     // An element of these is reached through the variable's value.
     if (is_dynamic_array(left->result_def) || has_string_kind(left->result_def, {sk_ansi, sk_wide, sk_unicode}) ||
         has_def_kind(left->result_def, dk_pointer))

@@ -34,12 +34,6 @@ void convert_both(taddnode& node, tdef* def)
     wrap_in_type_conversion(node.left, def);
 }
 
-NodePtr reject_operation(const taddnode& node)
-{
-    report_unsupported_operation(node);
-    return tnothingnode::create();
-}
-
 // Preparation.
 
 void interpret_operand(NodePtr& operand)
@@ -56,14 +50,6 @@ void let_enum_mix_with_number(NodePtr& operand, const tnode& other)
         convert_internally(operand, native_int_def);
 }
 
-int float_precedence(const tdef* def)
-{
-    if (!is_float_def(def))
-        return -1;
-    constexpr int by_kind[] = {2, 3, 4, 0, 1, 5};
-    return by_kind[as<tfloatdef>(def)->float_kind];
-}
-
 // If there is a real among the operands, converts both to the type of the operation. Gives the type of a quotient.
 tdef* unify_real_operands(taddnode& node)
 {
@@ -71,7 +57,8 @@ tdef* unify_real_operands(taddnode& node)
         return widest_real_def;
     tdef* left = node.left->result_def;
     tdef* right = node.right->result_def;
-    tdef* def = float_precedence(right) > float_precedence(left) ? right : left;
+    const bool right_decides = is_float_def(right) && (!is_float_def(left) || right->get_size() > left->get_size());
+    tdef* def = right_decides ? right : left;
     if (either_is(node, is_currency_def) && node.kind != slashn)
         def = s64currency_def;
     convert_both(node, def);
@@ -179,8 +166,19 @@ tdef* larger_integer_def(const taddnode& node)
     return left;
 }
 
+// A constant is an Int64 merely because it is large. Compared as one, the upper half of QWord would be negative.
+void read_as_qword_if_compared_with_one(NodePtr& operand, const tnode& other)
+{
+    if (is_constant_int_node(operand) && !ordinal_value(operand).is_negative() && has_ord_kind(other.result_def, {ord_qword}))
+        convert_internally(operand, qword_def);
+}
+
 void check_integers(taddnode& node)
 {
+    if (node.is_comparison()) {
+        read_as_qword_if_compared_with_one(node.left, *node.right);
+        read_as_qword_if_compared_with_one(node.right, *node.left);
+    }
     const bool same_signedness = is_signed_def(node.left->result_def) == is_signed_def(node.right->result_def);
     if (both_are(node, is_integer_def) && (node.is(orn, xorn, andn) || (node.is_comparison() && same_signedness))) {
         tdef* def = larger_integer_def(node);
@@ -303,6 +301,12 @@ void report_unsupported_operation(const taddnode& node)
                          node.right->result_def->get_type_display_name());
 }
 
+NodePtr reject_operation(const taddnode& node)
+{
+    report_unsupported_operation(node);
+    return tnothingnode::create();
+}
+
 tdef* common_integer_def(const taddnode& node)
 {
     if (either_has_kind(node, ord_int64))
@@ -343,10 +347,7 @@ bool taddnode::evaluates_lazily() const
 
 NodePtr taddnode::typecheck()
 {
-    typecheck_present(left, right);
-    mark_read(left);
-    mark_read(right);
-    if (codegen_error_flag)
+    if (!typecheck_as_read(left, right))
         return nullptr;
 
     interpret_operand(left);

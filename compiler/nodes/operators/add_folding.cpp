@@ -23,12 +23,6 @@ bool comparison_holds(tnodekind kind, const T& a, const T& b)
     }
 }
 
-NodePtr reject_operation(const taddnode& node)
-{
-    report_unsupported_operation(node);
-    return tnothingnode::create();
-}
-
 std::optional<tconstint> integer_result(tnodekind kind, const tconstint& a, const tconstint& b)
 {
     switch (kind) {
@@ -185,12 +179,8 @@ NodePtr fold_ordinals(const taddnode& node, tdef* real_def)
     const std::optional<tconstint> result = integer_result(node.kind, a, b);
     if (!result)
         return reject_operation(node);
-    if (result->overflow) {
-        emit_message(msg::arithmetic_overflow);
-        return make_int_constant(0);
-    }
     if (is_integer_def(node.left->result_def))
-        return make_int_constant(*result);
+        return make_int_constant(checked_for_overflow(*result));
     return tordconstnode::create(*result, node.left->result_def, false);
 }
 
@@ -282,8 +272,8 @@ NodePtr fold_stored_texts(const taddnode& node)
     NodePtr result = fold_texts(node);
     if (result && result->kind == stringconstn) {
         auto& constant = as<tstringconstnode>(*result);
-        if (is_shortstring_def(node.result_def) && constant.length() > 255)
-            constant.text.resize(255);
+        if (is_shortstring_def(node.result_def) && constant.length() > max_shortstring_length)
+            constant.text.resize(max_shortstring_length);
         constant.set_string_constant_type(node.result_def);
     }
     return result;

@@ -134,7 +134,7 @@ bool holds_wide_characters(const tdef* def)
 
 bool may_exceed_shortstring(const tdef* def)
 {
-    return is_pchar_def(def) || is_open_char_array(def) || (is_char_array(def) && def->get_size() > 255);
+    return is_pchar_def(def) || is_open_char_array(def) || (is_char_array(def) && def->get_size() > max_shortstring_length);
 }
 
 bool is_string_pair(const taddnode& node)
@@ -149,7 +149,7 @@ bool is_string_pair(const taddnode& node)
 tdef* common_string_def(const taddnode& node)
 {
     auto either = [&](auto test) { return test(node.left->result_def) || test(node.right->result_def); };
-    if (either(holds_wide_characters) || either([](const tdef* def) { return has_string_kind(def, {sk_wide, sk_unicode}); }))
+    if (either(holds_wide_characters) || either(is_any_wide_string))
         return widestring_def;
     if (either(is_ansistring_def) || (node.local_switches.has(ls_long_strings) && either(may_exceed_shortstring)))
         return ansistring_def;

@@ -7,6 +7,8 @@ class tsetdef;
 
 // "Operation not supported for types".
 void report_unsupported_operation(const taddnode& node);
+// The same where the check cannot go on; gives the replacement.
+NodePtr reject_operation(const taddnode& node);
 
 // The type in which integers are added, subtracted or multiplied, or compared when their signedness differs.
 tdef* common_integer_def(const taddnode& node);

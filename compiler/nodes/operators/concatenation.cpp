@@ -34,10 +34,7 @@ NodePtr call_concat_helper(const taddnode& node, std::string_view suffix, Values
     if (NodePtr destination = claim_destination(node))
         return helper_call(name, std::move(destination), std::forward<Values>(values)...);
 
-    tblockbuilder block;
-    const Temp result = block.add_temp(node.result_def, false);
-    block.add(helper_call(name, temp_ref(result), std::forward<Values>(values)...));
-    return block.finish_with_value(result);
+    return call_into_temp(node.result_def, name, std::forward<Values>(values)...);
 }
 
 // Short strings are listed by address, which spares copying each of them into the array.
@@ -96,7 +93,7 @@ bool taddoptnode::compare_fields(const tnode& other) const
 
 void taddsstringoptnode::compute_max_length()
 {
-    int length = 255;
+    int length = max_shortstring_length;
     if (const auto* inner = dynamic_cast<const taddsstringoptnode*>(left.get()))
         length = inner->max_length + (inner->opt_kind == append_char ? 1 : as<tstringconstnode>(inner->right)->length());
     else if (left->kind == stringconstn)
@@ -104,7 +101,7 @@ void taddsstringoptnode::compute_max_length()
     else if (is_char_def(left->result_def) ||
              (left->kind == typeconvn && as<ttypeconvnode>(left)->conversion_kind == tc_char_2_string))
         length = 1;
-    max_length = static_cast<uint8_t>(std::min(length, 255));
+    max_length = static_cast<uint8_t>(std::min(length, max_shortstring_length));
 }
 
 NodePtr taddsstringoptnode::typecheck()

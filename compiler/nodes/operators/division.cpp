@@ -8,10 +8,7 @@ namespace {
 
 bool typecheck_operands(tbinarynode& node)
 {
-    typecheck_present(node.left, node.right);
-    mark_read(node.left);
-    mark_read(node.right);
-    if (codegen_error_flag)
+    if (!typecheck_as_read(node.left, node.right))
         return false;
     call_procvar_if_needed(node.left, true);
     call_procvar_if_needed(node.right, true);
@@ -40,10 +37,7 @@ NodePtr fold_source_division(tmoddivnode& node)
     if (!is_constant_int_node(node.left))
         return nullptr;
 
-    const tconstint result = divide(node.kind, ordinal_value(node.left), divisor);
-    if (result.overflow)
-        emit_message(msg::arithmetic_overflow);
-    return make_int_constant(result.overflow ? 0 : result);
+    return make_int_constant(checked_for_overflow(divide(node.kind, ordinal_value(node.left), divisor)));
 }
 
 // Whether `wide` is a LongWord or a QWord and its type also holds the other operand.

@@ -6,13 +6,6 @@
 
 namespace {
 
-bool typecheck_operand(tunarynode& node)
-{
-    typecheck_node(node.left);
-    mark_read(node.left);
-    return !codegen_error_flag;
-}
-
 NodePtr overload_or_reject(tunarynode& node)
 {
     NodePtr call = try_unary_operator_overload(node);
@@ -31,11 +24,7 @@ NodePtr negate_real_constant(const tnode& operand)
 
 NodePtr negate_source_constant(const tnode& operand)
 {
-    tconstint value = negate_constint(ordinal_value(operand));
-    if (value.overflow) {
-        emit_message(msg::arithmetic_overflow);
-        value = 0;
-    }
+    const tconstint value = checked_for_overflow(negate_constint(ordinal_value(operand)));
     return is_currency_def(operand.result_def) ? make_stored_constant(value, operand.result_def) : make_int_constant(value);
 }
 
@@ -87,7 +76,7 @@ NodePtr complement_source_constant(const tnode& operand)
 
 NodePtr tunaryminusnode::typecheck()
 {
-    if (!typecheck_operand(*this))
+    if (!typecheck_as_read(left))
         return nullptr;
     if (left->kind == realconstn)
         return negate_real_constant(*left);
@@ -129,7 +118,7 @@ NodePtr tunaryminusnode::first_pass()
 
 NodePtr tnotnode::typecheck()
 {
-    if (!typecheck_operand(*this))
+    if (!typecheck_as_read(left))
         return nullptr;
     call_procvar_if_needed(left, true);
     if (NodePtr simpler = cancel_not(*this))

@@ -34,6 +34,14 @@ tdef* base_enum_def(tdef* def)
     return def;
 }
 
+tconstint checked_for_overflow(const tconstint& result)
+{
+    if (!result.overflow)
+        return result;
+    emit_message(msg::arithmetic_overflow);
+    return 0;
+}
+
 tconstint wrap_to_type(tconstint value, const tdef* def)
 {
     const int size = def->get_size();

@@ -22,6 +22,9 @@ tdef* standard_def_of_kind(tdef* def);
 // The enumeration of which this one is a subrange, or else itself.
 tdef* base_enum_def(tdef* def);
 
+// The result of folding source constants; an overflow is reported and gives 0.
+tconstint checked_for_overflow(const tconstint& result);
+
 // The value as a variable of the type would hold it.
 tconstint wrap_to_type(tconstint value, const tdef* def);
 double round_to_type(double value, const tdef* def);

@@ -10,12 +10,6 @@
 
 namespace {
 
-NodePtr reject(msg number)
-{
-    emit_message(number);
-    return terrornode::create();
-}
-
 void open_arguments()
 {
     expect_token(tk_lparen);
@@ -83,7 +77,7 @@ NodePtr parse_assigned()
     if (argument->flags.has(na_error))
         return terrornode::create();
     if (!address_kinds.has(def->def_kind) && !is_dynamic_array(def) && !is_class_or_interface(def))
-        return reject(msg::illegal_parameter_list);
+        return reject_expression(msg::illegal_parameter_list);
     return make_inline_node(in_assigned, false, tcallparanode::create(std::move(argument)));
 }
 
@@ -139,7 +133,7 @@ NodePtr parse_typeof()
         active_procedure_info && active_procedure_info->procdef->proc_options.has_any({po_class_method, po_static});
     const tdefkind kind = argument->result_def->def_kind;
     if (kind != dk_object && !(kind == dk_classref && in_class_method))
-        return reject(msg::class_identifier_expected);
+        return reject_expression(msg::class_identifier_expected);
     return make_inline_node(in_typeof, false, std::move(argument));
 }
 
@@ -163,7 +157,7 @@ NodePtr parse_slice()
 {
     if (in_argument_list)
         return make_inline_node(in_slice, false, parse_arguments_in_order(2, 2));
-    NodePtr error = reject(msg::slice_outside_parameter_list);
+    NodePtr error = reject_expression(msg::slice_outside_parameter_list);
     parse_arguments_in_order(1, 2);
     return error;
 }
@@ -196,8 +190,7 @@ NodePtr only_in_mac_mode(NodePtr jump, std::string_view name)
 {
     if (active_settings.has(df_mac))
         return jump;
-    emit_message(msg::identifier_not_found, name);
-    return terrornode::create();
+    return reject_expression(msg::identifier_not_found, name);
 }
 
 } // namespace

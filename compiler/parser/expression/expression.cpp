@@ -288,9 +288,9 @@ tdef* parse_string_type()
     tdef* def = shortstring_def;
     if (!is_constant_int_node(length))
         emit_message(msg::illegal_expression);
-    else if (ordinal_value(length) <= 0 || ordinal_value(length) > 255)
+    else if (ordinal_value(length) <= 0 || ordinal_value(length) > max_shortstring_length)
         emit_message(msg::invalid_string_length);
-    else if (ordinal_value(length) != 255)
+    else if (ordinal_value(length) != max_shortstring_length)
         def = tstringdef::create_short(static_cast<uint8_t>(ordinal_value(length).value));
     expect_token(tk_rbracket);
     return def;

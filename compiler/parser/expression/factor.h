@@ -1,8 +1,18 @@
 // What the source files of the expression parser share below the level of operators.
 #pragma once
 
+#include "base/messages.h"
+#include "nodes/basic_nodes.h"
 #include "parser/expression/references.h"
 #include "symbols/intrinsic_number.h"
+
+// Reports a fault, and gives what stands in for the expression.
+template <class... Args>
+NodePtr reject_expression(msg number, const Args&... args)
+{
+    emit_message(number, args...);
+    return terrornode::create();
+}
 
 // Continues an operand with any "**" and their right operands.
 NodePtr parse_power_operators(NodePtr base);

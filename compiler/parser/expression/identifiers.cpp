@@ -14,13 +14,6 @@
 
 namespace {
 
-template <class... Args>
-toperand reject(msg number, const Args&... args)
-{
-    emit_message(number, args...);
-    return {terrornode::create()};
-}
-
 // Inside a function its name is the result variable, unless it is evidently meant as a recursive call.
 bool is_recursive_call(const tsym& symbol)
 {
@@ -122,7 +115,7 @@ NodePtr make_constant_reference(tconstsym* constant, TSymtable* table)
     case ck_guid: return tguidconstnode::create(constant->guid_value);
     case ck_string:
         return tstringconstnode::create(
-            constant->string_value.substr(0, active_settings.has(ls_long_strings) ? std::string::npos : 255));
+            constant->string_value.substr(0, active_settings.has(ls_long_strings) ? std::string::npos : max_shortstring_length));
     default: return make_constant_node_from_symbol(*constant);
     }
 }
@@ -184,7 +177,7 @@ toperand parse_symbol_reference(tsym* symbol, TSymtable* table, bool take_addres
     // What follows a label is a statement of its own.
     case symkind_label: return {parse_label(as<tlabelsym>(symbol), take_address), false};
     case symkind_error: parse_optional_arguments(); return {terrornode::create()};
-    default: return reject(msg::illegal_expression);
+    default: return {reject_expression(msg::illegal_expression)};
     }
 }
 
@@ -203,7 +196,7 @@ NodePtr parse_inherited_member(tsym* member, const tprocdef& routine, tmemberopt
 {
     report_symbol_hints(member, member->sym_options);
     if (member->sym_kind != symkind_proc && member->sym_kind != symkind_property)
-        return reject(msg::method_identifier_expected).node;
+        return reject_expression(msg::method_identifier_expected);
 
     tobjectdef* parent = routine.owner_class->parent;
     NodePtr object;
@@ -228,7 +221,7 @@ NodePtr parse_anonymous_inherited(const tprocdef& routine)
 
     const tlookupresult handler = lookup_class_member(parent, routine.owner_class, "DEFAULTHANDLER");
     if (!handler || handler.sym->sym_kind != symkind_proc)
-        return reject(msg::no_such_member, "DefaultHandler").node;
+        return reject_expression(msg::no_such_member, "DefaultHandler");
     return parse_routine_reference(as<tprocsym>(handler.sym), handler.table, parent, nullptr, {.forwarding_method = &routine})
         .node;
 }
@@ -263,7 +256,7 @@ toperand parse_identifier_factor(bool take_address)
 NodePtr parse_inherited(bool take_address)
 {
     if (!current_method_class())
-        return reject(msg::direct_call_outside_method).node;
+        return reject_expression(msg::direct_call_outside_method);
     // In a routine nested in a method, it is the method that has a counterpart.
     const tprocinfo* method = active_procedure_info;
     while (method->parent && method->parent->procdef && method->parent->procdef->owner_class)

@@ -68,10 +68,10 @@ NodePtr build_dynarray_setlength(Arguments arguments)
 
 std::string_view string_copy_helper(const tdef* def)
 {
-    if (is_ansistring_def(def) || (is_char_array(def) && def->get_size() > 255) ||
+    if (is_ansistring_def(def) || (is_char_array(def) && def->get_size() > max_shortstring_length) ||
         (is_pchar_def(def) && active_settings.has(ls_long_strings)))
         return "vlt_ansistr_copy";
-    if (has_string_kind(def, {sk_wide, sk_unicode}) || is_widechar_array(def) || is_pwidechar_def(def))
+    if (is_any_wide_string(def) || is_widechar_array(def) || is_pwidechar_def(def))
         return "vlt_widestr_copy";
     return is_char_def(def) ? "vlt_char_copy" : "vlt_shortstr_copy";
 }

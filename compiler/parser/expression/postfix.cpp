@@ -87,10 +87,8 @@ NodePtr parse_variant_array_access(NodePtr variant)
 NodePtr parse_default_property(NodePtr object)
 {
     tpropertysym* property = find_default_property(as<tobjectdef>(object->result_def));
-    if (!property) {
-        emit_message(msg::no_default_property);
-        return terrornode::create();
-    }
+    if (!property)
+        return reject_expression(msg::no_default_property);
     property->increment_ref_count();
     return parse_property_access(property, property->owner, std::move(object));
 }
@@ -202,8 +200,7 @@ NodePtr parse_procvar_application(NodePtr operand)
     NodePtr arguments = parse_optional_arguments();
     if (cur_token != tk_assignment)
         return tcallnode::create_procvar_call(std::move(arguments), std::move(operand));
-    emit_message(msg::illegal_expression);
-    return terrornode::create();
+    return reject_expression(msg::illegal_expression);
 }
 
 } // namespace

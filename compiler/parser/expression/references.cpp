@@ -49,6 +49,11 @@ NodePtr forward_arguments(const tprocdef& method, const tprocdef* message_handle
     return chain;
 }
 
+msg instance_missing(const tnode& class_reference)
+{
+    return is_self_parameter_load(class_reference) ? msg::class_method_needs_class_method : msg::class_reference_needs_class_method;
+}
+
 NodePtr access_field(tfieldvarsym* field, NodePtr object, bool through_class_reference)
 {
     if (field->sym_options.has(sp_static)) {
@@ -56,20 +61,32 @@ NodePtr access_field(tfieldvarsym* field, NodePtr object, bool through_class_ref
         mark_symbol_used(variable);
         return tloadnode::create(variable);
     }
-    if (through_class_reference) {
-        emit_message(is_self_parameter_load(object) ? msg::class_method_needs_class_method : msg::class_reference_needs_class_method);
-        return terrornode::create();
-    }
+    if (through_class_reference)
+        return reject_expression(instance_missing(*object));
     // TParent.field in a method of an old-style object.
     if (object->kind == typen && current_method_class() && current_method_class()->is_related(object->result_def))
         object = make_self_load_node();
     return tsubscriptnode::create(field, std::move(object));
 }
 
-bool needs_instance(const tnode& node)
+// The class reference may also be the self that a class method implies, so the finished call is looked at.
+void check_method_has_instance(const tcallnode& call)
 {
-    const tabstractprocdef* routine = node.kind == calln ? as<tcallnode>(node).routine : nullptr;
-    return routine && !routine->proc_options.has_any({po_class_method, po_static}) && routine->proc_kind != pk_constructor;
+    if (!call.routine || !call.method_pointer || !has_def_kind(call.method_pointer->result_def, dk_classref))
+        return;
+    if (!call.routine->proc_options.has_any({po_class_method, po_static}) && call.routine->proc_kind != pk_constructor)
+        emit_message_at(call.position, instance_missing(*call.method_pointer));
+}
+
+toperand parse_method_reference(tobjectdef* class_def, tprocsym* method, NodePtr object, const tmemberoptions& options)
+{
+    const tfileposition position = active_file_position;
+    toperand result = parse_routine_reference(method, method->owner, class_def, std::move(object), options);
+    result.node->position = position;
+    typecheck_node_has_error(result.node);
+    if (result.node->kind == calln)
+        check_method_has_instance(as<tcallnode>(*result.node));
+    return result;
 }
 
 // A property that redeclares another one inherits the accessors that it does not name.
@@ -136,10 +153,7 @@ toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef*
 
 toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, tmemberoptions options)
 {
-    if (!symbol) {
-        emit_message(msg::no_such_member, token_text_as_written);
-        return {terrornode::create(), false};
-    }
+    
     if (object && !object->result_def)
         typecheck_node_has_error(object);
     const bool through_class_reference = object && has_def_kind(object->result_def, dk_classref);
@@ -152,20 +166,8 @@ toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object
         if (through_class_reference)
             emit_message(msg::class_reference_needs_class_method);
         return {parse_property_access(as<tpropertysym>(symbol), symbol->owner, std::move(object))};
-    case symkind_proc: {
-        const tfileposition position = active_file_position;
-        toperand result = parse_routine_reference(as<tprocsym>(symbol), symbol->owner, class_def, std::move(object), options);
-        result.node->position = position;
-        typecheck_node_has_error(result.node);
-        // Without an object, self has been implied, which in a class method is a class reference.
-        if (result.node->kind == calln && needs_instance(*result.node)) {
-            const NodePtr& self = as<tcallnode>(result.node)->method_pointer;
-            if (self && has_def_kind(self->result_def, dk_classref))
-                emit_message_at(position, is_self_parameter_load(self) ? msg::class_method_needs_class_method : msg::class_reference_needs_class_method);
-        }
-        return result;
-    }
-    default: emit_message(msg::illegal_expression); return {terrornode::create()};
+    case symkind_proc: return parse_method_reference(class_def, as<tprocsym>(symbol), std::move(object), options);
+    default: return {reject_expression(msg::illegal_expression)};
     }
 }
 
@@ -174,10 +176,8 @@ NodePtr parse_property_access(tpropertysym* property, TSymtable* table, NodePtr 
     NodePtr arguments = parse_property_arguments(*property);
     const bool writes = cur_token == tk_assignment;
     const tpropaccesslist* path = find_property_access_list(property, writes ? pa_write : pa_read);
-    if (!path) {
-        emit_message(msg::property_has_no_accessor);
-        return terrornode::create();
-    }
+    if (!path)
+        return reject_expression(msg::property_has_no_accessor);
 
     tsym* accessor = path->steps.front().sym;
     if (accessor->sym_kind == symkind_proc) {
@@ -187,10 +187,8 @@ NodePtr parse_property_access(tpropertysym* property, TSymtable* table, NodePtr 
         }
         return call_accessor(as<tprocsym>(accessor), table, std::move(object), std::move(arguments));
     }
-    if (!accessor->is_variable()) {
-        emit_message(writes ? msg::property_has_no_accessor : msg::type_mismatch);
-        return terrornode::create();
-    }
+    if (!accessor->is_variable())
+        return reject_expression(writes ? msg::property_has_no_accessor : msg::type_mismatch);
 
     build_access_path_nodes(object, table, *path);
     object->flags.add(na_property_access);

@@ -28,7 +28,6 @@ struct tmemberoptions {
 toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef* explicit_class, NodePtr object,
                                  tmemberoptions options);
 
-// A null symbol is reported as an unknown member.
 toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, tmemberoptions options = {});
 
 // Reads the indexes of an array property and, if ":=" follows, the whole assignment.

@@ -155,8 +155,8 @@ private:
 
     tdefcomparison string_to_string(const tstringdef& from, const tstringdef& target) const
     {
-        const bool from_wide = has_string_kind(&from, {sk_wide, sk_unicode});
-        const bool to_wide = has_string_kind(&target, {sk_wide, sk_unicode});
+        const bool from_wide = is_any_wide_string(&from);
+        const bool to_wide = is_any_wide_string(&target);
         const bool same_kind = from.string_kind == target.string_kind;
         if (node == stringconstn)
             return same_kind ? equal
