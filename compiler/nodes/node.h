@@ -57,7 +57,8 @@ enum tnodeattribute : uint8_t {
     na_write_target,          // the node is written to
     na_result_destination,    // a call stores its result here
     na_property_access,       // made from a property
-    na_typed_address = 8, // address-of gives a typed pointer
+    na_misaligned, // a dereference of the address of something inside a packed record
+    na_typed_address, // address-of gives a typed pointer
     na_internal_deref,        // a dereference that is not in the source, so the pointer is not checked
     na_bracket_index,         // the index counts bytes
     na_pointer_index,         // a pointer is indexed as an array

@@ -30,6 +30,11 @@ destructor TSquare.Done; begin Write('square '); TShape.Done end;
 
 var stack: array[1..2] of PEntry; depth: LongInt = 0;
 
+function Repeated(Letter: Char; Count: LongInt): AnsiString;
+begin
+  SetLength(Result, Count); FillChar(Result[1], Count, Letter);
+end;
+
 function Push: LongInt; begin Inc(depth); Result := depth end;
 function Pop: PEntry; begin Result := stack[depth]; Dec(depth) end;
 
@@ -37,12 +42,12 @@ procedure Records;
 var block: PEntry;
 begin
   New(stack[Push]); stack[Push] := New(PEntry);
-  stack[1]^.name := StringOfChar('a', 3); stack[2]^.name := stack[1]^.name + 'b';
+  stack[1]^.name := Repeated('a', 3); stack[2]^.name := stack[1]^.name + 'b';
   Dispose(Pop); WriteLn(depth, stack[1]^.name); Dispose(Pop);       // CHECK: 1aaa
 
   GetMem(block, 2 * SizeOf(TEntry)); FillChar(block^, 2 * SizeOf(TEntry), $FF);
   Initialize(block[0]); Initialize(block[1]);
-  block[0].name := StringOfChar('x', 5); block[1].name := StringOfChar('y', 5);
+  block[0].name := Repeated('x', 5); block[1].name := Repeated('y', 5);
   Finalize(block^, 2); Finalize(depth); Finalize(depth, 1); Initialize(depth); FreeMem(block);
 end;
 
@@ -57,7 +62,7 @@ end;
 procedure DynamicArrays;
 var grid, whole: array of array of AnsiString; row: array of LongInt; b: Byte;
 begin
-  b := 3; SetLength(grid, b, 4); grid[2, 3] := StringOfChar('z', 2);
+  b := 3; SetLength(grid, b, 4); grid[2, 3] := Repeated('z', 2);
   whole := Copy(grid); SetLength(grid, 1);
   SetLength(row, 5); row[2] := 7; row := Copy(row, 2, 2);
   WriteLn(Length(whole), High(whole[0]), whole[2][3], Length(grid), ' ', Length(row), row[0], ' ', whole = grid, row <> nil);

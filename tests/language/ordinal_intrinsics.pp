@@ -6,11 +6,10 @@ program ordinal_intrinsics;
 type
   TColour = (red, green, blue);
   TFlags = bitpacked record low3: 0..7; on: Boolean end;
-  TOdd = packed record tag: Byte; value: LongInt end;
 var
   b: Byte = 10; w: Word = $1234; i: LongInt = -2; d: LongWord = 5; big: Int64 = $123456789A; q: QWord = 5;
   c: Char = 'b'; colour: TColour = green; truth: Boolean = False;
-  words: array[3..7] of Word; flags: TFlags; name: string[9]; odds: array[1..2] of TOdd; calls: LongInt = 0;
+  words: array[3..7] of Word; flags: TFlags; name: string[9]; counts: array[1..2] of LongInt; calls: LongInt = 0;
 
 function Next: LongInt;
 begin
@@ -27,8 +26,8 @@ procedure CheckedSteps;
 begin
   Inc(b, -1); Dec(b, i); Inc(d, i); Dec(d); Inc(q, -2); Inc(big, i); Inc(c, 2); Dec(colour); Inc(truth);
   WriteLn(b, ' ', d, ' ', q, ' ', big, ' ', c, ' ', colour, ' ', truth);
-  calls := 0; Inc(odds[Next].value, 7);
-  WriteLn(odds[1].value, ' ', calls);
+  calls := 0; Inc(counts[Next], 7);
+  WriteLn(counts[1], ' ', calls);
 end;
 {$R-,Q-}
 

@@ -26,7 +26,7 @@ end;
 
 var
   all: TBytes; small: set of 0..7; middle: set of 96..110; chars: set of Char; colours: set of TColour;
-  a: LongInt = 100; z: Byte = 103; digit: 1..10 = 2; c: Char = 'x'; colour: TColour = blue;
+  a: LongInt = 100; z: Byte = 103; digit: 1..10 = 2; c: Char = 'x'; letter: Char; colour: TColour = blue;
 
 begin
   Show([1, 2] - []); Show([1] + [200]); Show([1..5] * [4..200]); Show([1..3] >< [3, 4]); Show([5..4]); WriteLn;
@@ -46,9 +46,9 @@ begin
   // CHECK-NEXT: [ 100 103 ] [ 3 ] [ 1 2 3 100 110 ]
 
   chars := ['ab', 'd'..'e', c];
-  for c := 'a' to 'z' do
-    if c in chars then
-      Write(c);
+  for letter := 'a' to 'z' do
+    if letter in chars then
+      Write(letter);
   colours := [red, colour..High(TColour)] - [black];
   WriteLn(' ', colours = [red, blue]);
   // CHECK-NEXT: abdex TRUE

@@ -33,7 +33,7 @@ begin
   WriteLn(Ord(chars[4]), chars + c, ' ', chars = 'ab', ' ', p + 2, ' ', Length(p), Length(chars), Length(c), Length(''));
   // CHECK-NEXT: 0abc TRUE har 5510
 
-  a := StringOfChar('x', 300); p := PChar(a); s := a;
+  SetLength(a, 300); FillChar(a[1], 300, 'x'); p := PChar(a); s := a;
   WriteLn(Length(s + s), ' ', Length(s + a), ' ', Length(s + p), ' ', {$H+} Length(s + p) {$H-});
   // CHECK-NEXT: 255 555 255 555
 

@@ -96,6 +96,8 @@ class tcgderefnode : public tderefnode {
         if (codegen_error_flag)
             return;
         location = make_location(LOC_REF, get_def_value_size(result_def));
+        if (flags.has(na_misaligned))
+            location.reference.alignment = 1;
         if (left->location.loc == LOC_CONST) {
             location.reference.offset = static_cast<int32_t>(left->location.value);
             return;
@@ -172,7 +174,7 @@ class tcgsubscriptnode : public tsubscriptnode {
         const int32_t offset = field_symbol->field_offset;
         if (!layout().is_bitpacked_table()) {
             ref = offset_by(ref, offset);
-            if (layout().packing == packing_bytes || (layout().packing == 2 && result_def->get_alignment() > 2))
+            if (is_packed_field())
                 ref.alignment = 1;
             return;
         }

@@ -156,8 +156,8 @@ void tcallnode::make_temp_if_complex(NodePtr& expression)
         value = as_untyped_pointer(std::move(value));
         expression = retyped(std::move(expression), def);
     } else if (by_address) {
+        expression = tderefnode::create_for_place(std::move(expression), *value);
         value = taddrnode::create_internal(std::move(value));
-        expression = tderefnode::create(std::move(expression));
     }
     add_init_statement(std::move(creation));
     add_init_statement(tassignmentnode::create(temp_ref(temp), std::move(value)));

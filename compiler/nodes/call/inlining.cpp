@@ -182,8 +182,9 @@ private:
         } else if (estimate_node_complexity(value) > 1 && !is_constant_node(value)) {
             const Temp address = add_temp(parameter, void_pointer_def, true);
             tdef* const def = value->result_def;
+            NodePtr target = tderefnode::create_for_place(temp_ref(address), *value);
             block.assign(address, taddrnode::create_internal(std::move(value)));
-            value = retyped(tderefnode::create(temp_ref(address)), def);
+            value = retyped(std::move(target), def);
         }
         typecheck_node(value);
         if (parameter.var_options.has(vo_function_result))

@@ -123,16 +123,15 @@ NodePtr build_checked_class_cast(ttypeconvnode& node)
     const bool addressable = check_assignment_place(node.left, false);
     tblockbuilder block;
     const Temp temp = block.add_temp(addressable ? void_pointer_def : source);
-    if (addressable)
+    NodePtr instance = temp_ref(temp);
+    if (addressable) {
+        instance = retyped(tderefnode::create_for_place(std::move(instance), *node.left), source);
         node.left = taddrnode::create_internal(std::move(node.left));
+    }
     block.assign(temp, std::move(node.left));
-
-    auto instance = [&] {
-        return addressable ? retyped(tderefnode::create(temp_ref(temp)), source) : temp_ref(temp);
-    };
-    block.add(tasnode::create(instance(), tloadvmtaddrnode::create(ttypenode::create(node.result_def))));
+    block.add(tasnode::create(get_tree_copy(*instance), tloadvmtaddrnode::create(ttypenode::create(node.result_def))));
     block.add(ttempdeletenode::create_release_to_normal(temp));
-    block.add(retyped(instance(), node.result_def));
+    block.add(retyped(std::move(instance), node.result_def));
     return block.finish();
 }
 

@@ -61,10 +61,9 @@ NodePtr lower_checked_inc_dec(tinlinenode& node)
     tblockbuilder block;
     Temp address;
     if (estimate_node_complexity(variable) > 1) {
-        tdef* def = variable->result_def;
-        address = block.add_temp(void_pointer_def);
-        block.assign(address, taddrnode::create_without_read_mark(std::move(variable)));
-        variable = typechecked(retyped(tderefnode::create(temp_ref(address)), def));
+        address = block.add_temp(tpointerdef::create(variable->result_def));
+        NodePtr target = typechecked(tderefnode::create_for_place(temp_ref(address), *variable));
+        block.assign(address, taddrnode::create_without_read_mark(std::exchange(variable, std::move(target))));
     }
     NodePtr value =
         stepped_value(get_tree_copy(*variable), node.intrinsic_number == in_inc ? addn : subn, std::move(step));

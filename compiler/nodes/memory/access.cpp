@@ -99,7 +99,33 @@ void make_string_unique(NodePtr& string)
     first_pass_node(string);
 }
 
+bool may_be_misaligned(const tnode& place)
+{
+    switch (place.kind) {
+    case derefn: return place.flags.has(na_misaligned);
+    case inlinen: return as<tinlinenode>(place).intrinsic_number == in_unaligned;
+    case subscriptn:
+        if (as<tsubscriptnode>(place).is_packed_field())
+            return true;
+        break;
+    case vecn:
+    case typeconvn: break;
+    default: return false;
+    }
+    const tnode& whole = *as<tunarynode>(place).left;
+    const tdef* def = whole.result_def;
+    const bool is_pointer = def->def_kind == dk_pointer || is_dynamic_array(def) || is_class_or_interface(def);
+    return !is_pointer && may_be_misaligned(whole);
+}
+
 } // namespace
+
+Owned<tderefnode> tderefnode::create_for_place(NodePtr pointer, const tnode& place)
+{
+    auto node = create(std::move(pointer));
+    node->flags.set(na_misaligned, may_be_misaligned(place));
+    return node;
+}
 
 NodePtr tderefnode::typecheck()
 {
@@ -125,6 +151,13 @@ Owned<tsubscriptnode> tsubscriptnode::create(tfieldvarsym* field, NodePtr operan
     auto node = new_node<tsubscriptnode>(subscriptn, std::move(operand));
     node->field_symbol = field;
     return node;
+}
+
+bool tsubscriptnode::is_packed_field() const
+{
+    const auto* layout = as<tabstractrecordsymtable>(field_symbol->owner);
+    return layout->is_bitpacked_table() || layout->packing == packing_bytes ||
+           (layout->packing == 2 && field_symbol->var_type->get_alignment() > 2);
 }
 
 NodePtr tsubscriptnode::typecheck()

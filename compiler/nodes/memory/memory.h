@@ -63,6 +63,8 @@ bool is_untyped_address_of(const tnode& node);
 class tderefnode : public tunarynode {
 public:
     static Owned<tderefnode> create(NodePtr pointer) { return new_node<tderefnode>(derefn, std::move(pointer)); }
+    // Stands for `place` once its address is in the pointer, which by itself would promise alignment.
+    static Owned<tderefnode> create_for_place(NodePtr pointer, const tnode& place);
 
     NodePtr typecheck() override;
     NodePtr first_pass() override;
@@ -75,6 +77,9 @@ public:
     tfieldvarsym* field_symbol = nullptr;
 
     static Owned<tsubscriptnode> create(tfieldvarsym* field, NodePtr operand);
+
+    // Whether the record is packed more tightly than the field's type is aligned.
+    bool is_packed_field() const;
 
     NodePtr typecheck() override;
     NodePtr first_pass() override;

@@ -131,9 +131,10 @@ NodePtr build_compound_assignment(tnodekind operation, NodePtr destination, Node
     mark_indexed_write(*destination);
     tblockbuilder block;
     const Temp address = block.add_temp(tpointerdef::create(destination->result_def), false);
+    NodePtr target = tderefnode::create_for_place(temp_ref(address), *destination);
     block.assign(address, taddrnode::create_internal(std::move(destination)));
-    NodePtr value = taddnode::create(operation, tderefnode::create(temp_ref(address)), std::move(source));
-    block.assign(tderefnode::create(temp_ref(address)), std::move(value));
+    NodePtr value = taddnode::create(operation, get_tree_copy(*target), std::move(source));
+    block.assign(std::move(target), std::move(value));
     block.delete_temp(address);
     return block.finish();
 }

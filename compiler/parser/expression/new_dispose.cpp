@@ -102,6 +102,13 @@ NodePtr constructed_instance(NodePtr call, tdef* def)
     return call;
 }
 
+// The constructor's name has been read. It is called on the type, since there is no instance yet.
+NodePtr parse_construction(tobjectdef* object, tsym* constructor, tdef* pointer_def)
+{
+    toperand call = parse_member_access(object, constructor, ttypenode::create(object), {.call_flags = {cnf_new_instance}});
+    return constructed_instance(std::move(call.node), pointer_def);
+}
+
 NodePtr parse_class_form(NodePtr variable, bool is_new)
 {
     auto* class_def = as<tobjectdef>(variable->result_def);
@@ -149,11 +156,7 @@ NodePtr parse_extended_form(NodePtr pointer, bool is_new)
 
     if (!is_new)
         return parse_destructor_call(object, as<tprocsym>(method), tderefnode::create(std::move(pointer)));
-    // Only the type of this is looked at: there is no instance yet.
-    NodePtr instance = tderefnode::create(get_tree_copy(*pointer));
-    instance->flags.add(na_internal_deref);
-    NodePtr call = parse_member_access(object, method, std::move(instance), {.call_flags = {cnf_new_instance}}).node;
-    call = constructed_instance(std::move(call), pointer->result_def);
+    NodePtr call = parse_construction(object, method, pointer->result_def);
     return tassignmentnode::create(std::move(pointer), std::move(call));
 }
 
@@ -197,8 +200,7 @@ NodePtr parse_function_arguments()
     if (!constructor)
         return reject(msg::no_such_member, token_text_as_written);
     expect_token(tk_id);
-    NodePtr call = parse_member_access(object, constructor, ttypenode::create(def), {.call_flags = {cnf_new_instance}}).node;
-    return constructed_instance(std::move(call), type->result_def);
+    return parse_construction(object, constructor, type->result_def);
 }
 
 } // namespace

@@ -132,6 +132,10 @@ toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef*
 {
     scoped_value reading(reading_value, false);
     add_implied_object(*table, object, options.call_flags);
+    // "inherited" and "TParent.Method" load self only in the first pass. If this routine is nested, the method has
+    // been compiled by then, so it must learn now that self is needed in its frame.
+    if (object && object->kind == typen && find_hidden_symbol("self"))
+        make_self_load_node();
 
     // In @f^ and @f.x the address is that of something which the function's result leads to.
     const bool leads_on = cur_token == tk_caret || cur_token == tk_point;

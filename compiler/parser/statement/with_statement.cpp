@@ -59,16 +59,17 @@ public:
         tdef* temp_type = is_reference ? type : tpointerdef::create(type);
         reference = block.add_temp(
             ttempcreatenode::create_with_value(temp_type, target_pointer_size, tp_persistent, true, *expression));
-        block.assign(reference,
-                     is_reference ? std::move(expression) : taddrnode::create_without_read_mark(std::move(expression)));
+        
 
         // The copies will stand on other lines, and must not lead a debugger back to this one.
         NodePtr substitute = temp_ref(reference);
         substitute->position = {};
         if (!is_reference) {
-            substitute = tderefnode::create(std::move(substitute));
+            substitute = tderefnode::create_for_place(std::move(substitute), *expression);
             substitute->position = {};
+            expression = taddrnode::create_without_read_mark(std::move(expression));
         }
+        block.assign(reference, std::move(expression));
         return typechecked(std::move(substitute));
     }
 

@@ -1,0 +1,86 @@
+// Operands that an operator or a conversion refuses, and those that it accepts with a warning.
+// RUN: %diagnose %s
+//--- operands.pp
+{$mode objvlt}
+type
+  TColour = (red, green);
+  TAnimal = class end; TPlant = class end; TOld = object end;
+  IThing = interface ['{11111111-2222-3333-4444-555555555555}'] end;
+  TFour = record value: LongInt end;
+var
+  b: Byte; w: Word; i: LongInt; d: LongWord; big: Int64; r: Double; truth: Boolean; c: Char; wide: WideChar;
+  s: string; a: AnsiString; bytes: set of Byte; p: Pointer; pw: PWord; pl: PLongInt; list: array of Byte; colour: TColour;
+  animal: TAnimal; plant: TPlant; old: TOld; thing: IThing; four: TFour; routine: procedure;
+procedure Variadic(const Values: array of const); begin end;
+begin
+  truth := True + True;           // expect: operation_unsupported_for_types
+  c := c * c;                     // expect: operation_unsupported_for_types
+  i := i >< i;                    // expect: operation_unsupported_for_types
+  truth := bytes < bytes;         // expect: illegal_set_operation
+  truth := pw = pl;               // expect: incompatible_types
+  truth := animal = plant;        // expect: incompatible_types
+  i := -four;                     // expect: operator_not_overloaded
+  i := 7 div 0;                   // expect: division_by_zero
+  big := High(QWord) + 1;         // expect: arithmetic_overflow
+  big := -High(QWord);            // expect: arithmetic_overflow
+  big := d + i;                   // expect: mixed_signs_give_64bit
+  big := i div d;                 // expect: mixed_signs_give_64bit
+  big := d - 1;                   // expect-not: mixed_signs_give_64bit
+  truth := w < -1;                // expect: comparison_always_false
+  truth := -1 <> w;               // expect: comparison_always_true
+  p := @i + 1;                    // expect: untyped_pointer_arithmetic
+  r := 1 / 0;                     // expect-not: division_by_zero
+  {$R+} r := 1 / 0; {$R-}         // expect: division_by_zero
+
+  bytes := [1, 2, 2];             // expect: illegal_set_constructor
+  bytes := [300];                 // expect: illegal_set_constructor
+  bytes := [-1];                  // expect: illegal_set_constructor
+  bytes := [1.5];                 // expect: ordinal_expected
+  bytes := [s];                   // expect: ordinal_expected
+  truth := c in [wide];           // expect: incompatible_types
+  truth := c in ['a'..'c', 1..2]; // expect: set_element_conflict
+  bytes := [1] ^ [2];             // expect: illegal_expression
+  Variadic([four]);               // expect: wrong_array_constructor_type
+
+  i := i / 2;                     // expect: incompatible_types use_div_instead
+  big := i * i;                   // expect: widen_before_multiply
+  b := 300;                       // expect: constant_range_warning
+  b := Byte(300);                 // expect-not: constant_range_warning
+  {$R+} b := 300; {$R-}           // expect: constant_range_error
+  w := Word(four);                // expect: illegal_type_conversion
+  four := TFour(5);               // expect: illegal_type_conversion
+  d := LongWord(p);               // expect: pointer_ordinal_cast_hint
+  big := Int64(p);                // expect: pointer_ordinal_cast_warning
+  plant := TPlant(animal);        // expect: class_types_unrelated
+  thing := IThing(animal);        // expect: object_types_unrelated
+  truth := animal is TPlant;      // expect: object_types_unrelated
+  truth := i is TPlant;           // expect: class_type_expected
+  truth := animal is i;           // expect: class_or_interface_expected
+  thing := old as IThing;         // expect: class_or_com_interface_expected
+
+  p := @5;                        // expect: address_of_constant
+  i := i^;                        // expect: illegal_qualifier
+  i := i[1];                      // expect: illegal_qualifier
+  i := p[1];                      // expect: array_type_required
+  c := a[0];                      // expect: string_element_zero
+  i := 1 + ;                      // expect: illegal_expression
+end.
+//--- first_pass.pp
+var p: Pointer; list: array[1..3] of Byte;
+procedure Take(const Value); begin end;
+begin
+  WriteLn(LongInt(p) < 0);        // expect: pointer_to_signed_integer
+  WriteLn(Length(Slice(list, 2)), Slice(list, 2)[1]);   // expect: illegal_expression
+end.
+//--- delphi_pointers.pp -Mdelphi
+var pw: PWord; d: LongWord;
+begin
+  d := pw[1];                     // expect: array_type_required
+  d := Lo(d);                     // expect: lo_hi_of_wide_value
+end.
+//--- tp_pointers.pp -Mtp
+var pw: PWord; text: PChar;
+begin
+  text := text + 1;
+  pw := pw + 1;                   // expect: operation_unsupported_for_types
+end.
