@@ -71,8 +71,7 @@ begin
   list := Copy(list, 1);          // expect: wrong_parameter_count "Copy"
   Initialize(a, 2);               // expect: wrong_parameter_count "Initialize" illegal_expression
 end.
-//--- macintosh.pp
-{$mode macpas}
+//--- macintosh.pp -Mdovrin
 procedure Run;
 begin
   Exit(Run);
@@ -80,5 +79,5 @@ begin
   return 1;                       // expect: procedure_returns_no_value
 end;
 begin
-  WriteLn(LongInt('abc'));        // expect: illegal_type_conversion
+  if LongInt('abc') = 0 then;     // expect: illegal_type_conversion
 end.

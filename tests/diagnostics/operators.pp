@@ -11,7 +11,6 @@ var
   b: Byte; w: Word; i: LongInt; d: LongWord; big: Int64; r: Double; truth: Boolean; c: Char; wide: WideChar;
   s: string; a: AnsiString; bytes: set of Byte; p: Pointer; pw: PWord; pl: PLongInt; list: array of Byte; colour: TColour;
   animal: TAnimal; plant: TPlant; old: TOld; thing: IThing; four: TFour; routine: procedure;
-procedure Variadic(const Values: array of const); begin end;
 begin
   truth := True + True;           // expect: operation_unsupported_for_types
   c := c * c;                     // expect: operation_unsupported_for_types
@@ -40,7 +39,6 @@ begin
   truth := c in [wide];           // expect: incompatible_types
   truth := c in ['a'..'c', 1..2]; // expect: set_element_conflict
   bytes := [1] ^ [2];             // expect: illegal_expression
-  Variadic([four]);               // expect: wrong_array_constructor_type
 
   i := i / 2;                     // expect: incompatible_types use_div_instead
   big := i * i;                   // expect: widen_before_multiply
@@ -65,12 +63,13 @@ begin
   c := a[0];                      // expect: string_element_zero
   i := 1 + ;                      // expect: illegal_expression
 end.
-//--- first_pass.pp
-var p: Pointer; list: array[1..3] of Byte;
-procedure Take(const Value); begin end;
+//--- first_pass.pp -Mobjvlt
+var p: Pointer; list: array[1..3] of Byte; four: record value: LongInt end;
+procedure Variadic(const Values: array of const); begin end;
 begin
   WriteLn(LongInt(p) < 0);        // expect: pointer_to_signed_integer
-  WriteLn(Length(Slice(list, 2)), Slice(list, 2)[1]);   // expect: illegal_expression
+  WriteLn(Slice(list, 2)[1]);     // expect: illegal_expression
+  Variadic([four]);               // expect: wrong_array_constructor_type
 end.
 //--- delphi_pointers.pp -Mdelphi
 var pw: PWord; d: LongWord;
