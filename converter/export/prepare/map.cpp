@@ -1,0 +1,99 @@
+// The map: one entry for each tile of the work image, in the order that tiling left them in.
+#include "export/prepare/prepare.h"
+
+#include "export/compress/compress.h"
+#include "export/log.h"
+#include "export/prepare/reduction.h"
+
+namespace {
+
+using Entries = std::vector<uint16_t>;
+
+bool refer_to_reduced_tiles(tconvsettings& settings, std::vector<Reference>& map)
+{
+    const MapFlags& flags = settings.map_flags;
+    log_message(log_status, "  Performing tile reduction: tiles%s%s\n", flags.reduce_flips ? ", flip" : "",
+                flags.reduce_banks ? ", palette" : "");
+    const bool shared = settings.gfx_flags.external_tileset;
+    DibPtr& external = settings.ext_tileset.tileset;
+    DibPtr set = reduce_tiles(map, *settings.work_dib, flags, shared ? external.get() : nullptr);
+    if (!set)
+        return log_failure("  creation of tile DIB failed.\n");
+    if (shared)
+        external = std::make_unique<tdib>(*set);
+    settings.work_dib = std::move(set);
+    return true;
+}
+
+void refer_to_every_tile(const tdib& tiles, std::vector<Reference>& map)
+{
+    log_message(log_status, "  No tile reduction.\n");
+    for (int y = 0; y + tile_side <= tiles.height; y += tile_side)
+        map.push_back({map.size(), tile_pal_bank(tiles.row(y))});
+}
+
+bool encode(const std::vector<Reference>& references, int index_bits, const char* what, Entries& entries)
+{
+    const size_t limit = size_t{1} << index_bits;
+    for (const auto [index, attributes] : references) {
+        if (index >= limit)
+            return log_failure("  Too many %s: this map can refer to %zu at most.\n", what, limit);
+        entries.push_back(index | attributes);
+    }
+    return true;
+}
+
+// Tile 0 is the blank one, wherever the others are loaded.
+void apply_tile_offset(Entries& entries, int offset)
+{
+    const auto wrapping_offset = static_cast<unsigned>(offset);
+    log_message(log_error, "  Applying tile offset (0x%08X).\n", wrapping_offset);
+    for (uint16_t& entry : entries)
+        if (offset < 0 || (entry & entry_tile) != 0)
+            entry = (entry & ~entry_tile) | ((entry + wrapping_offset) & entry_tile);
+}
+
+// What was the map becomes the list of distinct meta-tiles.
+bool group_into_metatiles(const tconvsettings& settings, Entries& entries, Entries& meta_entries)
+{
+    log_message(log_status, "  Performing metatile reduction (%d, %d).\n", settings.meta_width, settings.meta_height);
+    std::vector<Reference> meta_map;
+    entries = reduce_metatiles(meta_map, entries, settings.meta_width * settings.meta_height, settings.map_flags);
+    return encode(meta_map, settings.map_flags.meta_banks ? 12 : 16, "metatiles", meta_entries);
+}
+
+} // namespace
+
+bool prepare_map(tconvsettings& settings)
+try {
+    log_message(log_status, "Map preparation.\n");
+    if (settings.work_dib->bpp != 8)
+        return log_failure("  Mapping only works on 8bpp images.\n");
+    const bool affine = settings.map_flags.layout == layout_affine;
+
+    std::vector<Reference> map;
+    if (!settings.map_flags.reduce)
+        refer_to_every_tile(*settings.work_dib, map);
+    else if (!refer_to_reduced_tiles(settings, map))
+        return false;
+
+    Entries entries, meta_entries;
+    if (!encode(map, affine ? 8 : 10, "tiles", entries))
+        return false;
+    if (settings.tile_offset != 0)
+        apply_tile_offset(entries, settings.tile_offset);
+    if (settings.has_metatiles() && !group_into_metatiles(settings, entries, meta_entries))
+        return false;
+
+    if (affine)
+        log_message(log_status, "  Converting to affine layout.\n");
+    tdatablock block = affine ? tdatablock(entries.begin(), entries.end()) : halfword_block(entries);
+    if (!compress_block(block, settings.map_flags.compression))
+        return false;
+    settings.map = std::move(block);
+    settings.meta = halfword_block(meta_entries);
+    log_message(log_status, "Map preparation complete.\n");
+    return true;
+} catch (const std::bad_alloc&) {
+    return log_failure("Can't allocate map buffer.\n");
+}
