@@ -1,0 +1,25 @@
+// What the assembler file shows of the code generator's work.
+// RUN: kvrarm -Tlinux -O1 -al %s -FE. && FileCheck %s < listing.s
+// RUN: kvrarm -Tlinux -sr -al %s -FE. && FileCheck %s --check-prefix IMAGINARY < listing.s
+// IMAGINARY: ireg{{[0-9]+}}
+program listing;
+
+// CHECK-LABEL: DENSE$LONGINT{{.*}}:
+// CHECK: Temps allocated between r11-{{[0-9]+}} and r11-{{[0-9]+}}
+// CHECK: Var n located at r11-
+// CHECK-COUNT-7: .long .L
+function Dense(n: LongInt): Char;
+begin
+  case n of -3: Dense := 'a'; -2: Dense := 'b'; 0: Dense := 'c'; 1: Dense := 'd'; 3: Dense := 'e' end;
+end;
+
+// CHECK-LABEL: SPARSE$LONGINT{{.*}}:
+// CHECK-NOT: .long .L
+// CHECK: .size
+function Sparse(n: LongInt): Char;
+begin
+  case n of -1000000: Sparse := 'a'; -2: Sparse := 'b'; 0: Sparse := 'c'; 1: Sparse := 'd'; 1000001: Sparse := 'e' end;
+end;
+
+begin
+end.
