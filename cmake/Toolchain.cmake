@@ -11,7 +11,8 @@ if(DEFINED ENV{CI})
 endif()
 # When it optimises, GCC 12 reports impossible paths inside std::string and std::optional. The sanitised tests watch
 # for the real thing.
-add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-array-bounds -Wno-maybe-uninitialized)
+add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds
+    -Wno-maybe-uninitialized)
 
 if(KVRARM_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <string_view>
 
+// The run-time library keeps the length of an ansi or wide string, in bytes, just before its characters.
+constexpr int32_t string_length_offset = -4;
+
 class TAsmList;
 
 struct RuntimeArgument {

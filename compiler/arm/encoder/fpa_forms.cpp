@@ -49,7 +49,7 @@ uint32_t monadic(toperandreader& operands, uint32_t operation)
     return word | last_operand(operands);
 }
 
-uint32_t compare(toperandreader& operands, uint32_t bits)
+uint32_t compare_floats(toperandreader& operands, uint32_t bits)
 {
     constexpr uint32_t bit_trap_unordered = 1 << 22;
     bits |= (operands.accept_postfix(post_e) ? bit_trap_unordered : 0) | operands.take_register(rc_fpu) << field_rn;
@@ -82,7 +82,7 @@ uint32_t address(toperandreader& operands)
     return (word & bit_pre_index) != 0 ? word : word | bit_write_back;
 }
 
-uint32_t transfer(toperandreader& operands, uint32_t bits)
+uint32_t transfer_float(toperandreader& operands, uint32_t bits)
 {
     bits |= spread(take_precision(operands, post_p), 15, 22) | operands.take_register(rc_fpu) << field_rd;
     return bits | address(operands);
@@ -117,7 +117,7 @@ uint32_t multiple_transfer(toperandreader& operands, uint32_t bits)
 }
 
 // clang-format off
-constexpr tinstructionform forms[] = {
+constexpr tinstructionform fpa_table[] = {
     {arm_adf, dyadic, 0},   {arm_muf, dyadic, 1},   {arm_suf, dyadic, 2},   {arm_rsf, dyadic, 3},
     {arm_dvf, dyadic, 4},   {arm_rdf, dyadic, 5},   {arm_rpw, dyadic, 7},   {arm_rmf, dyadic, 8},
     {arm_fml, dyadic, 9},   {arm_fdv, dyadic, 10},  {arm_frd, dyadic, 11},  {arm_pol, dyadic, 12},
@@ -127,16 +127,16 @@ constexpr tinstructionform forms[] = {
     {arm_sin, monadic, 8},  {arm_cos, monadic, 9},  {arm_tan, monadic, 10}, {arm_asn, monadic, 11},
     {arm_acs, monadic, 12}, {arm_atn, monadic, 13},
 
-    {arm_cmf, compare, 0x0E90F110},
-    {arm_cnf, compare, 0x0EB0F110},
-    {arm_cmfe, compare, 0x0ED0F110},
+    {arm_cmf, compare_floats, 0x0E90F110},
+    {arm_cnf, compare_floats, 0x0EB0F110},
+    {arm_cmfe, compare_floats, 0x0ED0F110},
     {arm_flt, from_integer, 0x0E000110},
     {arm_fix, to_integer, 0x0E100110},
     {arm_wfs, status_transfer, 0x0E200110},
     {arm_rfs, status_transfer, 0x0E300110},
     {arm_rfc, status_transfer, 0x0E500110},
-    {arm_ldf, transfer, 0x0C000100 | bit_load},
-    {arm_stf, transfer, 0x0C000100},
+    {arm_ldf, transfer_float, 0x0C000100 | bit_load},
+    {arm_stf, transfer_float, 0x0C000100},
     {arm_lfm, multiple_transfer, 0x0C000200 | bit_load},
     {arm_sfm, multiple_transfer, 0x0C000200},
 };
@@ -146,5 +146,5 @@ constexpr tinstructionform forms[] = {
 
 std::span<const tinstructionform> fpa_forms()
 {
-    return forms;
+    return fpa_table;
 }

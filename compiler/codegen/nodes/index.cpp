@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t string_length_offset = -4;
-
 bool is_counted_string(const tdef* def)
 {
     return has_string_kind(def, {sk_ansi, sk_wide, sk_unicode});

@@ -23,8 +23,6 @@ namespace {
 constexpr int32_t return_address_offset = -4;
 constexpr int32_t caller_frame_offset = -12;
 
-constexpr int32_t string_length_offset = -4;
-
 int32_t step_of(const tdef* def)
 {
     if (def->def_kind == dk_ord || def->def_kind == dk_enum)
@@ -106,9 +104,9 @@ void tcginlinenode::generate_assert()
     if (codegen_error_flag)
         return;
     const tvaluelocation& message = argument(1)->location;
-    call_runtime(list, "VLT_ASSERT",
-                 {address_of(message.reference), address_of(file_name->location.reference), position.line,
-                  reg_frame_pointer});
+    call_runtime(
+        list, "VLT_ASSERT",
+        {address_of(message.reference), address_of(file_name->location.reference), position.line, reg_frame_pointer});
     temp_manager->free_location_temp(list, message);
     code_generator->emit_label(list, holds);
 }
@@ -130,7 +128,8 @@ void tcginlinenode::generate_sizeof_typeof()
         location = operand->location;
         if (def->def_kind == dk_object) {
             const bool by_pointer = as<tobjectdef>(def)->is_held_by_reference() || !in_memory(location);
-            const tmemoryref instance = by_pointer ? base_reference(pointer_in_register(list, location)) : location.reference;
+            const tmemoryref instance =
+                by_pointer ? base_reference(pointer_in_register(list, location)) : location.reference;
             if (by_pointer)
                 code_generator->check_object_not_nil(list, instance.base);
             location = memory_location(sz_32, offset_by(instance, as<tobjectdef>(def)->vmt_pointer_offset), LOC_CREF);
@@ -200,7 +199,8 @@ void tcginlinenode::generate_inc_dec()
     if (amount.loc == LOC_CONST) {
         amount.value = static_cast<int64_t>(static_cast<uint64_t>(amount.value) * step);
     } else {
-        force_location_into_register(list, amount, needs_register_pair(variable.size) ? variable.size : sz_32, step == 1);
+        force_location_into_register(list, amount, needs_register_pair(variable.size) ? variable.size : sz_32,
+                                     step == 1);
         if (step != 1)
             code_generator->op_const_reg(list, op_signed_mul, sz_32, step, amount.reg);
     }

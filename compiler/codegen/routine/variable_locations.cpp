@@ -17,11 +17,6 @@ namespace {
 // Precedes a thread variable, for the run-time library to number it.
 constexpr int32_t threadvar_index_size = 4;
 
-const tprocdef& active_routine()
-{
-    return *active_procedure_info->procdef;
-}
-
 // A goto can bring control back to any point, so no mention of the variable is certain to be its first or last.
 void sync_if_routine_has_gotos(TAsmList& list, const tvaluelocation& location)
 {
@@ -44,7 +39,7 @@ void place_local(TAsmList& list, tabstractnormalvarsym& variable)
 {
     // Such a routine may have no frame at all, and its result is whatever it leaves in the register.
     const bool is_unnamed_assembler_result = active_settings.has(df_delphi) &&
-                                             active_routine().proc_options.has(po_assembler) &&
+                                             active_procedure_info->procdef->proc_options.has(po_assembler) &&
                                              variable.var_options.has(vo_function_result) && variable.ref_count == 0;
     if (is_unnamed_assembler_result) {
         variable.init_location = register_location(sz_32, reg_r0);
@@ -59,11 +54,12 @@ void place_local(TAsmList& list, tabstractnormalvarsym& variable)
 tvaluelocation parameter_location(TAsmList& list, const tparavarsym& parameter)
 {
     const tparalocset& incoming = parameter.para_locations[callee_side];
-    if (active_routine().proc_options.has(po_assembler))
+    if (active_procedure_info->procdef->proc_options.has(po_assembler))
         return incoming.to_value_location();
 
     tdef* type = parameter.var_type;
-    if (parameter_manager->push_param_by_address(parameter.param_kind, type, active_routine().calling_convention)) {
+    if (parameter_manager->push_param_by_address(parameter.param_kind, type,
+                                                 active_procedure_info->procdef->calling_convention)) {
         if (parameter.is_register_candidate(true))
             return make_location(LOC_CREG, sz_32);
         return memory_location(sz_32, temp_manager->get_local_var_temp(list, target_pointer_size, void_pointer_def));
@@ -88,7 +84,7 @@ void note_var_location(TAsmList& list, tabstractnormalvarsym& variable)
 // Code outside this object file may refer to the variable.
 bool needs_global_symbol(const tstaticvarsym& variable)
 {
-    const bool in_inline_routine = active_procedure_info && active_routine().proc_options.has(po_inline);
+    const bool in_inline_routine = active_procedure_info && active_procedure_info->procdef->proc_options.has(po_inline);
     return variable.owner->table_kind == tabkind_global || variable.var_options.has(vo_public) || main_is_library ||
            in_inline_routine || smartlink_sections_active() || smartlink_pieces_active();
 }

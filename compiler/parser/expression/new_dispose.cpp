@@ -19,7 +19,7 @@ NodePtr skip_arguments()
 }
 
 template <class... Args>
-NodePtr reject(msg number, const Args&... args)
+NodePtr reject_and_skip(msg number, const Args&... args)
 {
     emit_message(number, args...);
     return skip_arguments();
@@ -27,7 +27,9 @@ NodePtr reject(msg number, const Args&... args)
 
 NodePtr reject_non_pointer(const tnode& argument)
 {
-    return argument.flags.has(na_error) ? skip_arguments() : reject(msg::pointer_type_expected, argument.result_def->get_type_display_name());
+    return argument.flags.has(na_error)
+               ? skip_arguments()
+               : reject_and_skip(msg::pointer_type_expected, argument.result_def->get_type_display_name());
 }
 
 tdef* pointed_def_of(const NodePtr& pointer)
@@ -78,7 +80,8 @@ NodePtr build_plain_form(NodePtr pointer, bool is_new)
     const tdef* def = pointed_def_of(pointer);
     warn_if_constructor_needed(def);
     if (is_void_def(def))
-        emit_message(active_settings.mode_switches.has_any({df_tp, df_delphi}) ? msg::untyped_new_is_meaningless : msg::untyped_new_not_possible);
+        emit_message(active_settings.mode_switches.has_any({df_tp, df_delphi}) ? msg::untyped_new_is_meaningless
+                                                                               : msg::untyped_new_not_possible);
     return is_new ? build_plain_new(std::move(pointer)) : build_plain_dispose(std::move(pointer));
 }
 
@@ -105,7 +108,8 @@ NodePtr constructed_instance(NodePtr call, tdef* def)
 // The constructor's name has been read. It is called on the type, since there is no instance yet.
 NodePtr parse_construction(tobjectdef* object, tsym* constructor, tdef* pointer_def)
 {
-    toperand call = parse_member_access(object, constructor, ttypenode::create(object), {.call_flags = {cnf_new_instance}});
+    toperand call =
+        parse_member_access(object, constructor, ttypenode::create(object), {.call_flags = {cnf_new_instance}});
     return constructed_instance(std::move(call.node), pointer_def);
 }
 
@@ -117,7 +121,7 @@ NodePtr parse_class_form(NodePtr variable, bool is_new)
         root = root->parent;
     tsym* method = find_class_member(root, is_new ? "CREATE" : "FREE");
     if (!method || method->sym_kind != symkind_proc)
-        return reject(msg::no_such_member, is_new ? "Create" : "Free");
+        return reject_and_skip(msg::no_such_member, is_new ? "Create" : "Free");
     if (!is_new)
         return parse_member_access(root, method, std::move(variable)).node;
 
@@ -144,13 +148,13 @@ NodePtr parse_extended_form(NodePtr pointer, bool is_new)
 {
     tdef* def = pointed_def_of(pointer);
     if (is_class(def))
-        return reject(msg::extended_new_for_class);
+        return reject_and_skip(msg::extended_new_for_class);
     if (!is_object(def))
-        return reject(msg::pointer_to_object_expected);
+        return reject_and_skip(msg::pointer_to_object_expected);
     auto* object = as<tobjectdef>(def);
     tsym* method = cur_token == tk_id ? find_class_member(object, token_text) : nullptr;
     if (!method || method->sym_kind != symkind_proc)
-        return reject(is_new ? msg::constructor_call_expected : msg::destructor_call_expected);
+        return reject_and_skip(is_new ? msg::constructor_call_expected : msg::destructor_call_expected);
     mark_symbol_used(method);
     expect_token(tk_id);
 
@@ -182,7 +186,7 @@ NodePtr parse_function_arguments()
 {
     const NodePtr type = parse_factor(false);
     if (type->kind != typen)
-        return reject(msg::type_identifier_expected);
+        return reject_and_skip(msg::type_identifier_expected);
     if (type->result_def->def_kind != dk_pointer)
         return reject_non_pointer(*type);
     tdef* def = pointed_def_of(type);
@@ -194,11 +198,11 @@ NodePtr parse_function_arguments()
         return block.finish_with_value(memory);
     }
     if (!is_object(def) && !is_class(def))
-        return reject(msg::pointer_to_object_expected);
+        return reject_and_skip(msg::pointer_to_object_expected);
     auto* object = as<tobjectdef>(def);
     tsym* constructor = lookup_class_member(object, nullptr, token_text).sym;
     if (!constructor)
-        return reject(msg::no_such_member, token_text_as_written);
+        return reject_and_skip(msg::no_such_member, token_text_as_written);
     expect_token(tk_id);
     return parse_construction(object, constructor, type->result_def);
 }

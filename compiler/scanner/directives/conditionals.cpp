@@ -159,7 +159,7 @@ const tdirectiveitem& skip_until_conditional(tscannerfile& scanner)
 
 constexpr auto handle_if = push_conditional<cnd_if, read_if, msg::if_found>;
 
-constexpr tdirectiveitem directives[] = {
+constexpr tdirectiveitem conditional_table[] = {
     {"IFDEF", push_conditional<cnd_ifdef, read_ifdef, msg::ifdef_found>},
     {"IFNDEF", push_conditional<cnd_ifndef, read_ifndef, msg::ifndef_found>},
     {"IFOPT", push_conditional<cnd_ifopt, read_ifopt, msg::ifopt_found>, dm_normal},
@@ -178,7 +178,7 @@ constexpr tdirectiveitem directives[] = {
 
 directive_list conditional_directives()
 {
-    return directives;
+    return conditional_table;
 }
 
 void handle_conditional(tscannerfile& scanner, const tdirectiveitem& directive)

@@ -102,7 +102,7 @@ void undef_directive(tscannerfile& scanner)
     reset_local_macro(read_directive_word(scanner), false);
 }
 
-constexpr tdirectiveitem directives[] = {
+constexpr tdirectiveitem macro_table[] = {
     {"I", include_directive},
     {"INCLUDE", include_directive, dm_normal},
     {"DEFINE", [](tscannerfile& scanner) { define_directive(scanner, false); }},
@@ -116,7 +116,7 @@ constexpr tdirectiveitem directives[] = {
 
 directive_list macro_directives()
 {
-    return directives;
+    return macro_table;
 }
 
 bool test_macro_defined(std::string_view name)

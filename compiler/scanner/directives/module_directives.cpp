@@ -222,7 +222,7 @@ void memory_directive(tscannerfile& scanner)
         read_size(heap_size);
 }
 
-constexpr tdirectiveitem directives[] = {
+constexpr tdirectiveitem module_table[] = {
     {"FATAL", user_message_directive<msg::user_fatal>},
     {"STOP", user_message_directive<msg::user_fatal>},
     {"ERROR", user_message_directive<msg::user_error>},
@@ -269,5 +269,5 @@ constexpr tdirectiveitem directives[] = {
 
 directive_list module_directives()
 {
-    return directives;
+    return module_table;
 }

@@ -261,7 +261,7 @@ void wait_directive(tscannerfile&)
 
 void ignored_directive(tscannerfile&) {}
 
-constexpr tdirectiveitem directives[] = {
+constexpr tdirectiveitem setting_table[] = {
     {"ASSERTIONS", switch_letter_directive<'C'>},
     {"BOOLEVAL", switch_letter_directive<'B'>},
     {"DEBUGINFO", switch_letter_directive<'D'>},
@@ -339,5 +339,5 @@ constexpr tdirectiveitem directives[] = {
 
 directive_list setting_directives()
 {
-    return directives;
+    return setting_table;
 }
