@@ -55,7 +55,8 @@ NodePtr tassignmentnode::typecheck()
     check_assignment_place(left);
 
     if (is_dynamic_array(destination_def) && right->kind == niln)
-        return helper_call("vlt_dynarray_clear", as_untyped_pointer(take_destination()), init_rtti_address(destination_def));
+        return helper_call("vlt_dynarray_clear", as_untyped_pointer(take_destination()),
+                           init_rtti_address(destination_def));
     if (is_shortstring_def(destination_def)) {
         convert_to_shortstring();
         return nullptr;
@@ -101,7 +102,7 @@ NodePtr tassignmentnode::first_pass()
         return std::move(right);
     if (codegen_error_flag)
         return nullptr;
-    if (!is_class(left->result_def) && left->result_def->needs_init_table())
+    if (left->result_def->needs_init_table())
         add_routine_flag(rf_makes_calls);
     return lower_to_helper_call();
 }
@@ -117,11 +118,13 @@ NodePtr tassignmentnode::lower_to_helper_call()
         return helper_call(name, take_destination(), std::move(right));
     }
     if (is_managed_structure(def))
-        return helper_call("vlt_copy_proc", untyped_address_of(std::move(right)), untyped_address_of(take_destination()),
-                           init_rtti_address(def));
+        return helper_call("vlt_copy_proc", untyped_address_of(std::move(right)),
+                           untyped_address_of(take_destination()), init_rtti_address(def));
     if (def->def_kind == dk_variant)
-        return helper_call("vlt_variant_copy", untyped_address_of(take_destination()), untyped_address_of(std::move(right)));
+        return helper_call("vlt_variant_copy", untyped_address_of(take_destination()),
+                           untyped_address_of(std::move(right)));
     if (is_widestring_def(def) && target_has(tf_winlike_widestring))
-        return helper_call("vlt_widestr_assign", as_untyped_pointer(take_destination()), as_untyped_pointer(std::move(right)));
+        return helper_call("vlt_widestr_assign", as_untyped_pointer(take_destination()),
+                           as_untyped_pointer(std::move(right)));
     return nullptr;
 }

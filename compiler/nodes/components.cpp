@@ -1,16 +1,12 @@
 // Fills the class variables of the generic node classes.
-#include "nodes/array_constructor.h"
-#include "nodes/call/call_node.h"
-#include "nodes/constant_nodes.h"
 #include "nodes/expression_nodes.h"
 #include "nodes/flow_nodes.h"
-#include "nodes/load_nodes.h"
-#include "nodes/set_nodes.h"
-#include "nodes/temp_nodes.h"
+#include "nodes/operators/concatenation.h"
 
 namespace {
 
-template <class... Classes> void register_generic()
+template <class... Classes>
+void register_generic()
 {
     (register_node_class<Classes>(), ...);
 }
@@ -21,7 +17,8 @@ void register_node_components()
 {
     register_generic<tnothingnode, terrornode, tasmnode, tstatementnode, tblocknode>();
     register_generic<ttempcreatenode, ttemprefnode, ttempdeletenode>();
-    register_generic<twhilerepeatnode, tifnode, tfornode, texitnode, tbreaknode, tcontinuenode, tgotonode, tlabelnode>();
+    register_generic<twhilerepeatnode, tifnode, tfornode, texitnode, tbreaknode, tcontinuenode, tgotonode,
+                     tlabelnode>();
     register_generic<traisenode, ttryexceptnode, ttryfinallynode, tonnode>();
     register_generic<tloadnode, tassignmentnode, ttypenode, trttinode>();
     register_generic<tarrayconstructornode, tarrayconstructorrangenode>();
@@ -29,5 +26,8 @@ void register_node_components()
     register_generic<tordconstnode, trealconstnode, tpointerconstnode, tstringconstnode, tsetconstnode, tnilnode>();
     register_generic<tguidconstnode, tdataconstnode>();
     register_generic<tsetelementnode, trangenode, tinnode, tcasenode>();
-    register_expression_nodes();
+    register_generic<ttypeconvnode, tisnode, tasnode, tinlinenode>();
+    register_generic<taddnode, tmoddivnode, tshlshrnode, tunaryminusnode, tnotnode>();
+    register_generic<taddsstringcharoptnode, taddsstringcsstringoptnode>();
+    register_generic<tloadvmtaddrnode, tloadparentfpnode, taddrnode, tderefnode, tsubscriptnode, tvecnode, twithnode>();
 }

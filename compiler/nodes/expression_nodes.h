@@ -45,6 +45,3 @@ inline void convert_literal_to_string(NodePtr& literal)
     const bool is_long = as<tstringconstnode>(literal)->length() > max_shortstring_length;
     wrap_in_type_conversion(literal, is_long ? ansistring_def : shortstring_def);
 }
-
-// Registers the generic classes of conversions, operators, memory access and intrinsics.
-void register_expression_nodes();

@@ -89,6 +89,17 @@ bool is_temporary_with_scope(const TSymtable* table)
     return expression && expression->kind == temprefn;
 }
 
+// Such a value cannot wait for the first pass, which may find the call inlined into another routine.
+bool comes_from_current_method(const tparavarsym& hidden, const tcallnode& call)
+{
+    const tnode* const object = call.method_pointer.get();
+    if (!object || !find_hidden_symbol("self"))
+        return false;
+    if (hidden.var_options.has(vo_self))
+        return object->kind == typen || call.call_flags.has(cnf_inherited_call);
+    return hidden.var_options.has(vo_vmt) && is_class(object->result_def) && object->flags.has(na_self_load);
+}
+
 } // namespace
 
 NodePtr tcallnode::typecheck()
@@ -291,6 +302,9 @@ void tcallnode::mark_method_pointer_used() const
         mark_read(method_pointer);
     if (is_load)
         set_variable_state(base, vst_read);
+    // Self is passed by reference, like a var argument.
+    if (is_object(def))
+        forbid_register_placement(method_pointer, {ban_keeps_address_register, ban_address_taken});
 }
 
 // C-style variable arguments come in two forms: arguments beyond the declared ones, or an array of const.
@@ -353,6 +367,8 @@ void tcallnode::bind_parameters()
                 if (!described || i == 0)
                     report_internal_error(200304082);
                 value = full_rtti_address(described->result_def);
+            } else if (comes_from_current_method(*parameter, *this)) {
+                value = hidden_value(*parameter);
             } else {
                 value = tnothingnode::create();
             }

@@ -35,26 +35,12 @@ bool uses_foreign_implementation(const tprocdef& routine)
            !table->belongs_to_current_module();
 }
 
-// They would be handed the frame of a routine that has none.
-bool has_nested_routines(const tprocdef& routine)
-{
-    for (const tsym* symbol : routine.local_table->sym_list)
-        if (symbol->sym_kind == symkind_proc)
-            return true;
-    return false;
-}
-
-bool is_managed(const tdef* def)
-{
-    return def->needs_init_table() && !is_class(def);
-}
-
 // A cast that hides a managed value would outlive it, and a constant address may not be one that can be read.
 bool is_inline_safe_parameter(const tcallparanode& argument)
 {
     const tnode* node = argument.left.get();
     for (; node->kind == typeconvn; node = as<tunarynode>(node)->left.get())
-        if (!is_managed(node->result_def) && is_managed(as<tunarynode>(node)->left->result_def))
+        if (!node->result_def->needs_init_table() && as<tunarynode>(node)->left->result_def->needs_init_table())
             return false;
     if (node->kind != derefn)
         return true;
@@ -69,8 +55,6 @@ std::string_view reason_against_inlining(const tcallnode& call, const tprocdef& 
 {
     if (uses_foreign_implementation(routine))
         return "references static symtable";
-    if (has_nested_routines(routine))
-        return "has nested routines";
     for (const tcallparanode* argument = call.parameters(); argument; argument = argument->next())
         if (!is_inline_safe_parameter(*argument))
             return "invocation parameter contains an unsafe/unsupported construct";
@@ -141,6 +125,7 @@ public:
             block.add(std::move(call.init_block));
         for (tcallparanode* argument = call.parameters(); argument; argument = argument->next())
             bind_parameter(*argument->symbol, std::move(argument->left));
+        clear_out_parameters();
         bind_locals();
         block.add(instantiate_body());
         for (const Temp& temp : temps)
@@ -230,6 +215,16 @@ private:
     static bool may_be_cut(const tparavarsym& parameter, const tnode& value)
     {
         return is_shortstring_def(parameter.var_type) && !are_defs_equal(parameter.var_type, value.result_def);
+    }
+
+    void clear_out_parameters()
+    {
+        for (const tparavarsym* parameter : routine.para_list) {
+            if (parameter->param_kind != pmk_out || !parameter->var_type->needs_init_table())
+                continue;
+            block.add(build_finalize_node(get_tree_copy(*values[parameter])));
+            block.add(build_initialize_node(get_tree_copy(*values[parameter])));
+        }
     }
 
     void bind_locals()

@@ -19,10 +19,10 @@ namespace {
 
 constexpr int unroll_budget = 30; // nodes
 
-// In a copy of the body these would bind to the wrong loop or label.
+// In a copy of the body these would bind to the wrong loop or label, or define a label again.
 bool has_jumps(NodePtr& body)
 {
-    return any_node(body, [](const tnode& node) { return node.is(breakn, continuen, goton, labeln); });
+    return any_node(body, [](const tnode& node) { return node.is(breakn, continuen, goton, labeln, asmn); });
 }
 
 // The loop is known to run, so 0 can only mean that the count is too large to be held.

@@ -1,0 +1,15 @@
+// "in" with a set type as its operand, and with elements that no set can hold.
+// RUN: %run-everywhere %s
+program membership;
+type
+  TColour = (red, green, blue, black);
+  TMiddle = set of green..blue;
+  TLetters = set of 'a'..'z';
+var colour: TColour; c: Char; n: LongInt; small: set of 0..7;
+begin
+  for colour := red to black do Write(Ord(colour in TMiddle));
+  c := '{'; WriteLn(' ', 'b' in TLetters, ' ', c in TLetters);                  // CHECK: 0110 TRUE FALSE
+  n := 257; small := [1];
+  WriteLn(n in [1], ' ', n in small, ' ', -255 in small, ' ', 257 in [1], ' ', n - 256 in small);
+  // CHECK-NEXT: FALSE FALSE FALSE FALSE TRUE
+end.
