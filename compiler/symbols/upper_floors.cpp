@@ -38,7 +38,7 @@ void tinlineinfo::read_tree(Tcompilerppufile& file)
 std::string tlabelsym::get_assembler_name()
 {
     if (!jump_label) {
-        is_defined = true;
+        is_used = true;
         jump_label = active_asm_data->get_jump_label();
     }
     return jump_label->get_name();

@@ -6,6 +6,7 @@
     x := y;       // expect: uninitialized_local "y"       a quoted text must occur in the message before it
     z := 1;       // expect-not: unreachable_code
                   // expect-anywhere: unit_not_found       for a message that has no useful line
+    property ...  // expect: text "must read"              for a message that is not in the catalogue
 
 Every error must be expected; a lesser message matters only where it is named. Lines "//--- name.pp" cut the file into
 several, and those that expect something are compiled one by one. Options may follow the name.
@@ -27,7 +28,7 @@ def write_named_catalogue(path):
     """A translation in which each diagnostic starts with its own name."""
     entries = re.findall(r"^(\w+)(=\d{5}_[FEWNH]L?_)(.*)", CATALOGUE.read_text(), re.MULTILINE)
     path.write_text("".join(f"{name}{head}[{name}] {text}\n" for name, head, text in entries))
-    return {name for name, _, _ in entries}
+    return {name for name, _, _ in entries} | {"text"}
 
 
 def split(path):
@@ -42,7 +43,7 @@ def split(path):
 def faults_of(name, options, annotations, known):
     result = subprocess.run(["kvrarm", "-Tlinux", "-Cn", "-vewnh", "-Se999", "-Frnamed.msg", *options, name],
                             capture_output=True, encoding="latin-1", timeout=120)
-    messages = [Message(int(line or 0), level in ("Error", "Fatal"), message or text, text) for line, level, message, text
+    messages = [Message(int(line or 0), level in ("Error", "Fatal"), message or "text", text) for line, level, message, text
                 in re.findall(r"^(?:\S+\((\d+)(?:,\d+)?\) )?(Fatal|Error|Warning|Note|Hint): (?:\[(\w+)\] )?(.*)",
                               result.stdout, re.MULTILINE)]
     faults, matched = [], set()

@@ -90,7 +90,10 @@ void write_routine_address(TAsmList& list, tprocdef& routine, int32_t offset = 0
 
 void write_symbol_address(TAsmList& list, tsym& symbol, int32_t offset)
 {
-    if (symbol.sym_kind == symkind_staticvar || symbol.sym_kind == symkind_label) {
+    // A thread variable has no address before the program runs.
+    const bool is_static =
+        symbol.sym_kind == symkind_staticvar && !as<tstaticvarsym>(symbol).var_options.has(vo_thread_var);
+    if (is_static || symbol.sym_kind == symkind_label) {
         list.concat(create_const_symbol_by_name(symbol.get_assembler_name(), offset));
     } else if (symbol.sym_kind == symkind_proc) {
         const std::vector<tprocdef*>& overloads = as<tprocsym>(symbol).procdef_list;

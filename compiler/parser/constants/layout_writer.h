@@ -25,8 +25,10 @@ public:
     {
         while (written_bits < target && written_bits % 8 != 0)
             add_bit(false);
-        for (; target - written_bits >= 8; written_bits += 8)
-            list.concat(create_const_8bit(0));
+        if (const auto bytes = static_cast<int32_t>((target - written_bits) / 8); bytes > 0) {
+            list.concat(create_tai_string(std::string(bytes, '\0')));
+            advance_by_bytes(bytes);
+        }
         while (written_bits < target)
             add_bit(false);
     }

@@ -58,10 +58,10 @@ void read_char_array_text(TAsmList& list, const tarraydef& type)
     }
     if (active_settings.has(df_tp) && text->size() > max_token_length)
         text->resize(max_token_length);
-    const auto length = static_cast<size_t>(type.get_element_count());
-    if (text->size() > length)
+    if (std::ssize(*text) > type.get_element_count())
         emit_message(msg::string_too_long_for_array);
-    text->resize(length, '\0');
+    // A type that is too large has been reported, and has a negative size.
+    text->resize(std::max(type.get_size(), 0), '\0');
     list.concat(create_tai_string(*text));
 }
 
@@ -205,7 +205,7 @@ private:
     void read_field(const declared_identifier& name)
     {
         const tsym* member = find_class_member(&type, name.key);
-        if (!member || member->sym_kind != symkind_fieldvar) {
+        if (!member || member->sym_kind != symkind_fieldvar || member->sym_options.has(sp_static)) {
             emit_message(msg::identifier_not_found, name.spelled);
             skip_constant_value();
             return;

@@ -16,6 +16,7 @@
 #include "symbols/procinfo.h"
 #include "symbols/symtable.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -137,6 +138,20 @@ void read_set_constant(TAsmList& list, tdef& type)
         list.concat(create_const_8bit(target_is_big_endian() ? reverse_byte_bits(set.value[i]) : set.value[i]));
 }
 
+[[maybe_unused]] int64_t size_of_data(TAsmList& data)
+{
+    int64_t size = 0;
+    for (const tai& item : data) {
+        if (const auto* number = item_if<tai_const>(&item))
+            size += number->get_const_size();
+        else if (const auto* string = item_if<tai_string>(&item))
+            size += std::ssize(string->text);
+        else
+            size += std::ssize(real_item_bytes(item));
+    }
+    return size;
+}
+
 // An inline body may be expanded in another module, and a library or a smart-link piece is another object file.
 bool needs_global_symbol(const tstaticvarsym& variable)
 {
@@ -209,6 +224,7 @@ void parse_typed_constant(TAsmList& list, tstaticvarsym& variable)
     // The value is set aside, because a directive behind it may still change the name that goes in front of it.
     TAsmList value;
     read_typed_constant_value(value, *variable.var_type);
+    assert(get_error_count() > 0 || size_of_data(value) == variable.get_var_size());
     parse_hint_directives(variable.sym_options);
     expect_token(tk_semicolon);
     if (has_trailing_variable_directives())

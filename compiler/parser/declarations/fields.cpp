@@ -10,6 +10,7 @@
 #include "parser/expression/expression.h"
 #include "parser/parser_base.h"
 #include "parser/routine_header/routine_directives.h"
+#include "parser/types/declaration_state.h"
 #include "parser/types/generics.h"
 #include "parser/types/type_parser.h"
 #include "scanner/scanner.h"
@@ -21,8 +22,6 @@
 namespace {
 
 using field_group = std::vector<tfieldvarsym*>;
-
-int variant_depth = 0;
 
 bool at_end_of_fields()
 {
@@ -71,7 +70,7 @@ tdef* parse_field_type(tabstractrecordsymtable& table, tsymoptions& hints)
     scoped_value visibility(current_symbol_options, tsymoptions{sp_public});
     tdef* type = read_type_outside(table);
     const bool is_past_semicolon = parse_anonymous_procvar_directives(type);
-    if (variant_depth > 0 && type->needs_init_table() && !is_class(type))
+    if (in_variant_part && type->needs_init_table() && !is_class(type))
         emit_message(msg::managed_type_in_variant_part);
     parse_hint_directives(hints);
     if (!is_past_semicolon && !at_end_of_fields())
@@ -144,7 +143,7 @@ void parse_variant(trecordsymtable& variants)
     expect_token(tk_lparen);
     if (cur_token != tk_rparen) {
         entered_scope scope(&variants);
-        scoped_value depth(variant_depth, variant_depth + 1);
+        scoped_value inside(in_variant_part, true);
         parse_field_list(field_owner::record);
     }
     expect_token(tk_rparen);

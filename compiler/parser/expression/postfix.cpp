@@ -169,11 +169,13 @@ toperand parse_selection(NodePtr operand, bool take_address)
     if (operand->result_def->def_kind == dk_pointer && active_settings.has(df_implicit_deref))
         operand = dereferenced(std::move(operand));
 
+    // What a class reference refers to may be unresolved yet, or in error.
     tdef* def = operand->result_def;
+    if (def->def_kind == dk_classref && as<tclassrefdef>(def)->pointed_def->def_kind == dk_object)
+        def = as<tclassrefdef>(def)->pointed_def;
     switch (def->def_kind) {
     case dk_record: return {parse_record_field(std::move(operand))};
     case dk_variant: return {parse_dispatch_member(std::move(operand))};
-    case dk_classref: def = as<tclassrefdef>(def)->pointed_def; [[fallthrough]];
     case dk_object: {
         auto* object = as<tobjectdef>(def);
         tsym* member = lookup_class_member(object, object, token_text).sym;

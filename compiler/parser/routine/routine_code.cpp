@@ -191,7 +191,6 @@ bool RoutineGenerator::uses_got() const
 void RoutineGenerator::prepare_tree()
 {
     active_file_position = info.entry_position;
-    reset_usage_states(def);
     if (def.calling_convention == cc_safecall || has_variables_to_finalise(def))
         info.flags.add(rf_cleanup_needed);
 
@@ -200,6 +199,8 @@ void RoutineGenerator::prepare_tree()
         return;
     optimise_tree();
     build_entry_exit_tree();
+    // Any earlier, and the nodes that lowering makes would seem to read variables that were never written.
+    reset_usage_states(def);
 }
 
 void RoutineGenerator::optimise_tree()

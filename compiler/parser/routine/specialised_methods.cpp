@@ -5,28 +5,11 @@
 #include "base/scoped_value.h"
 #include "parser/parser_base.h"
 #include "parser/routine/routine_body.h"
+#include "parser/types/generics.h"
 #include "scanner/scanner.h"
 #include "symbols/module.h"
 
 namespace {
-
-TSymtablestack scopes_of_generic(const tobjectdef& specialisation)
-{
-    if (!specialisation.generic_def)
-        report_internal_error(200705151);
-    const tmodule* module = find_module_by_symtable(find_unit_symtable(specialisation.generic_def->owner));
-    if (!module)
-        report_internal_error(200705152);
-
-    TSymtablestack scopes;
-    // A unit that the generic's implementation uses has no table yet if it is itself still being loaded.
-    for (const tused_unit& use : module->uses_list)
-        if (use.module->global_symtable)
-            scopes.push_table(use.module->global_symtable);
-    for (TSymtable* table : module->own_tables())
-        scopes.push_table(table);
-    return scopes;
-}
 
 void specialise_method(tprocdef& method)
 {
@@ -48,7 +31,12 @@ void specialise_method(tprocdef& method)
 
 void specialise_methods(const tobjectdef& specialisation)
 {
-    TSymtablestack scopes = scopes_of_generic(specialisation);
+    if (!specialisation.generic_def)
+        report_internal_error(200705151);
+    const tmodule& home = module_of_generic(*specialisation.generic_def);
+    TSymtablestack scopes = scopes_of_used_units(home);
+    for (TSymtable* table : home.own_tables())
+        scopes.push_table(table);
     const scoped_value generic_scopes(scope_stack, &scopes);
     const std::vector<tdef*> members = specialisation.member_table->def_list;
     for (tdef* member : members)

@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "base/text/text.h"
 #include "symbols/def_utils.h"
+#include "symbols/param_manager.h"
 #include "symbols/symbol.h"
 #include "symbols/symtable.h"
 
@@ -68,14 +69,22 @@ void report_header_mismatch(const tprocdef& earlier, const tprocdef& routine)
     report_with_candidates(routine, msg::header_differs_from_forward, earlier.get_full_procedure_name());
 }
 
+// Its hidden parameters are fixed by now, and calls may have been made with them.
+bool can_take_convention(const tprocdef& earlier, tcallingconvention convention)
+{
+    return !earlier.proc_options.has(po_has_call_convention) &&
+           (is_void_def(earlier.result_def) ||
+            parameter_manager->result_in_hidden_param(earlier.result_def, convention) ==
+                parameter_manager->result_in_hidden_param(earlier.result_def, earlier.calling_convention));
+}
+
 // In Delphi mode only one of the two declarations needs to name the convention.
 void reconcile_conventions(tprocdef& earlier, tprocdef& routine)
 {
     if (earlier.calling_convention == routine.calling_convention)
         return;
-    const bool earlier_names_it = earlier.proc_options.has(po_has_call_convention);
     const bool routine_names_it = routine.proc_options.has(po_has_call_convention);
-    if (!active_settings.has(df_delphi) || (earlier_names_it && routine_names_it))
+    if (!active_settings.has(df_delphi) || (routine_names_it && !can_take_convention(earlier, routine.calling_convention)))
         report_with_candidates(routine, msg::convention_differs_from_forward);
     else if (routine_names_it)
         earlier.calling_convention = routine.calling_convention;

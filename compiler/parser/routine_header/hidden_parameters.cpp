@@ -62,12 +62,13 @@ void check_inline(tabstractprocdef& routine)
     routine.proc_options.remove(po_inline);
 }
 
-// Pascal code cannot read variable arguments. A routine that is only declared may still turn out to be external.
+// Pascal code cannot read variable arguments. A routine that is only declared may still turn out to be external, so
+// there one of the two conditions is enough.
 void check_varargs(const tabstractprocdef& routine)
 {
-    const bool may_be_foreign =
-        parsing_interface || routine.proc_options.has(po_external) || routine.def_kind == dk_procvar;
-    if (!may_be_foreign || (!has_c_convention(routine) && routine.calling_convention != cc_mwpascal))
+    const bool is_foreign = routine.proc_options.has(po_external) || routine.def_kind == dk_procvar;
+    const bool suits_convention = has_c_convention(routine) || routine.calling_convention == cc_mwpascal;
+    if (parsing_interface ? !is_foreign && !suits_convention : !is_foreign || !suits_convention)
         emit_message(msg::varargs_needs_cdecl_external);
 }
 

@@ -50,7 +50,7 @@ tdef* parse_procedural_parameter_type(bool is_function)
 {
     tprocvardef* type = tprocvardef::create(normal_routine_level);
     parse_procedure_type_signature(*type, is_function);
-    complete_procedure_type(*type);
+    complete_embedded_procedure_type(*type);
     return type;
 }
 

@@ -156,8 +156,11 @@ void parse_routine_directives(tabstractprocdef& routine, tdirectivecontext& cont
         if ((value_may_follow && cur_token == tk_equal) ||
             (is_procvar && (cur_token == tk_rparen || cur_token == tk_end)))
             return;
-        if (!is_routine_directive(is_procvar))
-            expect_token(tk_semicolon);
+        if (is_routine_directive(is_procvar))
+            continue;
+        if (context.has(dctx_embedded))
+            return;
+        expect_token(tk_semicolon);
     }
 }
 
@@ -177,6 +180,14 @@ void complete_procedure_type(tprocvardef& type)
 {
     if (is_routine_directive(true))
         parse_procvar_directives(type);
+    finish_routine_declaration(type);
+}
+
+void complete_embedded_procedure_type(tprocvardef& type)
+{
+    tdirectivecontext context{dctx_procvar, dctx_embedded};
+    if (is_routine_directive(true))
+        parse_routine_directives(type, context);
     finish_routine_declaration(type);
 }
 

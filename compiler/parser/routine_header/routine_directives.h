@@ -16,6 +16,7 @@ enum tdirectivecontextflag : uint8_t {
     dctx_interface,
     dctx_object,
     dctx_procvar,
+    dctx_embedded, // The next semicolon belongs to what the procedure type is a part of.
 };
 using tdirectivecontext = enum_set<tdirectivecontextflag>;
 
@@ -28,6 +29,8 @@ void parse_method_directives(tprocdef& method);
 
 // Reads the directives of a procedure type, if there are any, and adds its hidden parameters.
 void complete_procedure_type(tprocvardef& type);
+// The same for the type of an array's elements or of a parameter.
+void complete_embedded_procedure_type(tprocvardef& type);
 
 // A procedure type that was written out in a declaration and has still to be completed; null for any other type.
 tprocvardef* as_anonymous_procedure_type(tdef* type);

@@ -8,5 +8,7 @@ inline bool allow_forward_pointers = false;
 // old-style object name itself, since anywhere else it would contain itself.
 inline int declaration_depth = 0;
 
+inline bool in_variant_part = false;
+
 // The body of a generic is being read, with its type parameters unbound.
 inline bool parsing_generic = false;

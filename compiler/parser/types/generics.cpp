@@ -53,6 +53,14 @@ void skip_arguments()
 
 tdef* parse_argument()
 {
+    // A class that was declared forward may stand here in its own body.
+    if (at_name_of_unfinished_type()) {
+        tdef* type = parse_type_identifier();
+        if (type == error_def || type->type_sym)
+            return refuse_generic(type);
+        emit_message(msg::type_incomplete, as<tobjectdef>(type)->object_real_name);
+        return error_def;
+    }
     const NodePtr argument = parse_factor(false);
     tdef* type = argument->result_def;
     if (argument->kind != typen || !type->type_sym)
@@ -107,15 +115,10 @@ tdef* find_module_type(const std::string& name)
 // What the generic could see where it was declared, with the specialising module innermost.
 TSymtablestack scopes_for_replay(const tobjectdef& generic)
 {
-    const tmodule* home = find_module_by_symtable(find_unit_symtable(generic.owner));
-    if (!home)
-        report_internal_error(200705152);
-    TSymtablestack scopes;
-    for (const tused_unit& used : home->uses_list)
-        if (used.module->global_symtable)
-            scopes.push_table(used.module->global_symtable);
-    if (home->global_symtable)
-        scopes.push_table(home->global_symtable);
+    const tmodule& home = module_of_generic(generic);
+    TSymtablestack scopes = scopes_of_used_units(home);
+    if (home.global_symtable)
+        scopes.push_table(home.global_symtable);
     scopes.push_table(active_module->local_symtable);
     return scopes;
 }
@@ -131,6 +134,7 @@ tdef* replay_declaration(const specialisation& wanted, const std::string& name)
     scoped_value stack(scope_stack, &scopes);
     scoped_value block(parser_block_kind, blk_type);
     scoped_value forwards(allow_forward_pointers, false);
+    scoped_value variants(in_variant_part, false);
     // Recorded positions name a file and a line, but not the module.
     scoped_value file_position(active_file_position);
     scoped_value token_position(active_token_position, wanted.generic.type_sym->decl_pos);
@@ -227,4 +231,22 @@ tdef* refuse_generic(tdef* type)
 bool is_generic_or_specialisation(const tdef* type)
 {
     return type && type->def_options.has_any({df_generic_template, df_specialisation});
+}
+
+const tmodule& module_of_generic(const tdef& generic)
+{
+    const tmodule* module = find_module_by_symtable(find_unit_symtable(generic.owner));
+    if (!module)
+        report_internal_error(200705152);
+    return *module;
+}
+
+TSymtablestack scopes_of_used_units(const tmodule& module)
+{
+    TSymtablestack scopes;
+    // A unit that the implementation uses has no table yet if it is itself still being loaded.
+    for (const tused_unit& use : module.uses_list)
+        if (use.module->global_symtable)
+            scopes.push_table(use.module->global_symtable);
+    return scopes;
 }

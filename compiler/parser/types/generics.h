@@ -5,6 +5,8 @@
 #include <vector>
 
 class tdef;
+class tmodule;
+class TSymtablestack;
 class ttypesym;
 
 // Reads the "<T, U>" of a generic's declaration into symbols that are in no table yet.
@@ -17,3 +19,7 @@ tdef* specialize_generic(tdef* generic);
 tdef* refuse_generic(tdef* type);
 
 bool is_generic_or_specialisation(const tdef* type);
+
+// A generic's tokens are read again among the names that were visible where it was written.
+const tmodule& module_of_generic(const tdef& generic);
+TSymtablestack scopes_of_used_units(const tmodule& module);

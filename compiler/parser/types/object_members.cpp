@@ -49,7 +49,7 @@ public:
 private:
     void refuse_in_interface(msg message) const
     {
-        if (is_interface(&object))
+        if (object.is_any_interface())
             emit_message(message);
     }
 

@@ -232,6 +232,8 @@ tdef* parse_object_type(const type_declaration& declaration, tobjectdef* forward
             return parse_class_reference();
         if (cur_token == tk_semicolon && kind != obk_object && kind != obk_cpp_class)
             return declare_forward(kind, declaration.name);
+    } else if ((kind == obk_class) != is_class(forward_def)) {
+        emit_message(msg::object_kinds_mixed);
     }
     tobjectdef* object = forward_def ? forward_def : create_object(kind, declaration.name);
     parse_object_definition(*object, declaration);

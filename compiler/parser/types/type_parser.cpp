@@ -139,11 +139,18 @@ tdef* parse_procedure_type(bool parse_directives)
         type->proc_options.add(po_method_pointer);
     }
     if (parse_directives)
-        complete_procedure_type(*type);
+        complete_embedded_procedure_type(*type);
     return type;
 }
 
 } // namespace
+
+bool at_name_of_unfinished_type()
+{
+    const tsym* symbol = cur_token == tk_id ? lookup_type_symbol(token_text).sym : nullptr;
+    return at_name_of_object_being_declared() ||
+           (symbol && symbol->sym_kind == symkind_type && as<ttypesym>(symbol)->type_def == error_def);
+}
 
 tdef* read_type(bool parse_directives)
 {
@@ -170,7 +177,7 @@ tdef* parse_type_definition(const type_declaration& declaration, bool parse_dire
     case tk_function:
     case tk_procedure: return parse_procedure_type(parse_directives);
     default:
-        if (at_name_of_object_being_declared())
+        if (at_name_of_unfinished_type())
             return parse_type_identifier();
         return accept_token(tk_specialize) ? parse_specialisation() : parse_subrange_or_type_expression();
     }

@@ -21,3 +21,6 @@ tdef* parse_type_definition(const type_declaration& declaration, bool parse_dire
 // A type's name, a specialisation, a file type or a string type: what parameters and results may have.
 tdef* parse_simple_type(bool allow_forward = false);
 tdef* parse_type_identifier(bool allow_forward = false);
+
+// Such a name is one for parse_type_identifier; the expression parser can make nothing of it.
+bool at_name_of_unfinished_type();

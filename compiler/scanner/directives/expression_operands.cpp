@@ -117,7 +117,12 @@ preproc_value evaluate_preproc_name(const std::string& name)
 std::string preproc_size_of(const std::string& name)
 {
     const tdef* type = type_named_by(name);
-    return type ? std::to_string(type->get_size()) : std::string();
+    if (!type)
+        return {};
+    if (!is_open_array(type) && !is_array_of_const(type))
+        return std::to_string(type->get_size());
+    emit_message(msg::type_mismatch);
+    return {};
 }
 
 std::string preproc_high_of(const std::string& name)

@@ -12,6 +12,7 @@ type
   TListed = function(i: Integer): Integer; [cdecl];
   TPlain = function(i: Integer): Integer;
   C = Byte;
+  TTable = array[0..2] of function(i: Integer): Integer cdecl;
   TFields = record
     before: function(i: Integer): Integer cdecl;
     after: function(i: Integer): Integer; cdecl;
@@ -41,7 +42,7 @@ var
   first, second: function(i: Integer): Integer; cdecl;
   exported: function(i: Integer): Integer; cvar; public;
   overlay: function(i: Integer): Integer absolute varPlain;
-  named: array[0..2] of TBefore;
+  named: TTable;
   holder: THolder;
 
 procedure Locals;
@@ -54,7 +55,7 @@ begin
   WriteLn(constBefore(1), constAfter(2), table[0](3), varBefore(4), varAfter(5), varPlain(6));   // CHECK: 2468107
   with fields do WriteLn(before(1), after(2), plain(3), inVariant(4));                           // CHECK-NEXT: 2448
   first := @Twice; second := first; exported := @Next;
-  named[0] := TAfter(second); named[1] := TListed(second);
+  named[0] := TAfter(second); named[1] := TListed(TBefore(second));
   WriteLn(second(1), exported(2), overlay(3), named[0](4), named[1](5));                         // CHECK-NEXT: 234810
   holder := THolder.Create; holder.after := @Twice; holder.method := @holder.Thrice;
   WriteLn(holder.after(1), holder.method(2));                                                    // CHECK-NEXT: 26

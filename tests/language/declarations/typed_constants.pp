@@ -1,6 +1,6 @@
 // Typed constants hold the same values as variables that are filled at run time.
 // RUN: %run-everywhere %s
-{$mode objvlt}
+{$mode objvlt}{$goto on}
 program typed_constants;
 
 function Same(const a, b; size: Integer): Boolean;
@@ -119,7 +119,9 @@ var
   overlay: Word absolute grid.cells[1, 'b'];
 
 procedure Addresses;
+label done;
 const
+  target: Pointer = @done;
   cell: PWord = @grid.cells[0, 'c'];
   letter: PChar = @grid.name[2];
   packedByte: PByte = @flags.whole;
@@ -139,6 +141,8 @@ begin
   shower('x');                                                          // CHECK-NEXT: text x
   WriteLn(Assigned(method), classes[0].ClassName, classes[1] = nil, instance = nil);   // CHECK-NEXT: FALSETDerivedTRUETRUE
   WriteLn(vmt = TypeOf(TVirtual), point.x, point.y, point.z, Length(dynamic));         // CHECK-NEXT: TRUE1230
+done:
+  WriteLn(target = @done);                                              // CHECK-NEXT: TRUE
 end;
 
 // A local variable starts afresh on every call; a local constant keeps its value.
