@@ -27,6 +27,7 @@ harness = os.path.join(config.test_source_root, "harness")
 config.substitutions += [
     ("%run-everywhere", f"{config.python} {harness}/run_everywhere.py"),
     ("%diagnose", f"{config.python} {harness}/diagnose.py"),
+    ("%debug", f"{config.python} {harness}/debug.py"),
     ("%python", config.python),
     ("%root", os.path.dirname(config.test_source_root)),
     ("%build", config.build_dir),

@@ -16,10 +16,10 @@ namespace {
 constexpr size_t line_length = 70;
 
 constexpr std::string_view section_names[section_kind_count] = {
-    "",           ".text",     ".data",     ".rodata",      ".rodata",     ".bss",        ".threadvar",
-    ".pdata",     "",          ".stab",     ".stabstr",     ".idata$2",    ".idata$4",    ".idata$5",
-    ".idata$6",   ".idata$7",  ".edata",    ".eh_frame",    ".debug_frame", ".debug_info", ".debug_line",
-    ".debug_abbrev", ".vlt",   ".toc",      ".init",        ".fini",
+    "",       ".text",     ".data",        ".rodata",     ".rodata",     ".bss",          ".threadvar", ".pdata",
+    "",       ".stab",     ".stabstr",     ".idata$2",    ".idata$4",    ".idata$5",      ".idata$6",   ".idata$7",
+    ".edata", ".eh_frame", ".debug_frame", ".debug_info", ".debug_line", ".debug_abbrev", ".vlt",       ".toc",
+    ".init",  ".fini",
 };
 
 constexpr std::string_view constant_directives[] = {
@@ -27,7 +27,7 @@ constexpr std::string_view constant_directives[] = {
 };
 
 constexpr std::string_view directive_names[] = {
-    "non_lazy_symbol_pointer", "indirect_symbol", "lazy_symbol_pointer", "extern",    "nasm_import", "tc",
+    "non_lazy_symbol_pointer", "indirect_symbol", "lazy_symbol_pointer", "extern",        "nasm_import", "tc",
     "mod_init_func",           "mod_term_func",   "reference",           "no_dead_strip",
 };
 
@@ -42,7 +42,8 @@ bool is_data_section(tsectionkind kind)
 std::string make_gnu_section_name(tsectionkind kind, std::string_view name, tsectionorder order)
 {
     constexpr std::string_view order_infixes[] = {".b_", ".n_", ".z_"};
-    const std::string_view base = is_data_section(kind) && active_settings.has(ms_pic) ? ".data.rel" : section_names[kind];
+    const std::string_view base =
+        is_data_section(kind) && active_settings.has(ms_pic) ? ".data.rel" : section_names[kind];
     if (kind == sk_vlt && name.starts_with("res"))
         return concat_text({base, ".", name});
     if (smartlink_sections_active() && !name.empty() && kind != sk_toc && kind != sk_bss)
@@ -54,7 +55,8 @@ std::string make_gnu_section_name(tsectionkind kind, std::string_view name, tsec
 void append_escaped(std::string& text, unsigned char c)
 {
     if (c < ' ' || c >= 128)
-        text += {'\\', static_cast<char>('0' + c / 64), static_cast<char>('0' + c / 8 % 8), static_cast<char>('0' + c % 8)};
+        text +=
+            {'\\', static_cast<char>('0' + c / 64), static_cast<char>('0' + c / 8 % 8), static_cast<char>('0' + c % 8)};
     else if (c == '"' || c == '\\')
         text += {'\\', static_cast<char>(c)};
     else
@@ -62,9 +64,8 @@ void append_escaped(std::string& text, unsigned char c)
 }
 
 // Nothing that could end the comment in which it is quoted is left.
-std::string strip_source_line(std::string_view line)
+std::string comment_text(std::string text)
 {
-    std::string text = trim_blanks(line);
     for (char& c : text)
         if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) > '~')
             c = '.';
@@ -121,9 +122,10 @@ void TGNUAssembler::list_source_line(const tfileposition& position)
     if (!file)
         return;
     if (std::exchange(last_listed_file, file) != file)
-        write_line(asm_info.comment, '[', strip_source_line(file->name), ']');
+        write_line(asm_info.comment, '[', comment_text(file->name), ']');
     if (position.line > 0 && listed_lines.emplace(file, position.line).second)
-        write_line(asm_info.comment, '[', position.line, "] ", strip_source_line(file->get_line_text(position.line)));
+        write_line(asm_info.comment, '[', position.line, "] ",
+                   comment_text(trim_blanks(file->get_line_text(position.line))));
 }
 
 tai* TGNUAssembler::write_item(tai& item)
@@ -137,7 +139,7 @@ tai* TGNUAssembler::write_item(tai& item)
     case tk_string: write_string(as<tai_string>(item).text); break;
     case tk_symbol: write_symbol(as<tai_symbol>(item)); break;
     case tk_symbol_end: write_symbol_end(as<tai_symbol_end>(item)); break;
-    case tk_comment: write_line(asm_info.comment, as<tai_comment>(item).text); break;
+    case tk_comment: write_line(asm_info.comment, comment_text(as<tai_comment>(item).text)); break;
     case tk_real_32bit: write_real(item, as<tai_real_32bit>(item).value); break;
     case tk_real_64bit: write_real(item, as<tai_real_64bit>(item).value); break;
     case tk_real_80bit: write_real(item, as<tai_real_80bit>(item).value); break;
@@ -161,7 +163,8 @@ tai* TGNUAssembler::write_item(tai& item)
             write_line('\t', stab_directives[stab.stab_kind], ' ', stab.text);
         break;
     case tk_cutobject: return smart ? start_next_piece(as<tai_cutobject>(item)) : &item;
-    case tk_regalloc: return active_settings.has(gs_asm_regalloc) ? write_register_events(as<tai_regalloc>(item)) : &item;
+    case tk_regalloc:
+        return active_settings.has(gs_asm_regalloc) ? write_register_events(as<tai_regalloc>(item)) : &item;
     case tk_tempalloc:
         if (const auto& temp = as<tai_tempalloc>(item); active_settings.has(gs_asm_tempalloc))
             write_line(asm_info.comment, "Temp ", temp.temp_offset, ',', temp.temp_size,
@@ -303,7 +306,8 @@ tai* TGNUAssembler::write_register_events(tai_regalloc& first)
 {
     write_text('\t', asm_info.comment, "Register ", register_std_name(first.reg));
     tai* last = &first;
-    for (tai_regalloc* next; (next = item_if<tai_regalloc>(last->next)) && next->alloc_kind == first.alloc_kind; last = next)
+    for (tai_regalloc* next; (next = item_if<tai_regalloc>(last->next)) && next->alloc_kind == first.alloc_kind;
+         last = next)
         write_text(',', register_std_name(next->reg));
     write_line(' ', register_event_names[first.alloc_kind]);
     return last;

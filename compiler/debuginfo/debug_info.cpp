@@ -1,11 +1,10 @@
-// The registry of debug formats, and the walks over types that their writers share.
+// The registry of debug formats.
 #include "debuginfo/debug_info.h"
 
 #include "base/messages.h"
-#include "symbols/def.h"
+#include "debuginfo/dwarf/versions.h"
+#include "debuginfo/stabs/stabs_writer.h"
 #include "symbols/module.h"
-#include "symbols/symbol.h"
-#include "symbols/symtable.h"
 
 #include <array>
 
@@ -24,6 +23,9 @@ void register_debug_format(const tdebugformatinfo& record, factory<TDebugInfo()>
 void register_debuginfo_components()
 {
     register_debug_format({dbg_none, "NONE"}, factory<TDebugInfo()>::of<TDebugInfo>());
+    register_debug_format({dbg_stabs, "STABS"}, factory<TDebugInfo()>::of<TDebugInfoStabs>());
+    register_debug_format({dbg_dwarf2, "DWARF2"}, factory<TDebugInfo()>::of<TDebugInfoDwarf2>());
+    register_debug_format({dbg_dwarf3, "DWARF3"}, factory<TDebugInfo()>::of<TDebugInfoDwarf3>());
 }
 
 void create_module_debuginfo(tmodule& module)
@@ -38,43 +40,4 @@ void free_module_debuginfo(tmodule& module)
     if (active_debug_writer == module.debug_writer.get())
         active_debug_writer = nullptr;
     module.debug_writer.reset();
-}
-
-void TTypeDebugInfo::reset_units_debuginfo_written()
-{
-    for (const auto& module : loaded_module_list)
-        module->debuginfo_written = false;
-}
-
-void TTypeDebugInfo::write_used_units_defs(TAsmList& list, const tmodule& module)
-{
-    for (const tused_unit& use : module.uses_list) {
-        tmodule& unit = *use.module;
-        if (std::exchange(unit.debuginfo_written, true))
-            continue;
-        write_used_units_defs(list, unit);
-        if (unit.global_symtable)
-            write_symtable_defs_debuginfo(list, *unit.global_symtable);
-    }
-}
-
-void TTypeDebugInfo::write_field_type_defs(tsym* member, TAsmList& list)
-{
-    if (member->sym_kind == symkind_fieldvar && !member->sym_options.has(sp_static))
-        write_def_debuginfo(list, as<tfieldvarsym>(member)->var_type);
-}
-
-void TTypeDebugInfo::write_method_defs(tsym* member, TAsmList& list)
-{
-    if (member->sym_kind != symkind_proc)
-        return;
-    for (tprocdef* method : as<tprocsym>(member)->procdef_list) {
-        write_def_debuginfo(list, method->result_def);
-        if (method->proc_options.has(po_virtual))
-            write_def_debuginfo(list, method->owner_class);
-        if (method->para_table)
-            write_symtable_defs_debuginfo(list, *method->para_table);
-        if (method->local_table)
-            write_symtable_defs_debuginfo(list, *method->local_table);
-    }
 }

@@ -6,10 +6,7 @@
 #include "base/target_info.h"
 
 class TAsmList;
-class TSymtable;
-class tdef;
 class tmodule;
-class tsym;
 
 class TDebugInfo {
 public:
@@ -23,21 +20,6 @@ public:
     virtual void write_procedure_debuginfo(TAsmList& /*code*/) {}
     /// Refers from the program to the information of every unit, so that the linker keeps it.
     virtual void reference_module_debuginfo(TAsmList& /*list*/) {}
-};
-
-/// The base of the formats that describe types, with the walks that they share.
-class TTypeDebugInfo : public TDebugInfo {
-protected:
-    virtual void write_def_debuginfo(TAsmList& list, tdef* def) = 0;
-    virtual void write_symtable_defs_debuginfo(TAsmList& list, TSymtable& table) = 0;
-
-    /// Starts a walk of `write_used_units_defs`.
-    static void reset_units_debuginfo_written();
-    /// The interface types of every unit that `module` reaches, each unit once and after those that it uses.
-    void write_used_units_defs(TAsmList& list, const tmodule& module);
-    // The types that a member needs, if it is an instance field or a method respectively.
-    void write_field_type_defs(tsym* member, TAsmList& list);
-    void write_method_defs(tsym* member, TAsmList& list);
 };
 
 /// The writer of the active module.

@@ -65,7 +65,6 @@ struct tmodulecontents {
     bool interface_done = false;
     bool module_header_open = true; // directives that act on the whole module are still accepted
     bool mode_switch_allowed = true;
-    bool debuginfo_written = false;
     tfileposition main_file_position{};
 
     uint32_t module_checksum = 0;

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint8_t no_debug_number = 255;
-
 // A run of registers named by one letter and a number.
 struct tregisterbank {
     char letter;

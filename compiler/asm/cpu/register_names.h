@@ -12,5 +12,6 @@ std::string register_std_name(tregcode reg);
 tregcode find_register_by_std_name(std::string_view name);
 
 uint8_t register_dwarf_number(tregcode reg);
-// 255 for a register that has none.
+constexpr uint8_t no_debug_number = 255;
+// no_debug_number for a register that has none.
 uint8_t register_stabs_number(tregcode reg);

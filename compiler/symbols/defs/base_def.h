@@ -15,7 +15,6 @@
 #include "base/enum_set.h"
 #include "symbols/unitref.h"
 
-class TAsmSymbol;
 class TSymtable;
 class Tcompilerppufile;
 class ttypesym;
@@ -59,9 +58,6 @@ enum tdefstate : uint8_t {
 };
 using tdefstateset = enum_set<tdefstate>;
 
-/// How far the debug writer of the current module has come with a definition.
-enum tdebugstate : uint8_t { dbg_unreferenced, dbg_referenced, dbg_writing, dbg_written, dbg_queued };
-
 enum trttikind : uint8_t { rtti_full, rtti_init };
 
 /// The tables that a definition may own.
@@ -92,13 +88,9 @@ enum tvarianttypecode : int32_t {
 class tdef {
 public:
     const tdefkind def_kind;
-    tdebugstate debug_state = dbg_unreferenced;
-    uint16_t stabs_number = 0;
     int32_t def_id = 0; ///< its index in the def list of its module
     TSymtable* owner = nullptr;
     ttypesym* type_sym = nullptr; ///< null for an anonymous type
-    TAsmSymbol* debug_label = nullptr;
-    TAsmSymbol* debug_ref_label = nullptr;
     tdefoptionset def_options;
     tdefstateset def_states;
 

@@ -73,7 +73,6 @@ private:
 class tobjectdef final : public tabstractrecorddef {
 public:
     tobjectkind object_kind = obk_none;
-    bool stabs_writing_record = false; ///< belongs to the stabs writer
     int32_t vmt_pointer_offset = 0;
     tobjectdef* parent = nullptr;
     std::string object_name; ///< in upper case
@@ -83,7 +82,6 @@ public:
     tguid iid{};                            ///< of an interface
     std::string iid_text;
     std::vector<TImplementedInterface*> implemented_interfaces;
-    TAsmSymbol* dwarf_structure_label = nullptr;
 
     using tabstractrecorddef::tabstractrecorddef;
     static tobjectdef* create(tobjectkind kind, std::string_view name, tobjectdef* parent);

@@ -67,10 +67,9 @@ inline tsymoptions current_symbol_options = {sp_public};
 class tsym {
 public:
     const tsymkind sym_kind;
-    bool debug_written = false; ///< belongs to the debug writers
-    int32_t sym_id = 0;         ///< its index in the symbol list of its module
-    int32_t ref_count = 0;      ///< the uses so far
-    std::string name;           ///< the key; changed only by `set_declared_name`
+    int32_t sym_id = 0;    ///< its index in the symbol list of its module
+    int32_t ref_count = 0; ///< the uses so far
+    std::string name;      ///< the key; changed only by `set_declared_name`
     std::string declared_name;
     TSymtable* owner = nullptr;
     tfileposition decl_pos{};

@@ -1,0 +1,62 @@
+// DWARF describes a program as a tree of entries. The values of an entry's attributes go to one section; which
+// attributes they are, and in which form, goes to another as its "abbreviation". Here every entry has its own.
+//
+//     tdwarfentry(code, tag_base_type, false).name("Byte").byte_size(form_data1, 1);
+//
+// Nothing is encoded yet: both sections are assembler lists of the active module.
+#pragma once
+
+#include "asm/list.h"
+#include "debuginfo/dwarf/constants.h"
+#include "symbols/location.h"
+
+/// Writes the attributes of one entry, and ends them when it goes out of scope.
+class tdwarfentry {
+public:
+    tdwarfentry(int32_t abbreviation_code, tdwarftag tag, bool has_children);
+    tdwarfentry(const tdwarfentry&) = delete;
+    tdwarfentry& operator=(const tdwarfentry&) = delete;
+    ~tdwarfentry();
+
+    tdwarfentry& number(tdwarfattribute attribute, tdwarfform form, int64_t value);
+    tdwarfentry& flag(tdwarfattribute attribute, bool value = true) { return number(attribute, form_flag, value); }
+    tdwarfentry& text(tdwarfattribute attribute, std::string_view value);
+    tdwarfentry& address(tdwarfattribute attribute, TAsmSymbol* symbol);
+    /// To another entry (`form_ref_addr`), or into another debug section (`form_data4`).
+    tdwarfentry& reference(tdwarfattribute attribute, tdwarfform form, TAsmSymbol* symbol);
+    /// The bytes of a real item.
+    tdwarfentry& real(tdwarfattribute attribute, TaiPtr value);
+
+    /// Left out when empty.
+    tdwarfentry& name(std::string_view value) { return value.empty() ? *this : text(at_name, value); }
+    /// Left out when null.
+    tdwarfentry& type(TAsmSymbol* entry) { return entry ? reference(at_type, form_ref_addr, entry) : *this; }
+    tdwarfentry& byte_size(tdwarfform form, int64_t size) { return number(at_byte_size, form, size); }
+
+    tdwarfentry& at_member_offset(int32_t offset);
+    tdwarfentry& in_register(tregcode reg);
+    tdwarfentry& in_frame(const tmemoryref& slot);
+    tdwarfentry& at_address(std::unique_ptr<tai_const> address);
+    tdwarfentry& nowhere() { return number(at_location, form_block1, 0); }
+
+private:
+    tdwarfentry& add(tdwarfattribute attribute, tdwarfform form, TaiPtr value);
+    tdwarfentry& expression(tdwarfattribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand);
+
+    TAsmList& info;
+    TAsmList& abbreviations;
+};
+
+/// Ends the children of the innermost open entry.
+void close_dwarf_children();
+
+/// Cut at the first zero byte, and ended by one.
+TaiPtr create_dwarf_string(std::string_view text);
+/// The offset of the symbol within its debug section.
+TaiPtr create_section_offset(TAsmSymbol* symbol);
+
+/// A fixed place in the module's sections, such as "debug_line0". It may be used before it is placed.
+TAsmSymbol* dwarf_landmark(std::string_view name);
+void place_dwarf_landmark(TAsmList& list, std::string_view name);
+/// A word with the number of bytes from behind it to the landmark.
+void write_length_up_to(TAsmList& list, std::string_view landmark);
