@@ -14,7 +14,7 @@ begin
   repeat i := 1 until False;                // expect-not: unreachable_code
   case i of 1..5: ; 3: end;                 // expect: duplicate_case_label
   case i of 5, 1..4: ; 6: end;
-  case i of 5..1: end;                      // expect: high_below_low
+  case i of 5..1: end;                      // expect: high_below_low case_range_reversed
   if i in i then ;                          // expect: set_type_expected
   if big in [1] then ;                      // expect: in_operand_not_byte_sized
   raise p;                                  // expect: class_type_expected

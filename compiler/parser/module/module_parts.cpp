@@ -142,6 +142,11 @@ void generate_module_routine(RoutinePtr routine)
     if (!routine)
         return;
     generate_procedure_code(*routine);
+    release_module_routine(std::move(routine));
+}
+
+void release_module_routine(RoutinePtr routine)
+{
     // Or the table would be taken for the routine's own, and be walked and written with it.
     routine->procdef().local_table = nullptr;
 }

@@ -26,6 +26,7 @@ RoutinePtr parse_finalization(bool has_managed_variables);
 bool has_managed_global_variables();
 // Accepts null.
 void generate_module_routine(RoutinePtr routine);
+void release_module_routine(RoutinePtr routine);
 
 // The checks for what was declared but never used or completed.
 void check_static_table();

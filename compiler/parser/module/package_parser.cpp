@@ -170,8 +170,10 @@ void compile_package()
     keep_loaded_units = symbol_info_extract_hook != &default_symbol_info;
     stop_on_errors();
 
-    for (const tmodule* unit : used_units_list)
-        rewrite_unit_file_for_library(unit->ppu_file_name, package);
     link_main_module(true);
+    // The unit files must not name a library that could not be made.
+    stop_on_errors();
+    for (const tmodule* unit : used_units_list)
+        rewrite_unit_file_for_library(unit->ppu_file_name, package.real_module_name);
     stop_on_errors();
 }

@@ -5,7 +5,7 @@
 #include "base/files/file_names.h"
 #include "base/host/file.h"
 #include "base/messages.h"
-#include "symbols/module.h"
+#include "symbols/link_inputs.h"
 #include "symbols/unitfile/container.h"
 
 namespace {
@@ -28,56 +28,30 @@ bool open_for_rewrite(tppufile& source)
     return true;
 }
 
-std::string bare_library_name(std::string_view name)
-{
-    if (name.starts_with("lib"))
-        name.remove_prefix(3);
-    return change_file_ext(name, "");
-}
-
-tlinkcontaineritem copy_link_item(tppufile& source, tppufile& copy)
-{
-    tlinkcontaineritem item;
-    item.name = source.get_shortstring();
-    source.get_small_set(item.link_flags);
-    copy.put_shortstring(item.name);
-    copy.put_small_set(item.link_flags);
-    return item;
-}
-
 // True if the file lists object files.
-bool copy_entries(tppufile& source, tppufile& copy, tmodule& package)
+bool copy_entries(tppufile& source, tppufile& copy, const std::string& package_name)
 {
     bool has_objects = false;
     for (tunitentry entry = source.read_entry(); entry != ue_file_end && !source.error; entry = source.read_entry()) {
         copy.next_entry_type = source.get_entry_type();
+        copy.put_bytes(source.get_bytes(source.bytes_left_in_entry()));
+        copy.write_entry(entry);
         if (entry == ue_link_unit_obj_files) {
-            while (!source.is_end_of_entry())
-                package.link_other_obj_files.add_link(
-                    extract_file_path(source.file_name) + copy_link_item(source, copy).name, {link_always});
-            copy.write_entry(entry);
-            copy.put_shortstring("imp" + package.real_module_name);
+            copy.put_shortstring("imp" + package_name);
             copy.put_small_set(tlinkflags{link_shared});
             copy.write_entry(ue_link_unit_shared_libs);
             has_objects = true;
-            continue;
         }
-        if (entry == ue_link_other_shared_libs)
-            while (!source.is_end_of_entry())
-                package.link_other_shared_libs.add_link(bare_library_name(copy_link_item(source, copy).name),
-                                                        {link_always});
-        copy.put_bytes(source.get_bytes(source.bytes_left_in_entry()));
-        copy.write_entry(entry);
     }
     return has_objects;
 }
 
-bool write_copy(tppufile& source, tppufile& copy, tmodule& package)
+bool write_copy(tppufile& source, tppufile& copy, const std::string& package_name)
 {
     const std::string& name = source.file_name;
     if (!copy.create_file())
         return fail("Could not create : " + copy.file_name);
-    if (!copy_entries(source, copy, package))
+    if (!copy_entries(source, copy, package_name))
         return fail("No files to be linked found : " + name);
     if (source.error || source.is_seal_broken())
         return fail("Not a PPU File : " + name);
@@ -88,7 +62,7 @@ bool write_copy(tppufile& source, tppufile& copy, tmodule& package)
 
 } // namespace
 
-bool rewrite_unit_file_for_library(const std::string& file_name, tmodule& package)
+bool rewrite_unit_file_for_library(const std::string& file_name, const std::string& package_name)
 {
     tppufile source(file_name);
     if (!open_for_rewrite(source))
@@ -102,7 +76,7 @@ bool rewrite_unit_file_for_library(const std::string& file_name, tmodule& packag
         return fail("PPU is not static linked : " + file_name);
 
     tppufile copy(extract_file_path(file_name) + "pakunit.$$$");
-    if (write_copy(source, copy, package))
+    if (write_copy(source, copy, package_name))
         return true;
     delete_file(copy.file_name);
     return false;

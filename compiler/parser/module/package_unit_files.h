@@ -3,8 +3,5 @@
 
 #include <string>
 
-class tmodule;
-
-// Makes the unit file name the package's import library, and hands the unit's own link inputs to the package.
-// A failure is reported, and leaves the file as it was.
-bool rewrite_unit_file_for_library(const std::string& file_name, tmodule& package);
+// Makes the unit file name the package's import library. A failure is reported, and leaves the file as it was.
+bool rewrite_unit_file_for_library(const std::string& file_name, const std::string& package_name);

@@ -104,12 +104,18 @@ bool parse_interface(tmodule& unit)
     return unit.state != mls_compiled;
 }
 
+// Gives the unit's initialization, or null if it has none.
 RoutinePtr parse_implementation_block(tmodule& unit)
 {
     emit_message(msg::parsing_implementation, unit.module_name);
     RoutinePtr routine = create_initialization_routine();
     parse_routine_block(*routine);
     unit.main_file_position = routine->info->entry_position;
+    if (!routine->routine_tree) {
+        release_module_routine(std::move(routine));
+        return nullptr;
+    }
+    unit.module_flags.add(uf_init);
     return routine;
 }
 
@@ -133,10 +139,8 @@ bool parse_implementation(tmodule& unit)
     RoutinePtr initialization = has_implementation ? parse_implementation_block(unit) : nullptr;
     generate_specialised_method_bodies();
     const bool has_managed_variables = has_managed_global_variables();
-    if (has_managed_variables && !unit.module_flags.has(uf_init)) {
-        generate_module_routine(std::move(initialization));
+    if (has_managed_variables && !initialization)
         initialization = create_implicit_initialization();
-    }
     RoutinePtr finalization = parse_finalization(has_managed_variables);
     generate_module_routine(std::move(initialization));
     generate_module_routine(std::move(finalization));

@@ -29,18 +29,14 @@ constexpr int max_routine_level = 32;
 // The routine whose block is being read; it collects the routines that are nested in it.
 tcgprocinfo* routine_being_read = nullptr;
 
-NodePtr parse_module_block()
+// Null for a unit without initialization.
+NodePtr parse_module_block(const tprocdef& routine)
 {
-    tmodule& module = *active_module;
-    const bool without_statements =
-        cur_token == tk_finalization ? !module.module_flags.has(uf_finalize) : accept_token(tk_end);
-    // A library is entered through its main routine, so it needs one even then.
-    if (without_statements)
-        return module.is_library ? tnothingnode::create() : nullptr;
-    if (cur_token == tk_finalization)
+    if (routine.proc_kind == pk_unit_finalize)
         return parse_statement_block(tk_finalization);
-    if (!module.is_library)
-        module.module_flags.add(uf_init);
+    // A library is entered through its main routine, so it needs one even without statements.
+    if (cur_token == tk_finalization || accept_token(tk_end))
+        return active_module->is_library ? tnothingnode::create() : nullptr;
     return parse_statement_block(cur_token == tk_initialization ? tk_initialization : tk_begin);
 }
 
@@ -66,7 +62,7 @@ NodePtr parse_routine_body(tprocdef& routine)
         return parse_assembler_body();
     const bool is_module_block = routine.local_table->level == main_program_level;
     if (is_module_block && (active_module->module_is_unit || active_module->is_library))
-        return parse_module_block();
+        return parse_module_block(routine);
 
     NodePtr body = parse_statement_block(tk_begin);
     if (!is_module_block)

@@ -74,7 +74,7 @@ private:
         if (!low || !high)
             return;
         if (*low > *high) {
-            emit_codegen_message(msg::case_range_reversed);
+            emit_message(msg::case_range_reversed);
             return;
         }
         test_constant_range(selector_type, *low, false);
