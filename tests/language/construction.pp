@@ -1,0 +1,70 @@
+// The code that the compiler puts around constructors and destructors, also when a construction goes wrong.
+// RUN: %run-everywhere %s
+{$mode objvlt}
+type
+  TOutcome = (Succeeds, Fails, Raises);
+  TBase = class
+    name: AnsiString;
+    constructor Create(outcome: TOutcome; given: AnsiString);
+    destructor Destroy; override;
+    procedure AfterConstruction; override;
+    procedure BeforeDestruction; override;
+  end;
+  TChild = class(TBase)
+    constructor Create(outcome: TOutcome; given: AnsiString);
+    destructor Destroy; override;
+  end;
+  PPlain = ^TPlain;
+  TPlain = object
+    name: AnsiString;
+    constructor Init(outcome: TOutcome; given: AnsiString);
+    destructor Done; virtual;
+  end;
+
+constructor TBase.Create(outcome: TOutcome; given: AnsiString);
+begin
+  name := given;
+  if outcome = Raises then raise TObject.Create;
+end;
+destructor TBase.Destroy; begin Write('base ') end;
+procedure TBase.AfterConstruction; begin Write('after ') end;
+procedure TBase.BeforeDestruction; begin Write('before ') end;
+
+constructor TChild.Create(outcome: TOutcome; given: AnsiString);
+begin
+  inherited Create(outcome, given);
+  if outcome = Fails then Fail;
+  Write('built ');
+end;
+destructor TChild.Destroy; begin Write('child '); inherited end;
+
+constructor TPlain.Init(outcome: TOutcome; given: AnsiString);
+begin
+  if outcome = Fails then Fail;
+  name := given;
+end;
+destructor TPlain.Done; begin Write('done ') end;
+
+function Fresh: AnsiString; begin Str(1234, Result) end;
+function Interrupted: AnsiString; begin Result := Fresh; raise TObject.Create end;
+
+procedure Run;
+var child: TChild; plain: PPlain; fail: AnsiString;
+begin
+  child := TChild.Create(Succeeds, Fresh); WriteLn;           // CHECK:      {{^}}built after
+  child.Create(Succeeds, Fresh); WriteLn;                     // CHECK-NEXT: {{^}}built after
+  child.Free; WriteLn;                                        // CHECK-NEXT: {{^}}before child base
+  WriteLn(TChild.Create(Fails, Fresh) = nil);                 // CHECK-NEXT: {{^}}TRUE
+  try TChild.Create(Raises, Fresh) except WriteLn('caught') end;   // CHECK-NEXT: {{^}}child base caught
+
+  New(plain, Init(Succeeds, Fresh)); Dispose(plain, Done);
+  New(plain, Init(Fails, Fresh)); WriteLn(plain = nil);       // CHECK-NEXT: {{^}}done TRUE
+  try fail := Interrupted except end;
+end;
+
+var before: LongInt;
+begin
+  before := HeapBytesInUse;
+  Run;
+  WriteLn(HeapBytesInUse - before);                           // CHECK-NEXT: {{^}}0
+end.
