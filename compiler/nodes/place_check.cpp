@@ -149,7 +149,7 @@ private:
         return (met_string && indexed) || (met_pointer && dereferenced) ||
                ((met_class || def->def_kind == dk_record) && field_taken) ||
                (active_settings.has(df_delphi) && use.has(use_address_of) && def->def_kind == dk_string) ||
-               (use.has(use_read_only) && !use.has(use_address_of));
+               (use.has(use_read_only) && !use.has(use_address_of) && !is_void_def(def));
     }
 
     bool accepts_intrinsic() const
@@ -244,7 +244,7 @@ private:
             forbid_register_placement(node, {ban_keeps_address_register});
         if (!has_selector() && !as<ttypeconvnode>(node)->is_assignable_conversion())
             return refuse();
-        dereferenced = dereferenced || (from->def_kind == dk_pointer && to->def_kind == dk_array);
+        dereferenced = dereferenced || (indexed && from->def_kind == dk_pointer && to->def_kind == dk_array);
         if (to->def_kind != dk_string)
             note_type(to);
         return descend();

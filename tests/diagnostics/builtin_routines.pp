@@ -27,6 +27,8 @@ begin
   i := Ord(r);                    // expect: ordinal_expected
   i := Length(b);                 // expect: type_mismatch
   i := High(a);                   // expect: type_mismatch
+  i := Low(old^.Run);             // expect: type_mismatch
+  Unaligned(1) := 1;              // expect: variable_expected
   gaps := Succ(gaps);             // expect: succ_on_enum_with_gaps
   Inc(i, 1.5);                    // expect: ordinal_expected
   Inc(r);                         // expect: ordinal_expected

@@ -6,11 +6,12 @@ type
   TColour = (red, green);
   TAnimal = class end; TPlant = class end; TOld = object end;
   IThing = interface ['{11111111-2222-3333-4444-555555555555}'] end;
-  TFour = record value: LongInt end;
+  TFour = record value: LongInt end; TBytes = array of Byte;
 var
   b: Byte; w: Word; i: LongInt; d: LongWord; big: Int64; r: Double; truth: Boolean; c: Char; wide: WideChar;
-  s: string; a: AnsiString; bytes: set of Byte; p: Pointer; pw: PWord; pl: PLongInt; list: array of Byte; colour: TColour;
-  animal: TAnimal; plant: TPlant; old: TOld; thing: IThing; four: TFour; routine: procedure;
+  s: string; a: AnsiString; bytes: set of Byte; p: Pointer; pw: PWord; pl: PLongInt; list: TBytes; colour: TColour;
+  animal: TAnimal; plant: TPlant; old: TOld; thing: IThing; four: TFour;
+procedure Run; begin end;
 begin
   truth := True + True;           // expect: operation_unsupported_for_types
   c := c * c;                     // expect: operation_unsupported_for_types
@@ -46,6 +47,8 @@ begin
   b := Byte(300);                 // expect-not: constant_range_warning
   {$R+} b := 300; {$R-}           // expect: constant_range_error
   w := Word(four);                // expect: illegal_type_conversion
+  colour := TColour(Run);         // expect: illegal_type_conversion
+  TBytes(Pointer(4)) := list;     // expect: assignment_to_address
   four := TFour(5);               // expect: illegal_type_conversion
   d := LongWord(p);               // expect: pointer_ordinal_cast_hint
   big := Int64(p);                // expect: pointer_ordinal_cast_warning
@@ -69,6 +72,7 @@ procedure Variadic(const Values: array of const); begin end;
 begin
   WriteLn(LongInt(p) < 0);        // expect: pointer_to_signed_integer
   WriteLn(Slice(list, 2)[1]);     // expect: illegal_expression
+  WriteLn(list[1..2][1]);         // expect: illegal_expression
   Variadic([four]);               // expect: wrong_array_constructor_type
 end.
 //--- delphi_pointers.pp -Mdelphi

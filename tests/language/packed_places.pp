@@ -15,7 +15,7 @@ procedure Add(var Sum: LongInt; const Pair: TPair); inline; begin Sum := Sum + P
 
 begin
   {$R+} Inc(odds[First].value, 1000); Dec(odds[1].list[First], 2000); {$R-}
-  Where^.value += 30000;
+  Where^.value += 20000; Inc(Unaligned(PLongInt(@odds[1].value)^), 10000);
   with odds[First].pair do
   begin
     x := 400000; y := 5000000;

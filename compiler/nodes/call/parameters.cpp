@@ -82,8 +82,10 @@ private:
             wrap_in_type_conversion(value, def);
             return;
         }
-        if (value->kind != arrayconstructn)
-            report_internal_error(200504041);
+        if (value->kind != arrayconstructn) {
+            emit_codegen_message(msg::illegal_expression);
+            return;
+        }
         if (is_array_of_const(def)) {
             value->flags.add(na_arrayofconst_value);
             return;

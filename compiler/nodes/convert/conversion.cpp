@@ -161,7 +161,7 @@ bool can_reinterpret(const ttypeconvnode& node)
     const tdef* source = node.left->result_def;
     if (source->def_kind == dk_formal || (is_void_def(source) && node.left->kind == derefn))
         return true;
-    if (is_open_array(source) || is_array_constructor(source) || source->get_size() != node.result_def->get_size())
+    if ((is_special_array(source) && !is_dynamic_array(source)) || source->get_size() != node.result_def->get_size())
         return false;
     return !is_constant_node(node.left) || !is_structured_def(node.result_def) || node.flags.has(na_internal);
 }
@@ -208,6 +208,9 @@ NodePtr take_retyped_operand(ttypeconvnode& node)
 
 tdefcomparison compare_with_target(const ttypeconvnode& node)
 {
+    // The target of an untyped pointer has the void type and can be cast. So has a statement, which cannot.
+    if (is_void_def(node.left->result_def) && node.left->is(calln, blockn, inlinen, exitn, breakn, continuen, nothingn))
+        return {};
     tcomparedefflags flags{cdf_allow_operator, cdf_allow_variant};
     flags.set(cdf_explicit, node.flags.has(na_explicit));
     flags.set(cdf_internal, node.flags.has(na_internal));

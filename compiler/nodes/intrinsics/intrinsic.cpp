@@ -116,7 +116,7 @@ NodePtr check_bound(tinlinenode& node)
     if (is_high && has_hidden_bounds(def))
         return load_hidden_high(*node.left);
 
-    const bool has_bounds = def->def_kind == dk_array || def->def_kind == dk_ord || def->def_kind == dk_enum ||
+    const bool has_bounds = def->def_kind == dk_array || is_ordinal_def(def) || is_currency_def(def) ||
                             (def->def_kind == dk_set && as<tsetdef>(def)->element_def) ||
                             (def->def_kind == dk_string && (!is_high || is_shortstring_def(def)));
     if (!has_bounds)
@@ -225,6 +225,17 @@ void check_slice(tinlinenode& node)
     mark_read(node.argument(1));
 }
 
+NodePtr check_unaligned(tinlinenode& node)
+{
+    NodePtr& argument = node.argument();
+    // Only what lies in memory has an alignment.
+    if (!argument->is(loadn, derefn, subscriptn, vecn, typeconvn) || has_hidden_bounds(argument->result_def))
+        return std::move(argument);
+    mark_referenced(argument);
+    node.result_def = argument->result_def;
+    return nullptr;
+}
+
 void check_pack_range(const tarraydef* unpacked, const tarraydef* packed, const tconstint& index)
 {
     tconstint first = index;
@@ -312,10 +323,7 @@ NodePtr apply_type_rule(tinlinenode& node)
         node.result_def = boolean_def;
         break;
     case in_seg: mark_referenced(node.left); return make_native_int_constant(0);
-    case in_unaligned:
-        mark_referenced(node.argument());
-        node.result_def = node.argument()->result_def;
-        break;
+    case in_unaligned: return check_unaligned(node);
     case in_prefetch: forbid_register_placement(node.left, {ban_keeps_address_register}); [[fallthrough]];
     case in_typeof: mark_referenced(node.left); [[fallthrough]];
     case in_get_frame:

@@ -36,6 +36,16 @@ tdef* index_def_for(const tdef* indexed)
     return indexed->def_kind == dk_string ? native_uint_def : native_int_def;
 }
 
+void convert_index(NodePtr& index, const tdef* indexed)
+{
+    const bool is_array = indexed->def_kind == dk_array;
+    // A variant, say, must first become an ordinal.
+    if (is_array && !is_ordinal_def(index->result_def))
+        wrap_in_type_conversion(index, as<tarraydef>(indexed)->range_def);
+    if (!is_array || is_integer_def(index->result_def))
+        wrap_in_type_conversion(index, index_def_for(indexed));
+}
+
 // A range check needs the hidden high parameter; asking for it reports when there is none.
 void require_high_parameter(const tnode& array)
 {
@@ -218,8 +228,8 @@ NodePtr tvecnode::typecheck()
         return nullptr;
 
     const tdef* indexed = left->result_def;
-    if (right->kind != rangen && (is_integer_def(right->result_def) || indexed->def_kind != dk_array))
-        wrap_in_type_conversion(right, index_def_for(indexed));
+    if (right->kind != rangen)
+        convert_index(right, indexed);
 
     if (indexed->def_kind == dk_array)
         result_def = index_array(*this);
@@ -239,6 +249,9 @@ NodePtr tvecnode::first_pass()
     first_pass_present(left, right);
     if (codegen_error_flag)
         return nullptr;
+    // A call takes the range out of an open-array argument; anywhere else it means nothing.
+    if (right->kind == rangen)
+        emit_codegen_message(msg::illegal_expression);
     if (flags.has(na_unique_index)) {
         flags.remove(na_unique_index);
         make_string_unique(left);

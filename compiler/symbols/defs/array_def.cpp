@@ -64,8 +64,8 @@ int32_t tarraydef::get_size() const
 {
     if (array_options.has(ao_dynamic))
         return target_pointer_size;
-    if (high_range < low_range)
-        report_internal_error(99080501);
+    if (high_range < low_range) // an open array, or "[]"
+        return 0;
 
     const bool in_bits = array_options.has(ao_bitpacked);
     const int64_t element_size = in_bits ? get_element_packed_bit_size() : get_element_size();
