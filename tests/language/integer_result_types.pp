@@ -38,6 +38,8 @@ procedure ResultsLeaveTheirSubrange;
 begin
   WriteLn((day and 1) = 0, ' ', (day xor 64) > 31, ' ', day mod 2 = 0, ' ', day div 9 < 1, ' ', -10 div n);
   // CHECK-NEXT: TRUE TRUE TRUE TRUE -3
+  day := 1; WriteLn(Pred(day) = 0);
+  // CHECK-NEXT: TRUE
   WriteLn(1 or b, ' ', $100 or w, ' ', sh and $FF);
   // CHECK-NEXT: 201 33024 255
 end;

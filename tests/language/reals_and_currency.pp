@@ -29,6 +29,8 @@ begin
   // CHECK-NEXT: 5.5000 -0.5000 6.0000 0.3750 12.0000 -1.5000
   WriteLn(c * 0.0256:0:4, ' ', other div c:0:4, ' ', other mod c:0:4, ' ', c / 2:0:4, ' ', c < other, c = 1.5, c > 1);
   // CHECK-NEXT: 0.0384 2.0000 1.0000 0.7500 TRUETRUETRUE
+  WriteLn(Abs(-c):0:2, Sqr(c):5:2, Abs(Currency(-1.5)):5:2, Sqr(Currency(1.5)):5:2, Odd(Five), ' ', Abs(q) = q);
+  // CHECK-NEXT: 1.50 2.25 1.50 2.25TRUE TRUE
   c := 300000; i := LongInt(c); WriteLn(i, ' ', LongInt(Five), ' ', Trunc(Five), ' ', Round(Five / 2), ' ', Trunc(c));
   // CHECK-NEXT: 300000 5 5 2 300000
   s := 16777215; c := s; other := d; r := other; Inc(other); Dec(c, 2);

@@ -2,6 +2,7 @@
 #include "nodes/expression_nodes.h"
 #include "nodes/intrinsics/intrinsic_rules.h"
 #include "nodes/node_archive.h"
+#include "nodes/operators/target_arithmetic.h"
 #include "symbols/procinfo.h"
 
 namespace {
@@ -127,6 +128,9 @@ NodePtr check_bound(tinlinenode& node)
 void check_pred_succ(tinlinenode& node)
 {
     mark_read(node.left);
+    // Unchecked, the neighbour may leave a subrange, on whose bounds comparisons would be folded.
+    if (node.left->kind != ordconstn && !node.local_switches.has(ls_range_checks))
+        convert_internally(node.left, full_range_def(node.left->result_def));
     tdef* def = node.result_def = node.left->result_def;
     if (!is_ordinal_def(def))
         emit_codegen_message(msg::ordinal_expected);
@@ -210,7 +214,8 @@ void require_array(const tnode& argument, int place, bool bitpacked)
 {
     const tdef* def = argument.result_def;
     if (def->def_kind != dk_array || is_bitpacked_array(def) != bitpacked)
-        emit_codegen_message_at(argument.position, bitpacked ? msg::packed_array_expected : msg::unpacked_array_expected, place,
+        emit_codegen_message_at(argument.position,
+                                bitpacked ? msg::packed_array_expected : msg::unpacked_array_expected, place,
                                 def->get_type_display_name());
 }
 

@@ -35,6 +35,18 @@ NodePtr make_far_pointer(const tconstint& segment, const tconstint& offset)
     return make_stored_constant(segment.value * 16 + offset.value, void_farpointer_def);
 }
 
+// The constant holds ten-thousandths. Only Abs and Sqr have a form for Currency; the others take its whole part.
+NodePtr evaluate_on_currency(tinlinenode& node)
+{
+    NodePtr& amount = node.argument();
+    if (node.intrinsic_number == in_abs_int)
+        return make_stored_constant(absolute_value(ordinal_value(amount)), amount->result_def);
+    if (node.intrinsic_number == in_sqr_int)
+        return taddnode::create(muln, get_tree_copy(*amount), get_tree_copy(*amount));
+    wrap_in_type_conversion(amount, int64_def);
+    return fold_intrinsic(node);
+}
+
 NodePtr evaluate_constant_routine(tinlinenode& node)
 {
     if (!node.left)
@@ -49,6 +61,9 @@ NodePtr evaluate_constant_routine(tinlinenode& node)
             emit_codegen_message(msg::illegal_expression);
         return terrornode::create();
     }
+
+    if (is_currency_def(node.argument()->result_def))
+        return evaluate_on_currency(node);
 
     const tconstint& last = ordinal_value(node.argument(0));
     switch (node.intrinsic_number) {
@@ -141,7 +156,8 @@ bool fits_int64(long double x)
 
 NodePtr make_whole_number(tintrinsicnumber number, long double x)
 {
-    return tordconstnode::create(static_cast<int64_t>(number == in_round_real ? std::nearbyint(x) : x), int64_def, false);
+    return tordconstnode::create(static_cast<int64_t>(number == in_round_real ? std::nearbyint(x) : x), int64_def,
+                                 false);
 }
 
 long double real_function(tintrinsicnumber number, long double x)
@@ -224,7 +240,8 @@ NodePtr fold_intrinsic(tinlinenode& node)
     case in_high: return fold_bound(node.left->result_def, number == in_high);
     case in_assigned: return node.fold_to_simpler();
     case in_assert: return node.local_switches.has(ls_assertions) ? nullptr : tnothingnode::create();
-    case in_pi: return node.block_kind == blk_const ? trealconstnode::create(std::numbers::pi, widest_real_def) : nullptr;
+    case in_pi:
+        return node.block_kind == blk_const ? trealconstnode::create(std::numbers::pi, widest_real_def) : nullptr;
     default: break;
     }
 
