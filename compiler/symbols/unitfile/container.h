@@ -136,6 +136,8 @@ public:
     bool check_file_id() const;
     /// 0 when the version is not a number.
     int32_t get_file_version() const;
+    /// Of the whole file as read, header included.
+    size_t get_file_size() const { return bytes.size(); }
     bool is_seal_broken() const { return header.seal != 0 && header.seal != compute_seal(); }
 
     /// Skips the rest of the current entry and starts the next one; `ue_invalid` when there is none.
