@@ -12,6 +12,8 @@ procedure taken; begin end;                             // expect: overloaded_is
 procedure TOwner.Missing; begin end;                    // expect: method_identifier_expected
 procedure TPair.Method; begin end;                      // expect: class_identifier_expected
 constructor Alone; begin end;                           // expect: constructor_must_be_method
+constructor Failing; begin Fail end;                    // expect: constructor_must_be_method
+constructor TOwner.Unmade; begin Fail end;              // expect: method_identifier_expected
 operator ^(a, b: TPair): TPair; begin end;              // expect: operator_not_overloadable "**"
 operator =(a, b: TPair): Byte; begin end;               // expect: comparison_must_return_boolean
 operator :=(a: TPair): TPair; begin end;                // expect: assignment_overload_for_equal_types

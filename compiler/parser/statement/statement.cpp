@@ -154,11 +154,14 @@ NodePtr parse_for_statement()
 
 NodePtr parse_fail_statement()
 {
-    const bool in_constructor = active_procedure_info->procdef->proc_kind == pk_constructor;
+    const tprocdef& routine = *active_procedure_info->procdef;
+    const bool in_constructor = routine.proc_kind == pk_constructor;
     if (!in_constructor)
         emit_message(msg::fail_outside_constructor);
     expect_token(tk_fail);
-    return in_constructor ? build_constructor_fail_code() : terrornode::create();
+    // A constructor header that named no method of its type has had its error; it has no instance to free.
+    const bool has_instance = routine.owner_class && (is_class(routine.owner_class) || is_object(routine.owner_class));
+    return in_constructor && has_instance ? build_constructor_fail_code() : terrornode::create();
 }
 
 bool is_local_label(const tsym& label)
