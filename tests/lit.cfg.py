@@ -24,6 +24,7 @@ config.environment["ASAN_OPTIONS"] = "abort_on_error=1"
 config.environment["UBSAN_OPTIONS"] = "abort_on_error=1:print_stacktrace=1"
 
 harness = os.path.join(config.test_source_root, "harness")
+config.environment["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + os.path.join(harness, "leaks.supp")
 config.substitutions += [
     ("%run-everywhere", f"{config.python} {harness}/run_everywhere.py"),
     ("%diagnose", f"{config.python} {harness}/diagnose.py"),
