@@ -24,15 +24,15 @@ begin
 end;
 
 procedure Containers;
-var v, other: Variant; numbers: TNumbers; texts: TTexts; grid: TGrid; intf: IUnknown;
+var v, other: Variant; numbers: TNumbers; texts: TTexts; grid: TGrid; intf: IUnknown; disp: IDispatch;
 begin
   SetLength(numbers, 3); numbers[1] := 5;
   v := numbers; other := v; v[2] := 9; texts := v;
   WriteLn(v[1], v[2], other[2], numbers[2], ' ', texts[1] + texts[2]);       // CHECK-NEXT: 5900 59
   SetLength(grid, 2, 3); v := grid; v[1, 2] := '8'; grid := v;
   WriteLn(grid[1, 2], Length(grid[0]));                                      // CHECK-NEXT: 83
-  intf := TInterfacedObject.Create; v := intf; intf := nil; intf := v;
-  WriteLn(intf <> nil);                                                      // CHECK-NEXT: TRUE
+  intf := TInterfacedObject.Create; v := intf; intf := nil; intf := v; other := disp; disp := other;
+  WriteLn(intf <> nil, disp = nil);                                          // CHECK-NEXT: TRUETRUE
 end;
 
 begin
