@@ -145,9 +145,10 @@ TAsmSymbol* tattreader::find_relocatable_symbol(const std::string& name)
     tsym* sym = search_asm_symbol(name);
     if (!sym)
         emit_message(msg::unknown_identifier, name);
-    else if (sym->sym_kind == symkind_staticvar)
+    else if (sym->sym_kind == symkind_staticvar) {
+        mark_named_in_asm_block(*as<tabstractvarsym>(sym));
         return active_asm_data->reference_asm_symbol(sym->get_assembler_name());
-    else if (sym->sym_kind == symkind_proc)
+    } else if (sym->sym_kind == symkind_proc)
         return reference_routine(*as<tprocsym>(sym));
     else if (is_addressable_variable(sym))
         emit_message(msg::asm_local_not_allowed);

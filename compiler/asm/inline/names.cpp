@@ -138,6 +138,14 @@ bool is_addressable_variable(const tsym* sym)
     return has_kind(sym, symkind_staticvar) || has_kind(sym, symkind_localvar) || has_kind(sym, symkind_paravar);
 }
 
+void mark_named_in_asm_block(tabstractvarsym& variable)
+{
+    variable.var_state = vst_read_written;
+    variable.add_ref_count(1);
+    variable.reg_class = ra_none;
+    variable.address_taken = true;
+}
+
 bool is_structured_type_symbol(const tsym* sym)
 {
     const tdef* type = has_kind(sym, symkind_type) ? as<ttypesym>(sym)->type_def : nullptr;

@@ -8,6 +8,7 @@
 class TAsmLabel;
 class TAsmSymbol;
 class tprocsym;
+class tabstractvarsym;
 class tsym;
 class tunitsym;
 
@@ -22,6 +23,8 @@ TAsmLabel* find_pascal_label(std::string_view name, bool defining);
 
 // A static or local variable or a parameter.
 bool is_addressable_variable(const tsym* sym);
+// Nothing is known about what a block does with a variable that it names, so it stays in memory and counts as set.
+void mark_named_in_asm_block(tabstractvarsym& variable);
 // The type symbol of a record or object type, with which a field path may start.
 bool is_structured_type_symbol(const tsym* sym);
 // The entry point of the first overload, with a warning if there are more.

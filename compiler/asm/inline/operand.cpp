@@ -83,11 +83,7 @@ bool TOperand::setup_var_operand(std::string_view name)
 
 void TOperand::set_variable(tabstractvarsym& variable, std::string_view name)
 {
-    // Nothing is known about what the block does with it.
-    variable.var_state = vst_read_written;
-    variable.add_ref_count(1);
-    variable.reg_class = ra_none;
-    variable.address_taken = true;
+    mark_named_in_asm_block(variable);
 
     if (variable.sym_kind == symkind_staticvar) {
         init_operand_ref();

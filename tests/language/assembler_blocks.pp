@@ -1,0 +1,92 @@
+// The operand forms, labels and data directives of asm blocks.
+// RUN: %run-everywhere %s
+{$mode objvlt}
+program assembler_blocks;
+type
+  TPair = record first: Byte; second: LongInt; end;
+  PPair = ^TPair;
+
+var shared: LongInt;
+
+// Parameters and locals are reached through the frame, whatever registers the block saves itself.
+function Sum(a, b: LongInt): LongInt;
+var local: LongInt;
+begin
+  local := 100;
+  asm
+    stmfd sp!, {r4-r6, lr}
+    ldr r4, a
+    ldr r5, b
+    ldr r6, local
+    add r4, r4, r5
+    add r4, r4, r6
+    orr r4, r4, #1|2
+    str r4, local
+    ldmfd sp!, {r4-r6, lr}
+  end;
+  Result := local;
+end;
+
+function Fields(p: PPair): LongInt;
+var pair: TPair;
+begin
+  pair.second := 7;
+  asm
+    ldr r0, p
+    ldr r1, [r0, #TPair.second]
+    ldr r2, pair.second
+    add r1, r1, r2
+    str r1, pair.second
+  end;
+  Result := pair.second;
+end;
+
+// Local labels, data in the code and constant expressions.
+function Constants: LongInt; assembler; nostackframe;
+asm
+  ldr r0, .Lvalue
+  add r0, r0, #100-8>>1
+  b .Ldone
+.Lvalue:
+  .long 1000
+.Ldone:
+end;
+
+function Text: PChar; assembler; nostackframe;
+asm
+  ldr r0, .Laddress
+  mov pc, lr
+.Laddress:
+  .long .Ltext
+.Ltext:
+  .ascii "a\"b\101\x42"
+  .asciz "\0"
+  .byte 9, 255
+  .balign 4
+end;
+
+// A global that only a data directive names must not be kept in a register by the main program.
+function AddShared(n: LongInt): LongInt; assembler;
+asm
+  ldr r1, .Lshared
+  ldr r2, [r1]
+  add r0, r0, r2
+  str r0, [r1]
+  b .Lback
+.Lshared:
+  .long shared
+.Lback:
+end;
+
+var pair: TPair; t: PChar; i: Integer;
+begin
+  WriteLn(Sum(4, 8));                      // CHECK: 115
+  pair.second := 30;
+  WriteLn(Fields(@pair));                  // CHECK-NEXT: 37
+  WriteLn(Constants);                      // CHECK-NEXT: 1096
+  t := Text;
+  for i := 0 to 7 do Write(Ord(t[i]), ' ');
+  WriteLn;                                 // CHECK-NEXT: 97 34 98 65 66 0 0 9
+  shared := 5; AddShared(6);
+  WriteLn(AddShared(1));                   // CHECK-NEXT: 12
+end.
