@@ -21,6 +21,7 @@ var
   Colours: set of TColour;
   Bits: bitpacked record Low: 0..7; Flag: Boolean; Signed: -4..3; High: 0..1023 end;
   Tight: packed record Tag: Byte; Number: LongInt end;
+  Small: -5..5;
   Money: Currency;
   Truth: QWordBool;
   Ratio: Single;
@@ -48,7 +49,7 @@ var
 begin
   Colours := [Red, Blue];
   Bits.Low := 5; Bits.Flag := True; Bits.Signed := -2; Bits.High := 1000;
-  Tight.Tag := 1; Tight.Number := 99;
+  Tight.Tag := 1; Tight.Number := 99; Small := -4;
   Money := 1000000.5; Truth := QWordBool(QWord(1) shl 40); Ratio := 2.5; Line := 'counted';
   SetLength(Numbers, 2); Numbers[0] := 77;
   Anything := Ratio; Action := @Halfway; Counter.Count := 9;
@@ -58,7 +59,7 @@ begin
   Inspect(Counter, Name, Colour);
 end.
 
-// GDB: break values.pp:42
+// GDB: break values.pp:43
 // GDB: continue
 // GDB: info args
 // CHECK:      Copied = {Count = 9}
@@ -73,6 +74,8 @@ end.
 // CHECK: = {Low = 5, Flag = true, Signed = -2, High = 1000}
 // GDB: print Tight
 // CHECK: = {Tag = 1, Number = 99}
+// GDB: print Small
+// CHECK: = -4
 // GDB: print Money
 // CHECK: = 10000005000
 // GDB: print/x Truth

@@ -200,6 +200,10 @@ std::string TDebugInfoStabs::ordinal_type_string(torddef& def)
     if (!active_settings.has(gs_valgrind)) {
         if (const std::string_view builtin = builtin_type_string(def.ord_kind); !builtin.empty())
             return std::string(builtin);
+        // gdb gives any subrange but those of the whole integer types the size of an Integer, so a narrower one
+        // such as -5..5 in a byte states its size, as narrow enumerations do.
+        if (const int64_t size = def.get_size(); size != 4)
+            return compose("@s", size * 8, ";r", &def, ";", low, ";", high, ";");
     } else if (is_boolean_def(&def) || is_64bit_ordinal_def(&def) || def.ord_kind == ord_dword) {
         // Valgrind knows only subranges.
         low = 0;
