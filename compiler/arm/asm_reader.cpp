@@ -12,9 +12,10 @@
 namespace {
 
 constexpr std::pair<std::string_view, tregcode> register_aliases[] = {
-    {"A1", reg_r0},  {"A2", reg_r1},  {"A3", reg_r2},  {"A4", reg_r3},  {"V1", reg_r4},  {"V2", reg_r5}, {"V3", reg_r6},
-    {"V4", reg_r7},  {"V5", reg_r8},  {"V6", reg_r9},  {"V7", reg_r10}, {"V8", reg_r11}, {"WR", reg_r7}, {"SB", reg_r9},
-    {"SL", reg_r10}, {"FP", reg_r11}, {"IP", reg_r12}, {"SP", reg_r13}, {"LR", reg_r14}, {"PC", reg_r15},
+    {"A1", reg_r0},  {"A2", reg_r1},  {"A3", reg_r2},  {"A4", reg_r3},  {"V1", reg_r4},
+    {"V2", reg_r5},  {"V3", reg_r6},  {"V4", reg_r7},  {"V5", reg_r8},  {"V6", reg_r9},
+    {"V7", reg_r10}, {"V8", reg_r11}, {"WR", reg_r7},  {"SB", reg_r9},  {"SL", reg_r10},
+    {"FP", reg_r11}, {"IP", reg_r12}, {"SP", reg_r13}, {"LR", reg_r14}, {"PC", reg_r15},
 };
 
 // Cuts the longest name off the front of the word. The enumeration's first value, 0, stands for none.

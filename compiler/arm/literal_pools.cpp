@@ -33,7 +33,8 @@ int64_t item_size(const tai& item)
 // A call through a register must keep its two halves together, and a jump table must stay behind its load.
 bool pool_may_follow(const taicpu& instruction)
 {
-    return !instruction.is_link_setup() && !(instruction.opcode == arm_ldr && instruction.operands[0].is_register(reg_pc));
+    return !instruction.is_link_setup() &&
+           !(instruction.opcode == arm_ldr && instruction.operands[0].is_register(reg_pc));
 }
 
 tmemoryref* find_literal_reference(taicpu& instruction)
@@ -98,7 +99,8 @@ void tpoolplacer::place_pools()
     for (tai* item = code.first; item;) {
         const tstretch stretch = stretch_after(item);
         tmemoryref* ref = stretch.last ? find_literal_reference(*stretch.last) : nullptr;
-        const int64_t reach = ref ? max_transfer_offset({stretch.last->opcode, stretch.last->postfix}) - ref->offset : 0;
+        const int64_t reach =
+            ref ? max_transfer_offset({stretch.last->opcode, stretch.last->postfix}) - ref->offset : 0;
 
         position += stretch.size;
         if (position > deadline || (ref && pool_size > reach))

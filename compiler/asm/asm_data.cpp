@@ -21,10 +21,10 @@ std::string label_name(std::string prefix, tlabelkind kind, int32_t number)
 std::string_view asm_list_name(tasmlistkind kind)
 {
     static constexpr std::string_view names[asm_list_count] = {
-        "al_begin",         "al_stabs",      "al_procedures",      "al_globals",    "al_const",
-        "al_typedconsts",   "al_rotypedconsts", "al_threadvars",   "al_imports",    "al_exports",
-        "al_resources",     "al_rtti",       "al_dwarf",           "al_dwarf_info", "al_dwarf_abbrev",
-        "al_dwarf_line",    "al_picdata",    "al_resourcestrings", "al_end",
+        "al_begin",       "al_stabs",         "al_procedures",      "al_globals",    "al_const",
+        "al_typedconsts", "al_rotypedconsts", "al_threadvars",      "al_imports",    "al_exports",
+        "al_resources",   "al_rtti",          "al_dwarf",           "al_dwarf_info", "al_dwarf_abbrev",
+        "al_dwarf_line",  "al_picdata",       "al_resourcestrings", "al_end",
     };
     return names[kind];
 }
@@ -91,8 +91,8 @@ void TAsmData::reset_alternative_symbols()
 TAsmLabel* TAsmData::get_label(tlabelkind kind)
 {
     const int32_t number = ++label_counters[kind];
-    return add_symbol(std::make_unique<TAsmLabel>(label_name(asm_info.label_prefix, kind, number),
-                                                  sb_local, kind == lk_addr ? st_addr_label : st_label, number, kind));
+    return add_symbol(std::make_unique<TAsmLabel>(label_name(asm_info.label_prefix, kind, number), sb_local,
+                                                  kind == lk_addr ? st_addr_label : st_label, number, kind));
 }
 
 TAsmLabel* TAsmData::get_data_label()

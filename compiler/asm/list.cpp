@@ -85,8 +85,7 @@ bool smartlink_sections_active()
 
 bool smartlink_pieces_active()
 {
-    return active_settings.has(ms_create_smart) &&
-           target_has(tf_smartlink_library) && !smartlink_sections_active();
+    return active_settings.has(ms_create_smart) && target_has(tf_smartlink_library) && !smartlink_sections_active();
 }
 
 void maybe_start_smartlink_piece(TAsmList& list)

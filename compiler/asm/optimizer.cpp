@@ -11,8 +11,8 @@ constexpr int max_jump_chain = 20;
 bool generates_no_code(const tai& item)
 {
     using enum ttaikind;
-    static constexpr enum_set<ttaikind> kinds{tk_section,   tk_comment,    tk_symbol,        tk_symbol_end, tk_directive,
-                                              tk_stab,      tk_force_line, tk_function_name, tk_regalloc,   tk_tempalloc};
+    static constexpr enum_set<ttaikind> kinds{tk_section, tk_comment,    tk_symbol,        tk_symbol_end, tk_directive,
+                                              tk_stab,    tk_force_line, tk_function_name, tk_regalloc,   tk_tempalloc};
     return kinds.has(item.item_kind);
 }
 

@@ -46,8 +46,8 @@ public:
 
     bool write_script() override
     {
-        add_script_lines({"skip end", "lab asmend", "why", "echo An error occured while assembling $THEFILE", "skip end",
-                          "lab linkend", "why", "echo An error occured while linking $THEFILE", "lab end"});
+        add_script_lines({"skip end", "lab asmend", "why", "echo An error occured while assembling $THEFILE",
+                          "skip end", "lab linkend", "why", "echo An error occured while linking $THEFILE", "lab end"});
         return TScript::write_script();
     }
 

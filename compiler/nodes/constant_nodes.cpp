@@ -55,19 +55,22 @@ tdef* current_def(const tnode& node, tdef* initial)
 
 } // namespace
 
-template <class Base> NodePtr ttypedconstant<Base>::typecheck()
+template <class Base>
+NodePtr ttypedconstant<Base>::typecheck()
 {
     this->result_def = def;
     return nullptr;
 }
 
-template <class Base> void ttypedconstant<Base>::copy_fields(const tnode& source)
+template <class Base>
+void ttypedconstant<Base>::copy_fields(const tnode& source)
 {
     Base::copy_fields(source);
     def = as<ttypedconstant>(source).def;
 }
 
-template <class Base> void ttypedconstant<Base>::transfer(tnodearchive& archive)
+template <class Base>
+void ttypedconstant<Base>::transfer(tnodearchive& archive)
 {
     Base::transfer(archive);
     archive.def(def, def_ref);

@@ -57,8 +57,8 @@ enum tnodeattribute : uint8_t {
     na_write_target,          // the node is written to
     na_result_destination,    // a call stores its result here
     na_property_access,       // made from a property
-    na_misaligned, // a dereference of the address of something inside a packed record
-    na_typed_address, // address-of gives a typed pointer
+    na_misaligned,            // a dereference of the address of something inside a packed record
+    na_typed_address,         // address-of gives a typed pointer
     na_internal_deref,        // a dereference that is not in the source, so the pointer is not checked
     na_bracket_index,         // the index counts bytes
     na_pointer_index,         // a pointer is indexed as an array
@@ -68,7 +68,7 @@ enum tnodeattribute : uint8_t {
     na_self_as_pointer,       // loads an object's self as a pointer to the object
     na_direct_method_address, // a method reached through "inherited": its address does not come from the VMT
     na_tailrec_param,         // a parameter store made for tail recursion, allowed even for const parameters
-    na_short_circuit = 20,         // made from "|" or "&": short-circuit whatever $B says
+    na_short_circuit = 20,    // made from "|" or "&": short-circuit whatever $B says
     na_assigns_itself,        // the right side of this assignment stores into the destination itself
     na_arrayofconst_value,    // an array constructor passed as array of const
     na_openarray_value,       // an array constructor passed as another open array

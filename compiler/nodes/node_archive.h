@@ -35,27 +35,49 @@ public:
     // The node being transferred has no stored form.
     void refuse();
 
-    template <class Def> void def(Def*& pointer, tunitref& ref) { reference(pointer, ref); }
-    template <class Sym> void symbol(Sym*& pointer, tunitref& ref) { reference(pointer, ref); }
+    template <class Def>
+    void def(Def*& pointer, tunitref& ref)
+    {
+        reference(pointer, ref);
+    }
+    template <class Sym>
+    void symbol(Sym*& pointer, tunitref& ref)
+    {
+        reference(pointer, ref);
+    }
 
     // Booleans, enumerations and integers, stored in one or four bytes.
-    template <class T> void byte(T& value) { value = static_cast<T>(transfer_byte(static_cast<uint8_t>(value))); }
-    template <class T> void dword(T& value) { value = static_cast<T>(transfer_dword(static_cast<uint32_t>(value))); }
-    template <class Set> void small_set(Set& set)
+    template <class T>
+    void byte(T& value)
+    {
+        value = static_cast<T>(transfer_byte(static_cast<uint8_t>(value)));
+    }
+    template <class T>
+    void dword(T& value)
+    {
+        value = static_cast<T>(transfer_dword(static_cast<uint32_t>(value)));
+    }
+    template <class Set>
+    void small_set(Set& set)
     {
         set = Set::from_bits(transfer_dword(static_cast<uint32_t>(set.bits())));
     }
     void constant(tconstint& value);
     void position(tfileposition& value);
     // The length of a container, which is resized when it is read.
-    template <class Container> void count(Container& items) { items.resize(transfer_count(items.size())); }
+    template <class Container>
+    void count(Container& items)
+    {
+        items.resize(transfer_count(items.size()));
+    }
 
     // A temporary is stored as the index of the node that creates it.
     void temp_creation(std::shared_ptr<ttemprecord>& temp);
     void temp_use(std::shared_ptr<ttemprecord>& temp);
 
 private:
-    template <class T> void reference(T*& pointer, tunitref& ref)
+    template <class T>
+    void reference(T*& pointer, tunitref& ref)
     {
         if (action == building_unitrefs)
             encode_unitref(ref, pointer);

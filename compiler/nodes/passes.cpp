@@ -13,8 +13,7 @@ namespace {
 class tpassscope {
 public:
     explicit tpassscope(const tnode& node)
-        : position(active_file_position, node.position),
-          switches(active_settings.local_switches, node.local_switches),
+        : position(active_file_position, node.position), switches(active_settings.local_switches, node.local_switches),
           earlier_error(std::exchange(codegen_error_flag, false))
     {
     }

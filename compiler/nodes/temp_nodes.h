@@ -28,7 +28,7 @@ struct ttemprecord {
 
     Temp copy_link;
     tunitref def_ref{};
-    uint32_t stream_index = 0; // of the create node, while the tree is written
+    uint32_t stream_index = 0;       // of the create node, while the tree is written
     uint32_t serial = next_serial(); // tells temporaries apart in a printed tree
 
     static uint32_t next_serial();

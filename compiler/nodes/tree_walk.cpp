@@ -77,15 +77,12 @@ private:
                 walk(block.statement);
             walk(as<tcasenode>(node).else_block);
             break;
-        case raisen:
-            walk(as<traisenode>(node).third);
-            break;
+        case raisen: walk(as<traisenode>(node).third); break;
         case asn:
             if (NodePtr& call = as<tasnode>(node).call)
                 return &call;
             break;
-        default:
-            break;
+        default: break;
         }
         if (node.arity >= 1)
             walk(as<tunarynode>(node).left);

@@ -179,12 +179,14 @@ void report_size_mismatch(const tfileposition& position, NodeView value, tdef* t
         return;
     if (is_sized_number(target_def) && is_sized_number(value->result_def) &&
         target_def->get_size() < value->result_def->get_size())
-        emit_message_at(position, active_settings.has(ls_range_checks) ? msg::size_mismatch_warning : msg::size_mismatch_hint);
+        emit_message_at(position,
+                        active_settings.has(ls_range_checks) ? msg::size_mismatch_warning : msg::size_mismatch_hint);
 }
 
 void check_procvar_assignment(tdef* source_def, tdef* target_def)
 {
-    if (target_def->def_kind == dk_procvar && as<tabstractprocdef>(source_def)->para_table->level > normal_routine_level)
+    if (target_def->def_kind == dk_procvar &&
+        as<tabstractprocdef>(source_def)->para_table->level > normal_routine_level)
         emit_codegen_message(msg::local_routine_to_procvar);
 }
 

@@ -48,7 +48,8 @@ void tarmcasenode::generate_linear_list()
     TAsmList& list = code_list();
     if (get_lowest_label() > get_ordinal_low(left->result_def))
         code_generator->cmp_const_reg_jump(list, operand_size, cmp_less,
-                                           static_cast<int32_t>(get_lowest_label().signed_value()), selector, else_label);
+                                           static_cast<int32_t>(get_lowest_label().signed_value()), selector,
+                                           else_label);
 
     int64_t subtracted = 0;
     int64_t least_possible = get_lowest_label().signed_value(); // smaller values have been sent elsewhere

@@ -59,9 +59,11 @@ int32_t TExprParse::evaluate(std::string_view text)
         return 0;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
-        const bool prefix_position = i == 0 || !(is_decimal_digit(text[i - 1]) || text[i - 1] == '(' || text[i - 1] == ')');
+        const bool prefix_position =
+            i == 0 || !(is_decimal_digit(text[i - 1]) || text[i - 1] == '(' || text[i - 1] == ')');
         // The sign belongs to the number, or -2147483648 could not be written.
-        if (is_decimal_digit(c) || (c == '-' && prefix_position && i + 1 < text.size() && is_decimal_digit(text[i + 1]))) {
+        if (is_decimal_digit(c) ||
+            (c == '-' && prefix_position && i + 1 < text.size() && is_decimal_digit(text[i + 1]))) {
             i = push_number(text, i);
             continue;
         }

@@ -105,8 +105,8 @@ tattreader::texpression tattreader::build_const_symbol_expression(bool allow_ref
 
 void tattreader::add_name_to_expression(texpression& expression)
 {
-    static constexpr enum_set<tasmtoken> may_follow_symbol{
-        at_comma, at_left_paren, at_right_paren, at_plus, at_minus, at_separator, at_right_bracket, at_end};
+    static constexpr enum_set<tasmtoken> may_follow_symbol{at_comma, at_left_paren, at_right_paren,   at_plus,
+                                                           at_minus, at_separator,  at_right_bracket, at_end};
 
     const std::string name = asm_token_text;
     if (const std::optional<int32_t> constant = search_int_constant(name)) {

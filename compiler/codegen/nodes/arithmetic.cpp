@@ -107,7 +107,8 @@ void tcgmoddivnode::generate_code()
     const bool is_signed = is_signed_def(left->result_def);
     location = left->location;
     force_location_into_register(list, location, word_size_of(left->result_def), false);
-    if (int exponent = 0; kind == divn && right->kind == ordconstn && is_power_of_two(ordinal_value(right).value, exponent))
+    if (int exponent = 0;
+        kind == divn && right->kind == ordconstn && is_power_of_two(ordinal_value(right).value, exponent))
         return divide_by_power_of_two(is_signed, exponent);
 
     force_location_into_register(list, right->location, location.size, true);

@@ -2,6 +2,7 @@
 //
 // The array holds no references of its own, so a temporary that an element points into must outlive the call. Such
 // an element keeps its location for the call to release; any other is left as LOC_VOID.
+#include "nodes/array_constructor.h"
 #include "base/messages.h"
 #include "codegen/code_generator.h"
 #include "codegen/location_utils.h"
@@ -9,7 +10,6 @@
 #include "codegen/nodes/registration.h"
 #include "codegen/temps.h"
 #include "codegen/value_copy.h"
-#include "nodes/array_constructor.h"
 #include "symbols/def_utils.h"
 
 #include <algorithm>
@@ -63,7 +63,8 @@ VariantRecordType variant_record_type(const tdef* def)
     case dk_procvar: return vt_pointer;
     case dk_classref: return vt_class;
     case dk_variant: return vt_variant;
-    case dk_string: return is_shortstring_def(def) ? vt_shortstring : is_ansistring_def(def) ? vt_ansistring : vt_widestring;
+    case dk_string:
+        return is_shortstring_def(def) ? vt_shortstring : is_ansistring_def(def) ? vt_ansistring : vt_widestring;
     case dk_object:
         if (!as<tobjectdef>(def)->is_held_by_reference())
             report_internal_error(200505171);

@@ -178,8 +178,9 @@ void tcgcallnode::store_in_result_destination()
 
     // The call's own temporary has just been cleared; any other destination holds a value that is now lost.
     const bool is_fresh = result_destination->kind == temprefn && any_node(init_block, [&](const tnode& node) {
-        return node.kind == tempcreaten && as<ttempcreatenode>(node).temp == as<ttemprefnode>(result_destination)->temp;
-    });
+                              return node.kind == tempcreaten &&
+                                     as<ttempcreatenode>(node).temp == as<ttemprefnode>(result_destination)->temp;
+                          });
     const tvaluelocation& destination = result_destination->location;
     if (result_def->needs_init_table() && !is_fresh)
         code_generator->decrement_managed_ref_count(list, result_def, get_location_data_ref(list, destination, false));

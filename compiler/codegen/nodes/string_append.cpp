@@ -64,7 +64,8 @@ class tcgaddsstringcharoptnode : public taddsstringcharoptnode {
     tmemoryref string_in_temp(TAsmList& list) const
     {
         const tmemoryref& string = left->location.reference;
-        if (temp_manager->get_temp_kind(string) == tp_normal && temp_manager->get_temp_size(string) > longest_shortstring)
+        if (temp_manager->get_temp_kind(string) == tp_normal &&
+            temp_manager->get_temp_size(string) > longest_shortstring)
             return string;
         const tmemoryref copy = temp_manager->get_temp(list, longest_shortstring + 1);
         code_generator->assign_shortstring(list, string, copy, longest_shortstring);

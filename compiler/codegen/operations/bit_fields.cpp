@@ -118,7 +118,8 @@ struct UnitLayout {
     explicit UnitLayout(const tsubsetreference& field)
         : length(field.bit_length), unit_bits(8 * bitpacked_access_size(length)),
           unit_size(value_size_for_bytes(unit_bits / 8)),
-          start(field.bit_index_register == reg_none ? Word(uint32_t{field.start_bit}) : Word(field.bit_index_register)),
+          start(field.bit_index_register == reg_none ? Word(uint32_t{field.start_bit})
+                                                     : Word(field.bit_index_register)),
           crosses(start.is_constant() ? start.value + length > unit_bits : length > 1), first(field.reference),
           second(offset_by(first, unit_bits / 8))
     {

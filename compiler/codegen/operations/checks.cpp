@@ -28,7 +28,8 @@ Range range_of(tdef* def)
 {
     const tconstrange range = get_def_range(def);
     const tdef* value_def = def->def_kind == dk_array ? as<tarraydef>(def)->range_def : def;
-    return {range.low.signed_value(), range.high.signed_value(), is_signed_def(def), std::min(value_def->get_size(), 4)};
+    return {range.low.signed_value(), range.high.signed_value(), is_signed_def(def),
+            std::min(value_def->get_size(), 4)};
 }
 
 // A variable may hold any bit pattern of its size, so its declared range alone is not trusted.

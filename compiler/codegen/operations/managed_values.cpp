@@ -47,7 +47,8 @@ void tcg::increment_managed_ref_count(TAsmList& list, tdef* def, const tmemoryre
     if (counted_kind_name(def).empty())
         call_runtime(list, "VLT_ADDREF", {address_of(ref), init_table_of(def)});
     else // A wide string that has no count is copied instead, which changes the variable.
-        call_runtime(list, counting_routine(def, "_INCR_REF"), {is_widestring_def(def) ? address_of(ref) : word_at(ref)});
+        call_runtime(list, counting_routine(def, "_INCR_REF"),
+                     {is_widestring_def(def) ? address_of(ref) : word_at(ref)});
 }
 
 void tcg::decrement_managed_ref_count(TAsmList& list, tdef* def, const tmemoryref& ref)

@@ -116,7 +116,8 @@ void tlinkerlinux::add_shared_libraries(tldscript& script)
         script.add_library_option("gcc");
     // The GNU loader miscounts its objects, and aborts at exit, in a process without its C library. Only a
     // configured loader says that the library path holds the target's files and not the host's.
-    if (!link_libc && !dynamic_linker.empty() && !active_module->is_library && !active_settings.has(gs_link_static_libs))
+    if (!link_libc && !dynamic_linker.empty() && !active_module->is_library &&
+        !active_settings.has(gs_link_static_libs))
         script.add_c_runtime_objects({"libc.so.6"});
     script.add_link_line(")");
 }

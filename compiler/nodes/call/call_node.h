@@ -89,7 +89,8 @@ public:
     NodePtr cleanup_block;      // runs after it
     NodePtr result_destination; // where a result that needs memory goes, unless a hidden parameter has taken it
 
-    std::vector<tparavarsym*> varargs_symbols; // for the arguments beyond the declared ones, in source order; copies share them
+    std::vector<tparavarsym*>
+        varargs_symbols; // for the arguments beyond the declared ones, in source order; copies share them
     int32_t pushed_parameter_size = 0;
 
     static Owned<tcallnode> create(NodePtr parameters, tprocsym* symbol, TSymtable* table,

@@ -105,8 +105,8 @@ void tsetbuilder::add_range(NodePtr first, NodePtr last)
     if (first->kind == ordconstn && last->kind == ordconstn)
         add_constants(ordinal_value(first), ordinal_value(last));
     else
-        variables.push_back(tsetelementnode::create(converted(std::move(first), element_def),
-                                                    converted(std::move(last), element_def)));
+        variables.push_back(
+            tsetelementnode::create(converted(std::move(first), element_def), converted(std::move(last), element_def)));
 }
 
 void tsetbuilder::add_characters(const tstringconstnode& constant)
@@ -169,7 +169,8 @@ NodePtr tsetbuilder::finish(bool is_empty)
 {
     if (!is_empty && !element_def)
         element_def = byte_def;
-    NodePtr set = typechecked(tsetconstnode::create(constants, tsetdef::create(element_def, std::min(low, high), high)));
+    NodePtr set =
+        typechecked(tsetconstnode::create(constants, tsetdef::create(element_def, std::min(low, high), high)));
     for (NodePtr& element : variables)
         set = typechecked(taddnode::create(addn, std::move(set), std::move(element)));
     return set;
@@ -180,7 +181,8 @@ tdef* variadic_def(const tnode& element, bool c_varargs)
 {
     tdef* def = element.result_def;
     switch (def->def_kind) {
-    case dk_array: return is_char_array(def) ? char_pointer_def : is_widechar_array(def) ? widechar_pointer_def : nullptr;
+    case dk_array:
+        return is_char_array(def) ? char_pointer_def : is_widechar_array(def) ? widechar_pointer_def : nullptr;
     case dk_pointer: return def;
     case dk_enum: return longint_def;
     case dk_procvar: return void_pointer_def;
@@ -236,7 +238,8 @@ void convert_for_array_of_const(NodePtr& node, bool c_varargs)
     }
     tdef* def = variadic_def(*node, c_varargs);
     if (!def) {
-        emit_codegen_message_at(node->position, msg::wrong_array_constructor_type, node->result_def->get_type_display_name());
+        emit_codegen_message_at(node->position, msg::wrong_array_constructor_type,
+                                node->result_def->get_type_display_name());
         return;
     }
     if (c_varargs && node->kind == realconstn && !node->flags.has(na_explicit))

@@ -32,7 +32,9 @@ void hint_about_arithmetic(const tnode& operand, const tdef* target)
     }
     if (operand.is(addn, subn, muln) && is_def_range_within(operand.result_def, target) &&
         !is_def_range_within(target, operand.result_def)) {
-        const msg hint = operand.kind == addn ? msg::widen_before_add : operand.kind == subn ? msg::widen_before_subtract : msg::widen_before_multiply;
+        const msg hint = operand.kind == addn   ? msg::widen_before_add
+                         : operand.kind == subn ? msg::widen_before_subtract
+                                                : msg::widen_before_multiply;
         emit_codegen_message(hint, target->get_type_name());
     }
 }
@@ -142,7 +144,8 @@ NodePtr check_class_cast(ttypeconvnode& node)
     const tdef* source = node.left->result_def;
     const tdef* target = node.result_def;
     if (!source->is_related(target) && !target->is_related(source))
-        emit_codegen_message(is_interface(target) && !is_interface(source) ? msg::object_types_unrelated : msg::class_types_unrelated,
+        emit_codegen_message(is_interface(target) && !is_interface(source) ? msg::object_types_unrelated
+                                                                           : msg::class_types_unrelated,
                              type_name_for_message(source, target), type_name_for_message(target, source));
     // Only instances of classes have a VMT to check.
     if (node.local_switches.has(ls_object_checks) && is_class(source) && is_class(target))
@@ -250,7 +253,8 @@ void check_portability(ttypeconvnode& node)
     if ((source->def_kind == dk_ord && address_kinds.has(target->def_kind)) ||
         (target->def_kind == dk_ord && address_kinds.has(source->def_kind))) {
         node.pointer_to_signed = has_ord_kind(target, {ord_shortint, ord_smallint, ord_longint, ord_int64});
-        emit_codegen_message(source->get_size() == target->get_size() ? msg::pointer_ordinal_cast_hint : msg::pointer_ordinal_cast_warning);
+        emit_codegen_message(source->get_size() == target->get_size() ? msg::pointer_ordinal_cast_hint
+                                                                      : msg::pointer_ordinal_cast_warning);
     }
 }
 

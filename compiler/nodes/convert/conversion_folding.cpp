@@ -129,8 +129,8 @@ NodePtr ttypeconvnode::fold_to_simpler()
         return nullptr;
     if (conversion_kind == tc_int_2_real && !is_currency_def(left->result_def)) {
         const long double exact = convert_constint_to_float(*value);
-        return trealconstnode::create(is_single_def(result_def) ? static_cast<float>(exact) : static_cast<double>(exact),
-                                      result_def);
+        return trealconstnode::create(
+            is_single_def(result_def) ? static_cast<float>(exact) : static_cast<double>(exact), result_def);
     }
     return fold_stored_value(*this, *value);
 }

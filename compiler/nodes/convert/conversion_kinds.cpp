@@ -181,7 +181,9 @@ NodePtr ttypeconvnode::typecheck_by_kind()
     case tc_intf_2_guid: return tguidconstnode::create(as<tobjectdef>(left->result_def)->iid);
     case tc_dynarray_2_openarray: return lower_dynarray_to_open_array(*this);
     case tc_array_2_dynarray: return lower_array_to_dynarray(*this);
-    case tc_arrayconstructor_2_set: convert_array_constructor_to_set(left); return converted(std::move(left), result_def);
+    case tc_arrayconstructor_2_set:
+        convert_array_constructor_to_set(left);
+        return converted(std::move(left), result_def);
     case tc_set_2_set:
         if (left->kind != setconstn)
             return nullptr;

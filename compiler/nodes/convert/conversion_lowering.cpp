@@ -92,7 +92,8 @@ NodePtr lower_soft_real_to_real(ttypeconvnode& node)
 
 NodePtr call_signed_to_real(NodePtr value, tdef* integer_def, tdef* real_def)
 {
-    const std::string name = concat_text({integer_def == int64_def ? "int64_to_" : "int32_to_", soft_float_name(real_def)});
+    const std::string name =
+        concat_text({integer_def == int64_def ? "int64_to_" : "int32_to_", soft_float_name(real_def)});
     return retyped(helper_call(name, converted_internally(std::move(value), integer_def)), real_def);
 }
 
@@ -176,8 +177,9 @@ NodePtr ttypeconvnode::first_pass_by_kind()
         break;
 
     case tc_char_2_char:
-        return converted(helper_call(is_char_def(result_def) ? "vlt_wchar_to_char" : "vlt_char_to_wchar", std::move(left)),
-                         result_def);
+        return converted(
+            helper_call(is_char_def(result_def) ? "vlt_wchar_to_char" : "vlt_char_to_wchar", std::move(left)),
+            result_def);
     case tc_set_2_set: return lower_set_conversion(*this);
     case tc_proc_2_procvar: first_pass_proc_2_procvar(*this); break;
 

@@ -6,7 +6,8 @@ namespace {
 
 void report_unrelated(const tdef* instance, const tdef* type)
 {
-    emit_codegen_message(msg::object_types_unrelated, type_name_for_message(instance, type), type_name_for_message(type, instance));
+    emit_codegen_message(msg::object_types_unrelated, type_name_for_message(instance, type),
+                         type_name_for_message(type, instance));
 }
 
 bool are_related(const tdef* a, const tdef* b)

@@ -75,7 +75,8 @@ NodePtr lower_string_to_string(ttypeconvnode& node)
 NodePtr lower_char_to_string(ttypeconvnode& node)
 {
     const bool from_wide = is_widechar_def(node.left->result_def);
-    if (node.left->kind == ordconstn && (!from_wide || is_any_wide_string(node.result_def) || ordinal_value(node.left) < 128))
+    if (node.left->kind == ordconstn &&
+        (!from_wide || is_any_wide_string(node.result_def) || ordinal_value(node.left) < 128))
         return make_character_string(*node.left, node.result_def);
     if (from_wide || !is_shortstring_def(node.result_def))
         return call_string_helper(node, from_wide ? "wchar" : "char");

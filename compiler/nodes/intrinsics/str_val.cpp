@@ -46,7 +46,8 @@ NodePtr call_str_helper(tformattedargument& number, NodePtr destination)
                            std::move(destination));
     }
     if (is_currency_def(def))
-        return helper_call(name, std::move(value), std::move(width), std::move(number.decimals), std::move(destination));
+        return helper_call(name, std::move(value), std::move(width), std::move(number.decimals),
+                           std::move(destination));
     if (!is_integer_def(def))
         convert_internally(value, longint_def);
     if (def->def_kind != dk_enum)
@@ -81,8 +82,8 @@ NodePtr call_val_helper(NodePtr string, tdef* def, NodePtr code)
     if (suffix == "sint")
         return helper_call(name, make_native_int_constant(def->get_size()), std::move(string), std::move(code));
     if (suffix == "enum")
-        return retyped(helper_call(name, full_rtti_address(def, rdk_name_to_ordinal), std::move(string), std::move(code)),
-                       def);
+        return retyped(
+            helper_call(name, full_rtti_address(def, rdk_name_to_ordinal), std::move(string), std::move(code)), def);
     return helper_call(name, std::move(string), std::move(code));
 }
 

@@ -153,7 +153,8 @@ bool tiolowering::choose_file(std::span<tformattedargument>& arguments)
     }
     tformattedargument& first = arguments[0];
     arguments = arguments.subspan(1);
-    return refuse_format(first) && (uses_string ? use_string(std::move(first.value)) : use_file(std::move(first.value)));
+    return refuse_format(first) &&
+           (uses_string ? use_string(std::move(first.value)) : use_file(std::move(first.value)));
 }
 
 void tiolowering::add_text_write(tformattedargument& argument, const ttextform& form)
@@ -237,8 +238,8 @@ bool tiolowering::add_typed_item(tformattedargument& argument, tdef* element_def
     };
 
     // Converting a string makes a copy, which would be read into in vain.
-    const bool reads_other_string = reads() && value->result_def->def_kind == dk_string &&
-                                    !are_defs_equal(value->result_def, element_def);
+    const bool reads_other_string =
+        reads() && value->result_def->def_kind == dk_string && !are_defs_equal(value->result_def, element_def);
     if (!reads_other_string)
         wrap_in_type_conversion(value, element_def);
     if (reads() ? !reads_other_string : value->kind == loadn) {

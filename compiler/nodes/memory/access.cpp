@@ -100,8 +100,7 @@ tdef* index_string(const tvecnode& node)
 void make_string_unique(NodePtr& string)
 {
     tdef* def = string->result_def;
-    const bool is_shared = is_ansistring_def(def) || (is_any_wide_string(def) &&
-                                                      !target_has(tf_winlike_widestring));
+    const bool is_shared = is_ansistring_def(def) || (is_any_wide_string(def) && !target_has(tf_winlike_widestring));
     if (!is_shared)
         return;
     const std::string name = concat_text({"vlt_", is_ansistring_def(def) ? "ansistr" : "widestr", "_unique"});

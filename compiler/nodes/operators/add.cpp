@@ -169,7 +169,8 @@ tdef* larger_integer_def(const taddnode& node)
 // A constant is an Int64 merely because it is large. Compared as one, the upper half of QWord would be negative.
 void read_as_qword_if_compared_with_one(NodePtr& operand, const tnode& other)
 {
-    if (is_constant_int_node(operand) && !ordinal_value(operand).is_negative() && has_ord_kind(other.result_def, {ord_qword}))
+    if (is_constant_int_node(operand) && !ordinal_value(operand).is_negative() &&
+        has_ord_kind(other.result_def, {ord_qword}))
         convert_internally(operand, qword_def);
 }
 
@@ -297,7 +298,8 @@ tnodekind negated_comparison(tnodekind kind)
 
 void report_unsupported_operation(const taddnode& node)
 {
-    emit_codegen_message(msg::operation_unsupported_for_types, operator_text_for_node(node.kind), node.left->result_def->get_type_display_name(),
+    emit_codegen_message(msg::operation_unsupported_for_types, operator_text_for_node(node.kind),
+                         node.left->result_def->get_type_display_name(),
                          node.right->result_def->get_type_display_name());
 }
 
@@ -317,7 +319,8 @@ tdef* common_integer_def(const taddnode& node)
         return node.kind == subn || either_is(node, is_signed_def) ? native_int_def : native_uint_def;
 
     auto may_be_negative = [](const NodePtr& operand) {
-        return is_constant_int_node(operand) ? ordinal_value(operand).is_negative() : is_signed_def(operand->result_def);
+        return is_constant_int_node(operand) ? ordinal_value(operand).is_negative()
+                                             : is_signed_def(operand->result_def);
     };
     return node.kind == subn || may_be_negative(node.left) || may_be_negative(node.right) ? int64_def : ulong_def;
 }

@@ -21,7 +21,8 @@ bool is_empty_string_constant(const NodePtr& node)
 NodePtr compare_with_empty(tnodekind kind, NodePtr string)
 {
     if (is_shortstring_def(string->result_def) || (kind != equaln && kind != unequaln))
-        return taddnode::create(kind, make_inline_node(in_length, false, std::move(string)), make_native_int_constant(0));
+        return taddnode::create(kind, make_inline_node(in_length, false, std::move(string)),
+                                make_native_int_constant(0));
     return taddnode::create(kind, as_untyped_pointer(std::move(string)), make_untyped_pointer_constant(0));
 }
 
@@ -70,7 +71,8 @@ NodePtr lower_added_element(taddnode& node)
     else if (is_empty_set_constant(node.left))
         block.add(helper_call("vlt_varset_create_element", std::move(first), set_size(def), temp_ref(result)));
     else
-        block.add(helper_call("vlt_varset_set", std::move(node.left), temp_ref(result), std::move(first), set_size(def)));
+        block.add(
+            helper_call("vlt_varset_set", std::move(node.left), temp_ref(result), std::move(first), set_size(def)));
     return block.finish_with_value(result);
 }
 
@@ -78,7 +80,8 @@ NodePtr combine_sets_into_temp(taddnode& node, std::string_view helper)
 {
     tblockbuilder block;
     const Temp result = block.add_temp(node.result_def, false);
-    block.add(helper_call(helper, std::move(node.left), std::move(node.right), temp_ref(result), set_size(node.result_def)));
+    block.add(
+        helper_call(helper, std::move(node.left), std::move(node.right), temp_ref(result), set_size(node.result_def)));
     return block.finish_with_value(result);
 }
 
@@ -115,9 +118,11 @@ struct tsoftfloatoperation {
 };
 
 constexpr tsoftfloatoperation soft_float_operations[] = {
-    {addn, "_add", "ADD"},     {subn, "_sub", "SUB"}, {muln, "_mul", "MUL"},    {slashn, "_div", "DIV"},
-    {ltn, "_lt", "LT"},        {lten, "_le", "LE"},   {gtn, "_lt", "GT", true}, {gten, "_le", "GE", true},
-    {equaln, "_eq", "EQ"},     {unequaln, "_eq", "NE", false, true},
+    {addn, "_add", "ADD"},    {subn, "_sub", "SUB"},
+    {muln, "_mul", "MUL"},    {slashn, "_div", "DIV"},
+    {ltn, "_lt", "LT"},       {lten, "_le", "LE"},
+    {gtn, "_lt", "GT", true}, {gten, "_le", "GE", true},
+    {equaln, "_eq", "EQ"},    {unequaln, "_eq", "NE", false, true},
 };
 
 NodePtr call_wince_float_helper(taddnode& node, std::string_view operation)
@@ -167,9 +172,9 @@ bool taddnode::try_narrow_int64_multiplication()
         return false;
     const bool is_signed = is_signed_def((*a)->result_def);
     tdef* def = is_signed ? longint_def : ulong_def;
-    const bool right_fits = right->kind == ordconstn
-                                ? fits_32bit_constant(ordinal_value(right)) && get_def_range(def).contains(ordinal_value(right))
-                                : b && is_def_range_within((*b)->result_def, def);
+    const bool right_fits = right->kind == ordconstn ? fits_32bit_constant(ordinal_value(right)) &&
+                                                           get_def_range(def).contains(ordinal_value(right))
+                                                     : b && is_def_range_within((*b)->result_def, def);
     if (!right_fits)
         return false;
 
@@ -190,7 +195,8 @@ NodePtr taddnode::lower_int64_multiplication()
         return nullptr;
 
     const char* name = is_signed_def(left->result_def) ? "vlt_mul_int64" : "vlt_mul_qword";
-    return with_result_def(helper_call(name, std::move(left), std::move(right), make_bool_constant(checked)), result_def);
+    return with_result_def(helper_call(name, std::move(left), std::move(right), make_bool_constant(checked)),
+                           result_def);
 }
 
 NodePtr taddnode::lower_soft_float_operation()

@@ -116,8 +116,8 @@ void check_pointer_offset(taddnode& node, NodePtr& base, NodePtr& offset, bool k
 
     warn_if_untyped_address(node, *base);
     if (const int32_t size = target_size(base->result_def); size > 1)
-        offset = with_result_def(taddnode::create(muln, std::move(offset), make_native_int_constant(size)),
-                                 native_int_def);
+        offset =
+            with_result_def(taddnode::create(muln, std::move(offset), make_native_int_constant(size)), native_int_def);
 }
 
 // Strings.
@@ -134,16 +134,20 @@ bool holds_wide_characters(const tdef* def)
 
 bool may_exceed_shortstring(const tdef* def)
 {
-    return is_pchar_def(def) || is_open_char_array(def) || (is_char_array(def) && def->get_size() > max_shortstring_length);
+    return is_pchar_def(def) || is_open_char_array(def) ||
+           (is_char_array(def) && def->get_size() > max_shortstring_length);
 }
 
 bool is_string_pair(const taddnode& node)
 {
-    auto is_string = [](const NodePtr& operand) { return has_kind(operand, dk_string) || operand->kind == stringconstn; };
+    auto is_string = [](const NodePtr& operand) {
+        return has_kind(operand, dk_string) || operand->kind == stringconstn;
+    };
     auto holds_characters = [](const NodePtr& operand) {
         return holds_narrow_characters(operand->result_def) || holds_wide_characters(operand->result_def);
     };
-    return is_string(node.left) || is_string(node.right) || (holds_characters(node.left) && holds_characters(node.right));
+    return is_string(node.left) || is_string(node.right) ||
+           (holds_characters(node.left) && holds_characters(node.right));
 }
 
 tdef* common_string_def(const taddnode& node)

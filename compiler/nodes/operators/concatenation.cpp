@@ -95,7 +95,8 @@ void taddsstringoptnode::compute_max_length()
 {
     int length = max_shortstring_length;
     if (const auto* inner = dynamic_cast<const taddsstringoptnode*>(left.get()))
-        length = inner->max_length + (inner->opt_kind == append_char ? 1 : as<tstringconstnode>(inner->right)->length());
+        length =
+            inner->max_length + (inner->opt_kind == append_char ? 1 : as<tstringconstnode>(inner->right)->length());
     else if (left->kind == stringconstn)
         length = as<tstringconstnode>(left)->length();
     else if (is_char_def(left->result_def) ||

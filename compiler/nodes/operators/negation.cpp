@@ -25,7 +25,8 @@ NodePtr negate_real_constant(const tnode& operand)
 NodePtr negate_source_constant(const tnode& operand)
 {
     const tconstint value = checked_for_overflow(negate_constint(ordinal_value(operand)));
-    return is_currency_def(operand.result_def) ? make_stored_constant(value, operand.result_def) : make_int_constant(value);
+    return is_currency_def(operand.result_def) ? make_stored_constant(value, operand.result_def)
+                                               : make_int_constant(value);
 }
 
 tdef* negated_def(tdef* def)

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr tnodekindset pure_kinds{addn,       muln,      subn,       divn,        symdifn,  modn,          loadn,
-                                  ltn,        lten,      gtn,        gten,        equaln,   unequaln,      inn,
-                                  orn,        xorn,      shrn,       shln,        slashn,   andn,          subscriptn,
-                                  derefn,     ordconstn, typeconvn,  realconstn,  vecn,     unaryminusn,   pointerconstn,
-                                  stringconstn, notn,    setconstn,  isn,         asn,      starstarn,     nothingn};
+constexpr tnodekindset pure_kinds{addn,         muln,      subn,      divn,       symdifn, modn,        loadn,
+                                  ltn,          lten,      gtn,       gten,       equaln,  unequaln,    inn,
+                                  orn,          xorn,      shrn,      shln,       slashn,  andn,        subscriptn,
+                                  derefn,       ordconstn, typeconvn, realconstn, vecn,    unaryminusn, pointerconstn,
+                                  stringconstn, notn,      setconstn, isn,        asn,     starstarn,   nothingn};
 
 constexpr int min_worthwhile_complexity = 2;
 
@@ -50,7 +50,8 @@ public:
             return;
 
         // A value that another one uses has been collected to its end first.
-        std::sort(shared.begin(), shared.end(), [](const tsharedvalue& a, const tsharedvalue& b) { return a.order < b.order; });
+        std::sort(shared.begin(), shared.end(),
+                  [](const tsharedvalue& a, const tsharedvalue& b) { return a.order < b.order; });
         tblockbuilder block;
         for (tsharedvalue& value : shared)
             block.assign(block.add_temp(std::move(value.creation)), std::move(value.expression));

@@ -122,22 +122,16 @@ private:
             loop = outer;
             return successor;
         }
-        case breakn:
-            return loop.on_break;
-        case continuen:
-            return loop.on_continue;
-        case goton:
-            return as<tgotonode>(node).label->node;
+        case breakn: return loop.on_break;
+        case continuen: return loop.on_continue;
+        case goton: return as<tgotonode>(node).label->node;
         case exitn:
-        case raisen:
-            return nullptr;
+        case raisen: return nullptr;
         case withn:
         case tryexceptn:
         case tryfinallyn:
-        case onn:
-            report_internal_error(2007050501);
-        default:
-            return successor;
+        case onn: report_internal_error(2007050501);
+        default: return successor;
         }
     }
 
@@ -170,13 +164,9 @@ private:
         switch (node->kind) {
         case assignn:
         case calln:
-        case raisen:
-            collect(info, node);
-            break;
+        case raisen: collect(info, node); break;
         case ifn:
-        case casen:
-            collect(info, as<tunarynode>(node)->left);
-            break;
+        case casen: collect(info, as<tunarynode>(node)->left); break;
         case whilerepeatn:
             if (is_analysed_loop(*node))
                 collect(info, as<tloopnode>(node)->left);
@@ -186,11 +176,8 @@ private:
             collect(info, as<tloopnode>(node)->right);
             collect(info, as<tloopnode>(node)->t1);
             break;
-        case exitn:
-            info.use = at_exit.use;
-            break;
-        default:
-            break;
+        case exitn: info.use = at_exit.use; break;
+        default: break;
         }
     }
 

@@ -31,7 +31,8 @@ void add_steps(tpropaccesslist& path, const tnode& node)
     if (node.kind == subscriptn) {
         path.add_symbol_step(pas_subscript, as<tsubscriptnode>(node).field_symbol);
     } else if (node.kind == typeconvn) {
-        path.add_type_step(node.flags.has(na_variable_cast) ? pas_typeconv : pas_type, as<ttypeconvnode>(node).target_def);
+        path.add_type_step(node.flags.has(na_variable_cast) ? pas_typeconv : pas_type,
+                           as<ttypeconvnode>(node).target_def);
     } else {
         const tnode& index = *as<tvecnode>(node).right;
         if (index.kind != ordconstn)
@@ -50,7 +51,9 @@ void build_access_path_nodes(NodePtr& node, TSymtable* table, const tpropaccessl
         switch (step.step_kind) {
         case pas_load: node = load_path_root(step.sym, table, std::move(node)); break;
         case pas_subscript: node = tsubscriptnode::create(as<tfieldvarsym>(step.sym), std::move(node)); break;
-        case pas_index: node = tvecnode::create(std::move(node), tordconstnode::create(step.value, step.def, true)); break;
+        case pas_index:
+            node = tvecnode::create(std::move(node), tordconstnode::create(step.value, step.def, true));
+            break;
         case pas_type: node = ttypeconvnode::create_explicit(std::move(node), step.def); break;
         case pas_typeconv: node = ttypeconvnode::create_variable_cast(std::move(node), step.def); break;
         default: report_internal_error(200110205);

@@ -98,9 +98,8 @@ NodePtr parse_ofs()
 bool is_sized_at_run_time(const tnode& argument)
 {
     const tdef* def = argument.result_def;
-    return argument.kind != typen &&
-           ((is_object(def) && as<tobjectdef>(def)->object_options.has(oo_has_constructor)) || is_open_array(def) ||
-            is_array_of_const(def) || is_open_shortstring(def));
+    return argument.kind != typen && ((is_object(def) && as<tobjectdef>(def)->object_options.has(oo_has_constructor)) ||
+                                      is_open_array(def) || is_array_of_const(def) || is_open_shortstring(def));
 }
 
 bool is_bitpacked_part(const tnode& argument)

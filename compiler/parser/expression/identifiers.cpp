@@ -23,7 +23,8 @@ bool is_recursive_call(const tsym& symbol)
     const bool is_alias = result.var_options.has(vo_result_alias);
     if (cur_token == tk_lparen)
         return !is_alias || result.var_type->def_kind != dk_procvar;
-    return !is_alias && (reading_value || in_argument_list) && active_settings.mode_switches.has_any({df_tp, df_delphi});
+    return !is_alias && (reading_value || in_argument_list) &&
+           active_settings.mode_switches.has_any({df_tp, df_delphi});
 }
 
 tlookupresult enclosing_function(const tsym& result)
@@ -114,8 +115,8 @@ NodePtr make_constant_reference(tconstsym* constant, TSymtable* table)
     case ck_resource_string: return tloadnode::create(constant, table);
     case ck_guid: return tguidconstnode::create(constant->guid_value);
     case ck_string:
-        return tstringconstnode::create(
-            constant->string_value.substr(0, active_settings.has(ls_long_strings) ? std::string::npos : max_shortstring_length));
+        return tstringconstnode::create(constant->string_value.substr(
+            0, active_settings.has(ls_long_strings) ? std::string::npos : max_shortstring_length));
     default: return make_constant_node_from_symbol(*constant);
     }
 }
@@ -215,14 +216,16 @@ NodePtr parse_anonymous_inherited(const tprocdef& routine)
     if (!parent)
         return tnothingnode::create();
     if (const tmessagehandler found = find_inherited_counterpart(parent, routine))
-        return parse_inherited_member(found.sym, routine, {.forwarding_method = &routine, .message_handler = found.method});
+        return parse_inherited_member(found.sym, routine,
+                                      {.forwarding_method = &routine, .message_handler = found.method});
     if (!routine.proc_options.has_any({po_message_number, po_message_string}))
         return tnothingnode::create();
 
     const tlookupresult handler = lookup_class_member(parent, routine.owner_class, "DEFAULTHANDLER");
     if (!handler || handler.sym->sym_kind != symkind_proc)
         return reject_expression(msg::no_such_member, "DefaultHandler");
-    return parse_routine_reference(as<tprocsym>(handler.sym), handler.table, parent, nullptr, {.forwarding_method = &routine})
+    return parse_routine_reference(as<tprocsym>(handler.sym), handler.table, parent, nullptr,
+                                   {.forwarding_method = &routine})
         .node;
 }
 

@@ -55,7 +55,8 @@ NodePtr build_dynarray_setlength(Arguments arguments)
     const auto dimensions = static_cast<int32_t>(arguments.size() - 1);
     const int32_t length_size = native_int_def->get_size();
     tblockbuilder block;
-    const Temp lengths = block.add_temp(ttempcreatenode::create(native_int_def, dimensions * length_size, tp_persistent, false));
+    const Temp lengths =
+        block.add_temp(ttempcreatenode::create(native_int_def, dimensions * length_size, tp_persistent, false));
     for (int32_t i = 1; i <= dimensions; ++i)
         block.assign(ttemprefnode::create(lengths, (dimensions - i) * length_size), std::move(arguments[i]));
 
@@ -85,7 +86,8 @@ NodePtr build_dynarray_copy(Arguments arguments)
     NodePtr array = as_untyped_pointer(std::move(arguments[0]));
     return create_helper_call_with_result(
         "vlt_dynarray_copy",
-        make_parameters(std::move(array), init_rtti_address(def), std::move(arguments[1]), std::move(arguments[2])), def);
+        make_parameters(std::move(array), init_rtti_address(def), std::move(arguments[1]), std::move(arguments[2])),
+        def);
 }
 
 } // namespace

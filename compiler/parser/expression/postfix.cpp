@@ -74,12 +74,14 @@ NodePtr parse_variant_array_access(NodePtr variant)
     NodePtr count = make_native_int_constant(size / longint_def->get_size());
     if (cur_token == tk_assignment) {
         NodePtr value = retyped(parse_assigned_value(variant_def), variant_def);
-        block.add(helper_call("vlt_vararray_put", std::move(variant), std::move(value), std::move(address), std::move(count)));
+        block.add(helper_call("vlt_vararray_put", std::move(variant), std::move(value), std::move(address),
+                              std::move(count)));
         block.delete_temp(indexes);
         return block.finish();
     }
     const Temp result = block.add_temp(variant_def);
-    block.add(helper_call("vlt_vararray_get", temp_ref(result), std::move(variant), std::move(address), std::move(count)));
+    block.add(
+        helper_call("vlt_vararray_get", temp_ref(result), std::move(variant), std::move(address), std::move(count)));
     block.delete_temp(indexes);
     return block.finish_with_value(result);
 }

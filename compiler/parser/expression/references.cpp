@@ -51,7 +51,8 @@ NodePtr forward_arguments(const tprocdef& method, const tprocdef* message_handle
 
 msg instance_missing(const tnode& class_reference)
 {
-    return is_self_parameter_load(class_reference) ? msg::class_method_needs_class_method : msg::class_reference_needs_class_method;
+    return is_self_parameter_load(class_reference) ? msg::class_method_needs_class_method
+                                                   : msg::class_reference_needs_class_method;
 }
 
 NodePtr access_field(tfieldvarsym* field, NodePtr object, bool through_class_reference)
@@ -107,7 +108,8 @@ NodePtr parse_property_arguments(const tpropertysym& property)
     }
     if (!property.prop_options.has(pp_indexed))
         return arguments;
-    return tcallparanode::create(tordconstnode::create(property.prop_index, property.index_def, true), std::move(arguments));
+    return tcallparanode::create(tordconstnode::create(property.prop_index, property.index_def, true),
+                                 std::move(arguments));
 }
 
 NodePtr call_accessor(tprocsym* accessor, TSymtable* table, NodePtr object, NodePtr arguments)
@@ -124,7 +126,8 @@ NodePtr call_accessor(tprocsym* accessor, TSymtable* table, NodePtr object, Node
 
 NodePtr make_implied_object(const TSymtable& table)
 {
-    return table.table_kind == tabkind_with ? get_tree_copy(*as<twithsymtable>(table).with_node) : make_self_load_node();
+    return table.table_kind == tabkind_with ? get_tree_copy(*as<twithsymtable>(table).with_node)
+                                            : make_self_load_node();
 }
 
 toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef* explicit_class, NodePtr object,
@@ -143,13 +146,16 @@ toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef*
     tprocdef* overload = nullptr;
     if (assignment_target_procvar) {
         overload = symbol->find_overload_for_procvar(assignment_target_procvar);
-        take_address |= parser_block_kind == blk_const || (overload && in_procvar_mode() && !leads_on && cur_token != tk_lparen);
+        take_address |=
+            parser_block_kind == blk_const || (overload && in_procvar_mode() && !leads_on && cur_token != tk_lparen);
     }
     if (take_address)
-        return {load_routine(symbol, table, overload, std::move(object), options.call_flags.has(cnf_inherited_call)), false};
+        return {load_routine(symbol, table, overload, std::move(object), options.call_flags.has(cnf_inherited_call)),
+                false};
 
-    NodePtr arguments =
-        options.forwarding_method ? forward_arguments(*options.forwarding_method, options.message_handler) : parse_optional_arguments();
+    NodePtr arguments = options.forwarding_method
+                            ? forward_arguments(*options.forwarding_method, options.message_handler)
+                            : parse_optional_arguments();
     if (explicit_class)
         table = explicit_class->member_table;
     return {tcallnode::create(std::move(arguments), symbol, table, std::move(object), options.call_flags)};
@@ -157,7 +163,7 @@ toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef*
 
 toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, tmemberoptions options)
 {
-    
+
     if (object && !object->result_def)
         typecheck_node_has_error(object);
     const bool through_class_reference = object && has_def_kind(object->result_def, dk_classref);

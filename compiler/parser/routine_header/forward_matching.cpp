@@ -84,7 +84,8 @@ void reconcile_conventions(tprocdef& earlier, tprocdef& routine)
     if (earlier.calling_convention == routine.calling_convention)
         return;
     const bool routine_names_it = routine.proc_options.has(po_has_call_convention);
-    if (!active_settings.has(df_delphi) || (routine_names_it && !can_take_convention(earlier, routine.calling_convention)))
+    if (!active_settings.has(df_delphi) ||
+        (routine_names_it && !can_take_convention(earlier, routine.calling_convention)))
         report_with_candidates(routine, msg::convention_differs_from_forward);
     else if (routine_names_it)
         earlier.calling_convention = routine.calling_convention;

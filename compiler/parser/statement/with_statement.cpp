@@ -59,7 +59,6 @@ public:
         tdef* temp_type = is_reference ? type : tpointerdef::create(type);
         reference = block.add_temp(
             ttempcreatenode::create_with_value(temp_type, target_pointer_size, tp_persistent, true, *expression));
-        
 
         // The copies will stand on other lines, and must not lead a debugger back to this one.
         NodePtr substitute = temp_ref(reference);
