@@ -9,7 +9,9 @@
 #include "nodes/tree_walk.h"
 #include "symbols/def_utils.h"
 
+#include <algorithm>
 #include <typeinfo>
+#include <vector>
 #include <unordered_map>
 
 tnode::tnode() = default;
@@ -53,6 +55,35 @@ void tnode::transfer(tnodearchive& archive)
     archive.small_set(local_switches);
     archive.def(result_def, result_ref);
     archive.small_set(flags);
+}
+
+void tnode::set_parent_links()
+{
+    // Statement lists make a tree as deep as its routine is long, so the walk keeps its own stack.
+    std::vector<tnode*> pending{this};
+    while (!pending.empty()) {
+        tnode* const holder = pending.back();
+        pending.pop_back();
+        for (tnode* child : structural_children_of(*holder)) {
+            if (child) {
+                child->parent = holder;
+                pending.push_back(child);
+            }
+        }
+    }
+}
+
+bool tnode::is_child(const tnode* node) const
+{
+    const std::array<tnode*, 3> children = structural_children_of(*this);
+    return node && std::find(children.begin(), children.end(), node) != children.end();
+}
+
+std::array<tnode*, 3> structural_children_of(const tnode& node)
+{
+    return {node.arity >= 1 ? as<tunarynode>(node).left.get() : nullptr,
+            node.arity >= 2 ? as<tbinarynode>(node).right.get() : nullptr,
+            node.arity >= 3 ? as<ttertiarynode>(node).third.get() : nullptr};
 }
 
 tnodeoptinfo& tnode::get_optimizer_info()

@@ -32,6 +32,7 @@
 #include "symbols/node_kind.h"
 #include "symbols/unitref.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -93,6 +94,7 @@ public:
     tfileposition position{};
     tlocalswitches local_switches;
     tvaluelocation location{}; // where code generation left the value
+    tnode* parent = nullptr;   // the holder, once set_parent_links has run over it; a copy starts without
 
     tnode();
     tnode(const tnode&) = delete;
@@ -129,6 +131,10 @@ public:
         return ((kind == kinds) || ...);
     }
     void toggle_node_flag(tnodeattribute flag) { flags.set(flag, !flags.has(flag)); }
+    // Points the parent link of every node below this one at the node that holds it as left, right or third.
+    void set_parent_links();
+    // Whether `node` is this one's left, right or third.
+    bool is_child(const tnode* node) const;
     tnodeoptinfo& get_optimizer_info();
 
     // Used by new_node: takes position, switches and block kind from the parser's current state.
@@ -247,6 +253,9 @@ inline bool nodes_equal(const NodePtr& a, const NodePtr& b)
 }
 
 std::string_view node_kind_name(tnodekind kind);
+
+// left, right and third, as far as the class of the node has them; the others are null.
+std::array<tnode*, 3> structural_children_of(const tnode& node);
 
 // A node to be looked at, given as a slot, a pointer or a reference. Spares the callers of the many small
 // predicates their get() and *.

@@ -84,9 +84,7 @@ int count_fpu_registers_needed(NodeView node)
     if (node->kind == calln)
         return all_fpu_registers;
 
-    const tnode* left = node->arity >= 1 ? as<tunarynode>(*node).left.get() : nullptr;
-    const tnode* right = node->arity >= 2 ? as<tbinarynode>(*node).right.get() : nullptr;
-    const tnode* third = node->arity >= 3 ? as<ttertiarynode>(*node).third.get() : nullptr;
+    const auto [left, right, third] = structural_children_of(*node);
     int needed = 0;
     for (const tnode* child : {left, right, third})
         needed = std::max(needed, count_fpu_registers_needed(child));
