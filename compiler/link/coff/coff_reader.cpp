@@ -188,8 +188,12 @@ bool TPECoffObjInput::read_symbol(std::string_view record, TObjSymbol*& symbol)
 
     if (number == coff_undefined || number > sections.size())
         return fail("Failed reading coff file, invalid section index");
+    TObjSection& section = *sections[number - 1].section;
+    // A label may stand at the very end of its section, but not beyond it.
+    if (value > section.size)
+        return fail("Failed reading coff file, symbol outside its section");
     symbol->bind = storage_class == class_external ? sb_global : sb_local;
-    symbol->objsection = sections[number - 1].section;
+    symbol->objsection = &section;
     symbol->offset = value;
     if (symbol->bind == sb_global)
         symbol->objsection->symbol_defines.push_back(symbol);
