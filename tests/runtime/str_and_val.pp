@@ -4,7 +4,7 @@ program str_and_val;
 type TColour = (Red, Green, Blue); TSparse = (One = 1, Hundred = 100);
 var
   i, code: LongInt; small: ShortInt; c: LongWord; big: Int64; q: QWord; r: Double; f: Single; money: Currency;
-  colour: TColour; sparse: TSparse;
+  colour: TColour; sparse: TSparse; octet: Byte; half: Word;
 
 procedure Check(const text: ShortString);
 begin
@@ -39,6 +39,8 @@ begin
   Val('128', small, code); Write(code); Val('-1', c, code); Write(code); Val('1e999', r, code); Write(code);
   Val('1.e', r, code); Write(code); Val('pink', colour, code); Write(code); Val('hundred', sparse, code);
   WriteLn(code, ' ', sparse);                                  // CHECK-NEXT: 325410 Hundred
+  Val('255', octet, code); Write(octet, ':', code); Val('256', octet, code); Write(' ', octet, ':', code);
+  Val('99999', half, code); WriteLn(' ', half, ':', code);   // CHECK-NEXT: 255:0 0:3 0:5
 
   r := 1234.5678; f := 0.1; money := -12.3456;
   WriteLn(r, '|', r:12, '|', r:1, '|', r:10:2, '|', r:0:0);

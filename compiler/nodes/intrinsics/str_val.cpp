@@ -79,7 +79,8 @@ NodePtr call_val_helper(NodePtr string, tdef* def, NodePtr code)
 {
     const std::string_view suffix = val_suffix(def);
     const std::string name = concat_text({"vlt_val_", suffix, "_", val_source_name(string->result_def)});
-    if (suffix == "sint")
+    // Both learn the size, so that a value that does not fit the variable is an error, not a cut.
+    if (suffix == "sint" || suffix == "uint")
         return helper_call(name, make_native_int_constant(def->get_size()), std::move(string), std::move(code));
     if (suffix == "enum")
         return retyped(
