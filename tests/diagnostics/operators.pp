@@ -87,3 +87,10 @@ begin
   text := text + 1;
   pw := pw + 1;                   // expect: operation_unsupported_for_types
 end.
+//--- without_fpu.pp -CfVFP
+var x, y: Double; n: LongInt;
+begin
+  x := y + 1;                     // expect: fpu_type_unsupported
+  n := n * 3;
+  if x < y then n := 0;           // expect: fpu_type_unsupported
+end.

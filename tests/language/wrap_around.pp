@@ -1,10 +1,12 @@
 // RUN: %run-everywhere %s
 program wrap_around;
-var b: Byte; s: ShortInt; c: Char; steps: LongInt;
+var b: Byte; s: ShortInt; c: Char; steps: LongInt; x: LongWord;
 begin
   b := 255; Inc(b); WriteLn(b = 0);   // CHECK: TRUE
   s := -128; Dec(s); WriteLn(s);      // CHECK-NEXT: 127
   c := #250; steps := 0;
   repeat Inc(c); Inc(steps) until c = #0;
   WriteLn(steps);                     // CHECK-NEXT: 6
+  x := $FFFFFFFF;                     { shifts in a row shift out all bits once they pass 31 }
+  WriteLn(Word(x shl 16), ' ', x shr 20 shr 20, ' ', x shl 4 shl 3 shr 28);   // CHECK-NEXT: 0 0 15
 end.
