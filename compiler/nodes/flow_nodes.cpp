@@ -185,7 +185,7 @@ NodePtr tfornode::typecheck()
     if (codegen_error_flag || right->kind != ordconstn || t1->kind != ordconstn)
         return nullptr;
     const auto order = ordinal_value(right) <=> ordinal_value(t1);
-    if (loop_flags.has(loop_downto) ? order < 0 : order > 0)
+    if (loop_flags.has(loop_downto) ? std::is_lt(order) : std::is_gt(order))
         return nullptr;
     loop_flags.remove(loop_test_first);
     return active_settings.has(opt_loopunroll) ? unroll_for_loop(*this) : nullptr;

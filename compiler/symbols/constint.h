@@ -39,7 +39,7 @@ struct tconstint {
             return a.is_negative() ? std::strong_ordering::less : std::strong_ordering::greater;
         return a.value <=> b.value;
     }
-    friend constexpr bool operator==(const tconstint& a, const tconstint& b) { return (a <=> b) == 0; }
+    friend constexpr bool operator==(const tconstint& a, const tconstint& b) { return std::is_eq(a <=> b); }
 };
 
 // A value that overflowed or does not fit the result is an internal error.

@@ -75,7 +75,8 @@ struct SpillCandidate {
     int32_t negated_position;
     tregnumber number;
 
-    auto operator<=>(const SpillCandidate&) const = default;
+    // clang-tidy 14 takes the literal 0 inside a defaulted comparison for a null pointer.
+    auto operator<=>(const SpillCandidate&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 class Colourer {

@@ -4,6 +4,8 @@
 #include "asm/object/stab_table.h"
 #include "link/internal/exe_output.h"
 
+#include <utility>
+
 namespace {
 
 enum tstabtype : uint8_t {

@@ -3,6 +3,8 @@
 #include "nodes/expression_nodes.h"
 #include "nodes/operators/target_arithmetic.h"
 
+#include <cmath>
+
 namespace {
 
 // Keeps the bits where that keeps the truth: Boolean(256) must not become False.

@@ -43,12 +43,12 @@ bool compare(const preproc_value& left, ttokenkind relation, const preproc_value
     const auto right_number = parse_pascal_integer(right.text);
     const auto order = left_number && right_number ? *left_number <=> *right_number : left.text <=> right.text;
     switch (relation) {
-    case tk_equal: return order == 0;
-    case tk_lt: return order < 0;
-    case tk_lte: return order <= 0;
-    case tk_gt: return order > 0;
-    case tk_gte: return order >= 0;
-    default: return order != 0;
+    case tk_equal: return std::is_eq(order);
+    case tk_lt: return std::is_lt(order);
+    case tk_lte: return std::is_lteq(order);
+    case tk_gt: return std::is_gt(order);
+    case tk_gte: return std::is_gteq(order);
+    default: return std::is_neq(order);
     }
 }
 
