@@ -1,0 +1,60 @@
+// File streams and the growing byte store that object files and archives are written through.
+#include "base/containers/dynamic_array.h"
+#include "base/files/stream.h"
+#include "base/host/file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Stream, ShortReadsAreReportedAndCopiesStopWithTheirSource)
+{
+    const std::string name = "stream_test.bin";
+    const std::string name_of_copy = "stream_test_copy.bin";
+    {
+        TCFileStream stream(name, fm_create);
+        ASSERT_EQ(stream_error, 0);
+        stream.write_buffer("abcd", 4);
+        EXPECT_EQ(stream.seek(10, seek_from_end), 0);
+        EXPECT_EQ(stream.seek(1, seek_from_end), 3);
+        EXPECT_EQ(stream.get_stream_size(), 4);
+        EXPECT_EQ(stream.get_stream_position(), 3);
+
+        stream.seek(1, seek_from_start);
+        char bytes[8] = {};
+        stream.read_buffer(bytes, sizeof bytes);
+        EXPECT_EQ(stream_error, stream_error_short_read);
+        EXPECT_EQ(std::string(bytes), "bcd");
+
+        stream.seek(0, seek_from_end);
+        const std::string more(2496, 'x');
+        stream.write_buffer(more.data(), static_cast<int32_t>(more.size()));
+    }
+    {
+        TCFileStream source(name, fm_read);
+        TCFileStream copy(name_of_copy, fm_create);
+        EXPECT_EQ(copy.copy_from(source, 3000), 2500);
+        EXPECT_EQ(copy.get_stream_size(), 2500);
+    }
+    EXPECT_EQ(read_whole_file(name), read_whole_file(name_of_copy));
+    delete_file(name);
+    delete_file(name_of_copy);
+}
+
+TEST(DynamicArray, SeekingAndAligningBeyondTheEndFillWithZeros)
+{
+    tdynamicarray data;
+    data.write_string_data("abcdef");
+    data.align_position(4);
+    EXPECT_EQ(data.position, 8);
+    data.seek_to(12);
+    data.write_byte(0xFF);
+    EXPECT_EQ(data.get_data_size(), 13);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.bytes().data()), 13),
+              std::string("abcdef\0\0\0\0\0\0\xFF", 13));
+
+    data.seek_to(4);
+    char bytes[16] = {};
+    EXPECT_EQ(data.read_data(bytes, sizeof bytes), 9);
+    EXPECT_EQ(data.position, 13);
+}
