@@ -58,13 +58,17 @@ void set_library_version(std::string_view text)
         emit_message(msg::wrong_version_format, text);
 }
 
-void define_macro_option(std::string_view text)
+/// False when a value is given to no name.
+bool define_macro_option(std::string_view text)
 {
     const size_t assignment = text.find(":=");
     if (assignment == std::string_view::npos)
         set_macro_defined(text, true);
+    else if (assignment == 0)
+        return false;
     else
         set_macro_value_as_variable(text.substr(0, assignment), text.substr(assignment + 2));
+    return true;
 }
 
 void set_output_name(std::string_view name)
@@ -182,7 +186,7 @@ void toptionword::apply()
     case 'b': return apply_browser_option();
     case 'B': build_all = take_sign(); return;
     case 'C': return for_each_letter(&toptionword::apply_code_letter);
-    case 'd': return define_macro_option(rest);
+    case 'd': return require(define_macro_option(rest));
     case 'D': settings.set(gs_def_file); return for_each_letter(&toptionword::apply_def_file_letter);
     case 'e': exe_path = fix_path(rest, true); return;
     case 'E': return switch_by_sign(gs_omit_linking);
