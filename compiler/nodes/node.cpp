@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <typeinfo>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 tnode::tnode() = default;
 tnode::~tnode() = default;
