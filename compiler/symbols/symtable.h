@@ -56,7 +56,7 @@ public:
     bool belongs_to_current_module() const;
 
     tsym* find_with_hash(const thashedident& key) const { return sym_list.find(key.name, key.hash); }
-    tsym* find_by_key(std::string_view key) const { return sym_list.find(key, thashedident::hash_of(key)); }
+    tsym* find_by_key(std::string_view key) const { return find_with_hash(thashedident(key)); }
 
     /// A duplicate is reported, but added all the same; it is the one that is found from then on.
     void add_symbol(tsym* sym, bool check = true);

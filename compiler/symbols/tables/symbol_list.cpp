@@ -28,7 +28,7 @@ void tsymbollist::add(tsym* sym)
         for (tsym* earlier : symbols)
             link(earlier);
     }
-    sym->name_hash = thashedident::hash_of(sym->name);
+    sym->name_hash = thashedident(sym->name).hash;
     symbols.push_back(sym);
     link(sym);
 }
@@ -43,7 +43,7 @@ void tsymbollist::change_key(tsym* sym, std::string key)
 {
     unlink(sym);
     sym->name = std::move(key);
-    sym->name_hash = thashedident::hash_of(sym->name);
+    sym->name_hash = thashedident(sym->name).hash;
     link(sym);
 }
 

@@ -9,13 +9,16 @@
 #include "symbols/syms/base_symbol.h"
 
 /// A key with its hash, so that a search through many tables hashes once. It borrows the text.
+/// Only the first `max_length` characters of a key count: longer names that agree in those are one identifier.
 struct thashedident {
-    static constexpr size_t max_length = 127; ///< a longer key is cut
+    static constexpr size_t max_length = 127;
 
     std::string_view name;
     uint32_t hash;
 
-    explicit thashedident(std::string_view key) : name(key.substr(0, max_length)), hash(hash_of(name)) {}
+    explicit thashedident(std::string_view key) : name(significant_part(key)), hash(hash_of(name)) {}
+
+    static std::string_view significant_part(std::string_view key) { return key.substr(0, max_length); }
 
     static uint32_t hash_of(std::string_view key)
     {
@@ -32,12 +35,13 @@ public:
     bool empty() const { return symbols.empty(); }
     tsym* operator[](size_t index) const { return symbols[index]; }
 
+    /// `key` is a `thashedident`'s name: already cut to its significant part.
     tsym* find(std::string_view key, uint32_t hash) const
     {
         if (buckets.empty())
             return nullptr;
         tsym* sym = buckets[bucket_of(hash)];
-        while (sym && (sym->name_hash != hash || sym->name != key))
+        while (sym && (sym->name_hash != hash || thashedident::significant_part(sym->name) != key))
             sym = sym->next_in_bucket;
         return sym;
     }
