@@ -1,5 +1,7 @@
 // The operand forms, labels and data directives of asm blocks.
 // RUN: %run-everywhere %s
+// Position-independent code loads literals as any other code does.
+// RUN: %run-everywhere %s --only linux-O2 -Cg
 {$mode objvlt}
 program assembler_blocks;
 type
@@ -65,6 +67,19 @@ asm
   .balign 4
 end;
 
+// A string keeps all its characters, and .asciz its terminator, however long it is.
+function Long: PChar; assembler; nostackframe;
+asm
+  ldr r0, .Laddress
+  mov pc, lr
+.Laddress:
+  .long .Ltext
+.Ltext:
+  .asciz "01234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+  .tfloat 0d1.5
+  .balign 4
+end;
+
 // A global that only a data directive names must not be kept in a register by the main program.
 function AddShared(n: LongInt): LongInt; assembler;
 asm
@@ -87,6 +102,10 @@ begin
   t := Text;
   for i := 0 to 7 do Write(Ord(t[i]), ' ');
   WriteLn;                                 // CHECK-NEXT: 97 34 98 65 66 0 0 9
+  t := Long; i := 0;
+  while t[i] <> #0 do Inc(i);
+  // The extended 1.5 follows the terminator.
+  WriteLn(i, ' ', t[259], ' ', Ord(t[268]), ' ', Ord(t[269]), ' ', Ord(t[270])); // CHECK-NEXT: 260 9 192 255 63
   shared := 5; AddShared(6);
   WriteLn(AddShared(1));                   // CHECK-NEXT: 12
 end.
