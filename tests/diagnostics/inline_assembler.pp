@@ -73,3 +73,18 @@ begin
   end;
 end;
 begin end.
+
+//--- frames.pp -Mdelphi
+// An assembler routine without locals of its own keeps the frame of its caller, unless its arguments need a frame.
+procedure Outer;
+var x: LongInt;
+  procedure Frameless(a: LongInt); assembler;
+  asm
+    ldr r0, x                // expect-not: asm_symbol_unreachable
+  end;
+  procedure StackArguments(a, b, c, d: LongInt); assembler;
+  asm
+    ldr r0, x                // expect: asm_symbol_unreachable "X"
+  end;
+begin x := 1; Frameless(1); StackArguments(1, 2, 3, 4) end;
+begin end.

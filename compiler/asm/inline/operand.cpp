@@ -22,18 +22,6 @@ bool is_nested(const tprocdef& routine)
     return routine.para_table->level > normal_routine_level;
 }
 
-// A local is addressed from r11, which still points into the outer routine's frame only if this one sets up none.
-bool is_out_of_reach(const tsym& variable)
-{
-    const tprocdef& routine = current_routine();
-    if (variable.owner == routine.local_table || variable.owner == routine.para_table || !is_nested(routine) ||
-        routine.proc_options.has(po_inline))
-        return false;
-    const bool may_omit_frame = routine.proc_options.has(po_no_stack_frame) ||
-                                (routine.proc_options.has(po_assembler) && active_settings.has(df_delphi));
-    return !may_omit_frame || routine.local_table->count_local_variables() > 0;
-}
-
 // Null unless the variable is simply another name for a second one.
 tsym* aliased_variable(const tabsolutevarsym& alias)
 {
@@ -59,7 +47,7 @@ bool TOperand::setup_var_operand(std::string_view name)
     switch (sym ? sym->sym_kind : symkind_error) {
     case symkind_staticvar:
     case symkind_localvar:
-    case symkind_paravar: set_variable(*as<tabstractvarsym>(sym), name); return true;
+    case symkind_paravar: set_variable(*as<tabstractvarsym>(sym)); return true;
     case symkind_fieldvar: add_offset_to_operand(as<tfieldvarsym>(sym)->field_offset); return true;
     case symkind_type:
         if (!is_structured_type_symbol(sym))
@@ -81,7 +69,7 @@ bool TOperand::setup_var_operand(std::string_view name)
     }
 }
 
-void TOperand::set_variable(tabstractvarsym& variable, std::string_view name)
+void TOperand::set_variable(tabstractvarsym& variable)
 {
     mark_named_in_asm_block(variable);
 
@@ -90,8 +78,6 @@ void TOperand::set_variable(tabstractvarsym& variable, std::string_view name)
         ref.symbol = active_asm_data->reference_asm_symbol(variable.get_assembler_name());
         return;
     }
-    if (is_out_of_reach(variable))
-        emit_message(msg::asm_symbol_unreachable, name);
     set_local_variable(variable);
 }
 

@@ -44,7 +44,7 @@ public:
     tarmshifterop shifter;
 
 private:
-    void set_variable(tabstractvarsym& variable, std::string_view name);
+    void set_variable(tabstractvarsym& variable);
     void set_local_variable(tabstractvarsym& variable);
 };
 

@@ -50,10 +50,24 @@ class tcgblocknode : public tblocknode {
     }
 };
 
+// A variable of an enclosing routine is addressed from r11, which points into that routine's frame only as long as
+// this routine sets up no frame of its own. Whether it does is known only now.
+bool is_out_of_reach(const tsym& variable)
+{
+    const tprocinfo& info = *active_procedure_info;
+    const tprocdef& routine = *info.procdef;
+    if (variable.owner == routine.local_table || variable.owner == routine.para_table ||
+        routine.proc_options.has(po_inline))
+        return false;
+    return info.has_frame_pointer() && !routine.proc_options.has(po_no_stack_frame);
+}
+
 // Replaces the name of a variable by its place, which was not known when the block was read.
 void resolve_local_operand(tai_cpu_abstract& instruction, int index)
 {
     const tlocaloperand local = *instruction.operands[index].local;
+    if (is_out_of_reach(*local.local_sym))
+        emit_message_at(instruction.file_info, msg::asm_symbol_unreachable, local.local_sym->name);
     const tvaluelocation& place = as<tabstractnormalvarsym>(local.local_sym)->location;
     tmemoryref ref = base_reference(place.reg, local.local_offset);
     ref.index = local.local_index_reg;
