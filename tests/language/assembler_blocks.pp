@@ -64,17 +64,6 @@ asm
   .ascii "a\"b\101\x42"
   .asciz "\0"
   .byte 9, 255
-  .balign 4
-end;
-
-// A string keeps all its characters, and .asciz its terminator, however long it is.
-function Long: PChar; assembler; nostackframe;
-asm
-  ldr r0, .Laddress
-  mov pc, lr
-.Laddress:
-  .long .Ltext
-.Ltext:
   .asciz "01234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
   .tfloat 0d1.5
   .balign 4
@@ -102,10 +91,10 @@ begin
   t := Text;
   for i := 0 to 7 do Write(Ord(t[i]), ' ');
   WriteLn;                                 // CHECK-NEXT: 97 34 98 65 66 0 0 9
-  t := Long; i := 0;
+  // A long string keeps all its characters and its terminator, and the extended 1.5 follows.
+  i := 9;
   while t[i] <> #0 do Inc(i);
-  // The extended 1.5 follows the terminator.
-  WriteLn(i, ' ', t[259], ' ', Ord(t[268]), ' ', Ord(t[269]), ' ', Ord(t[270])); // CHECK-NEXT: 260 9 192 255 63
+  WriteLn(i - 9, ' ', t[i - 1], ' ', Ord(t[i + 8]), ' ', Ord(t[i + 9]), ' ', Ord(t[i + 10])); // CHECK-NEXT: 260 9 192 255 63
   shared := 5; AddShared(6);
   WriteLn(AddShared(1));                   // CHECK-NEXT: 12
 end.
