@@ -79,12 +79,15 @@ private:
     void write_type_symbol(const ttypesym& sym);
     void write_proc_symbol(const tprocsym& sym);
     void write_procdef(tprocdef& routine);
+    void write_routine_children(TAsmList& info, const tprocdef& routine);
     TAsmSymbol* result_type_label(const tabstractprocdef& routine);
 
     // compilation_unit.cpp
     void open_compilation_unit(TAsmList& info);
 
     int32_t abbrev_count = 0;
+    bool inside_routine = false;
+    std::vector<tprocdef*> nested_routines; ///< met inside the routine being written, and written after it
     std::unordered_map<const tdef*, tdeflabels> def_labels;
     tlineprogram line_program;
 };

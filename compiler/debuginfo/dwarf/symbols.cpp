@@ -1,10 +1,12 @@
 // The DWARF entries of variables, fields, constants, type names and routines.
 #include "asm/asm_data.h"
 #include "base/messages.h"
+#include "base/scoped_value.h"
 #include "debuginfo/dwarf/dwarf_writer.h"
 #include "symbols/def_utils.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -133,11 +135,18 @@ void TDebugInfoDwarf::write_type_symbol(const ttypesym& sym)
         leaf_entry(tag_typedef).name(dwarf_symbol_name(sym)).type(get_def_entry_label(sym.type_def));
 }
 
+// A debugger finds the routine at an address through the ranges of the unit's outermost entries: the unit's own range
+// is empty when each routine has a section of its own. So a nested routine follows its enclosing one, not inside it.
 void TDebugInfoDwarf::write_proc_symbol(const tprocsym& sym)
 {
-    for (tprocdef* overload : sym.procdef_list)
-        if (claim_routine(*overload))
+    for (tprocdef* overload : sym.procdef_list) {
+        if (!claim_routine(*overload))
+            continue;
+        if (inside_routine)
+            nested_routines.push_back(overload);
+        else
             write_procdef(*overload);
+    }
 }
 
 TAsmSymbol* TDebugInfoDwarf::result_type_label(const tabstractprocdef& routine)
@@ -165,10 +174,18 @@ void TDebugInfoDwarf::write_procdef(tprocdef& routine)
             .type(returns_by_address(routine) ? get_def_reference_label(routine.result_def)
                                               : result_type_label(routine));
 
+    write_routine_children(info, routine);
+    close_dwarf_children();
+    for (tprocdef* nested : std::exchange(nested_routines, {}))
+        write_procdef(*nested);
+}
+
+void TDebugInfoDwarf::write_routine_children(TAsmList& info, const tprocdef& routine)
+{
+    const scoped_value inside(inside_routine, true);
     const std::vector<const TSymtable*> tables = tables_of_routine(routine);
     for (const TSymtable* table : tables)
         write_symtable_symbols_debuginfo(info, *table);
     for (const TSymtable* table : tables)
         write_symtable_defs_debuginfo(info, *table);
-    close_dwarf_children();
 }
