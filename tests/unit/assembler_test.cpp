@@ -93,6 +93,55 @@ TEST_F(AsmListTest, ShortBranchBecomesConditionalExecution)
     EXPECT_EQ(optimised(), "addne; addne; ");
 }
 
+TEST_F(AsmListTest, DeadCodeAndBranchesToTheNextLabelGo)
+{
+    TAsmLabel* next = label();
+    branch(next);
+    work(2);
+    place(next);
+    work(1);
+    EXPECT_EQ(optimised(), "add; ");
+}
+
+TEST_F(AsmListTest, BranchOverBranchTurnsAround)
+{
+    TAsmLabel *over = label(), *far = label();
+    branch(over, cond_eq);
+    branch(far);
+    place(over);
+    work(5);
+    place(far);
+    work(1);
+    EXPECT_EQ(optimised(), "bne j2; add; add; add; add; add; j2: add; ");
+}
+
+// Each branch of a chain goes straight to its end; a branch to itself stays.
+TEST_F(AsmListTest, JumpChainsAreShortCut)
+{
+    TAsmLabel *first = label(), *second = label(), *last = label(), *loop = label();
+    const auto place_used = [&] {
+        TAsmLabel* used = label();
+        used->add_symbol_ref();
+        place(used);
+    };
+    branch(first, cond_eq);
+    work(5);
+    place(first);
+    branch(second);
+    place_used();
+    work(5);
+    place(second);
+    branch(last);
+    place_used();
+    work(5);
+    place(last);
+    work(1);
+    place(loop);
+    branch(loop);
+    EXPECT_EQ(optimised(), "beq j3; add; add; add; add; add; b j3; j5: add; add; add; add; add; b j3; j6: add; add; add; "
+                           "add; add; j3: add; j4: b j4; ");
+}
+
 TEST_F(AsmListTest, BranchThatIsATargetSurvivesTheBranchOverIt)
 {
     TAsmLabel *over = label(), *between = label(), *far = label();
