@@ -138,8 +138,9 @@ TEST_F(AsmListTest, JumpChainsAreShortCut)
     work(1);
     place(loop);
     branch(loop);
-    EXPECT_EQ(optimised(), "beq j3; add; add; add; add; add; b j3; j5: add; add; add; add; add; b j3; j6: add; add; add; "
-                           "add; add; j3: add; j4: b j4; ");
+    EXPECT_EQ(optimised(),
+              "beq j3; add; add; add; add; add; b j3; j5: add; add; add; add; add; b j3; j6: add; add; add; "
+              "add; add; j3: add; j4: b j4; ");
 }
 
 TEST_F(AsmListTest, BranchThatIsATargetSurvivesTheBranchOverIt)
