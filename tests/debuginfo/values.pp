@@ -1,8 +1,8 @@
 // gdb shows the right value for each kind of type, constant and parameter.
 // RUN: kvrarm -Tlinux -gs -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,SETS %s
-// RUN: kvrarm -Tlinux -gw -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,DWARF %s
+// RUN: kvrarm -Tlinux -gw -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK %s
 // RUN: kvrarm -Tlinux -gw -godwarfsets -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefix SETS %s
-// RUN: kvrarm -Tlinux -gw3 -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,DWARF,SETS,V3 %s
+// RUN: kvrarm -Tlinux -gw3 -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,SETS,V3 %s
 {$mode objvlt}
 program values;
 
@@ -85,7 +85,7 @@ end.
 // GDB: print Line
 // CHECK: 'counted'
 // GDB: print Numbers^
-// DWARF: = {77}
+// CHECK: = {77}
 // GDB: print Anything
 // V3: = {vType = 4, vSingle = 2.5}
 // GDB: print Action

@@ -243,8 +243,12 @@ std::string TDebugInfoStabs::string_type_string(const tstringdef& def)
     }
 }
 
+// A dynamic array variable holds a pointer to its first element, so it is described as a pointer to an array 0..0,
+// which has a number of its own.
 std::string TDebugInfoStabs::array_type_string(const tarraydef& def)
 {
+    if (is_dynamic_array(&def))
+        return compose("*", ++def_count, "=ar", def.range_def, ";0;0;", def.element_def);
     const std::string range = compose("r", def.range_def, ";", def.low_range, ";", def.high_range, ";");
     if (is_bitpacked_array(&def))
         return compose("@s", def.get_element_count() * def.get_element_packed_bit_size(), ";@S;S", range);
