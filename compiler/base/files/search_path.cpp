@@ -104,7 +104,7 @@ bool find_executable(std::string_view name, std::string& found)
 {
     const std::string program = program_file_name(name);
     std::vector<std::string> directories = host_program_directories();
-    directories.insert(directories.begin(), {".", exe_path});
+    directories.insert(directories.begin(), exe_path);
     for (const std::string& directory : directories)
         if (!directory.empty() && find_program_in(directory, program, found))
             return true;

@@ -18,7 +18,8 @@ bool search_file_in_directory(std::string_view directory, std::string_view name,
 /// `path_string` holds directories separated by ";".
 bool find_file_in_path_string(std::string_view name, std::string_view path_string, bool allow_cache,
                               std::string& found);
-/// Looks in the current directory, the compiler's and those of PATH. What it finds has a directory part.
+/// Looks in the compiler's directory and those of PATH, but not in the current one, whose files may come with the
+/// sources. What it finds has a directory part.
 bool find_executable(std::string_view name, std::string& found);
 /// The same for a tool's name with its prefix, but the directory of -FD comes first.
 bool find_tool(std::string_view name, std::string& found);
