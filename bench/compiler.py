@@ -53,8 +53,9 @@ def compile_speed():
         dense = seconds(f"{ours} dense.pp")
         report(f"{level}: gcc / kvrarm", seconds(f"{GCC} -S {level} dense.c", 1), dense, "s", f"at least {goal}")
         report(f"{level}: four times the routines", seconds(f"{ours} denser.pp"), dense, "s", "at most 4.6")
-        report(f"{level}: 5,000 statements / 2,500", seconds(f"{ours} longer.pp"), seconds(f"{ours} long.pp"), "s",
-               "at most 2.5")
+        # These two take a twentieth of a second, so they need more runs to see past the noise.
+        report(f"{level}: 5,000 statements / 2,500", seconds(f"{ours} longer.pp", 9), seconds(f"{ours} long.pp", 9),
+               "s", "at most 2.5")
     report("peak memory: kvrarm / gcc -O0", peak_megabytes(f"{KVRARM} -s dense.pp"),
            peak_megabytes(f"{GCC} -S -O0 dense.c"), "MB", "at most 1")
     report("one line, linked: kvrarm / gcc", seconds(f"{KVRARM} line.pp", 10), seconds(f"{GCC} line.c", 10), "s",
