@@ -5,14 +5,14 @@ that uses all of it must be refused or get the code it always gets. Every other 
 the reader with its own checks; such a copy is only loaded. The compiler must always end by itself with exit code 0 or
 1. A case that breaks this is left in the current folder. Best run with a sanitised kvrarm on PATH.
 """
-import concurrent.futures
 import pathlib
 import random
 import re
 import shutil
 import struct
 import subprocess
-import sys
+
+import seeds
 
 INPUTS = pathlib.Path(__file__).resolve().parent.parent / "units" / "inputs"
 SOUND = pathlib.Path("sound")
@@ -81,12 +81,5 @@ def misbehaviour(seed):
 
 
 if __name__ == "__main__":
-    first, count, jobs = (int(word) for word in (sys.argv + ["1"])[1:4])
     compile_sound_unit()
-    failures = 0
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        for report in filter(None, pool.map(misbehaviour, range(first, first + count), chunksize=20)):
-            print(report, flush=True)
-            failures += 1
-    print(f"{count} unit files, {failures} failures")
-    sys.exit(failures > 0)
+    seeds.run_seeds(misbehaviour, "unit files", chunksize=20)

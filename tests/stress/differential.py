@@ -3,13 +3,12 @@
 Each program is run unoptimised and at three levels; every tenth also with the optional optimisations, every twentieth
 on the GameBoy Advance. A program that disagrees is left in the current folder. kvrarm and run-gba must be on PATH.
 """
-import concurrent.futures
 import pathlib
 import shutil
 import subprocess
-import sys
 
 import random_program
+import seeds
 
 
 def ways(seed):
@@ -47,11 +46,4 @@ def disagreement(seed):
 
 
 if __name__ == "__main__":
-    first, count, jobs = (int(word) for word in (sys.argv + ["1"])[1:4])
-    failures = 0
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        for report in filter(None, pool.map(disagreement, range(first, first + count))):
-            print(report, flush=True)
-            failures += 1
-    print(f"{count} programs, {failures} disagreements")
-    sys.exit(failures > 0)
+    seeds.run_seeds(disagreement, "programs", "disagreements")

@@ -6,13 +6,13 @@ generic is specialised with, an inline routine that appears or goes, a uses clau
 Each build must succeed and the program must print what the sources now say. A graph that breaks this is left in
 the current folder. kvrarm and qemu-arm must be on PATH; best run with a sanitised kvrarm.
 """
-import concurrent.futures
 import os
 import pathlib
 import random
 import shutil
 import subprocess
-import sys
+
+import seeds
 
 GENERIC_UNIT = """unit UG;
 {$mode objvlt}
@@ -159,11 +159,4 @@ def misbehaviour(seed):
 
 
 if __name__ == "__main__":
-    first, count, jobs = (int(word) for word in (sys.argv + ["1"])[1:4])
-    failures = 0
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        for report in filter(None, pool.map(misbehaviour, range(first, first + count))):
-            print(report, flush=True)
-            failures += 1
-    print(f"{count} graphs, {failures} failures")
-    sys.exit(failures > 0)
+    seeds.run_seeds(misbehaviour, "graphs")

@@ -3,13 +3,13 @@
 Whatever the source, the compiler must end by itself with exit code 0 or 1 and without an internal error. A source
 that breaks this is left in the current folder. Best run with a sanitised kvrarm on PATH.
 """
-import concurrent.futures
 import pathlib
 import random
 import re
 import shutil
 import subprocess
-import sys
+
+import seeds
 
 TESTS = pathlib.Path(__file__).resolve().parent.parent
 TOKEN = re.compile(r"\{\$[^}]*\}|'[^'\n]*'|\w+|:=|\.\.|<=|>=|<>|\n|\S")
@@ -81,11 +81,4 @@ def misbehaviour(seed):
 
 
 if __name__ == "__main__":
-    first, count, jobs = (int(word) for word in (sys.argv + ["1"])[1:4])
-    failures = 0
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        for report in filter(None, pool.map(misbehaviour, range(first, first + count), chunksize=20)):
-            print(report, flush=True)
-            failures += 1
-    print(f"{count} sources, {failures} failures")
-    sys.exit(failures > 0)
+    seeds.run_seeds(misbehaviour, "sources", chunksize=20)

@@ -6,13 +6,13 @@ padding included, unoptimised and with -O2. Short strings are filled with spaces
 their constants are padded with spaces. A program that disagrees is left in the current folder. kvrarm and qemu-arm
 must be on PATH.
 """
-import concurrent.futures
 import os
 import pathlib
 import random
 import shutil
 import subprocess
-import sys
+
+import seeds
 
 PRELUDE = """var Buffer: array[0..15] of LongInt;
 type TEnum = (ea, eb, ec, ed, ee); TSmallSet = set of 0..31;"""
@@ -201,11 +201,4 @@ def disagreement(seed):
 
 
 if __name__ == "__main__":
-    first, count, jobs = (int(word) for word in (sys.argv + ["1"])[1:4])
-    failures = 0
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        for report in filter(None, pool.map(disagreement, range(first, first + count))):
-            print(report, flush=True)
-            failures += 1
-    print(f"{count} programs, {failures} disagreements")
-    sys.exit(failures > 0)
+    seeds.run_seeds(disagreement, "programs", "disagreements")
