@@ -182,9 +182,10 @@ void generate_import_sections(TAsmList& list, const TImportLibrary& library)
         list.concat(create_align(2));
     }
 
+    // The loader finds a DLL by its bare name, as the tables of an import library name it too.
     new_section(list, sk_idata7, "", sord_normal, 0);
     TAsmLabel* dll_name = place_new_label(list);
-    list.concat(create_tai_string(library.name + '\0'));
+    list.concat(create_tai_string(extract_file_name(library.name) + '\0'));
 
     new_section(list, sk_idata4, "", sord_normal, 0);
     TAsmLabel* lookup_table = place_new_label(list);
