@@ -11,6 +11,7 @@
 #include "symbols/def_utils.h"
 #include "symbols/procinfo.h"
 #include "symbols/symbol.h"
+#include "symbols/symtable.h"
 
 namespace {
 
