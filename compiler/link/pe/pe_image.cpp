@@ -20,6 +20,12 @@ constexpr uint16_t pe32_magic = 0x010B;
 constexpr size_t directory_count = 16;
 constexpr size_t directory_size = 8;
 
+// What the loader is asked for; the stack's reserve is the program's own setting.
+constexpr uint16_t system_version = 4;
+constexpr uint16_t wince_subsystem_version = 3, windows_subsystem_version = 4;
+constexpr uint32_t stack_commit = 0x1000;
+constexpr uint32_t heap_reserve = 0x100000, heap_commit = 0x1000;
+
 struct tdatadirectory {
     size_t index;
     std::string_view section;
@@ -181,10 +187,10 @@ std::string TPECoffexeoutput::make_optional_header()
     put_32(header, pe_header::image_base, image_base);
     put_32(header, pe_header::section_alignment, section_mem_alignment);
     put_32(header, pe_header::file_alignment, section_data_alignment);
-    put_16(header, pe_header::system_version, 4);
+    put_16(header, pe_header::system_version, system_version);
     put_32(header, pe_header::image_version,
            dll_version_text.empty() ? 1 : dll_major_version | uint32_t{dll_minor_version} << 16);
-    put_16(header, pe_header::subsystem_version, is_for_wince() ? 3 : 4);
+    put_16(header, pe_header::subsystem_version, is_for_wince() ? wince_subsystem_version : windows_subsystem_version);
     put_32(header, pe_header::image_size, align_up(current_mem_pos, section_mem_alignment));
     put_32(header, pe_header::headers_size, code->data_pos);
     put_16(header, pe_header::subsystem,
@@ -192,9 +198,9 @@ std::string TPECoffexeoutput::make_optional_header()
            : app_type == app_gui ? subsystem_gui
                                  : subsystem_console);
     put_32(header, pe_header::stack_reserve, stack_size);
-    put_32(header, pe_header::stack_commit, 0x1000);
-    put_32(header, pe_header::heap_reserve, 0x100000);
-    put_32(header, pe_header::heap_commit, 0x1000);
+    put_32(header, pe_header::stack_commit, stack_commit);
+    put_32(header, pe_header::heap_reserve, heap_reserve);
+    put_32(header, pe_header::heap_commit, heap_commit);
     put_32(header, pe_header::directory_count, directory_count);
     for (const auto& [index, name] : data_directories) {
         if (const TExeSection* section = find_exe_section(name)) {
