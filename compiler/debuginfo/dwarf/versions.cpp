@@ -26,13 +26,17 @@ tdwarfentry& as_public_base(tdwarfentry&& inheritance)
     return inheritance.number(at_accessibility, form_data1, dwarf_access_public).at_member_offset(0);
 }
 
+// gdb finds Self, and the fields that a method names without it, through a parameter called "this".
+bool is_self_parameter(const tsym& sym)
+{
+    return sym.sym_kind == symkind_paravar && as<tparavarsym>(sym).var_options.has(vo_self);
+}
+
 } // namespace
 
 std::string_view TDebugInfoDwarf2::dwarf_symbol_name(const tsym& sym) const
 {
-    if (sym.sym_kind == symkind_paravar && as<tparavarsym>(sym).var_options.has(vo_self))
-        return "this";
-    return sym.name;
+    return is_self_parameter(sym) ? "this" : std::string_view(sym.name);
 }
 
 void TDebugInfoDwarf2::write_file_def(const tfiledef& def)
@@ -61,6 +65,16 @@ void TDebugInfoDwarf2::open_object_structure(tobjectdef& object)
             .name("_vptr$" + object.object_name)
             .at_member_offset(object.vmt_pointer_offset)
             .type(get_def_entry_label(void_pointer_def));
+}
+
+// The declared spelling, but not of the compiler's own names: gdb reads a name that begins with '$' as one of its
+// own variables, so Self, the result and the main program could not be named.
+std::string_view TDebugInfoDwarf3::dwarf_symbol_name(const tsym& sym) const
+{
+    if (is_self_parameter(sym))
+        return "this";
+    const std::string& declared = sym.get_declared_name();
+    return declared.starts_with('$') ? std::string_view(sym.name) : std::string_view(declared);
 }
 
 void TDebugInfoDwarf3::write_file_def(const tfiledef& def)

@@ -16,7 +16,7 @@ class TDebugInfoDwarf2 final : public TDebugInfoDwarf {
 
 class TDebugInfoDwarf3 final : public TDebugInfoDwarf {
     int dwarf_version() const override { return 3; }
-    std::string_view dwarf_symbol_name(const tsym& sym) const override { return sym.get_declared_name(); }
+    std::string_view dwarf_symbol_name(const tsym& sym) const override;
     void write_file_def(const tfiledef& def) override;
     void write_set_def(const tsetdef& def) override { write_set_type(def); }
     void write_variant_def() override;
