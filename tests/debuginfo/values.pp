@@ -17,6 +17,7 @@ type
   TLate = class(TEarly) Height: LongInt end;
   generic TCell<T> = class Content: T end;
   TWordCell = specialize TCell<Word>;
+  IShape = interface end;
 var
   Colours: set of TColour;
   Bits: bitpacked record Low: 0..7; Flag: Boolean; Signed: -4..3; High: 0..1023 end;
@@ -32,6 +33,7 @@ var
   Counter: TCounter;
   Late: TLate;
   Cell: TWordCell;
+  Shape: IShape;
 
 procedure Halfway;
 begin
@@ -59,7 +61,7 @@ begin
   Inspect(Counter, Name, Colour);
 end.
 
-// GDB: break values.pp:43
+// GDB: break values.pp:45
 // GDB: continue
 // GDB: info args
 // CHECK:      Copied = {Count = 9}
@@ -94,3 +96,5 @@ end.
 // CHECK: Next = 0x0, Age = 3{{.*}}, Height = 8}
 // GDB: print Cell.Content
 // CHECK: = 65535
+// GDB: print Shape
+// CHECK: = ({{\^?}}IShape) 0x0

@@ -46,7 +46,7 @@ private:
 
     // types.cpp
     int32_t get_stabs_type_number(tdef* def);
-    /// A class has two numbers: this one for its structure, and the next for the reference to it.
+    /// A class or an interface has two numbers: this one for its structure, and the next for the reference to it.
     int32_t get_stabs_class_number(tdef* def);
     void describe_def(TAsmList& list, tdef& def) override;
     void write_needed_defs(TAsmList& list, tdef& def);

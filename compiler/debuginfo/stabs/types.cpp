@@ -70,7 +70,7 @@ int32_t TDebugInfoStabs::get_stabs_type_number(tdef* def)
 {
     const auto [entry, is_new] = type_numbers.try_emplace(def);
     if (is_new) {
-        entry->second = def_count += is_class(def) ? 2 : 1;
+        entry->second = def_count += is_implicit_pointer_object(def) ? 2 : 1;
         mark_referenced(def);
     }
     return entry->second;
@@ -78,7 +78,7 @@ int32_t TDebugInfoStabs::get_stabs_type_number(tdef* def)
 
 int32_t TDebugInfoStabs::get_stabs_class_number(tdef* def)
 {
-    return get_stabs_type_number(def) - (is_class(def) ? 1 : 0);
+    return get_stabs_type_number(def) - (is_implicit_pointer_object(def) ? 1 : 0);
 }
 
 void TDebugInfoStabs::describe_def(TAsmList& list, tdef& def)
@@ -157,7 +157,7 @@ void TDebugInfoStabs::write_object_stabs(TAsmList& list, tobjectdef& object)
 {
     const int32_t structure = get_stabs_class_number(&object);
     list.concat(create_type_stab(object, object.type_sym, structure, object_type_string(object)));
-    if (is_class(&object))
+    if (is_implicit_pointer_object(&object))
         list.concat(create_type_stab(object, nullptr, structure + 1, compose("*", structure)));
     if (object.object_options.has(oo_vmt_pointer) && object.owner && !object.owner->name.empty()) {
         const std::string text =
