@@ -1,5 +1,5 @@
 // gdb shows the right value for each kind of type, constant and parameter.
-// RUN: kvrarm -Tlinux -gs -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,SETS %s
+// RUN: kvrarm -Tlinux -gs -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,SETS,STABS %s
 // RUN: kvrarm -Tlinux -gw -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK %s
 // RUN: kvrarm -Tlinux -gw -godwarfsets -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefix SETS %s
 // RUN: kvrarm -Tlinux -gw3 -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,SETS,V3 %s
@@ -8,6 +8,7 @@ program values;
 
 const
   WithZero = 'a'#0'b'; // must not end its entry early
+  Quoted = 'it''s'#9;
   Turn = 6.25;
 type
   TColour = (Red, Green, Blue);
@@ -61,7 +62,7 @@ begin
   Inspect(Counter, Name, Colour);
 end.
 
-// GDB: break values.pp:45
+// GDB: break values.pp:46
 // GDB: continue
 // GDB: info args
 // CHECK:      Copied = {Count = 9}
@@ -70,6 +71,8 @@ end.
 
 // GDB: print Turn
 // CHECK: = 6.25
+// GDB: print Quoted
+// STABS: = {105, 116, 39, 115, 9, 0}
 // GDB: print Colours
 // SETS: = [Red, Blue]
 // GDB: print Bits

@@ -31,13 +31,10 @@ TAsmList& start_code_anchor(tasmlistkind kind, std::string_view anchor, tsection
 // Says that the code from here on comes from the file.
 void write_file_stabs(TAsmList& list, tstabtype type, std::string_view directory, std::string_view name)
 {
-    const auto escaped = [](std::string_view text) {
-        return escape_chars_octal(escape_chars_backslash(text, "\"\\"), control_characters);
-    };
     TAsmLabel* label = active_asm_data->get_label(lk_f);
     if (!directory.empty())
-        list.concat(create_stabs(escaped(fix_path(directory, true)), type, 0, label->get_name()));
-    list.concat(create_stabs(escaped(name), type, 0, label->get_name()));
+        list.concat(create_stabs(escape_for_stab_string(fix_path(directory, true)), type, 0, label->get_name()));
+    list.concat(create_stabs(escape_for_stab_string(name), type, 0, label->get_name()));
     list.concat(create_label_item(label));
 }
 
@@ -58,6 +55,11 @@ std::string stab_operands(tstabtype type, int32_t line, std::string_view value)
 }
 
 } // namespace
+
+std::string escape_for_stab_string(std::string_view text)
+{
+    return escape_chars_octal(escape_chars_backslash(text, "\"\\"), control_characters);
+}
 
 TaiPtr create_stabs(std::string_view text, tstabtype type, int32_t line, std::string_view value)
 {

@@ -83,6 +83,8 @@ private:
 inline constexpr std::string_view control_characters{
     "\0\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\30\31\32\33\34\35\36\37", 32};
 
+/// The text as the assembler reads it between double quotes.
+std::string escape_for_stab_string(std::string_view text);
 /// `value` is an assembler expression.
 TaiPtr create_stabs(std::string_view text, tstabtype type, int32_t line = 0, std::string_view value = "0");
 TaiPtr create_stabn(tstabtype type, int32_t line, std::string_view value);

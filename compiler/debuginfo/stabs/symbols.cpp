@@ -29,20 +29,19 @@ std::string_view parameter_letter(const tparavarsym& parameter, bool by_address)
     return by_address ? "v" : "p";
 }
 
+// gdb takes the text up to the closing quote as it stands; a backslash lets a quote through, and there is no other
+// escape. A zero byte would end the stab, so the text ends there.
 std::string string_constant_text(const std::string& value)
 {
     constexpr size_t length_limit = 200;
-    constexpr size_t text_limit = 255;
+    constexpr size_t text_limit = 255 - std::string_view("s''").size();
     if (value.size() >= length_limit)
         return "<constant string too long>";
 
-    // The debugger reads the octal escapes, and the assembler those that are put on top of them.
-    std::string octal_characters = concat_text({control_characters, "'"});
-    std::erase_if(octal_characters, [](char c) { return c == '\n' || c == '\r'; });
-    std::string text = "s'" + escape_chars_backslash(escape_chars_octal(value, octal_characters), "\n\r\"\\") + "'";
+    std::string text = escape_chars_backslash(std::string_view(value).substr(0, value.find('\0')), "'");
     if (text.size() > text_limit)
         text.resize(text.find_last_not_of('\\', text_limit - 1) + 1);
-    return text;
+    return escape_for_stab_string("s'" + text + "'");
 }
 
 std::string constant_text(const tconstsym& constant)
