@@ -1,8 +1,8 @@
 // gdb shows the right value for each kind of type, constant and parameter.
 // RUN: kvrarm -Tlinux -gs -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,SETS,STABS %s
-// RUN: kvrarm -Tlinux -gw -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK %s
+// RUN: kvrarm -Tlinux -gw -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,DWARF %s
 // RUN: kvrarm -Tlinux -gw -godwarfsets -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefix SETS %s
-// RUN: kvrarm -Tlinux -gw3 -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,SETS,V3 %s
+// RUN: kvrarm -Tlinux -gw3 -FE. %s && %debug %s values | FileCheck --ignore-case --check-prefixes CHECK,DWARF,SETS,V3 %s
 {$mode objvlt}
 program values;
 
@@ -73,6 +73,7 @@ end.
 // CHECK: = 6.25
 // GDB: print Quoted
 // STABS: = {105, 116, 39, 115, 9, 0}
+// DWARF: = 'it''s'#9
 // GDB: print Colours
 // SETS: = [Red, Blue]
 // GDB: print Bits

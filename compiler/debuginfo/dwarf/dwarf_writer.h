@@ -65,6 +65,8 @@ private:
     void write_array_def(const tarraydef& def);
     void write_string_def(const tstringdef& def);
     void write_counted_string(const tstringdef& def, std::string_view name, tdef* length_type, int32_t capacity);
+    /// An array 1..count of Char, at the label.
+    void write_characters(TAsmSymbol* label, int32_t count, tdef* index_type);
     void write_procvar_def(const tprocvardef& def);
     void write_object_def(tobjectdef& object);
     void write_fields(const tabstractrecorddef& def);

@@ -110,14 +110,24 @@ void TDebugInfoDwarf::write_field_symbol(const tfieldvarsym& field)
     entry.type(get_def_entry_label(field.var_type));
 }
 
+// A string constant is described as the characters that it holds: as a string type, a debugger would read them as
+// the reference or the length of a string variable.
 void TDebugInfoDwarf::write_const_symbol(const tconstsym& constant)
 {
     constexpr size_t longest_string = 255;
+    const std::string_view text =
+        std::string_view(constant.string_value).substr(0, std::min(constant.string_value.find('\0'), longest_string));
+    TAsmSymbol* type = get_def_entry_label(constant.const_type);
+    if (constant.const_kind == ck_string) {
+        type = active_asm_data->get_data_label();
+        write_characters(type, static_cast<int32_t>(text.size()), byte_def);
+    }
+
     tdwarfentry entry = leaf_entry(tag_constant);
-    entry.name(dwarf_symbol_name(constant)).type(get_def_entry_label(constant.const_type));
+    entry.name(dwarf_symbol_name(constant)).type(type);
     switch (constant.const_kind) {
     case ck_ordinal: entry.number(at_const_value, form_sdata, constant.ordinal_value.signed_value()); break;
-    case ck_string: entry.text(at_const_value, constant.string_value.substr(0, longest_string)); break;
+    case ck_string: entry.text(at_const_value, text); break;
     case ck_real: entry.real(at_const_value, create_real_value(constant)); break;
     case ck_pointer: entry.number(at_const_value, form_data4, constant.pointer_value); break;
     case ck_nil: entry.number(at_const_value, form_data4, 0); break;

@@ -199,16 +199,20 @@ void TDebugInfoDwarf::write_counted_string(const tstringdef& def, std::string_vi
     leaf_entry(tag_member).name("length").at_member_offset(0).type(get_def_entry_label(length_type));
     leaf_entry(tag_member).name("st").at_member_offset(start).type(characters);
     close_dwarf_children();
+    write_characters(characters, capacity, length_type);
+}
 
-    place_label(characters);
+void TDebugInfoDwarf::write_characters(TAsmSymbol* label, int32_t count, tdef* index_type)
+{
+    place_label(label);
     parent_entry(tag_array_type)
-        .byte_size(form_udata, capacity)
+        .byte_size(form_udata, count)
         .number(at_stride_size, form_udata, 8)
         .type(get_def_entry_label(char_def));
     leaf_entry(tag_subrange_type)
         .number(at_lower_bound, form_udata, 1)
-        .number(at_upper_bound, form_udata, capacity)
-        .type(get_def_entry_label(length_type));
+        .number(at_upper_bound, form_udata, count)
+        .type(get_def_entry_label(index_type));
     close_dwarf_children();
 }
 
