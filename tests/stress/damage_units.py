@@ -7,7 +7,6 @@ the reader with its own checks; such a copy is only loaded. The compiler must al
 """
 import pathlib
 import random
-import re
 import shutil
 import struct
 import subprocess
@@ -66,14 +65,9 @@ def misbehaviour(seed):
     folder.mkdir(exist_ok=True)
     (folder / "showcase.ppu").write_bytes(image)
     (folder / "visitor.pp").write_text((SOUND / "visitor.pp").read_text() if is_sealed else "uses showcase; begin end.")
-    try:
-        result = subprocess.run(COMPILE, cwd=folder, capture_output=True, encoding="latin-1", timeout=120)
-    except subprocess.TimeoutExpired:
-        return f"{folder}: no end"
-    complaint = re.search(r"Internal error.*|SUMMARY: .*|\S+: runtime error: .*|Assertion .*|Stack Overflow",
-                          result.stdout + result.stderr)
-    if complaint or result.returncode not in (0, 1):
-        return f"{folder}: {complaint[0] if complaint else f'exit code {result.returncode}'}"
+    result, complaint = seeds.run_checked(COMPILE, folder)
+    if complaint:
+        return f"{folder}: {complaint}"
     if is_sealed and result.returncode == 0 and (folder / "visitor.s").read_bytes() != (SOUND / "visitor.s").read_bytes():
         return f"{folder}: accepted, and the code differs"
     shutil.rmtree(folder)

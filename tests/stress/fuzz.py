@@ -7,7 +7,6 @@ import pathlib
 import random
 import re
 import shutil
-import subprocess
 
 import seeds
 
@@ -67,15 +66,9 @@ def misbehaviour(seed):
     folder.mkdir(exist_ok=True)
     (folder / "test.pp").write_text(" ".join(tokens), encoding="latin-1")
     command = f"kvrarm -Tlinux -s -Un -M{chance.choice(MODES)} {' '.join(chance.sample(OPTIONS, 2))} test.pp"
-    try:
-        result = subprocess.run(command.split(), cwd=folder, capture_output=True, encoding="latin-1", timeout=120,
-                                stdin=subprocess.DEVNULL)
-    except subprocess.TimeoutExpired:
-        return f"{folder}: {command}: no end"
-    complaint = re.search(r"Internal error.*|SUMMARY: .*|\S+: runtime error: .*|Assertion .*|Stack Overflow",
-                          result.stdout + result.stderr)
-    if complaint or result.returncode not in (0, 1):
-        return f"{folder}: {command}: {complaint[0] if complaint else f'exit code {result.returncode}'}"
+    _, complaint = seeds.run_checked(command.split(), folder)
+    if complaint:
+        return f"{folder}: {command}: {complaint}"
     shutil.rmtree(folder)
     return None
 

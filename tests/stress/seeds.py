@@ -3,7 +3,25 @@
     SCRIPT FIRST_SEED COUNT [JOBS]
 """
 import concurrent.futures
+import re
+import subprocess
 import sys
+
+COMPLAINT = re.compile(r"Internal error.*|SUMMARY: .*|\S+: runtime error: .*|Assertion .*|Stack Overflow")
+
+
+def run_checked(command, folder):
+    """Runs a command that may only succeed or refuse. Gives its result and what was wrong with the run, or None: no
+    end, a crash, a sanitizer's report, an internal error or an odd exit code."""
+    try:
+        result = subprocess.run(command, cwd=folder, capture_output=True, encoding="latin-1", timeout=120,
+                                stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        return None, "no end"
+    complaint = COMPLAINT.search(result.stdout + result.stderr)
+    if complaint or result.returncode not in (0, 1):
+        return result, complaint[0] if complaint else f"exit code {result.returncode}"
+    return result, None
 
 
 def run_seeds(check, things, complaints="failures", chunksize=1):
