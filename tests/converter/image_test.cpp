@@ -1,6 +1,8 @@
 // The picture toolkit and the quantiser.
 #include "fixtures.h"
 
+#include <set>
+
 namespace {
 
 int index_at(const tdib& dib, int x, int y)
@@ -66,6 +68,21 @@ TEST(Quantizer, KeepsColorsWhileEntriesAreFree)
         const DibPtr source = dib_convert(dib.get(), 24);
         ASSERT_EQ(dib_convert(dib_convert(source.get(), 4).get(), 24)->pixels, source->pixels);
     }
+}
+
+TEST(Quantizer, GivesEachOccupiedCellOneMeanAndLeavesTheRestBlack)
+{
+    // Blue, green, red: the first two share a cell at 5 bits per channel.
+    const uint8_t pixels[] = {10, 10, 10, 14, 13, 12, 0, 0, 200, 200, 0, 0};
+    const DibPtr result = dib_convert(dib_create(4, 1, 24, pixels).get(), 8);
+    ASSERT_TRUE(result);
+    const uint8_t* labels = result->row(0);
+    EXPECT_EQ(labels[0], labels[1]);
+    EXPECT_EQ(std::set<int>(labels, labels + 4).size(), 3u);
+    EXPECT_EQ(result->palette[labels[0]], make_color(11, 11, 12));
+    EXPECT_EQ(result->palette[labels[2]], make_color(200, 0, 0));
+    EXPECT_EQ(result->palette[labels[3]], make_color(0, 0, 200));
+    EXPECT_EQ(std::count(result->palette.begin(), result->palette.end(), 0u), 253);
 }
 
 TEST(Quantizer, SumsMillionsOfBrightPixels)
