@@ -44,7 +44,31 @@ void tcgunaryminusnode::generate_code()
     if (left->result_def->def_kind == dk_float)
         return negate_float();
     const tvaluesize size = get_def_value_size(result_def);
+    if (active_settings.has(ls_overflow_checks) && is_signed_def(result_def))
+        return negate_checked(value_size_bytes(size) < 4 ? sz_s32 : size);
     location = generate_unary(left, op_neg, value_size_bytes(size) < 4 ? sz_s32 : size);
+}
+
+// Only the most negative value has no opposite: 0 - x and x * -1 overflow exactly for it.
+void tcgunaryminusnode::negate_checked(tvaluesize size)
+{
+    TAsmList& list = code_list();
+    generate_value(left);
+    if (codegen_error_flag)
+        return;
+    force_location_into_register(list, left->location, size, true);
+    location = new_register_location(list, LOC_REG, size);
+    tvaluelocation overflow;
+    if (needs_register_pair(size)) {
+        const tregister64 zero = code_generator64->get_register_pair(list);
+        code_generator64->load_const64_into_reg64(list, 0, zero);
+        code_generator64->op64_reg64_reg64_reg64_checked(list, op_sub, size, register_pair_of(left->location), zero,
+                                                         register_pair_of(location), true, overflow);
+    } else {
+        code_generator->op_const_reg_reg_checked(list, op_signed_mul, size, -1, left->location.reg, location.reg,
+                                                 true, overflow);
+    }
+    code_generator->emit_overflow_check_for_location(list, location, result_def, overflow);
 }
 
 void tcgunaryminusnode::negate_float()

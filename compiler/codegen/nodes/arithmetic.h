@@ -10,6 +10,9 @@ public:
 protected:
     // Flips the sign bit by way of memory.
     virtual void negate_float();
+
+private:
+    void negate_checked(tvaluesize size);
 };
 
 class tcgnotnode : public tnotnode {

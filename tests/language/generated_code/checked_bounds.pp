@@ -20,7 +20,7 @@ type
     Int64ToInt, Int64ToCardinal, Int64ToSubrange, QWordToInt, QWordToInt64, Int64ToQWord, IntToQWord, IntToBitField,
     FixedIndex, PackedIndex, OpenIndex, EmptyOpenIndex, NextColour, IncByte, DecSubrange,
     IntSum, IntDifference, IntProduct, CardinalSum, CardinalDifference, Int64Sum, Int64Difference, QWordDifference,
-    PointerStep);
+    IntNegation, Int64Negation, PointerStep);
 
 {$R+,Q+}
 procedure Attempt(Trial: TTrial; n: Int64; const Three, None: array of Byte);
@@ -60,6 +60,8 @@ begin
     Int64Sum: n := n + 1;
     Int64Difference: n := -2 - n;
     QWordDifference: q := q - QWord(c + 1);
+    IntNegation: i := -i;
+    Int64Negation: n := -n;
     PointerStep: begin p := PWord(i); p := p - 1; p := p + 1 end;
   end;
 end;
@@ -113,5 +115,7 @@ begin
   Probe(Int64Sum, [-1, Top, High(Int64) - 1, High(Int64)]);   // CHECK-NEXT: {{ ---X$}}
   Probe(Int64Difference, [High(Int64) - 1, High(Int64)]);     // CHECK-NEXT: {{ -X$}}
   Probe(QWordDifference, [$100000000, 0]);                    // CHECK-NEXT: {{ -X$}}
+  Probe(IntNegation, [Bottom + 1, Top, Bottom]);             // CHECK-NEXT: {{ --X$}}
+  Probe(Int64Negation, [Low(Int64) + 1, High(Int64), Low(Int64)]);   // CHECK-NEXT: {{ --X$}}
   Probe(PointerStep, [0, Top, Bottom]);                       // CHECK-NEXT: {{ ---$}}
 end.
