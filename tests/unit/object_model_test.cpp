@@ -26,6 +26,22 @@ TEST_F(ObjectModelTest, SectionsAreReusedByNameUnlessAddedAnew)
     EXPECT_EQ(objdata.current_section, &second);
 }
 
+TEST_F(ObjectModelTest, FormatNeutralNamesJoinKindOrderAndName)
+{
+    const struct {
+        tsectionkind kind;
+        std::string_view name;
+        tsectionorder order;
+        std::string_view expected;
+    } cases[] = {
+        {sk_code, "", sord_normal, "code"},     {sk_code, "foo", sord_normal, "code.n_foo"},
+        {sk_data, "x", sord_begin, "Data.b_x"}, {sk_bss, "x", sord_end, "bss.z_x"},
+        {sk_none, "x", sord_normal, ".n_x"},    {sk_rodata_norel, "", sord_end, "roData"},
+    };
+    for (const auto& [kind, name, order, expected] : cases)
+        EXPECT_EQ(objdata.TObjData::make_section_name(kind, name, order), expected);
+}
+
 TEST_F(ObjectModelTest, SectionWithoutDataOnlyGrows)
 {
     TObjSection& bss = objdata.create_section(sk_bss);

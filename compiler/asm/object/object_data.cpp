@@ -7,56 +7,67 @@
 #include "base/messages.h"
 #include "base/text/text.h"
 
+#include <array>
+
 namespace {
 
-struct tsectiontraits {
+struct tsectionkindtraits {
+    std::string_view name; // format-neutral, for objects that are never written
     tobjsectionoptions options;
     uint32_t alignment;
 };
 
-tsectiontraits traits_of(tsectionkind kind)
-{
-    constexpr tobjsectionoptions constant{sopt_data, sopt_load, sopt_readonly};
-    constexpr tobjsectionoptions code{sopt_data, sopt_load, sopt_readonly, sopt_executable, sopt_keep};
-    constexpr tobjsectionoptions variables{sopt_data, sopt_load, sopt_write, sopt_keep};
-    constexpr tobjsectionoptions debug{sopt_data, sopt_noload, sopt_debug};
+constexpr tobjsectionoptions constant{sopt_data, sopt_load, sopt_readonly};
+constexpr tobjsectionoptions code{sopt_data, sopt_load, sopt_readonly, sopt_executable, sopt_keep};
+constexpr tobjsectionoptions variables{sopt_data, sopt_load, sopt_write, sopt_keep};
+constexpr tobjsectionoptions imports{sopt_data, sopt_load, sopt_write};
+constexpr tobjsectionoptions debug{sopt_data, sopt_noload, sopt_debug};
 
-    switch (kind) {
-    case sk_none: break;
-    case sk_code: return {code, 16};
-    case sk_init:
-    case sk_fini: return {code, 4};
-    case sk_stub: return {{sopt_data, sopt_load, sopt_readonly, sopt_executable}, 4};
-    case sk_data: return {variables, 16};
-    case sk_rodata:
-    case sk_rodata_norel:
-    case sk_vlt: return {variables, 4};
-    case sk_bss: return {{sopt_load, sopt_write, sopt_keep}, 16};
-    case sk_threadvar: return {{sopt_load, sopt_write}, 4};
-    case sk_pdata: return {{sopt_data, sopt_load, sopt_readonly, sopt_keep}, 4};
-    case sk_idata2:
-    case sk_idata4:
-    case sk_idata5:
-    case sk_idata6:
-    case sk_idata7: return {{sopt_data, sopt_load, sopt_write}, 4};
-    case sk_edata:
-    case sk_eh_frame:
-    case sk_toc: return {constant, 4};
-    case sk_stab:
-    case sk_debug_frame: return {debug, 4};
-    case sk_stabstr: return {{sopt_data, sopt_noload, sopt_debug, sopt_strings}, 1};
-    case sk_debug_info:
-    case sk_debug_line:
-    case sk_debug_abbrev: return {debug, 1};
-    }
-    return {{}, 4};
-}
+// Read-only data is not marked read-only: it shares the data section. The exception table has contents, since the
+// code generator writes its entries into it.
+// clang-format off
+constexpr auto section_kind_traits = std::to_array<tsectionkindtraits>({
+    {"",             {},                                                           4},
+    {"code",         code,                                                        16},
+    {"Data",         variables,                                                   16},
+    {"Data",         variables,                                                    4},
+    {"roData",       variables,                                                    4},
+    {"bss",          {sopt_load, sopt_write, sopt_keep},                          16},
+    {"threadvar",    {sopt_load, sopt_write},                                      4},
+    {"pdata",        {sopt_data, sopt_load, sopt_readonly, sopt_keep},             4},
+    {"stub",         {sopt_data, sopt_load, sopt_readonly, sopt_executable},       4},
+    {"stab",         debug,                                                        4},
+    {"stabstr",      {sopt_data, sopt_noload, sopt_debug, sopt_strings},           1},
+    {"iData2",       imports,                                                      4},
+    {"iData4",       imports,                                                      4},
+    {"iData5",       imports,                                                      4},
+    {"iData6",       imports,                                                      4},
+    {"iData7",       imports,                                                      4},
+    {"eData",        constant,                                                     4},
+    {"eh_frame",     constant,                                                     4},
+    {"debug_frame",  debug,                                                        4},
+    {"debug_info",   debug,                                                        1},
+    {"debug_line",   debug,                                                        1},
+    {"debug_abbrev", debug,                                                        1},
+    {"vlt",          variables,                                                    4},
+    {"toc",          constant,                                                     4},
+    {"init",         code,                                                         4},
+    {"fini",         code,                                                         4},
+});
+// clang-format on
+static_assert(section_kind_traits.size() == section_kind_count);
 
 } // namespace
 
 tobjsectionoptions get_section_kind_options(tsectionkind kind)
 {
-    return traits_of(kind).options;
+    return section_kind_traits[kind].options;
+}
+
+std::string_view section_order_infix(tsectionorder order)
+{
+    constexpr std::string_view infixes[] = {".b_", ".n_", ".z_"};
+    return infixes[order];
 }
 
 std::string TObjSection::get_full_name() const
@@ -101,9 +112,17 @@ void TObjSection::release_section_data()
 
 TObjData::TObjData(std::string_view file_name) : name(extract_file_name(file_name)) {}
 
+std::string TObjData::make_section_name(tsectionkind kind, std::string_view section_name, tsectionorder order) const
+{
+    const std::string_view kind_name = section_kind_traits[kind].name;
+    if (section_name.empty())
+        return std::string(kind_name);
+    return concat_text({kind_name, section_order_infix(order), section_name});
+}
+
 TObjSection& TObjData::create_section(tsectionkind kind, std::string_view section_name, tsectionorder order)
 {
-    const tsectiontraits traits = traits_of(kind);
+    const tsectionkindtraits& traits = section_kind_traits[kind];
     return create_section_named(make_section_name(kind, section_name, order), traits.alignment, traits.options);
 }
 

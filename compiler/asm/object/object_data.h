@@ -32,6 +32,8 @@ enum tobjsectionoption : uint8_t {
 using tobjsectionoptions = enum_set<tobjsectionoption>;
 
 tobjsectionoptions get_section_kind_options(tsectionkind kind);
+// ".b_", ".n_" or ".z_", between the kind's name and the section's own, so that sorting by name keeps the order.
+std::string_view section_order_infix(tsectionorder order);
 
 enum treloctype : uint8_t {
     rt_absolute,
@@ -113,7 +115,8 @@ public:
     TObjData& operator=(const TObjData&) = delete;
     virtual ~TObjData() = default;
 
-    virtual std::string make_section_name(tsectionkind kind, std::string_view name, tsectionorder order) const = 0;
+    // The kind's name, then the order and the name when there is one: "code.n_main". Formats have names of their own.
+    virtual std::string make_section_name(tsectionkind kind, std::string_view name, tsectionorder order) const;
     // Appends a field that is to hold the symbol's address plus `value` to the current section.
     virtual void write_reloc(int64_t value, size_t length, TObjSymbol* symbol, treloctype type) = 0;
     // Fills in the fields of one of its sections, once every address is known.

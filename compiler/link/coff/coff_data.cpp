@@ -97,10 +97,9 @@ TPECoffObjData::TPECoffObjData(std::string_view file_name) : TObjData(file_name)
 std::string TPECoffObjData::make_section_name(tsectionkind kind, std::string_view section_name,
                                               tsectionorder order) const
 {
-    constexpr std::string_view order_infixes[] = {".b_", ".n_", ".z_"};
     if (section_name.empty() || !smartlink_sections_active())
         return std::string(coff_section_name_table[kind]);
-    return concat_text({coff_section_name_table[kind], order_infixes[order], section_name});
+    return concat_text({coff_section_name_table[kind], section_order_infix(order), section_name});
 }
 
 void TPECoffObjData::write_reloc(int64_t value, size_t length, TObjSymbol* symbol, treloctype type)
