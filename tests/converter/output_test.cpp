@@ -152,6 +152,30 @@ TEST_F(Output, AppendingToAnArchiveKeepsOtherObjects)
     EXPECT_EQ(read_archive(), expected);
 }
 
+// Whatever an archive holds, appending to it gives a sound archive or leaves the file as it was.
+TEST_F(Output, AppendingToADamagedArchive)
+{
+    ASSERT_TRUE(run(to_file(output_gbfs, "first")) && run(to_file(output_gbfs, "second")));
+    const std::string sound = read("out.gbfs");
+    std::mt19937 random(7);
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        std::string damaged = sound;
+        if (attempt % 8 == 0)
+            damaged.resize(random() % sound.size());
+        for (int change = random() % 4; change >= 0 && !damaged.empty(); --change) {
+            // Mostly the header and the directory, where the numbers are.
+            const size_t at = random() % std::min<size_t>(damaged.size(), random() % 2 ? 128 : damaged.size());
+            damaged[at] = static_cast<char>(random() % 3 ? random() : random() % 2 ? 0xFF : 0);
+        }
+        write("out.gbfs", damaged);
+        if (run(to_file(output_gbfs, "third"))) {
+            const size_t objects = read_archive().size();
+            EXPECT_TRUE(objects == 3 || (objects > 3 && damaged.starts_with(sound.substr(0, 16)))) << attempt;
+        } else
+            EXPECT_EQ(read("out.gbfs"), damaged) << attempt;
+    }
+}
+
 TEST_F(Output, AFailedExportChangesNothing)
 {
     ASSERT_TRUE(run(to_file(output_gbfs, "old")));

@@ -22,7 +22,7 @@ public:
     void mark_all_reachable(tvirtualtables& virtual_tables);
 
 private:
-    void follow(const TObjRelocation& relocation);
+    void follow(const TObjSection& section, const TObjRelocation& relocation);
 
     texemap* map;
     const TObjSection* image_base_section;
@@ -57,19 +57,23 @@ void tsectionmarker::mark_all_reachable(tvirtualtables& virtual_tables)
             map->write_map_line(concat_text(
                 {"Keeping ", section.get_full_name(), " ", std::to_string(section.relocations.size()), " references"}));
         for (const TObjRelocation& relocation : section.relocations)
-            follow(relocation);
+            follow(section, relocation);
         for (const TObjRelocation* relocation : virtual_tables.enable_entries_called_by(section))
-            follow(*relocation);
+            follow(section, *relocation);
     }
 }
 
-void tsectionmarker::follow(const TObjRelocation& relocation)
+void tsectionmarker::follow(const TObjSection& section, const TObjRelocation& relocation)
 {
     if (relocation.type == rt_zero)
         return;
     TObjSection* target = relocation.target_section();
     if (!target)
         report_internal_error(200603062);
+    // Debug sections are rewritten or left out of the image, so nothing that runs can point into one.
+    if (target->options.has(sopt_debug))
+        emit_message_text(lvl_error, "Section " + section.get_full_name() + " refers to the debug section " +
+                                         target->get_full_name());
     if (map && relocation.symbol) {
         const TObjSymbol& symbol =
             relocation.symbol->exesymbol ? *relocation.symbol->exesymbol->objsymbol : *relocation.symbol;
