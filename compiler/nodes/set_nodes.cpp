@@ -5,7 +5,9 @@
 #include "nodes/constant_nodes.h"
 #include "nodes/convert/conversion.h"
 #include "nodes/node_archive.h"
+#include "nodes/operators/add.h"
 #include "nodes/passes.h"
+#include "nodes/temp_nodes.h"
 #include "nodes/variable_access.h"
 #include "symbols/base_types.h"
 #include "symbols/def_utils.h"
@@ -99,8 +101,41 @@ NodePtr tinnode::typecheck()
         return nullptr;
     if (!left->result_def)
         report_internal_error(20021126);
+    if (!active_settings.has(df_tp) && has_ord_kind(left->result_def, {ord_int64, ord_qword}))
+        return test_wide_element();
     convert_element();
     return fold_membership();
+}
+
+// The test runs in 32 bits, so a 64-bit element is first held against the bounds of the set: cut
+// to LongInt, 4294967299 would be found in [3].
+NodePtr tinnode::test_wide_element()
+{
+    const auto* set = as<tsetdef>(right->result_def);
+    tdef* const wide = left->result_def;
+    const bool folds = !set->element_def || left->kind == ordconstn;
+    if (left->kind == ordconstn && (ordinal_value(left) < set->set_base || ordinal_value(left) > set->set_max)) {
+        emit_codegen_message(msg::in_operand_not_byte_sized);
+        return make_bool_constant(false);
+    }
+    if (folds) {
+        convert_element();
+        return fold_membership();
+    }
+
+    tblockbuilder block;
+    const Temp element = block.add_temp(wide, false); // read three times
+    block.assign(element, std::move(left));
+    left = temp_ref(element);
+    convert_element();
+    const auto bound = [&](tnodekind comparison, int32_t value) {
+        return taddnode::create(comparison, temp_ref(element), tordconstnode::create(value, wide, false));
+    };
+    NodePtr inside = taddnode::create(andn, bound(gten, set->set_base), bound(lten, set->set_max));
+    NodePtr test = taddnode::create(andn, std::move(inside), tinnode::create(std::move(left), std::move(right)));
+    block.add(ttempdeletenode::create_release_to_normal(element));
+    block.add(std::move(test));
+    return typechecked(block.finish());
 }
 
 bool tinnode::typecheck_set()

@@ -44,6 +44,7 @@ public:
 private:
     bool typecheck_set();
     void convert_element();
+    NodePtr test_wide_element();
     NodePtr fold_membership() const;
 };
 
