@@ -123,11 +123,9 @@ def misbehaviour(seed):
         shutil.copy(SOUND / sound, folder)
     (folder / name).write_bytes(image)
     (folder / "main.pp").write_text(PROGRAM.format(resource="{$R part.res}" if name == "part.res" else ""))
-    result, complaint = seeds.run_checked(command, folder)
+    _, complaint = seeds.run_checked(command, folder, output)
     if complaint:
         return f"{folder}: {name}: {complaint}"
-    if result.returncode == 1 and (folder / output).exists():
-        return f"{folder}: {name}: refused, but {output} was left"
     shutil.rmtree(folder)
     return None
 

@@ -3,7 +3,7 @@
 The unit has every kind of symbol, inline bodies and a generic. Its seal gives away damage by accident, so the program
 that uses all of it must be refused or get the code it always gets. Every other copy has its seal wiped, which leaves
 the reader with its own checks; such a copy is only loaded. The compiler must always end by itself with exit code 0 or
-1. A case that breaks this is left in the current folder. Best run with a sanitised kvrarm on PATH.
+1, and leave no assembler file when it refuses. A case that breaks this is left in the current folder. Best run with a sanitised kvrarm on PATH.
 """
 import pathlib
 import random
@@ -65,7 +65,7 @@ def misbehaviour(seed):
     folder.mkdir(exist_ok=True)
     (folder / "showcase.ppu").write_bytes(image)
     (folder / "visitor.pp").write_text((SOUND / "visitor.pp").read_text() if is_sealed else "uses showcase; begin end.")
-    result, complaint = seeds.run_checked(COMPILE, folder)
+    result, complaint = seeds.run_checked(COMPILE, folder, "visitor.s")
     if complaint:
         return f"{folder}: {complaint}"
     if is_sealed and result.returncode == 0 and (folder / "visitor.s").read_bytes() != (SOUND / "visitor.s").read_bytes():
