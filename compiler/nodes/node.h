@@ -95,6 +95,10 @@ public:
     tlocalswitches local_switches;
     tvaluelocation location{}; // where code generation left the value
     tnode* parent = nullptr;   // the holder, once set_parent_links has run over it; a copy starts without
+    // What count_fpu_registers_needed found, since code generation asks it again at every operator above.
+    // A copy starts without, as its children may still change.
+    mutable int32_t counted_fpu_registers = fpu_registers_not_counted;
+    static constexpr int32_t fpu_registers_not_counted = -1;
 
     tnode();
     tnode(const tnode&) = delete;

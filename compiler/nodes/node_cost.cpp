@@ -57,6 +57,22 @@ bool expects_fpu_register(const tnode* node)
     return node && (node->expected_location == LOC_FPUREG || node->expected_location == LOC_CFPUREG);
 }
 
+int fpu_registers_needed(const tnode& node)
+{
+    if (node.kind == calln)
+        return all_fpu_registers;
+
+    const auto [left, right, third] = structural_children_of(node);
+    int needed = 0;
+    for (const tnode* child : {left, right, third})
+        needed = std::max(needed, count_fpu_registers_needed(child));
+
+    const int own = expects_fpu_register(&node) ? 1 : 0;
+    if (node.is(addn, muln, subn, slashn, assignn, ltn, lten, gtn, gten, equaln, unequaln))
+        return std::max(needed, expects_fpu_register(left) || expects_fpu_register(right) ? 2 : 0) + own;
+    return node.is(loadn, typeconvn, realconstn) ? std::max(needed, own) : needed;
+}
+
 } // namespace
 
 int estimate_node_complexity(NodeView tree)
@@ -81,16 +97,7 @@ int count_fpu_registers_needed(NodeView node)
 {
     if (!node.get())
         return 0;
-    if (node->kind == calln)
-        return all_fpu_registers;
-
-    const auto [left, right, third] = structural_children_of(*node);
-    int needed = 0;
-    for (const tnode* child : {left, right, third})
-        needed = std::max(needed, count_fpu_registers_needed(child));
-
-    const int own = expects_fpu_register(node.get()) ? 1 : 0;
-    if (node->is(addn, muln, subn, slashn, assignn, ltn, lten, gtn, gten, equaln, unequaln))
-        return std::max(needed, expects_fpu_register(left) || expects_fpu_register(right) ? 2 : 0) + own;
-    return node->is(loadn, typeconvn, realconstn) ? std::max(needed, own) : needed;
+    if (node->counted_fpu_registers == tnode::fpu_registers_not_counted)
+        node->counted_fpu_registers = fpu_registers_needed(*node);
+    return node->counted_fpu_registers;
 }
