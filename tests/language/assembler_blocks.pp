@@ -7,6 +7,7 @@ program assembler_blocks;
 type
   TPair = record first: Byte; second: LongInt; end;
   PPair = ^TPair;
+  TBox = class first, f2: LongInt; end; // f2 also names an FPA register
 
 var shared: LongInt;
 
@@ -41,6 +42,11 @@ begin
     str r1, pair.second
   end;
   Result := pair.second;
+end;
+
+function BoxField(box: TBox): LongInt; assembler;
+asm
+  ldr r0, [r0, #TBox.f2]
 end;
 
 // Local labels, data in the code and constant expressions.
@@ -82,11 +88,14 @@ asm
 .Lback:
 end;
 
-var pair: TPair; t: PChar; i: Integer;
+var pair: TPair; t: PChar; i: Integer; box: TBox;
 begin
   WriteLn(Sum(4, 8));                      // CHECK: 115
   pair.second := 30;
   WriteLn(Fields(@pair));                  // CHECK-NEXT: 37
+  box := TBox.Create; box.f2 := 42;
+  WriteLn(BoxField(box));                  // CHECK-NEXT: 42
+  box.Free;
   WriteLn(Constants);                      // CHECK-NEXT: 1096
   t := Text;
   for i := 0 to 7 do Write(Ord(t[i]), ' ');

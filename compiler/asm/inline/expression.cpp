@@ -198,7 +198,8 @@ int32_t tattreader::read_vmt_offset_operand()
 tfieldpath tattreader::build_record_offset_size(std::string base_name, bool vmt_offset_wanted)
 {
     while (accept_token(at_dot)) {
-        if (asm_token != at_identifier) {
+        // A field may be named like a register: the F2 of TPoint.F2 is no FPA register.
+        if (asm_token != at_identifier && asm_token != at_register) {
             emit_message(msg::asm_bad_record_offset);
             consume_to_statement_end(true);
             return {};
