@@ -15,6 +15,7 @@
 /// What the options say beyond the settings, while they are being read.
 struct TOption {
     bool first_pass = false;
+    bool repeating_first_pass = false; ///< The second pass is at an argument that the first one has taken.
     bool write_logo = false;     ///< -l
     bool no_config_file = false; ///< -n
     int config_depth = 0;        ///< How many configuration and response files are open.

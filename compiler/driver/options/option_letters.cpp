@@ -484,7 +484,7 @@ void toptionword::apply_feature()
 void toptionword::apply_target_option()
 {
     if (target_set_by_option != target_none) {
-        if (!equal_nocase(rest, active_target_record.short_name))
+        if (!options.repeating_first_pass && !equal_nocase(rest, active_target_record.short_name))
             emit_message(msg::target_already_set, active_target_record.short_name);
         return;
     }

@@ -3,6 +3,7 @@
 #include "base/host/file.h"
 #include "base/host/system.h"
 #include "base/messages.h"
+#include "base/scoped_value.h"
 #include "base/settings.h"
 #include "base/text/text.h"
 #include "driver/driver.h"
@@ -70,8 +71,10 @@ void read_second_pass(TOption& options, const twords& arguments)
         } else if (argument.starts_with('@')) {
             emit_message(msg::reading_further_options, argument.substr(1));
             read_config_file(options, argument.substr(1));
-        } else
+        } else {
+            const scoped_value repeating(options.repeating_first_pass, is_first_pass_option(argument));
             apply_option(options, argument, true);
+        }
     }
     write_info_answers(options.info_request);
 }
