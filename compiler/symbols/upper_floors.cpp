@@ -1,7 +1,8 @@
 // The few things that symbols and definitions do for higher floors: the tree of an inline routine, the assembler
-// label of a label, and the export line of a loaded routine.
+// label of a label, the export line of a loaded routine, and the way from a routine's own name to its outside one.
 
 #include "asm/asm_data.h"
+#include "codegen/routine/entry_exit.h"
 #include "link/def_file.h"
 #include "nodes/node_archive.h"
 #include "symbols/def.h"
@@ -48,4 +49,12 @@ void tprocdef::add_to_def_file()
 {
     if (proc_options.has(po_exported) && active_settings.has(gs_def_file) && target_has(tf_use_def_file_exports))
         def_file->add_export_name(get_mangled_name());
+}
+
+void tprocdef::become_external(const std::string& name)
+{
+    // Calls compiled before the unit's end went to the routine's own name, so that name has to lead there.
+    if (!mangled_name.empty() && mangled_name != name)
+        generate_external_stub(active_asm_data->lists[al_procedures], *this, name);
+    set_mangled_name(name);
 }

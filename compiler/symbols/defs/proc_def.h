@@ -210,6 +210,8 @@ public:
     std::string get_full_procedure_name(bool show_hidden = false) const;
     const std::string& get_mangled_name();
     void set_mangled_name(std::string_view name);
+    /// Gives a routine that turned out to have no body the assembler name of its outside definition.
+    void become_external(const std::string& name);
     std::string get_cplusplus_mangled_name() const;
     bool is_visible_for_object(const tobjectdef* current_class, const tobjectdef* context_class = nullptr) const;
 

@@ -151,7 +151,7 @@ void tprocsym::check_forward_overloads()
         overload->is_forward = false;
         // In the Macintosh dialect, an interface routine without a body is an external C routine.
         if (active_settings.has(df_mac) && overload->declared_in_interface)
-            overload->set_mangled_name(active_target_record.c_prefix + declared_name);
+            overload->become_external(active_target_record.c_prefix + declared_name);
         else
             emit_message_at(overload->file_pos, msg::forward_not_solved, overload->get_full_procedure_name());
     }
