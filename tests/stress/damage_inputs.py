@@ -4,6 +4,7 @@ In turn a COFF object, an archive and a resource file that a WinCE program links
 turns into tiles. Each run must end by itself with exit code 0 or 1 and without a sanitizer's report; a refused run
 leaves no output behind. A case that breaks this is left in the current folder. Best run with sanitised tools on PATH.
 """
+import os
 import pathlib
 import random
 import shutil
@@ -104,8 +105,10 @@ def case(seed):
         case 2:
             return "part.res", ["kvrarm", "main.pp"], "main.exe"
         case _:
+            # The picture library asks for as much memory as a damaged header claims, and copes when it gets none.
+            sanitizer = f"ASAN_OPTIONS={os.environ.get('ASAN_OPTIONS', '')}:allocator_may_return_null=1"
             picture = ["scene.png", "scene.bmp"][seed // 4 % 2]
-            return picture, ["export-scene", picture, "copy.ppm"], "scene.s"
+            return picture, ["env", sanitizer, "export-scene", picture, "copy.ppm"], "scene.s"
 
 
 def misbehaviour(seed):
