@@ -34,6 +34,12 @@ begin
   if flag then Exit;                            // expect-anywhere: uninitialized_result
   Result := 1
 end;
+function Late(flag: Boolean): LongInt;
+var later: LongInt;
+begin
+  if flag then later := later + 1;              // expect: uninitialized_local "later"
+  Result := later                               // expect-not: uninitialized_local
+end;
 procedure Guarded;
 begin
   try Early(True) finally end

@@ -185,7 +185,7 @@ void unify_related(taddnode& node, const tdef* left_class, const tdef* right_cla
 
 const tdef* instance_class(const NodePtr& operand)
 {
-    return is_class_or_interface(operand->result_def) ? operand->result_def : nullptr;
+    return is_implicit_pointer_object(operand->result_def) ? operand->result_def : nullptr;
 }
 
 const tdef* referenced_class(const NodePtr& operand)

@@ -57,9 +57,10 @@ public:
     {
         link(tree, nullptr);
         collect(at_exit, result_read);
-        std::reverse(statements.begin(), statements.end());
+        // In source order, so that a variable is named by its first read, which is where its warning points.
         for (NodePtr* statement : statements)
             collect_accesses(*statement);
+        std::reverse(statements.begin(), statements.end());
         do {
             changed = false;
             for (NodePtr* statement : statements)
@@ -154,6 +155,8 @@ private:
             const auto [entry, is_new] = numbers.try_emplace(load->symbol, variables.size());
             if (is_new)
                 variables.push_back(load);
+            else if (variables[entry->second]->flags.has(na_write_target) && !load->flags.has(na_write_target))
+                variables[entry->second] = load;
             (load->flags.has(na_write_target) ? info.def : info.use).include(entry->second);
         });
     }

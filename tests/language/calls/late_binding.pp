@@ -48,6 +48,7 @@ begin
   n := v.Count(1, , 3);        // CHECK-NEXT: kind 1: 3 0 1
   WriteLn(n);                  // CHECK-NEXT: 42
   v.Width := 5;                // CHECK-NEXT: kind 4: 5
+  WriteLn(shape = nil, ' ', nil <> shape);   // CHECK-NEXT: TRUE FALSE
   d := shape.Scaled(2, d);     // CHECK-NEXT: kind 1: 1.5 2 id 7
   WriteLn(d:0:1);              // CHECK-NEXT: 2.5
   shape.Reset;                 // CHECK-NEXT: kind 1: id 8
