@@ -1,6 +1,6 @@
 // RUN: %run-everywhere %s
 program wrap_around;
-var b: Byte; s: ShortInt; c: Char; steps: LongInt; x: LongWord;
+var b: Byte; s: ShortInt; c: Char; steps, count: LongInt; x: LongWord;
 begin
   b := 255; Inc(b); WriteLn(b = 0);   // CHECK: TRUE
   s := -128; Dec(s); WriteLn(s);      // CHECK-NEXT: 127
@@ -9,4 +9,7 @@ begin
   WriteLn(steps);                     // CHECK-NEXT: 6
   x := $FFFFFFFF;                     { shifts in a row shift out all bits once they pass 31 }
   WriteLn(Word(x shl 16), ' ', x shr 20 shr 20, ' ', x shl 4 shl 3 shr 28);   // CHECK-NEXT: 0 0 15
+  { a single shift takes its count modulo 32, in a constant as in a variable }
+  x := 6; count := 32; b := 33;
+  WriteLn(x shl 32, ' ', x shl count, ' ', x shr 33, ' ', x shr b, ' ', x shl (count + 31));   // CHECK-NEXT: 6 6 3 3 0
 end.

@@ -94,7 +94,9 @@ void tcgnotnode::generate_code()
     location = generate_unary(left, op_not, get_def_value_size(left->result_def));
 }
 
-// The first pass has turned 64-bit shifts into calls.
+// The count is taken modulo 32, as the 64-bit helpers take theirs modulo 64. An ARM register shift
+// would give 0 for counts from 32 to 255, so a count in a register is masked first. The first pass
+// has turned 64-bit shifts into calls.
 void tcgshlshrnode::generate_code()
 {
     if (is_64bit_ordinal_def(left->result_def))
@@ -115,7 +117,9 @@ void tcgshlshrnode::generate_code()
         return;
     }
     force_location_into_register(list, right->location, sz_32, true);
-    code_generator->op_reg_reg_reg(list, op, size, right->location.reg, left->location.reg, location.reg);
+    const tregcode count = code_generator->get_int_register(list, sz_32);
+    code_generator->op_const_reg_reg(list, op_and, sz_32, 31, right->location.reg, count);
+    code_generator->op_reg_reg_reg(list, op, size, count, left->location.reg, location.reg);
 }
 
 void tcgmoddivnode::generate_code()
