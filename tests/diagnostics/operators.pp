@@ -57,6 +57,7 @@ begin
   truth := animal is TPlant;      // expect: object_types_unrelated
   truth := i is TPlant;           // expect: class_type_expected
   truth := animal is i;           // expect: class_or_interface_expected
+  truth := animal is IThing;      // expect: object_types_unrelated
   thing := old as IThing;         // expect: class_or_com_interface_expected
 
   p := @5;                        // expect: address_of_constant

@@ -9,6 +9,7 @@ type
   TShort = record id: LongWord end;
   TLong = record id: LongWord; data: LongInt end;
   INamed = interface ['{11111111-2222-3333-4444-555555555555}'] function Name: ShortString; end;
+  IRenamed = interface(INamed) ['{21111111-2222-3333-4444-555555555555}'] end;
 
   TBase = class(TInterfacedObject)
     Instances: LongInt; static;
@@ -69,6 +70,8 @@ begin
 
   WriteLn(item is TDerived, item is item.ClassType, TObject(nil) is TBase, ' ', (item as TDerived).Name);
   // CHECK-NEXT: TRUETRUEFALSE named
+  WriteLn(TDerived(item) is INamed, TDerived(nil) is INamed, named is INamed, named is IRenamed, INamed(nil) is INamed);
+  // CHECK-NEXT: TRUEFALSETRUEFALSEFALSE
   item := TBase.Create;
   WriteLn(item is TDerived, TDerived(item) <> nil);                 // CHECK-NEXT: FALSETRUE
   {$objectchecks on}

@@ -42,13 +42,21 @@ NodePtr tisnode::typecheck()
     if (!typecheck_as_read(left, right))
         return nullptr;
     result_def = boolean_def;
-    if (right->result_def->def_kind == dk_classref)
+    if (right->result_def->def_kind == dk_classref) {
         check_against_class(left->result_def, right->result_def);
-    else if (is_interface(right->result_def))
-        check_against_interface(left->result_def, as<tobjectdef>(right->result_def));
-    else
+        return codegen_error_flag ? nullptr : helper_call("vlt_do_is", std::move(right), std::move(left));
+    }
+    if (!is_interface(right->result_def)) {
         emit_codegen_message(msg::class_or_interface_expected, right->result_def->get_type_display_name());
-    return codegen_error_flag ? nullptr : helper_call("vlt_do_is", std::move(right), std::move(left));
+        return nullptr;
+    }
+    // A class reference cannot stand for an interface, so these ask for it by its GUID.
+    const auto* interface = as<tobjectdef>(right->result_def);
+    check_against_interface(left->result_def, interface);
+    if (codegen_error_flag)
+        return nullptr;
+    const char* name = is_class(left->result_def) ? "vlt_class_is_intf" : "vlt_intf_is";
+    return helper_call(name, std::move(left), tguidconstnode::create(interface->iid));
 }
 
 NodePtr tisnode::first_pass()
@@ -58,7 +66,7 @@ NodePtr tisnode::first_pass()
 
 NodePtr tasnode::typecheck()
 {
-    if (!typecheck_as_read(left, right))
+    if (!typecheck_as_read(right, left))
         return nullptr;
     if (right->result_def->def_kind == dk_classref) {
         result_def = check_against_class(left->result_def, right->result_def);
