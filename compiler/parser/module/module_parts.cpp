@@ -2,6 +2,7 @@
 #include "parser/module/module_parts.h"
 
 #include "base/files/input_file.h"
+#include "base/host/file.h"
 #include "base/messages.h"
 #include "link/import_export.h"
 #include "nodes/basic_nodes.h"
@@ -14,6 +15,7 @@
 #include "symbols/symbol.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,7 +46,16 @@ RoutinePtr create_implicit_procedure(std::string_view suffix, tprockind kind)
 void name_output_files()
 {
     const tinputfile& source = *active_module->source_files.files.front();
-    active_module->set_module_file_names(source.path + source.name, true);
+    const std::string source_name = source.path + source.name;
+    tmodule& module = *active_module;
+    module.set_module_file_names(source_name, true);
+    // A source named like one of the module's own outputs (a.s, a.o) would be written over, then deleted.
+    std::vector<const std::string*> outputs{&module.asm_file_name, &module.obj_file_name};
+    if (module.module_is_unit)
+        outputs.push_back(&module.ppu_file_name);
+    for (const std::string* output : outputs)
+        if (is_same_file(*output, source_name))
+            emit_message(msg::output_is_main_source, *output);
 }
 
 void choose_relocation(bool is_library)
