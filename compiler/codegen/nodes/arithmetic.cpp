@@ -65,8 +65,8 @@ void tcgunaryminusnode::negate_checked(tvaluesize size)
         code_generator64->op64_reg64_reg64_reg64_checked(list, op_sub, size, register_pair_of(left->location), zero,
                                                          register_pair_of(location), true, overflow);
     } else {
-        code_generator->op_const_reg_reg_checked(list, op_signed_mul, size, -1, left->location.reg, location.reg,
-                                                 true, overflow);
+        code_generator->op_const_reg_reg_checked(list, op_signed_mul, size, -1, left->location.reg, location.reg, true,
+                                                 overflow);
     }
     code_generator->emit_overflow_check_for_location(list, location, result_def, overflow);
 }

@@ -16,10 +16,10 @@
 struct TOption {
     bool first_pass = false;
     bool repeating_first_pass = false; ///< The second pass is at an argument that the first one has taken.
-    bool write_logo = false;     ///< -l
-    bool no_config_file = false; ///< -n
-    int config_depth = 0;        ///< How many configuration and response files are open.
-    std::string info_request;    ///< The letters of -i.
+    bool write_logo = false;           ///< -l
+    bool no_config_file = false;       ///< -n
+    int config_depth = 0;              ///< How many configuration and response files are open.
+    std::string info_request;          ///< The letters of -i.
     std::string main_source_file;
     /// The command line's paths, which go in front of those of the files at the end.
     TSearchPathList includes, units, objects, libraries;

@@ -95,7 +95,8 @@ std::optional<bool> allows_overload(tnodekind kind, const tdef* def, const tdef*
             return false;
         return !(is_equality && is_dynamic_array(def) && (other_kind == niln || is_dynamic_array(other)));
     case dk_pointer:
-        if (is_of_kind(other, {dk_pointer, dk_ord, dk_enum, dk_procvar, dk_classref}) || is_implicit_pointer_object(other))
+        if (is_of_kind(other, {dk_pointer, dk_ord, dk_enum, dk_procvar, dk_classref}) ||
+            is_implicit_pointer_object(other))
             return false;
         return !(is_character_pointer(def) &&
                  (other->def_kind == dk_string || is_char_array(other) || is_widechar_array(other)));
