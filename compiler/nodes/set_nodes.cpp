@@ -42,6 +42,14 @@ bool is_wider_than_byte(const tdef* def)
     return def->def_kind == dk_ord && !has_ord_kind(def, {ord_byte, ord_shortint, ord_boolean, ord_char});
 }
 
+// A value outside the set's element type is simply not in the set, which neither a run-time range check nor the
+// range test of a constant may refuse. A constant is left to the fold.
+void adopt_element_type(NodePtr& element, tdef* element_def)
+{
+    if (element->kind != ordconstn)
+        convert_internally(element, element_def);
+}
+
 } // namespace
 
 NodePtr tsetelementnode::typecheck()
@@ -166,13 +174,13 @@ void tinnode::convert_element()
         if (is_wider_than_byte(given))
             emit_codegen_message(msg::in_operand_not_byte_sized);
         if (element_def)
-            wrap_in_type_conversion(left, element_def);
+            adopt_element_type(left, element_def);
     } else if (!is_ordinal_def(given) || given->get_size() > ulong_def->get_size()) {
         emit_codegen_message(msg::in_operand_not_byte_sized);
         wrap_in_type_conversion(left, is_signed_def(given) ? longint_def : ulong_def);
     } else if (element_def && !(is_integer_def(given) && is_integer_def(element_def))) {
         // An integer keeps its width: cut to a byte, 257 would be found in [1].
-        wrap_in_type_conversion(left, element_def);
+        adopt_element_type(left, element_def);
     }
 }
 

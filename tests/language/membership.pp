@@ -5,7 +5,7 @@ type
   TColour = (red, green, blue, black);
   TMiddle = set of green..blue;
   TLetters = set of 'a'..'z';
-var colour: TColour; c: Char; n: LongInt; small: set of 0..7; q: Int64; u: QWord; calls: LongInt;
+var colour: TColour; c: Char; letters: TLetters; middle: TMiddle; n: LongInt; small: set of 0..7; q: Int64; u: QWord; calls: LongInt;
 
 function Next: Int64; begin Inc(calls); Next := $100000000 + calls end;
 
@@ -20,4 +20,8 @@ begin
   // CHECK-NEXT: FALSE FALSE FALSE FALSE TRUE
   q := -253;
   WriteLn(q in [3], ' ', q + 256 in [3], ' ', Next in [1], ' ', calls);        // CHECK-NEXT: FALSE TRUE FALSE 1
+  {$R+}
+  letters := ['b']; middle := [blue]; c := 'A'; colour := red;
+  WriteLn(c in letters, ' ', 'A' in letters, ' ', colour in middle, ' ', black in middle, ' ', blue in middle);
+  // CHECK-NEXT: FALSE FALSE FALSE FALSE TRUE
 end.
