@@ -11,7 +11,10 @@ import shutil
 import seeds
 
 TESTS = pathlib.Path(__file__).resolve().parent.parent
-TOKEN = re.compile(r"\{\$[^}]*\}|'[^'\n]*'|\w+|:=|\.\.|<=|>=|<>|\n|\S")
+# Whole comments, strings, numbers of every base and real numbers, so that a source read back in spaced tokens still
+# compiles.
+TOKEN = re.compile(r"\{[^}]*\}|\(\*.*?\*\)|(?:'(?:[^'\n]|'')*'|#\$?\w+)+|[$&%]\w+|\d+(?:\.\d+)?(?:[eE][-+]?\d+)?|\w+|"
+                   r":=|\.\.|\.\w+|<=|>=|<>|><|\*\*|[-+*/]=|@@|\n|\S", re.DOTALL)
 MODES = ["vlt", "objvlt", "delphi", "tp", "dovrin"]
 OPTIONS = ["-O1", "-O2", "-O3 -OoCSE -OoLOOPUNROLL", "-OoDFA", "-Cro -Ct -CR", "-gs", "-gw", "-gw3", "-CfFPA", "-Sgcmt"]
 
