@@ -38,7 +38,8 @@ void convert_for_automation(NodePtr& value)
     const tdef* const def = value->result_def;
     if (is_constant_int_node(value) && !is_64bit_integer_def(def))
         convert_internally(value, longint_def);
-    else if (value->kind == stringconstn)
+    // A literal of one character has been read as a character, but was written as a string like any other.
+    else if (value->kind == stringconstn || is_constant_char_node(value) || is_constant_widechar_node(value))
         convert_internally(value, widestring_def);
     else if (is_boolean_def(def))
         convert_internally(value, boolean16_def);

@@ -45,6 +45,7 @@ begin
   VariantDispatchHandler := @ByName; DispatchByIDHandler := @ById;
   s := 'ansi'; d := 1.5;
   v.Draw(1, d, 'abc', s, v);   // CHECK: kind 1: variant TRUE ansi wide 3 1.5 1{{ *}}{{Draw|DRAW}} FALSE
+  v.Name('x', 'yz');           // CHECK-NEXT: kind 1: wide 2 wide 1{{ *}}{{Name|NAME}} FALSE
   n := v.Count(1, , 3);        // CHECK-NEXT: kind 1: 3 0 1
   WriteLn(n);                  // CHECK-NEXT: 42
   v.Width := 5;                // CHECK-NEXT: kind 4: 5
