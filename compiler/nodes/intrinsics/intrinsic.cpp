@@ -275,13 +275,15 @@ NodePtr check_pack_unpack(tinlinenode& node)
     return packed->get_size() == 0 ? tnothingnode::create() : nullptr;
 }
 
-// With keeps_precision, a Single is not widened. Constants are left for the folding, which reads them exactly.
+// With keeps_precision, a Single is not widened; Comp and Currency always are, since their values are scaled or
+// whole. Constants are left for the folding, which reads them exactly.
 void check_real_argument(tinlinenode& node, bool keeps_precision)
 {
     mark_read(node.left);
-    if (!node.left->is(ordconstn, realconstn) && !(keeps_precision && node.left->result_def->def_kind == dk_float))
+    const bool is_binary_float = has_float_kind(node.left->result_def, {fk_single, fk_double, fk_extended, fk_float128});
+    if (!node.left->is(ordconstn, realconstn) && !(keeps_precision && is_binary_float))
         wrap_in_type_conversion(node.left, widest_real_def);
-    node.result_def = node.left->result_def->def_kind == dk_float ? node.left->result_def : widest_real_def;
+    node.result_def = is_binary_float ? node.left->result_def : widest_real_def;
 }
 
 // Sets the result type, or gives the replacement.
