@@ -6,8 +6,10 @@ type
   TColour = (red, green);
   TAnimal = class end; TPlant = class end; TOld = object end;
   IThing = interface ['{11111111-2222-3333-4444-555555555555}'] end;
+  {$interfaces corba} ILoose = interface end; ILooser = interface(ILoose) end; {$interfaces com}
   TFour = record value: LongInt end; TBytes = array of Byte;
 var
+  loose: ILoose;
   b: Byte; w: Word; i: LongInt; d: LongWord; big: Int64; r: Double; truth: Boolean; c: Char; wide: WideChar;
   s: string; a: AnsiString; bytes: set of Byte; p: Pointer; pw: PWord; pl: PLongInt; list: TBytes; colour: TColour;
   animal: TAnimal; plant: TPlant; old: TOld; thing: IThing; four: TFour;
@@ -58,6 +60,7 @@ begin
   truth := i is TPlant;           // expect: class_type_expected
   truth := animal is i;           // expect: class_or_interface_expected
   truth := animal is IThing;      // expect: object_types_unrelated
+  truth := loose is ILooser;      // expect: class_or_com_interface_expected
   thing := old as IThing;         // expect: class_or_com_interface_expected
 
   p := @5;                        // expect: address_of_constant

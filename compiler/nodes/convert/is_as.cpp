@@ -50,13 +50,18 @@ NodePtr tisnode::typecheck()
         emit_codegen_message(msg::class_or_interface_expected, right->result_def->get_type_display_name());
         return nullptr;
     }
-    // A class reference cannot stand for an interface, so these ask for it by its GUID.
+    // The check has made sure that the class, and so every class derived from it, implements the interface, and
+    // that an interface is related to it. Only a COM interface that may be a derived one must be asked at run time.
     const auto* interface = as<tobjectdef>(right->result_def);
     check_against_interface(left->result_def, interface);
     if (codegen_error_flag)
         return nullptr;
-    const char* name = is_class(left->result_def) ? "vlt_class_is_intf" : "vlt_intf_is";
-    return helper_call(name, std::move(left), tguidconstnode::create(interface->iid));
+    if (is_class(left->result_def) || left->result_def->is_related(interface))
+        return taddnode::create(unequaln, std::move(left), tnilnode::create());
+    if (is_com_interface(left->result_def))
+        return helper_call("vlt_intf_is", std::move(left), tguidconstnode::create(interface->iid));
+    emit_codegen_message(msg::class_or_com_interface_expected, left->result_def->get_type_display_name());
+    return nullptr;
 }
 
 NodePtr tisnode::first_pass()
