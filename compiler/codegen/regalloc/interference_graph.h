@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <memory_resource>
+#include <utility>
 #include <vector>
 
 class InterferenceGraph {
@@ -16,7 +17,7 @@ public:
     struct Node {
         std::pmr::vector<tregnumber> neighbours; // the imaginary ones
         uint32_t cpu_neighbours = 0;
-        tregnumber alias; // what it was merged into, or itself
+        mutable tregnumber alias; // what it was merged into, or itself; get_alias shortens the chains
 
         int32_t neighbour_count() const
         {
@@ -35,11 +36,16 @@ public:
     bool add_edge(tregnumber a, tregnumber b);
     bool interferes(tregnumber a, tregnumber b) const;
 
+    // Merging a register into one that others were merged into before makes chains as long as the routine, so
+    // every register on the way is pointed at the end of it.
     tregnumber get_alias(tregnumber number) const
     {
-        while (nodes[number].alias != number)
-            number = nodes[number].alias;
-        return number;
+        tregnumber end = number;
+        while (nodes[end].alias != end)
+            end = nodes[end].alias;
+        while (nodes[number].alias != end)
+            number = std::exchange(nodes[number].alias, end);
+        return end;
     }
 
     // True for an imaginary register that has been neither merged into another nor removed.
