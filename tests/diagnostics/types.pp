@@ -48,6 +48,7 @@ type
     procedure R;                                // expect: published_not_allowed
   end;
   TReference = class of Nothing;                // expect: forward_type_not_resolved
+  TOrdinalReference = class of LongInt;         // expect: class_type_expected "LongInt"
 var reference: TReference;
 procedure Local;
 type TInner = class end;                        // expect: local_class_not_allowed

@@ -35,7 +35,7 @@ void resolve_forward_target(tabstractpointerdef& pointer, const tsym& user)
     }
     pointer.pointed_def = as<ttypesym>(target)->type_def;
     if (pointer.def_kind == dk_classref && !is_class(pointer.pointed_def))
-        emit_message(msg::class_type_expected, pointer.pointed_def->get_type_display_name());
+        emit_message_at(placeholder.file_pos, msg::class_type_expected, pointer.pointed_def->get_type_display_name());
 }
 
 void resolve_forward_types(const tsym& symbol, tdef* type);
