@@ -74,6 +74,9 @@ public:
         if (base_name.size() <= short_unit_name_length)
             return false;
         base_name.resize(short_unit_name_length);
+        // The search for a source alone is the last hope, so it gives the short name every place.
+        if (only_source && find_by_full_name())
+            return true;
         return in_directory({}) || in_path(unit.local_unit_search_path) || in_path(units_path);
     }
 
