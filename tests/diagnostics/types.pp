@@ -47,6 +47,14 @@ type
   published
     procedure R;                                // expect: published_not_allowed
   end;
+  {$M+}
+  TShown = class
+  published
+    count: LongInt;                             // expect: only_class_fields_published
+    plain: TObject;                             // expect: published_class_needs_type_info
+    shown: TShown;
+  end;
+  {$M-}
   TReference = class of Nothing;                // expect: forward_type_not_resolved
   TOrdinalReference = class of LongInt;         // expect: class_type_expected "LongInt"
 var reference: TReference;

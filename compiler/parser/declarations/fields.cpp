@@ -51,16 +51,18 @@ void make_static(tfieldvarsym& field)
     emit_uninitialised_var(*storage);
 }
 
+// Reported at the first name of the group: by now the scanner has gone on to the next declaration.
 void check_published(const field_group& group, const tdef* type)
 {
+    const tfileposition& position = group.front()->decl_pos;
     if (!is_class(type)) {
-        emit_message(msg::only_class_fields_published);
+        emit_message_at(position, msg::only_class_fields_published);
         for (tfieldvarsym* field : group) {
             field->sym_options.remove(sp_published);
             field->sym_options.add(sp_public);
         }
     } else if (!as<tobjectdef>(type)->object_options.has(oo_published) && !active_settings.has(df_delphi)) {
-        emit_message(msg::published_class_needs_type_info);
+        emit_message_at(position, msg::published_class_needs_type_info);
     }
 }
 
