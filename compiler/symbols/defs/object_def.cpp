@@ -261,6 +261,9 @@ void tobjectdef::write_to_unit_file(Tcompilerppufile& file)
         for (const TImplementedInterface* entry : implemented_interfaces) {
             file.put_unitref(entry->interface_def_ref);
             file.put_target_int(entry->io_offset);
+            // A class of another unit converted to an interface that it delegates must load the field.
+            file.put_target_int(entry->entry_type);
+            file.put_target_int(entry->field_offset);
         }
     }
     if (original_def)
@@ -290,12 +293,14 @@ void tobjectdef::read_from_unit_file(Tcompilerppufile& file)
         iid_text = file.get_shortstring();
     }
     if (can_implement_interfaces()) {
-        constexpr size_t stored_entry_size = 8;
+        constexpr size_t stored_entry_size = 16;
         implemented_interfaces.resize(file.get_count(stored_entry_size));
         for (TImplementedInterface*& entry : implemented_interfaces) {
             entry = TImplementedInterface::create(nullptr);
             entry->interface_def_ref = file.get_unitref();
             entry->io_offset = file.get_target_int();
+            entry->entry_type = file.get_target_int();
+            entry->field_offset = file.get_target_int();
         }
     }
     if (def_options.has(df_distinct_copy))
