@@ -6,6 +6,8 @@ type TPair = record a, b: Byte end; TOwner = class field: Byte end;
 var taken: Byte;
 procedure Several(a, b: Byte = 1); begin end;           // expect: default_for_several_parameters
 procedure Gap(a: Byte = 1; b: Byte); begin end;         // expect: default_parameter_required
+procedure Unreadable(a: Byte = 1; b: Byte = Missing);   // expect: identifier_not_found illegal_expression
+begin end;
 procedure ByValue(f: file); begin end;                  // expect: file_must_be_var_parameter
 function AFile: Text; begin end;                        // expect: illegal_result_type
 procedure taken; begin end;                             // expect: overloaded_is_not_routine
@@ -18,7 +20,10 @@ operator ^(a, b: TPair): TPair; begin end;              // expect: operator_not_
 operator =(a, b: TPair): Byte; begin end;               // expect: comparison_must_return_boolean
 operator :=(a: TPair): TPair; begin end;                // expect: assignment_overload_for_equal_types
 operator +(a, b: Byte): Byte; begin end;                // expect: impossible_operator_overload
-begin end.
+begin
+  Gap(2);                                               // expect: wrong_parameter_count
+  Unreadable(3);                                        // expect: wrong_parameter_count
+end.
 
 //--- directives.pp -Mobjvlt
 procedure First; register; begin end;                   // expect: convention_ignored "Register"

@@ -59,19 +59,21 @@ void tabstractprocdef::start_signature(int level)
 void tabstractprocdef::build_parameter_list()
 {
     para_list.clear();
-    min_para_count = max_para_count = 0;
-    for (tsym* sym : para_table->sym_list) {
-        if (sym->sym_kind != symkind_paravar)
-            continue;
-        auto* parameter = as<tparavarsym>(sym);
-        para_list.push_back(parameter);
-        if (!parameter->is_hidden()) {
-            ++max_para_count;
-            if (!parameter->default_const_sym)
-                ++min_para_count;
-        }
-    }
+    for (tsym* sym : para_table->sym_list)
+        if (sym->sym_kind == symkind_paravar)
+            para_list.push_back(as<tparavarsym>(sym));
     sort_by_parameter_number(para_list);
+
+    // A call may leave out only the defaults at the end; one without a default after them is refused, but a call
+    // must still give it.
+    min_para_count = max_para_count = 0;
+    for (const tparavarsym* parameter : para_list) {
+        if (parameter->is_hidden())
+            continue;
+        ++max_para_count;
+        if (!parameter->default_const_sym)
+            min_para_count = max_para_count;
+    }
 }
 
 TSymtable* tabstractprocdef::get_symtable(tdeftablekind kind) const

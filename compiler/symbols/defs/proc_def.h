@@ -100,7 +100,7 @@ public:
     tprocoptionset proc_options;
     int32_t param_stack_size = 0;
     int32_t max_para_count = 0; ///< the parameters that are not hidden
-    int32_t min_para_count = 0; ///< those of them without a default value
+    int32_t min_para_count = 0; ///< those that a call must give: up to the last one without a default value
     tvaluelocation caller_result_location;
     tvaluelocation callee_result_location;
 
