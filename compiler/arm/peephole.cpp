@@ -49,7 +49,7 @@ bool TCpuAsmOptimizer::peephole_pass1_cpu(tai*& item)
         further.shift_mode != shift.shift_mode || shift.shift_amount + further.shift_amount > 31)
         return false;
     shift.shift_amount += further.shift_amount;
-    list.remove_item(second);
+    remove_item(second);
     return true;
 }
 
@@ -81,5 +81,5 @@ void TCpuAsmOptimizer::try_conditional_execution(tai_cpu_abstract& branch)
     for (taicpu* instruction : std::span(run).first(length))
         instruction->condition = inverse_condition(branch.condition);
     target->drop_symbol_ref();
-    list.remove_item(&branch);
+    remove_item(&branch);
 }

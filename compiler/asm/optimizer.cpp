@@ -27,13 +27,10 @@ bool is_used_label(const tai* item)
     return label && label->label->is_symbol_used();
 }
 
-// The first item behind `item` that is no label, no alignment and generates code; null at the end of the list.
-tai* skip_labels_and_aligns(tai* item)
+// What a walk to the next code passes over: labels, alignments and items that generate no code.
+bool is_passed_over(const tai& item)
 {
-    do
-        item = item->next;
-    while (item && (is_label_or_align(*item) || generates_no_code(*item)));
-    return item;
+    return is_label_or_align(item) || generates_no_code(item);
 }
 
 TAsmLabel* find_following_label(tai* item)
@@ -123,6 +120,8 @@ void TAsmOptimizer::optimize()
 void TAsmOptimizer::prepare_block()
 {
     label_table.clear();
+    code_behind_cache.clear();
+    walks_ending_at.clear();
     for (block_end = block_start; block_end && !is_marker(block_end, mk_asm_start);
          block_end = get_next_instruction(block_end)) {
         auto* item = item_if<tai_label>(block_end);
@@ -135,6 +134,42 @@ tai_label* TAsmOptimizer::label_table_lookup(const TAsmSymbol* label) const
 {
     const auto found = label_table.find(label);
     return found == label_table.end() ? nullptr : found->second;
+}
+
+// The first item behind `item` that is no label, no alignment and generates code; null at the end of the list.
+// The answer is remembered for the item and for every label passed on the way. The many branches of a long
+// if-else chain end at one long run of labels, which would otherwise be walked again for each of them. An answer
+// holds until its item is removed: the only items inserted meanwhile are labels, and they are skipped anyway.
+tai* TAsmOptimizer::code_behind(tai* item)
+{
+    if (const auto known = code_behind_cache.find(item); known != code_behind_cache.end())
+        return known->second;
+    std::vector<const tai*> passed{item};
+    tai* found = item->next;
+    for (; found && is_passed_over(*found); found = found->next) {
+        if (found->item_kind != ttaikind::tk_label)
+            continue;
+        if (const auto known = code_behind_cache.find(found); known != code_behind_cache.end()) {
+            found = known->second;
+            break;
+        }
+        passed.push_back(found);
+    }
+    for (const tai* start : passed)
+        code_behind_cache.emplace(start, found);
+    auto& walks = walks_ending_at[found];
+    walks.insert(walks.end(), passed.begin(), passed.end());
+    return found;
+}
+
+void TAsmOptimizer::remove_item(tai* item)
+{
+    code_behind_cache.erase(item);
+    if (auto walks = walks_ending_at.extract(item)) {
+        for (const tai* start : walks.mapped())
+            code_behind_cache.erase(start);
+    }
+    list.remove_item(item);
 }
 
 // A block starts with a marker, so no rule ever removes block_start.
@@ -160,7 +195,7 @@ tai* TAsmOptimizer::optimize_jump(tai_cpu_abstract& jump)
         return jump.next;
     if (tai* target = find_label_in_run(target_of(jump), following)) {
         target_of(jump)->drop_symbol_ref();
-        list.remove_item(&jump);
+        remove_item(&jump);
         return target->next;
     }
     merge_branch_over_branch(jump, following);
@@ -175,7 +210,7 @@ void TAsmOptimizer::remove_dead_code_after(tai_cpu_abstract& jump)
         tai* dead = std::exchange(item, get_next_instruction(item));
         // Markers come in pairs, of which the other half may be alive.
         if (dead->item_kind != ttaikind::tk_marker)
-            list.remove_item(dead);
+            remove_item(dead);
     }
 }
 
@@ -191,7 +226,7 @@ void TAsmOptimizer::merge_branch_over_branch(tai_cpu_abstract& jump, tai* follow
     jump.condition = inverse;
     target_of(jump)->drop_symbol_ref();
     target_of(jump) = target_of(*second);
-    list.remove_item(second);
+    remove_item(second);
 }
 
 // False if the chain loops or is too long; then none of its jumps changes.
@@ -200,7 +235,7 @@ bool TAsmOptimizer::follow_jump_chain(tai_cpu_abstract& jump, int depth)
     if (depth > max_jump_chain)
         return false;
     tai_label* target = label_table_lookup(target_of(jump));
-    tai_cpu_abstract* next = target ? as_jump(skip_labels_and_aligns(target)) : nullptr;
+    tai_cpu_abstract* next = target ? as_jump(code_behind(target)) : nullptr;
     if (!next)
         return true;
     if (is_taken_after(*next, jump))
@@ -208,7 +243,7 @@ bool TAsmOptimizer::follow_jump_chain(tai_cpu_abstract& jump, int depth)
     if (next->condition == cond_none || next->condition != inverse_condition(jump.condition))
         return true;
 
-    tai_cpu_abstract* after = as_jump(skip_labels_and_aligns(next));
+    tai_cpu_abstract* after = as_jump(code_behind(next));
     if (after && is_taken_after(*after, jump))
         return retarget_through(jump, *after, depth);
     return retarget_behind(jump, *next, depth);

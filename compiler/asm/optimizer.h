@@ -8,6 +8,7 @@
 #include "base/factory.h"
 
 #include <unordered_map>
+#include <vector>
 
 // The next item that matters to the flow of code (not a comment, a register event, an unused label...), or null.
 tai* get_next_instruction(tai* item);
@@ -26,6 +27,9 @@ protected:
     virtual bool peephole_pass1_cpu(tai*& item) = 0;
     virtual void optimize_pass2_cpu() = 0;
 
+    // Unlinks and deletes an item; every removal during the optimisation goes through here.
+    void remove_item(tai* item);
+
     TAsmList& list;
     tai* block_start = nullptr;
     tai* block_end = nullptr; // the marker that starts the next asm block, or null
@@ -40,8 +44,12 @@ private:
     bool retarget_through(tai_cpu_abstract& jump, tai_cpu_abstract& via, int depth);
     bool retarget_behind(tai_cpu_abstract& jump, tai_cpu_abstract& never_taken, int depth);
     tai_label* label_table_lookup(const TAsmSymbol* label) const;
+    tai* code_behind(tai* item);
 
     std::unordered_map<const TAsmSymbol*, tai_label*> label_table; // the used jump labels of the block
+    // What code_behind found, and for each item found, where the walks to it began.
+    std::unordered_map<const tai*, tai*> code_behind_cache;
+    std::unordered_map<const tai*, std::vector<const tai*>> walks_ending_at;
 };
 
 inline factory<TAsmOptimizer(TAsmList&)> asm_optimizer_class;
