@@ -280,7 +280,8 @@ NodePtr check_pack_unpack(tinlinenode& node)
 void check_real_argument(tinlinenode& node, bool keeps_precision)
 {
     mark_read(node.left);
-    const bool is_binary_float = has_float_kind(node.left->result_def, {fk_single, fk_double, fk_extended, fk_float128});
+    const bool is_binary_float =
+        has_float_kind(node.left->result_def, {fk_single, fk_double, fk_extended, fk_float128});
     if (!node.left->is(ordconstn, realconstn) && !(keeps_precision && is_binary_float))
         wrap_in_type_conversion(node.left, widest_real_def);
     node.result_def = is_binary_float ? node.left->result_def : widest_real_def;
