@@ -1,5 +1,6 @@
 // RUN: %run-everywhere %s
 program wrap_around;
+const Bits = Word(0) or ShortInt(-128); Above = QWord(2) > ShortInt(-1);
 var b: Byte; s: ShortInt; c: Char; steps, count: LongInt; x: LongWord;
 begin
   b := 255; Inc(b); WriteLn(b = 0);   // CHECK: TRUE
@@ -12,4 +13,6 @@ begin
   { a single shift takes its count modulo 32, in a constant as in a variable }
   x := 6; count := 32; b := 33;
   WriteLn(x shl 32, ' ', x shl count, ' ', x shr 33, ' ', x shr b, ' ', x shl (count + 31));   // CHECK-NEXT: 6 6 3 3 0
+  { constants are brought to the operation's type before their bits or order are taken }
+  WriteLn(Bits, ' ', Above, ' ', SmallInt(-24) xor Cardinal($FFFFFFFF));   // CHECK-NEXT: 65408 FALSE 23
 end.

@@ -375,6 +375,8 @@ NodePtr taddnode::typecheck()
 
     if (NodePtr replacement = check_operand_types(*this, real_def))
         return replacement;
+    if (NodePtr constant = fold_converted_constants(*this))
+        return constant;
     if (!result_def)
         result_def = default_result_def(*this);
     return nullptr;

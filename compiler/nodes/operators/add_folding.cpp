@@ -291,7 +291,21 @@ NodePtr drop_neutral_operand(taddnode& node)
     return nullptr;
 }
 
+// Bits and order depend on the type that both operands are brought to, so these wait for the type check to choose it.
+bool takes_operand_type(const taddnode& node)
+{
+    return is_constant_int_node(node.left) && is_constant_int_node(node.right) &&
+           (node.is(orn, xorn, andn) || node.is_comparison());
+}
+
 } // namespace
+
+NodePtr fold_converted_constants(const taddnode& node)
+{
+    if (!takes_operand_type(node))
+        return nullptr;
+    return fold_ordinals(node, nullptr);
+}
 
 NodePtr fold_source_constants(taddnode& node, tdef* real_def)
 {
@@ -303,6 +317,8 @@ NodePtr fold_source_constants(taddnode& node, tdef* real_def)
     }
 
     if (is_ordinal_operation(node)) {
+        if (takes_operand_type(node))
+            return nullptr;
         if (is_constant_enum_node(left) && !share_ordinal_base_type(left->result_def, right->result_def))
             wrap_in_type_conversion(right, left->result_def);
         return fold_ordinals(node, real_def);

@@ -20,6 +20,8 @@ tsetdef* covering_set_def(tsetdef* a, tsetdef* b);
 
 // Folds the constants of the source; null when the node stays. Reals are given the type real_def.
 NodePtr fold_source_constants(taddnode& node, tdef* real_def);
+// Bit operations and comparisons of two integer constants, once both have the operation's type.
+NodePtr fold_converted_constants(const taddnode& node);
 
 // The type rules for all but numbers, characters, booleans and sets. Gives a replacement or null.
 NodePtr check_reference_operands(taddnode& node);
