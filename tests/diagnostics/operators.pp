@@ -28,6 +28,7 @@ begin
   big := d + i;                   // expect: mixed_signs_give_64bit
   big := i div d;                 // expect: mixed_signs_give_64bit
   big := d - 1;                   // expect-not: mixed_signs_give_64bit
+  truth := -1 < $FFFFFFFF;        // expect-not: mixed_signs_give_64bit
   truth := w < -1;                // expect: comparison_always_false
   truth := -1 <> w;               // expect: comparison_always_true
   p := @i + 1;                    // expect: untyped_pointer_arithmetic

@@ -188,7 +188,8 @@ void check_integers(taddnode& node)
         return;
     }
     tdef* def = common_integer_def(node);
-    if (def == int64_def && !either_has_kind(node, ord_int64) && node.kind != subn)
+    const bool folds = is_constant_int_node(node.left) && is_constant_int_node(node.right);
+    if (def == int64_def && !either_has_kind(node, ord_int64) && node.kind != subn && !folds)
         emit_codegen_message(msg::mixed_signs_give_64bit);
     convert_both(node, def);
 }
