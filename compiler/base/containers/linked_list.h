@@ -1,5 +1,7 @@
 // An intrusive doubly linked list that owns its items: `struct item : TLinkedListItem<item>`, `TLinkedList<item>`.
 // Items go in and come out as `std::unique_ptr`; while they are inside, plain pointers to them stay valid.
+// Items of classes derived from T may go into a list of T, so every concrete item class gives its own `make_copy`:
+// one inherited from a base would copy only that base.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,10 @@ public:
     /// A copy is in no list, and assigning leaves an item where it is.
     TLinkedListItem(const TLinkedListItem&) {}
     TLinkedListItem& operator=(const TLinkedListItem&) { return *this; }
+    virtual ~TLinkedListItem() = default;
+
+    /// A new item of the same class with the same contents, in no list; null when the item is not to be copied.
+    virtual std::unique_ptr<T> make_copy() const = 0;
 
     T* previous = nullptr;
     T* next = nullptr;
@@ -21,14 +27,19 @@ template <typename T>
 class TLinkedList {
 public:
     TLinkedList() = default;
-    TLinkedList(TLinkedList&& other) noexcept { concat_list(other); }
+    TLinkedList(TLinkedList&& other) noexcept : keep_items(other.keep_items) { concat_list(other); }
     TLinkedList& operator=(TLinkedList&& other) noexcept
     {
         clear_linked_list();
+        keep_items = other.keep_items;
         concat_list(other);
         return *this;
     }
-    ~TLinkedList() { clear_linked_list(); }
+    ~TLinkedList()
+    {
+        if (!keep_items)
+            clear_linked_list();
+    }
 
     bool is_list_empty() const { return !first; }
 
@@ -116,6 +127,9 @@ public:
     int count = 0;
     T* first = nullptr;
     T* last = nullptr;
+
+    /// The items belong to someone else: destroying the list leaves them alone. Clearing it still frees them.
+    bool keep_items = false;
 
 private:
     /// Makes two items neighbours; null stands for an end of the list.

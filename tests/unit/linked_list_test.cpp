@@ -1,0 +1,168 @@
+// Doubly linked lists: links in both directions, ownership and copies.
+#include "base/containers/linked_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct letter : TLinkedListItem<letter> {
+    explicit letter(char value) : value(value) {}
+    std::unique_ptr<letter> make_copy() const override { return std::make_unique<letter>(*this); }
+    virtual std::string describe() const { return std::string(1, value); }
+    char value;
+};
+
+// A derived item in a list of its base: a copy must keep its class and its own fields.
+struct capital : letter {
+    capital(char value, int weight) : letter(value), weight(weight) {}
+    std::unique_ptr<letter> make_copy() const override { return std::make_unique<capital>(*this); }
+    std::string describe() const override { return std::string(1, value) + std::to_string(weight); }
+    int weight;
+};
+
+// Marks in a flag when it is freed, to tell ownership.
+struct tracked : TLinkedListItem<tracked> {
+    explicit tracked(bool& freed) : freed(freed) {}
+    ~tracked() override { freed = true; }
+    std::unique_ptr<tracked> make_copy() const override { return nullptr; }
+    bool& freed;
+};
+
+TLinkedList<letter> list_of(std::string_view text)
+{
+    TLinkedList<letter> list;
+    for (char c : text)
+        list.emplace(c);
+    return list;
+}
+
+// Reads the list both ways, so that a broken back link shows.
+std::string spelling(const TLinkedList<letter>& list)
+{
+    std::string forwards;
+    std::string backwards;
+    for (const letter* item : list)
+        forwards += item->describe();
+    for (const letter* item = list.last; item; item = item->previous)
+        backwards.insert(0, item->describe());
+    EXPECT_EQ(forwards, backwards);
+    EXPECT_EQ(list.first == nullptr, list.count == 0);
+    EXPECT_TRUE(!list.first || !list.first->previous);
+    EXPECT_TRUE(!list.last || !list.last->next);
+    return forwards;
+}
+
+} // namespace
+
+TEST(LinkedList, SplicingKeepsBothDirectionsAndTheCount)
+{
+    TLinkedList<letter> list = list_of("cxf");
+    TLinkedList<letter> front = list_of("ab");
+    TLinkedList<letter> middle = list_of("de");
+    list.remove_item(list.first->next);
+    list.insert_list_after(nullptr, front);
+    list.insert_list_before(list.last, middle);
+    EXPECT_EQ(spelling(list), "abcdef");
+    EXPECT_EQ(list.count, 6);
+    EXPECT_TRUE(middle.is_list_empty());
+    EXPECT_EQ(middle.count, 0);
+
+    TLinkedList<letter> back = list_of("gh");
+    TLinkedList<letter> start = list_of("01");
+    TLinkedList<letter> empty;
+    list.concat_list(back);
+    list.insert_list(start);
+    list.insert_list_after(list.last, empty);
+    list.insert_list_after(list.first, empty);
+    EXPECT_EQ(spelling(list), "01abcdefgh");
+    EXPECT_EQ(spelling(back) + spelling(start), "");
+    EXPECT_EQ(list.count, 10);
+
+    list.insert_first(std::make_unique<letter>('<'));
+    list.insert_after(std::make_unique<letter>('>'), list.last);
+    list.insert_before(std::make_unique<letter>('['), list.first);
+    list.insert_after(std::make_unique<letter>(']'), list.first);
+    EXPECT_EQ(spelling(list), "[]<01abcdefgh>");
+    EXPECT_EQ(list.count, 14);
+}
+
+TEST(LinkedList, UnlinkedItemsAreHandedBackWithoutLinks)
+{
+    TLinkedList<letter> list = list_of("ab");
+    EXPECT_EQ(list.remove_item(nullptr), nullptr);
+    EXPECT_EQ(list.count, 2);
+
+    const std::unique_ptr<letter> a = list.take_first();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->value, 'a');
+    EXPECT_EQ(a->next, nullptr);
+    EXPECT_EQ(list.first->previous, nullptr);
+    EXPECT_EQ(spelling(list), "b");
+
+    const std::unique_ptr<letter> b = list.remove_item(list.first);
+    EXPECT_EQ(b->value, 'b');
+    EXPECT_EQ(list.first, nullptr);
+    EXPECT_EQ(list.last, nullptr);
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(list.take_first(), nullptr);
+    EXPECT_EQ(list.take_last(), nullptr);
+
+    list = list_of("xyz");
+    EXPECT_EQ(list.take_last()->value, 'z');
+    EXPECT_EQ(spelling(list), "xy");
+}
+
+TEST(LinkedList, CopiesKeepTheClassOfEachItemAndLeaveTheSourceAlone)
+{
+    TLinkedList<letter> source = list_of("a");
+    source.concat(std::make_unique<capital>('B', 7));
+    TLinkedList<letter> copy = list_of("z");
+    copy.concat_list_copy(source);
+    EXPECT_EQ(spelling(copy), "zaB7");
+    EXPECT_EQ(spelling(source), "aB7");
+    EXPECT_NE(copy.last, source.last);
+
+    // An item that refuses to be copied is left out.
+    bool freed = false;
+    TLinkedList<tracked> uncopied;
+    uncopied.emplace(freed);
+    TLinkedList<tracked> target;
+    target.concat_list_copy(uncopied);
+    EXPECT_TRUE(target.is_list_empty());
+}
+
+TEST(LinkedList, TheListFreesItsItemsUnlessItKeepsThem)
+{
+    bool cleared = false;
+    bool destroyed = false;
+    bool kept = false;
+    bool taken = false;
+    std::unique_ptr<tracked> held;
+    {
+        TLinkedList<tracked> owning;
+        owning.emplace(cleared);
+        owning.clear_linked_list();
+        EXPECT_TRUE(cleared);
+        EXPECT_EQ(owning.count, 0);
+        owning.emplace(destroyed);
+        held = owning.remove_item(owning.emplace(taken));
+    }
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(taken);
+    held.reset();
+    EXPECT_TRUE(taken);
+
+    auto item = std::make_unique<tracked>(kept);
+    {
+        TLinkedList<tracked> borrowing;
+        borrowing.keep_items = true;
+        borrowing.concat(std::move(item)); // still owned below
+        item.reset(borrowing.first);
+    }
+    EXPECT_FALSE(kept);
+    item.reset();
+    EXPECT_TRUE(kept);
+}
