@@ -1,7 +1,8 @@
 { Shows scene.png on the GameBoy Advance as a tiled background.
 
-  Open the picture in skarmo and export it as GNU assembler to scene.s: tiles at 4 bpp with LZ77, a reduced map in
-  screen blocks, and the first 16 colours. Then:
+  Open the picture in skarmo and export it as GNU assembler to scene.s: tiles at 4 bpp with LZ77, a map in screen
+  blocks reduced with flips, and the first 16 colours. Without a display, build/tests/export-scene scene.png copy.ppm
+  makes the same choices. Then:
 
     arm-none-eabi-as scene.s -o scene.o
     kvrarm -Tgba tiles.pp }
