@@ -40,8 +40,8 @@ void compiler_exit_handler(truntimeerror error)
 
 void report_search_paths(msg number, const TSearchPathList& paths)
 {
-    for (const std::string& path : paths)
-        emit_message(number, path);
+    for (const TCmdStrListItem* path : paths)
+        emit_message(number, path->str);
 }
 
 void report_configuration()

@@ -75,7 +75,8 @@ public:
     }
     tsearchorder& add(const TSearchPathList& list)
     {
-        directories.insert(directories.end(), list.begin(), list.end());
+        for (const TCmdStrListItem* directory : list)
+            directories.push_back(directory->str);
         return *this;
     }
     tsearchorder& add_current_directory() { return add(current_directory_prefix(host_target_record)); }

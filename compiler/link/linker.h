@@ -52,10 +52,10 @@ protected:
 
     bool has_resources = false;
     bool has_exports = false;
-    TCmdStrList object_files = TCmdStrList::of_unique_files();
-    TCmdStrList shared_library_files = TCmdStrList::of_unique_files(); ///< Without prefix and extension.
-    TCmdStrList static_library_files = TCmdStrList::of_unique_files();
-    TCmdStrList framework_files = TCmdStrList::of_unique_files();
+    TCmdStrList object_files{slk_unique_file_names};
+    TCmdStrList shared_library_files{slk_unique_file_names}; ///< Without prefix and extension.
+    TCmdStrList static_library_files{slk_unique_file_names};
+    TCmdStrList framework_files{slk_unique_file_names};
 
 private:
     void add_library_file(std::string_view name, std::string_view prefix, std::string_view extension);

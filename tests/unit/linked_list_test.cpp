@@ -1,5 +1,6 @@
-// Doubly linked lists: links in both directions, ownership and copies.
+// Doubly linked lists and the lists of texts built on them: links in both directions, ownership and look-up.
 #include "base/containers/linked_list.h"
+#include "base/containers/string_list.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,14 @@ std::string spelling(const TLinkedList<letter>& list)
     EXPECT_TRUE(!list.first || !list.first->previous);
     EXPECT_TRUE(!list.last || !list.last->next);
     return forwards;
+}
+
+std::string spelling(const TCmdStrList& list)
+{
+    std::string text;
+    for (const TCmdStrListItem* item : list)
+        text += (text.empty() ? "" : ",") + item->get_string();
+    return text;
 }
 
 } // namespace
@@ -165,4 +174,65 @@ TEST(LinkedList, TheListFreesItsItemsUnlessItKeepsThem)
     EXPECT_FALSE(kept);
     item.reset();
     EXPECT_TRUE(kept);
+}
+
+TEST(StringList, EmptyTextsAndRefusedDuplicatesAreIgnored)
+{
+    struct row {
+        tstringlistkind kind;
+        const char* expected;
+    };
+    for (const auto& [kind, expected] : {
+             row{slk_texts, "ABC,x,abc,y,ABC"},
+             row{slk_unique_texts, "ABC,x,y"},
+             row{slk_file_names, "ABC,x,abc,y,ABC"},
+             row{slk_unique_file_names, "ABC,x,abc,y"},
+         }) {
+        TCmdStrList list(kind);
+        list.concat_string("x");
+        list.insert_string("ABC");
+        list.concat_string("abc");
+        list.concat_string("");
+        list.insert_string("");
+        list.concat_string("y");
+        list.concat_string("ABC");
+        EXPECT_EQ(spelling(list), expected) << int{kind};
+    }
+}
+
+TEST(StringList, LookUpRemovalAndTakingFromBothEnds)
+{
+    TCmdStrList texts;
+    texts.concat_string("one");
+    texts.concat_string("ABC");
+    texts.concat_string("abc");
+    EXPECT_EQ(texts.find_string("Abc"), texts.first->next);
+    EXPECT_EQ(texts.find_string(""), nullptr);
+    EXPECT_EQ(texts.find_string("ab"), nullptr);
+
+    TCmdStrList files(slk_file_names);
+    files.concat_string("ABC");
+    files.concat_string("abc");
+    EXPECT_EQ(files.find_string("abc"), files.last);
+    EXPECT_EQ(files.find_string("Abc"), nullptr);
+
+    texts.remove_string("aBc");
+    texts.remove_string("");
+    texts.remove_string("missing");
+    EXPECT_EQ(spelling(texts), "one,abc");
+    EXPECT_EQ(texts.count, 2);
+
+    texts.concat_string("two");
+    EXPECT_EQ(texts.take_last_string(), "two");
+    EXPECT_EQ(texts.take_first_string(), "one");
+    EXPECT_EQ(texts.take_first_string(), "abc");
+    EXPECT_EQ(texts.take_first_string(), "");
+    EXPECT_EQ(texts.take_last_string(), "");
+    EXPECT_TRUE(texts.is_list_empty());
+
+    // A copy of a list of texts holds texts of its own.
+    TCmdStrList copy;
+    copy.concat_list_copy(files);
+    copy.first->str = "changed";
+    EXPECT_EQ(spelling(copy) + ";" + spelling(files), "changed,abc;ABC,abc");
 }

@@ -46,13 +46,13 @@ void TLinkStrMap::add_link_names(std::string_view list, int32_t weight)
 
 void TLinkStrMap::expand_link_names(TCmdStrList& names, TLinkStrMap& target) const
 {
-    for (const std::string& name : names) {
-        if (const TLinkRec* alias = find_link_entry(name))
+    for (const TCmdStrListItem* name : names) {
+        if (const TLinkRec* alias = find_link_entry(name->str))
             target.add_link_names(alias->value, default_weight);
         else
-            target.add_link_entry(name, {}, default_weight);
+            target.add_link_entry(name->str, {}, default_weight);
     }
-    names.clear();
+    names.clear_linked_list();
 }
 
 void TLinkStrMap::merge_link_weights(const TLinkStrMap& other)

@@ -3,26 +3,14 @@
 
 #include "base/text/text.h"
 
-#include <algorithm>
-
-TCmdStrList TCmdStrList::of_unique_files()
+TCmdStrListItem* TCmdStrList::find_string(std::string_view text) const
 {
-    TCmdStrList list;
-    list.allow_duplicates = false;
-    list.ignore_case = false;
-    return list;
-}
-
-std::list<std::string>::const_iterator TCmdStrList::position_of(std::string_view text) const
-{
-    return std::find_if(begin(), end(),
-                        [&](const std::string& item) { return ignore_case ? equal_nocase(item, text) : item == text; });
-}
-
-const std::string* TCmdStrList::find_string(std::string_view text) const
-{
-    const auto position = position_of(text);
-    return position == end() ? nullptr : &*position;
+    if (text.empty())
+        return nullptr;
+    for (TCmdStrListItem* item : *this)
+        if (ignore_case ? equal_nocase(item->str, text) : item->str == text)
+            return item;
+    return nullptr;
 }
 
 bool TCmdStrList::accepts(std::string_view text) const
@@ -33,35 +21,31 @@ bool TCmdStrList::accepts(std::string_view text) const
 void TCmdStrList::insert_string(std::string_view text)
 {
     if (accepts(text))
-        strings.emplace_front(text);
+        insert_first(std::make_unique<TCmdStrListItem>(text));
 }
 
 void TCmdStrList::concat_string(std::string_view text)
 {
     if (accepts(text))
-        strings.emplace_back(text);
+        concat(std::make_unique<TCmdStrListItem>(text));
 }
 
 void TCmdStrList::remove_string(std::string_view text)
 {
-    if (const auto position = position_of(text); position != end())
-        strings.erase(position);
+    remove_item(find_string(text));
+}
+
+static std::string string_of(std::unique_ptr<TCmdStrListItem> item)
+{
+    return item ? std::move(item->str) : std::string();
 }
 
 std::string TCmdStrList::take_first_string()
 {
-    if (strings.empty())
-        return {};
-    std::string text = std::move(strings.front());
-    strings.pop_front();
-    return text;
+    return string_of(take_first());
 }
 
 std::string TCmdStrList::take_last_string()
 {
-    if (strings.empty())
-        return {};
-    std::string text = std::move(strings.back());
-    strings.pop_back();
-    return text;
+    return string_of(take_last());
 }

@@ -1,43 +1,59 @@
-// A list of texts that is filled and drained from both ends. It never holds an empty text.
+// A list of texts that is filled and drained from both ends: search paths, file lists, defines, linker options.
+// It never holds an empty text. Texts are compared as identifiers are, ignoring the case of ASCII letters, except
+// in lists of file names, which tell names apart by case as the host does.
 #pragma once
 
-#include <list>
+#include "base/containers/linked_list.h"
+
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-class TCmdStrList {
+class TCmdStrListItem : public TLinkedListItem<TCmdStrListItem> {
 public:
-    /// A list of file names: refuses duplicates, and tells names apart by case as the host does.
-    static TCmdStrList of_unique_files();
+    explicit TCmdStrListItem(std::string_view text) : str(text) {}
 
-    bool is_list_empty() const { return strings.empty(); }
-    int count() const { return static_cast<int>(strings.size()); }
-    /// Empty when the list is.
-    std::string_view first_string() const { return strings.empty() ? std::string_view() : strings.front(); }
+    std::unique_ptr<TCmdStrListItem> make_copy() const override { return std::make_unique<TCmdStrListItem>(*this); }
+    const std::string& get_string() const { return str; }
 
+    std::string str;
+};
+
+/// How a list compares its texts and whether it takes one that it already holds.
+enum tstringlistkind : uint8_t {
+    slk_texts,             ///< ignores case; takes duplicates
+    slk_unique_texts,      ///< ignores case; refuses a text it finds
+    slk_file_names,        ///< tells case apart; takes duplicates
+    slk_unique_file_names, ///< tells case apart; refuses a name it finds
+};
+
+class TCmdStrList : public TLinkedList<TCmdStrListItem> {
+public:
+    explicit TCmdStrList(tstringlistkind kind = slk_texts)
+        : allow_duplicates(kind == slk_texts || kind == slk_file_names),
+          ignore_case(kind == slk_texts || kind == slk_unique_texts)
+    {
+    }
+
+    // Both ignore an empty text, and in a list without duplicates one that it finds.
     /// At the front.
     void insert_string(std::string_view text);
     /// At the back.
     void concat_string(std::string_view text);
-    void remove_string(std::string_view text);
-    void clear() { strings.clear(); }
 
-    // Empty when the list is.
+    /// Frees the first item that `find_string` gives.
+    void remove_string(std::string_view text);
+    // These free the item; empty when the list is.
     std::string take_first_string();
     std::string take_last_string();
 
-    /// The first equal text, or null.
-    const std::string* find_string(std::string_view text) const;
+    /// The first item from the front with an equal text; null for the empty text.
+    TCmdStrListItem* find_string(std::string_view text) const;
 
-    auto begin() const { return strings.begin(); }
-    auto end() const { return strings.end(); }
-
-    bool allow_duplicates = true;
-    bool ignore_case = true;
+    bool allow_duplicates;
+    bool ignore_case;
 
 private:
-    std::list<std::string>::const_iterator position_of(std::string_view text) const;
     bool accepts(std::string_view text) const;
-
-    std::list<std::string> strings;
 };

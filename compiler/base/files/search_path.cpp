@@ -169,7 +169,9 @@ void TSearchPathList::add_search_path_relative(std::string_view base, std::strin
 
 void TSearchPathList::add_search_path_list(const TSearchPathList& other, bool add_to_front)
 {
-    std::vector<std::string> directories(other.begin(), other.end());
+    std::vector<std::string> directories;
+    for (const TCmdStrListItem* directory : other)
+        directories.push_back(directory->str);
     if (add_to_front)
         std::reverse(directories.begin(), directories.end());
     for (const std::string& directory : directories)
@@ -179,8 +181,8 @@ void TSearchPathList::add_search_path_list(const TSearchPathList& other, bool ad
 bool TSearchPathList::find_file_in_path_list(std::string_view name, bool allow_cache, std::string& found) const
 {
     const std::string wanted(name); // `name` may point into `found`.
-    for (const std::string& directory : *this)
-        if (search_file_in_directory(directory, wanted, allow_cache, found))
+    for (const TCmdStrListItem* directory : *this)
+        if (search_file_in_directory(directory->str, wanted, allow_cache, found))
             return true;
     found = wanted;
     return false;

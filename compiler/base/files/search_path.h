@@ -27,7 +27,7 @@ bool find_tool(std::string_view name, std::string& found);
 /// Existing directories, each with a final separator, in the order in which they are searched.
 class TSearchPathList : public TCmdStrList {
 public:
-    TSearchPathList() { ignore_case = false; }
+    TSearchPathList() : TCmdStrList(slk_file_names) {}
 
     /// `paths` is separated by ";". A "*" stands for every subdirectory.
     void add_search_path(std::string_view paths, bool add_to_front)

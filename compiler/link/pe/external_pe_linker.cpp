@@ -186,11 +186,11 @@ void TExternalLinkerWin::add_shared_libraries(tldscript& script) const
         return;
     const ttargetinfo& target = active_target_record;
     script.add_link_line("INPUT(");
-    for (const std::string& name : shared_library_files) {
-        if (std::string found; find_library_file(name, target.static_c_lib_prefix, target.static_c_lib_ext, found))
+    for (const TCmdStrListItem* name : shared_library_files) {
+        if (std::string found; find_library_file(name->str, target.static_c_lib_prefix, target.static_c_lib_ext, found))
             script.add_file(found);
         else
-            script.add_library_option(name);
+            script.add_library_option(name->str);
     }
     script.add_link_line(")");
 }

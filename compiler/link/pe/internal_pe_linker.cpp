@@ -115,11 +115,12 @@ std::vector<std::string> TInternalLinkerWin::make_link_script(bool is_shared_lib
 {
     const ttargetinfo& target = active_target_record;
     std::vector<std::string> script;
-    for (const std::string& name : object_files)
-        script.push_back("READOBJECT " + quote_parameter(name));
-    for (const std::string& name : static_library_files)
-        script.push_back("READSTATICLIBRARY " + quote_parameter(name));
-    for (const std::string& name : shared_library_files) {
+    for (const TCmdStrListItem* name : object_files)
+        script.push_back("READOBJECT " + quote_parameter(name->str));
+    for (const TCmdStrListItem* name : static_library_files)
+        script.push_back("READSTATICLIBRARY " + quote_parameter(name->str));
+    for (const TCmdStrListItem* item : shared_library_files) {
+        const std::string& name = item->str;
         if (std::string found; find_library_file(name, target.static_c_lib_prefix, target.static_c_lib_ext, found))
             script.push_back("READSTATICLIBRARY " + quote_parameter(found));
         else

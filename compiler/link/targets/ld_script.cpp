@@ -20,8 +20,8 @@ std::string quote_for_ld(std::string_view name)
 void tldscript::add_search_directories()
 {
     for (const TSearchPathList* paths : {&active_module->local_library_search_path, &libraries_path})
-        for (const std::string& directory : *paths)
-            add_link_line("SEARCH_DIR(" + quote_for_ld(script_fix_file_name(directory)) + ")");
+        for (const TCmdStrListItem* directory : *paths)
+            add_link_line("SEARCH_DIR(" + quote_for_ld(script_fix_file_name(directory->str)) + ")");
 }
 
 void tldscript::add_file(std::string_view name)

@@ -121,8 +121,8 @@ void load_from_unit_file(tppumodule& unit)
 
 void report_missing_source(tppumodule& unit, const tmodule& user)
 {
-    for (const std::string& text : unit.rejection_texts)
-        comment_hook({lvl_normal}, text);
+    for (const TCmdStrListItem* text : unit.rejection_texts)
+        comment_hook({lvl_normal}, text->str);
     // The complaint belongs to the place where the unit is used.
     make_module_current(unit.requested_by);
     if (unit.rebuild_reason == rbr_no_unit_file)
@@ -134,7 +134,7 @@ void compile_from_source(tppumodule& unit, const tmodule& user)
 {
     if (!unit.sources_found && !find_unit_files(unit, true))
         report_missing_source(unit, user);
-    unit.rejection_texts.clear();
+    unit.rejection_texts.clear_linked_list();
     unit.flag_dependent_units_for_reload(&user);
     unit.reset();
     if (!is_being_compiled(unit))

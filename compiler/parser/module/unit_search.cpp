@@ -91,8 +91,8 @@ private:
 
     bool in_path(const TSearchPathList& path)
     {
-        for (const std::string& directory : path)
-            if (in_directory(directory))
+        for (const TCmdStrListItem* directory : path)
+            if (in_directory(directory->str))
                 return true;
         return false;
     }
