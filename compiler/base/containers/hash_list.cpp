@@ -30,9 +30,9 @@ void tnameindex::unlink(size_t index)
     *place = entries[index].next;
 }
 
-void tnameindex::rehash_all()
+void tnameindex::rehash_all(size_t bucket_count)
 {
-    buckets.assign(std::max<size_t>(8, 2 * entries.size()), end_of_chain);
+    buckets.assign(bucket_count, end_of_chain);
     for (size_t i = 0; i < entries.size(); ++i)
         link(i);
 }
@@ -41,7 +41,7 @@ void tnameindex::add(std::string_view name)
 {
     entries.push_back(store(name));
     if (entries.size() > buckets.size())
-        rehash_all();
+        rehash_all(std::max<size_t>(8, 2 * entries.size()));
     else
         link(entries.size() - 1);
 }
@@ -49,7 +49,7 @@ void tnameindex::add(std::string_view name)
 void tnameindex::erase(size_t index)
 {
     entries.erase(entries.begin() + static_cast<ptrdiff_t>(index));
-    rehash_all();
+    rehash_all(buckets.size());
 }
 
 void tnameindex::rename(size_t index, std::string_view name)
@@ -57,6 +57,24 @@ void tnameindex::rename(size_t index, std::string_view name)
     unlink(index);
     entries[index] = store(name);
     link(index);
+}
+
+void tnameindex::set_pool_capacity(int64_t capacity)
+{
+    if (capacity < static_cast<int64_t>(pool.size()))
+        raise_list_capacity_error(capacity);
+    std::string moved;
+    moved.reserve(static_cast<size_t>(capacity));
+    moved.append(pool);
+    pool = std::move(moved);
+}
+
+void tnameindex::set_bucket_count(int64_t count)
+{
+    if (count <= 0)
+        raise_list_capacity_error(count);
+    if (static_cast<size_t>(count) != buckets.size())
+        rehash_all(static_cast<size_t>(count));
 }
 
 void tnameindex::clear()

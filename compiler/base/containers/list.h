@@ -1,19 +1,26 @@
-// Lists of pointers with checked indices: `TVLList` borrows its items and `TVLObjectList` owns them.
-// Null is a legal item. Iterating over any container in this folder gives plain pointers.
+// Lists of pointers with checked indices. `TVLList` borrows its items. `TVLObjectList` owns its objects and frees
+// one whenever it deletes, removes, replaces or clears it; a list that holds objects without owning them is a
+// `TVLList`, so who frees an object is always written in a type.
+//
+// Null is a legal item. Iterating over either list gives plain pointers, and the loop's body may append to the list:
+// what it appends is visited too.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
+/// A bad index, capacity or count, in any container of this folder.
 class EListError : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
 };
 
 [[noreturn]] void raise_list_index_error(int64_t index);
+[[noreturn]] void raise_list_capacity_error(int64_t capacity);
 /// The size for a list of `count` items; throws when there can be no such list.
 size_t checked_list_count(int64_t count);
 size_t checked_list_capacity(int64_t capacity, size_t count);
@@ -25,14 +32,14 @@ inline size_t checked_list_index(int64_t index, size_t count)
     return static_cast<size_t>(index);
 }
 
-/// Walks a list by index, so that the loop's body may append to it; what it appends is visited too.
+/// Walks a list by index; see the note at the top.
 template <typename List>
 class list_cursor {
 public:
     struct sentinel {};
 
     explicit list_cursor(const List& list) : list(&list) {}
-    auto* operator*() const { return (*list)[index]; }
+    auto* operator*() const { return list->at(index); }
     list_cursor& operator++()
     {
         ++index;
@@ -45,16 +52,23 @@ private:
     int index = 0;
 };
 
-/// What the two lists share. `Slot` is `T*` or `std::unique_ptr<T>`.
+/// The storage that the lists share. `Slot` is `T*` or `std::unique_ptr<T>`. A failing call changes nothing.
 template <typename T, typename Slot>
-class basic_pointer_list {
+class pointer_slots {
 public:
+    pointer_slots() = default;
+    pointer_slots(const pointer_slots&) = default;
+    pointer_slots(pointer_slots&&) noexcept = default;
+    pointer_slots& operator=(const pointer_slots&) = default;
+    pointer_slots& operator=(pointer_slots&&) noexcept = default;
+    ~pointer_slots() { clear(); }
+
     int count() const { return static_cast<int>(slots.size()); }
-    bool empty() const { return slots.empty(); }
-    T* operator[](int64_t index) const { return std::to_address(slots[checked_list_index(index, slots.size())]); }
+    int capacity() const { return static_cast<int>(slots.capacity()); }
+    T* at(int64_t index) const { return std::to_address(slots[checked_list_index(index, slots.size())]); }
     T* last() const { return slots.empty() ? nullptr : std::to_address(slots.back()); }
 
-    /// -1 when the item is not in the list.
+    /// The first index that holds the item, or -1.
     int index_of(const T* item) const
     {
         for (size_t i = 0; i < slots.size(); ++i)
@@ -63,17 +77,25 @@ public:
         return -1;
     }
 
-    /// Returns the new item's index.
     int add(Slot item)
     {
         slots.push_back(std::move(item));
         return count() - 1;
     }
+    /// `index` may be the count, which appends.
     void insert(int64_t index, Slot item)
     {
         slots.insert(slots.begin() + checked_list_index(index, slots.size() + 1), std::move(item));
     }
     void put(int64_t index, Slot item) { slots[checked_list_index(index, slots.size())] = std::move(item); }
+    /// Leaves null in the slot.
+    Slot release(int64_t index)
+    {
+        Slot& slot = slots[checked_list_index(index, slots.size())];
+        Slot taken = std::move(slot);
+        slot = nullptr;
+        return taken;
+    }
     void erase(int64_t index) { slots.erase(slots.begin() + checked_list_index(index, slots.size())); }
     /// Returns the index that the item had, or -1.
     int remove(const T* item)
@@ -83,12 +105,28 @@ public:
             erase(index);
         return index;
     }
-    /// Drops the null items.
+    /// Drops the null items and keeps the order of the others.
     void pack() { std::erase(slots, nullptr); }
-    void clear() { slots.clear(); }
+    /// Frees owned objects from the first on, then the storage.
+    void clear()
+    {
+        for (Slot& slot : slots)
+            slot = nullptr;
+        slots = std::vector<Slot>();
+    }
     /// New items are null.
     void set_count(int64_t new_count) { slots.resize(checked_list_count(new_count)); }
-    void set_capacity(int64_t capacity) { slots.reserve(checked_list_capacity(capacity, slots.size())); }
+    /// Room for exactly `new_capacity` items, which may not be fewer than there are.
+    void set_capacity(int64_t new_capacity)
+    {
+        const size_t wanted = checked_list_capacity(new_capacity, slots.size());
+        if (wanted == slots.capacity())
+            return;
+        std::vector<Slot> moved;
+        moved.reserve(wanted);
+        std::move(slots.begin(), slots.end(), std::back_inserter(moved));
+        slots = std::move(moved);
+    }
 
     /// `compare(a, b)` is negative when `a` comes first. Equal items keep their order.
     template <typename Compare>
@@ -100,14 +138,94 @@ public:
     }
 
     auto begin() const { return list_cursor(*this); }
-    auto end() const { return typename list_cursor<basic_pointer_list>::sentinel{}; }
+    auto end() const { return typename list_cursor<pointer_slots>::sentinel{}; }
 
 private:
     std::vector<Slot> slots;
 };
 
+/// A growable array of borrowed pointers.
 template <typename T>
-using TVLList = basic_pointer_list<T, T*>;
+class TVLList {
+public:
+    int count() const { return items.count(); }
+    int capacity() const { return items.capacity(); }
+    T* get_item(int64_t index) const { return items.at(index); }
+    void put_item(int64_t index, T* item) { items.put(index, item); }
+    /// Returns the new item's index.
+    int add(T* item) { return items.add(item); }
+    /// `index` may be the count, which appends.
+    void insert(int64_t index, T* item) { items.insert(index, item); }
+    void delete_item(int64_t index) { items.erase(index); }
+    /// The first index that holds the item, or -1.
+    int index_of(const T* item) const { return items.index_of(item); }
+    /// Null when the list is empty.
+    T* last() const { return items.last(); }
+    /// Drops the null items and keeps the order of the others.
+    void pack() { items.pack(); }
+    /// `compare(a, b)` is negative when `a` comes first. Equal items keep their order.
+    template <typename Compare>
+    void sort(Compare compare)
+    {
+        items.sort(compare);
+    }
+    void set_capacity(int64_t new_capacity) { items.set_capacity(new_capacity); }
+    /// New items are null.
+    void set_count(int64_t new_count) { items.set_count(new_count); }
+    void clear_list() { items.clear(); }
 
+    auto begin() const { return items.begin(); }
+    auto end() const { return items.end(); }
+
+private:
+    pointer_slots<T, T*> items;
+};
+
+/// A growable array of owned objects.
 template <typename T>
-using TVLObjectList = basic_pointer_list<T, std::unique_ptr<T>>;
+class TVLObjectList {
+public:
+    int get_object_count() const { return items.count(); }
+    T* get_object(int64_t index) const { return items.at(index); }
+    /// Frees the object that was there.
+    void put_object(int64_t index, std::unique_ptr<T> object) { items.put(index, std::move(object)); }
+    /// Returns the new object's index.
+    int add_object(std::unique_ptr<T> object) { return items.add(std::move(object)); }
+    void delete_object(int64_t index) { items.erase(index); }
+    /// Frees the object and returns the index that it had, or -1 when it is not in the list.
+    int remove_object(const T* object) { return items.remove(object); }
+    /// The first index that holds the object, or -1.
+    int index_of_object(const T* object) const { return items.index_of(object); }
+    /// Null when the list is empty.
+    T* last_object() const { return items.last(); }
+    /// Drops the null items and keeps the order of the others.
+    void pack_objects() { items.pack(); }
+    /// `compare(a, b)` is negative when `a` comes first. Equal objects keep their order.
+    template <typename Compare>
+    void sort_objects(Compare compare)
+    {
+        items.sort(compare);
+    }
+    /// Frees this list's objects and takes over those of `other`, in their order; `other` is left empty.
+    void assign_objects(TVLObjectList&& other)
+    {
+        if (&other == this)
+            return;
+        clear_objects();
+        items = std::exchange(other.items, {});
+    }
+    void clear_objects() { items.clear(); }
+    /// New items are null. The objects beyond a lower count are freed.
+    void set_object_count(int64_t new_count)
+    {
+        if (new_count != items.count())
+            items.set_count(new_count);
+    }
+    void set_object_capacity(int64_t new_capacity) { items.set_capacity(new_capacity); }
+
+    auto begin() const { return items.begin(); }
+    auto end() const { return items.end(); }
+
+private:
+    pointer_slots<T, std::unique_ptr<T>> items;
+};

@@ -21,7 +21,7 @@ const TVLHashObjectList<tdirectoryentry>& TCachedDirectory::entries()
 {
     if (!std::exchange(listed, true))
         for (const tdirectoryentry& entry : list_directory(path))
-            listing.create(entry.name, entry);
+            listing.add_hash_object(entry.name, std::make_unique<tdirectoryentry>(entry));
     return listing;
 }
 
@@ -29,7 +29,7 @@ bool TCachedDirectory::file_exists_in_directory(const std::string& name)
 {
     if (!try_use_listing())
         return host_file_exists(path + name);
-    const tdirectoryentry* entry = entries().find(name);
+    const tdirectoryentry* entry = entries().find_hash_object(name);
     return entry && !entry->is_directory;
 }
 
@@ -38,15 +38,15 @@ bool TCachedDirectory::directory_exists_in_directory(const std::string& name)
     // The root has no name, and is in no listing.
     if (name.empty() || !try_use_listing())
         return host_directory_exists(path + name);
-    const tdirectoryentry* entry = entries().find(name);
+    const tdirectoryentry* entry = entries().find_hash_object(name);
     return entry && entry->is_directory;
 }
 
 TCachedDirectory& TDirectoryCache::get_directory(std::string_view path)
 {
     const std::string key = path.empty() ? current_directory_prefix(host_target_record) : std::string(path);
-    TCachedDirectory* directory = directories.find(key);
-    return directory ? *directory : *directories.create(key, key);
+    TCachedDirectory* directory = directories.find_hash_object(key);
+    return directory ? *directory : *create_hash_object<TCachedDirectory>(directories, key, key);
 }
 
 bool TDirectoryCache::cache_file_exists(std::string_view full_name)

@@ -33,7 +33,7 @@ public:
     TCachedDirectory& get_directory(std::string_view path);
     bool cache_file_exists(std::string_view full_name);
     bool cache_directory_exists(std::string_view full_name);
-    void clear() { directories.clear(); }
+    void clear() { directories.clear_hash_objects(); }
 
 private:
     TVLHashObjectList<TCachedDirectory> directories;
