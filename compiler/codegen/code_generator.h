@@ -102,11 +102,6 @@ public:
     void store_const_to_ref(TAsmList& list, tvaluesize size, int32_t value, const tmemoryref& ref);
     void copy_ref_to_ref(TAsmList& list, tvaluesize from, tvaluesize to, const tmemoryref& source,
                          const tmemoryref& dest);
-    // Byte by byte, when the reference is marked unaligned.
-    void load_unaligned_ref_into_reg(TAsmList& list, tvaluesize from, tvaluesize to, const tmemoryref& ref,
-                                     tregcode reg);
-    void store_reg_to_unaligned_ref(TAsmList& list, tvaluesize from, tvaluesize to, tregcode reg,
-                                    const tmemoryref& ref);
     // Extends the low bits of a 1- or 2-byte value over the whole register again; nothing for other sizes.
     void truncate_register(TAsmList& list, tvaluesize size, tregcode reg);
 
@@ -150,7 +145,6 @@ public:
                                           tregcode source, tregcode dest, bool set_flags, tvaluelocation& overflow);
     virtual void op_reg_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize size, tregcode source1,
                                         tregcode source2, tregcode dest, bool set_flags, tvaluelocation& overflow);
-    void op_ref_reg(TAsmList& list, tcgoperation op, tvaluesize size, const tmemoryref& ref, tregcode reg);
     void op_const_ref(TAsmList& list, tcgoperation op, tvaluesize size, int32_t value, const tmemoryref& ref);
     // The location may be memory, a register or a bit field.
     void op_const_location(TAsmList& list, tcgoperation op, int32_t value, const tvaluelocation& location);
@@ -170,8 +164,6 @@ public:
                                  const tvaluelocation& location, TAsmLabel* label);
     void cmp_location_reg_jump(TAsmList& list, tvaluesize size, tcomparison comparison, const tvaluelocation& location,
                                tregcode reg, TAsmLabel* label);
-    void cmp_reg_location_jump(TAsmList& list, tvaluesize size, tcomparison comparison, tregcode reg,
-                               const tvaluelocation& location, TAsmLabel* label);
     virtual void set_reg_from_flags(TAsmList& list, tvaluesize size, tarmflags flags, tregcode reg) = 0;
 
     // Bit fields of at most 32 bits; `field_size` is the size of the field's type and says whether it is signed

@@ -78,10 +78,6 @@ public:
                              const tvaluelocation& location);
     void op64_reg64_location(TAsmList& list, tcgoperation op, tvaluesize size, tregister64 pair,
                              const tvaluelocation& location);
-    void op64_location_reg64(TAsmList& list, tcgoperation op, tvaluesize size, const tvaluelocation& location,
-                             tregister64 pair);
-    // True when the operation has been done by 32-bit means, which may exchange the registers of the pair.
-    bool simplify_op64_with_const(TAsmList& list, tcgoperation op, tregister64& pair, int64_t value);
 
     void pass_reg64_param(TAsmList& list, tregister64 pair, const tparalocset& param);
     void pass_const64_param(TAsmList& list, int64_t value, const tparalocset& param);

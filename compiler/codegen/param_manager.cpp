@@ -48,12 +48,6 @@ int32_t tparamanager::param_part_size(tparamkind kind, tdef* def, tcallingconven
     return is_array_of_const(def) ? 0 : def->get_size();
 }
 
-int32_t tparamanager::create_param_locations_both_sides(tabstractprocdef& routine)
-{
-    create_param_locations(routine, caller_side);
-    return create_param_locations(routine, callee_side);
-}
-
 void tparamanager::ensure_caller_param_locations(tabstractprocdef& routine)
 {
     if (routine.has_param_locations)

@@ -32,7 +32,6 @@ public:
     // These build the locations of all parameters and of the result, and return the size of the stack arguments.
     virtual int32_t create_param_locations(tabstractprocdef& routine, tcallside side) = 0;
     virtual int32_t create_varargs_param_locations(tabstractprocdef& routine, tparalist& extra_arguments) = 0;
-    int32_t create_param_locations_both_sides(tabstractprocdef& routine);
     // Builds the caller side unless it exists, and notes that and the stack size in the routine.
     void ensure_caller_param_locations(tabstractprocdef& routine);
 

@@ -1,19 +1,14 @@
 #include "codegen/nodes/arithmetic.h"
 
 #include "base/messages.h"
-#include "base/numbers.h"
 #include "codegen/code_generator.h"
 #include "codegen/code_generator64.h"
 #include "codegen/location_utils.h"
 #include "codegen/node_codegen.h"
-#include "codegen/runtime_call.h"
 #include "codegen/temps.h"
-#include "nodes/constant_nodes.h"
 #include "symbols/def_utils.h"
 
 namespace {
-
-constexpr int32_t division_by_zero_error = 200;
 
 tvaluesize word_size_of(const tdef* def)
 {
@@ -120,46 +115,4 @@ void tcgshlshrnode::generate_code()
     const tregcode count = code_generator->get_int_register(list, sz_32);
     code_generator->op_const_reg_reg(list, op_and, sz_32, 31, right->location.reg, count);
     code_generator->op_reg_reg_reg(list, op, size, count, left->location.reg, location.reg);
-}
-
-void tcgmoddivnode::generate_code()
-{
-    if (is_64bit_ordinal_def(result_def))
-        report_internal_error(200109052);
-    TAsmList& list = code_list();
-    generate_value(left);
-    generate_value(right);
-    if (codegen_error_flag)
-        return;
-
-    const bool is_signed = is_signed_def(left->result_def);
-    location = left->location;
-    force_location_into_register(list, location, word_size_of(left->result_def), false);
-    if (int exponent = 0;
-        kind == divn && right->kind == ordconstn && is_power_of_two(ordinal_value(right).value, exponent))
-        return divide_by_power_of_two(is_signed, exponent);
-
-    force_location_into_register(list, right->location, location.size, true);
-    TAsmLabel* not_zero = new_jump_label();
-    code_generator->cmp_const_reg_jump(list, sz_32, cmp_ne, 0, right->location.reg, not_zero);
-    call_runtime_failure(list, "VLT_HANDLEERROR", {division_by_zero_error});
-    code_generator->emit_label(list, not_zero);
-    if (kind == modn)
-        emit_mod_reg(is_signed, right->location.reg, location.reg);
-    else
-        emit_div_reg(is_signed, right->location.reg, location.reg);
-    code_generator->emit_overflow_check(list, location, result_def);
-}
-
-// A shift rounds down, and division towards zero.
-void tcgmoddivnode::divide_by_power_of_two(bool is_signed, int exponent)
-{
-    TAsmList& list = code_list();
-    if (is_signed) {
-        TAsmLabel* positive = new_jump_label();
-        code_generator->cmp_const_reg_jump(list, sz_s32, cmp_gt, 0, location.reg, positive);
-        code_generator->op_const_reg(list, op_add, sz_s32, low_word((int64_t{1} << exponent) - 1), location.reg);
-        code_generator->emit_label(list, positive);
-    }
-    code_generator->op_const_reg(list, is_signed ? op_sar : op_shr, location.size, exponent, location.reg);
 }

@@ -1,4 +1,4 @@
-// Negation, "not", shifts and integer division.
+// Negation, "not" and shifts.
 #pragma once
 
 #include "nodes/operators/arithmetic.h"
@@ -26,18 +26,4 @@ protected:
 class tcgshlshrnode : public tshlshrnode {
 public:
     void generate_code() override;
-};
-
-// For a processor that has a 32-bit division instruction.
-class tcgmoddivnode : public tmoddivnode {
-public:
-    void generate_code() override;
-
-protected:
-    // The result replaces the dividend.
-    virtual void emit_div_reg(bool is_signed, tregcode divisor, tregcode dividend) = 0;
-    virtual void emit_mod_reg(bool is_signed, tregcode divisor, tregcode dividend) = 0;
-
-private:
-    void divide_by_power_of_two(bool is_signed, int exponent);
 };

@@ -40,11 +40,6 @@ void tcg::op_reg_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize siz
     overflow.loc = LOC_VOID;
 }
 
-void tcg::op_ref_reg(TAsmList& list, tcgoperation op, tvaluesize size, const tmemoryref& ref, tregcode reg)
-{
-    op_reg_reg(list, op, size, ref_in_new_reg(list, size, ref), reg);
-}
-
 void tcg::op_const_ref(TAsmList& list, tcgoperation op, tvaluesize size, int32_t value, const tmemoryref& ref)
 {
     op_const_location(list, op, value, memory_location(size, ref));
@@ -130,10 +125,4 @@ void tcg::cmp_location_reg_jump(TAsmList& list, tvaluesize size, tcomparison com
     }
     const tregcode other = in_register(location) ? location.reg : location_in_new_reg(list, size, location);
     cmp_reg_reg_jump(list, size, comparison, other, reg, label);
-}
-
-void tcg::cmp_reg_location_jump(TAsmList& list, tvaluesize size, tcomparison comparison, tregcode reg,
-                                const tvaluelocation& location, TAsmLabel* label)
-{
-    cmp_location_reg_jump(list, size, swapped_comparison(comparison), location, reg, label);
 }

@@ -287,43 +287,6 @@ void tcg64::op64_reg64_location(TAsmList& list, tcgoperation op, tvaluesize size
     store_reg64_to_location(list, dest, location);
 }
 
-void tcg64::op64_location_reg64(TAsmList& list, tcgoperation op, tvaluesize size, const tvaluelocation& location,
-                                tregister64 pair)
-{
-    if (location.loc == LOC_CONST)
-        op64_const_reg64(list, op, size, location.value, pair);
-    else
-        op64_reg64_reg64(list, op, size, pair_for_reading(list, location), pair);
-}
-
-bool tcg64::simplify_op64_with_const(TAsmList& list, tcgoperation op, tregister64& pair, int64_t value)
-{
-    switch (op) {
-    case op_add:
-    case op_sub: return value == 0;
-    case op_div:
-    case op_signed_div:
-    case op_signed_mul:
-    case op_mul: return value == 1;
-    case op_xor: return false;
-    case op_and:
-    case op_or:
-        for (auto [word, reg] : {std::pair(low_word(value), pair.low), std::pair(high_word(value), pair.high)})
-            if (word != (op == op_and ? -1 : 0))
-                code_generator->op_const_reg(list, op, sz_32, word, reg);
-        return true;
-    case op_shl:
-    case op_shr:
-        if (value < 32)
-            return value == 0;
-        std::swap(pair.low, pair.high);
-        code_generator->op_const_reg(list, op, sz_32, low_word(value - 32), op == op_shl ? pair.high : pair.low);
-        code_generator->load_const_into_reg(list, sz_32, 0, op == op_shl ? pair.low : pair.high);
-        return true;
-    default: report_internal_error(20020817);
-    }
-}
-
 void tcg64::pass_reg64_param(TAsmList& list, tregister64 pair, const tparalocset& param)
 {
     const SplitParameter halves = split_param_location64(param);

@@ -2,23 +2,7 @@
 #include "codegen/code_generator.h"
 
 #include "base/messages.h"
-#include "base/target_info.h"
 #include "codegen/location.h"
-
-namespace {
-
-bool is_multi_byte_integer(tvaluesize size)
-{
-    return unsigned_value_size(size) == sz_16 || unsigned_value_size(size) == sz_32;
-}
-
-// Byte 0 is the least significant.
-tmemoryref byte_of(const tmemoryref& ref, int32_t byte, int32_t byte_count)
-{
-    return copy_reference_aligned(offset_by(ref, target_is_big_endian() ? byte_count - 1 - byte : byte), 0);
-}
-
-} // namespace
 
 tregcode tcg::const_in_new_reg(TAsmList& list, tvaluesize size, int32_t value)
 {
@@ -66,39 +50,6 @@ void tcg::copy_ref_to_ref(TAsmList& list, tvaluesize from, tvaluesize to, const 
 void tcg::copy_memory_block_unaligned(TAsmList& list, const tmemoryref& source, const tmemoryref& dest, int32_t length)
 {
     copy_memory_block(list, source, dest, length);
-}
-
-void tcg::load_unaligned_ref_into_reg(TAsmList& list, tvaluesize from, tvaluesize to, const tmemoryref& ref,
-                                      tregcode reg)
-{
-    if (ref.alignment == 0 || !is_multi_byte_integer(from)) {
-        load_ref_into_reg(list, from, to, copy_reference_aligned(ref, 0), reg);
-        return;
-    }
-    const int32_t count = value_size_bytes(from);
-    const tregcode value =
-        ref_in_new_reg(list, is_signed_value_size(from) ? sz_s8 : sz_8, byte_of(ref, count - 1, count));
-    for (int32_t byte = count - 2; byte >= 0; --byte) {
-        op_const_reg(list, op_shl, sz_32, 8, value);
-        op_reg_reg(list, op_or, sz_32, ref_in_new_reg(list, sz_8, byte_of(ref, byte, count)), value);
-    }
-    move_reg_to_reg(list, from, to, value, reg);
-}
-
-void tcg::store_reg_to_unaligned_ref(TAsmList& list, tvaluesize from, tvaluesize to, tregcode reg,
-                                     const tmemoryref& ref)
-{
-    if (ref.alignment == 0 || !is_multi_byte_integer(to)) {
-        store_reg_to_ref(list, from, to, reg, copy_reference_aligned(ref, 0));
-        return;
-    }
-    const int32_t count = value_size_bytes(to);
-    const tregcode rest = location_in_new_reg(list, to, register_location(from, reg));
-    for (int32_t byte = 0; byte < count; ++byte) {
-        if (byte > 0)
-            op_const_reg(list, op_shr, sz_32, 8, rest);
-        store_reg_to_ref(list, sz_8, sz_8, rest, byte_of(ref, byte, count));
-    }
 }
 
 void tcg::truncate_register(TAsmList& list, tvaluesize size, tregcode reg)

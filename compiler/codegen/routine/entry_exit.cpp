@@ -212,12 +212,6 @@ void define_routine_symbols(tprocdef& routine)
         active_asm_data->define_asm_symbol(name, sb_global, st_function);
 }
 
-bool has_alias_name(tprocdef& routine, std::string_view name)
-{
-    const std::vector<std::string>& aliases = routine.alias_names;
-    return routine.get_mangled_name() == name || std::find(aliases.begin(), aliases.end(), name) != aliases.end();
-}
-
 void generate_external_stub(TAsmList& list, tprocdef& routine, const std::string& external_name)
 {
     const std::string& name = routine.get_mangled_name();

@@ -26,7 +26,6 @@ void load_return_value(TAsmList& list);
 int routine_alignment();
 // Defines every name of the routine as a global function symbol.
 void define_routine_symbols(tprocdef& routine);
-bool has_alias_name(tprocdef& routine, std::string_view name);
 // Defines the routine as a jump to an external name.
 void generate_external_stub(TAsmList& list, tprocdef& routine, const std::string& external_name);
 // The vtable entries of every class of the table that implements interfaces.
