@@ -138,14 +138,6 @@ std::unique_ptr<tai_align> create_align(int32_t alignment)
     return item;
 }
 
-std::unique_ptr<tai_align> create_align_fill(int32_t alignment, uint8_t fill_byte)
-{
-    auto item = create_align(alignment);
-    item->fill_byte = fill_byte;
-    item->use_fill = true;
-    return item;
-}
-
 std::unique_ptr<tai_section> create_section_item(tsectionkind kind, std::string_view name, int32_t alignment,
                                                  tsectionorder order)
 {
@@ -211,14 +203,6 @@ std::unique_ptr<tai_symbol_end> create_symbol_end(TAsmSymbol* symbol)
 std::unique_ptr<tai_symbol_end> create_symbol_end_by_name(std::string_view name)
 {
     return create_symbol_end(active_asm_data->reference_asm_symbol(name));
-}
-
-std::unique_ptr<tai_directive> create_directive(tdirectivekind kind, std::string_view argument)
-{
-    auto item = std::make_unique<tai_directive>();
-    item->directive_kind = kind;
-    item->argument = argument;
-    return item;
 }
 
 std::unique_ptr<tai_label> create_label_item(TAsmLabel* label)
@@ -306,11 +290,6 @@ std::unique_ptr<tai_const> create_const_symbol_difference(taiconstkind kind, TAs
 std::unique_ptr<tai_const> create_const_rva_symbol(TAsmSymbol* symbol)
 {
     return create_const_symbol_kind(ck_rva_symbol, symbol);
-}
-
-std::unique_ptr<tai_const> create_const_indirect_symbol(TAsmSymbol* symbol)
-{
-    return create_const_symbol_kind(ck_indirect_symbol, symbol);
 }
 
 std::unique_ptr<tai_real_32bit> create_real_32bit(float value)
@@ -407,9 +386,4 @@ std::unique_ptr<tai_regalloc> create_reg_dealloc(tregcode reg, tai* instruction)
 std::unique_ptr<tai_regalloc> create_reg_sync(tregcode reg)
 {
     return create_register_event(rae_sync, reg, nullptr);
-}
-
-std::unique_ptr<tai_regalloc> create_reg_resize(tregcode reg)
-{
-    return create_register_event(rae_resize, reg, nullptr);
 }

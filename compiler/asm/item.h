@@ -289,7 +289,6 @@ constexpr int32_t max_item_alignment = 32;
 
 // An alignment that is no power of two up to max_item_alignment becomes 1.
 std::unique_ptr<tai_align> create_align(int32_t alignment);
-std::unique_ptr<tai_align> create_align_fill(int32_t alignment, uint8_t fill_byte);
 std::unique_ptr<tai_section> create_section_item(tsectionkind kind, std::string_view name, int32_t alignment,
                                                  tsectionorder order = sord_normal);
 std::unique_ptr<tai_comment> create_comment(std::string text);
@@ -304,7 +303,6 @@ std::unique_ptr<tai_symbol> create_global_symbol_item_by_name(std::string_view n
                                                               int32_t size = 0);
 std::unique_ptr<tai_symbol_end> create_symbol_end(TAsmSymbol* symbol);
 std::unique_ptr<tai_symbol_end> create_symbol_end_by_name(std::string_view name);
-std::unique_ptr<tai_directive> create_directive(tdirectivekind kind, std::string_view argument);
 std::unique_ptr<tai_label> create_label_item(TAsmLabel* label);
 
 // The sized constants keep only the low bits of the value.
@@ -324,7 +322,6 @@ std::unique_ptr<tai_const> create_const_symbol_by_name(std::string_view name, in
 // Stands for `end - start`.
 std::unique_ptr<tai_const> create_const_symbol_difference(taiconstkind kind, TAsmSymbol* start, TAsmSymbol* end);
 std::unique_ptr<tai_const> create_const_rva_symbol(TAsmSymbol* symbol);
-std::unique_ptr<tai_const> create_const_indirect_symbol(TAsmSymbol* symbol);
 
 std::unique_ptr<tai_real_32bit> create_real_32bit(float value);
 std::unique_ptr<tai_real_64bit> create_real_64bit(double value);
@@ -345,4 +342,3 @@ std::unique_ptr<tai_tempalloc> create_temp_dealloc(int32_t offset, int32_t size)
 std::unique_ptr<tai_regalloc> create_reg_alloc(tregcode reg, tai* instruction = nullptr);
 std::unique_ptr<tai_regalloc> create_reg_dealloc(tregcode reg, tai* instruction = nullptr);
 std::unique_ptr<tai_regalloc> create_reg_sync(tregcode reg);
-std::unique_ptr<tai_regalloc> create_reg_resize(tregcode reg);

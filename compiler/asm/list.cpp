@@ -100,17 +100,6 @@ void new_section(TAsmList& list, tsectionkind kind, std::string_view name, tsect
     list.concat(create_align(alignment));
 }
 
-void new_section_with_symbol(TAsmList& list, std::string_view name, tasmsymbolkind symbol_type, bool is_global,
-                             tsectionkind kind, int32_t alignment)
-{
-    maybe_start_smartlink_piece(list);
-    new_section(list, kind, name, sord_normal, alignment);
-    if (is_global || smartlink_sections_active() || smartlink_pieces_active())
-        list.concat(create_global_symbol_item_by_name(name, symbol_type));
-    else
-        list.concat(create_symbol_item_by_name(name, symbol_type));
-}
-
 void end_symbol(TAsmList& list, std::string_view name)
 {
     list.concat(create_symbol_end_by_name(name));

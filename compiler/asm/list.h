@@ -78,7 +78,4 @@ bool smartlink_pieces_active();
 void maybe_start_smartlink_piece(TAsmList& list);
 // Starts a section and aligns it.
 void new_section(TAsmList& list, tsectionkind kind, std::string_view name, tsectionorder order, int32_t alignment);
-// Starts a section that holds one symbol, to be closed by end_symbol. Smart linking makes the symbol global.
-void new_section_with_symbol(TAsmList& list, std::string_view name, tasmsymbolkind symbol_type, bool is_global,
-                             tsectionkind kind, int32_t alignment);
 void end_symbol(TAsmList& list, std::string_view name);

@@ -49,7 +49,6 @@ public:
 
     void add_symbol_ref() { ++ref_count; }
     void drop_symbol_ref();
-    int32_t get_symbol_refs() const { return ref_count; }
     bool is_symbol_used() const { return ref_count > 0; }
 
     const std::string name;
