@@ -34,10 +34,3 @@ void create_module_debuginfo(tmodule& module)
         return emit_message_text(lvl_fatal, "Debug information output is not supported");
     module.debug_writer = writer_classes[dbg_info.id].create();
 }
-
-void free_module_debuginfo(tmodule& module)
-{
-    if (active_debug_writer == module.debug_writer.get())
-        active_debug_writer = nullptr;
-    module.debug_writer.reset();
-}

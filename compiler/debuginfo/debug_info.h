@@ -29,4 +29,3 @@ void register_debug_format(const tdebugformatinfo& record, factory<TDebugInfo()>
 void register_debuginfo_components();
 
 void create_module_debuginfo(tmodule& module);
-void free_module_debuginfo(tmodule& module);
