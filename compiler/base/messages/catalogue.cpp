@@ -8,11 +8,23 @@
 #include "base/text/text.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
 
 constexpr size_t number_length = 5;
+
+// Each class has room for this many numbers, from index 0 (class 1 holds 01000 to 01023). A text whose number lies
+// beyond its class's room, or in no class, is read but never found.
+constexpr std::array<int, 20> class_sizes = {24, 86, 238, 83, 63, 50, 108, 22, 135, 60, 42, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+bool is_catalogue_number(int number)
+{
+    const int message_class = number / 1000;
+    return message_class >= 1 && message_class <= static_cast<int>(class_sizes.size()) &&
+           number % 1000 < class_sizes[message_class - 1];
+}
 
 class tmessagefilereader {
 public:
@@ -81,7 +93,8 @@ bool tmessagecatalogue::install(std::string_view source, std::string_view source
         return false;
     texts.reserve(reader.messages.size());
     for (const auto& [number, text] : reader.messages)
-        texts[number] = text;
+        if (is_catalogue_number(number))
+            texts[number] = text;
     return true;
 }
 
