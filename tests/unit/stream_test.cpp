@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 TEST(Stream, ShortReadsAreReportedAndCopiesStopWithTheirSource)
@@ -41,20 +42,68 @@ TEST(Stream, ShortReadsAreReportedAndCopiesStopWithTheirSource)
     delete_file(name_of_copy);
 }
 
+namespace {
+
+std::string contents_of(tdynamicarray& data)
+{
+    std::string bytes(static_cast<size_t>(data.get_data_size()) + 8, '?');
+    data.seek_to(0);
+    bytes.resize(static_cast<size_t>(data.read_data(bytes.data(), bytes.size())));
+    return bytes;
+}
+
+} // namespace
+
 TEST(DynamicArray, SeekingAndAligningBeyondTheEndFillWithZeros)
 {
     tdynamicarray data;
     data.write_string_data("abcdef");
     data.align_position(4);
     EXPECT_EQ(data.position, 8);
+    data.align_position(4);
+    EXPECT_EQ(data.position, 8);
     data.seek_to(12);
-    data.write_byte(0xFF);
+    data.write_string_data("\xFF");
     EXPECT_EQ(data.get_data_size(), 13);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.bytes().data()), 13),
-              std::string("abcdef\0\0\0\0\0\0\xFF", 13));
+    EXPECT_EQ(contents_of(data), std::string("abcdef\0\0\0\0\0\0\xFF", 13));
 
     data.seek_to(4);
     char bytes[16] = {};
     EXPECT_EQ(data.read_data(bytes, sizeof bytes), 9);
     EXPECT_EQ(data.position, 13);
+    EXPECT_EQ(data.read_data(bytes, sizeof bytes), 0);
+
+    // A seek alone makes the data that long.
+    data.seek_to(2000);
+    EXPECT_EQ(data.get_data_size(), 2000);
+    EXPECT_EQ(contents_of(data).find_first_not_of('\0', 13), std::string::npos);
+
+    data.reset_blocks();
+    EXPECT_EQ(data.get_data_size(), 0);
+    EXPECT_EQ(data.position, 0);
+}
+
+TEST(DynamicArray, PiecesWrittenAndOverwrittenComeBackWholeAndGoToAStream)
+{
+    std::string expected;
+    for (int i = 0; i < 1000; ++i)
+        expected += static_cast<char>('a' + i % 26);
+    tdynamicarray data;
+    for (size_t start = 0, length = 1; start < expected.size(); start += length, length = length * 2 + 1)
+        data.write_data(expected.data() + start, std::min(length, expected.size() - start));
+    data.seek_to(500);
+    data.write_string_data("middle");
+    expected.replace(500, 6, "middle");
+    EXPECT_EQ(data.position, 506);
+    EXPECT_EQ(data.get_data_size(), 1000);
+    EXPECT_EQ(contents_of(data), expected);
+
+    const std::string name = "dynamic_array_test.bin";
+    {
+        TCFileStream stream(name, fm_create);
+        ASSERT_EQ(stream_error, 0);
+        data.write_blocks_to_stream(stream);
+    }
+    EXPECT_EQ(read_whole_file(name), expected);
+    delete_file(name);
 }

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,9 +11,6 @@ class TCStream;
 class tdynamicarray {
 public:
     int32_t get_data_size() const { return static_cast<int32_t>(data.size()); }
-    /// Valid until the array next grows.
-    std::span<const uint8_t> bytes() const { return data; }
-    std::span<uint8_t> bytes() { return data; }
 
     void reset_blocks();
     /// Seeking beyond the end appends zeros.
@@ -24,8 +20,7 @@ public:
 
     void write_data(const void* buffer, size_t length);
     void write_string_data(std::string_view text) { write_data(text.data(), text.size()); }
-    void write_byte(uint8_t byte) { write_data(&byte, 1); }
-    /// Returns how many bytes there were.
+    /// Reads up to the end of the data; returns how many bytes there were.
     int32_t read_data(void* buffer, size_t length);
 
     void write_blocks_to_stream(TCStream& stream) const;
