@@ -2,6 +2,7 @@
 // know their list.
 #include "base/containers/hash_list.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct symbol : TVLHashObject {
 
 } // namespace
 
-TEST(HashList, NamesHashAsTheUnitFilesExpect)
+TEST(HashList, ANameHashesByTimesThirtyOneXorTheNextCharacter)
 {
     EXPECT_EQ(compute_name_hash(""), 0U);
     EXPECT_EQ(compute_name_hash("A"), 65U);

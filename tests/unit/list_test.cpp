@@ -2,6 +2,7 @@
 #include "base/containers/list.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
