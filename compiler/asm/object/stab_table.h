@@ -4,6 +4,22 @@
 
 #include "asm/object/object_data.h"
 
+// What an entry describes. A table's header entry has type 0.
+enum tstabtype : uint8_t {
+    n_header = 0,
+    n_function = 36, // also constants
+    n_data = 38,
+    n_bss = 40,
+    n_register = 64,
+    n_line = 68,
+    n_source_file = 100,
+    n_type = 128, // also labels and local variables
+    n_included_file = 132,
+    n_frame = 160, // parameters
+    n_block_begin = 192,
+    n_block_end = 224,
+};
+
 struct tstabentry {
     static constexpr uint32_t size = 12;
     static constexpr uint32_t value_offset = 8;

@@ -6,23 +6,10 @@
 // Types and global variables come first in the module; the stabs of a routine and its lines stand within its code.
 #pragma once
 
+#include "asm/object/stab_table.h"
 #include "debuginfo/type_debug_info.h"
 
 #include <concepts>
-
-enum tstabtype : uint8_t {
-    n_function = 36, ///< also constants
-    n_data = 38,
-    n_bss = 40,
-    n_register = 64,
-    n_line = 68,
-    n_source_file = 100,
-    n_type = 128, ///< also labels
-    n_included_file = 132,
-    n_frame = 160,
-    n_block_begin = 192,
-    n_block_end = 224,
-};
 
 class TDebugInfoStabs final : public TTypeDebugInfo {
 public:

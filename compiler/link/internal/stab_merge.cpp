@@ -8,29 +8,16 @@
 
 namespace {
 
-enum tstabtype : uint8_t {
-    stab_header = 0x00,
-    stab_function = 0x24,
-    stab_register_variable = 0x40,
-    stab_line = 0x44,
-    stab_local_variable = 0x80,
-    stab_include_file = 0x84,
-    stab_parameter = 0xA0,
-    stab_block_start = 0xC0,
-    stab_block_end = 0xE0
-};
-
 bool belongs_to_function(const tstabentry& entry)
 {
-    static constexpr enum_set<tstabtype, 256> types{stab_register_variable, stab_line,      stab_local_variable,
-                                                    stab_include_file,      stab_parameter, stab_block_start,
-                                                    stab_block_end};
+    static constexpr enum_set<tstabtype, 256> types{n_register, n_line,        n_type,     n_included_file,
+                                                    n_frame,    n_block_begin, n_block_end};
     return types.has(static_cast<tstabtype>(entry.type));
 }
 
 bool starts_function(const tstabentry& entry, std::string_view text)
 {
-    return entry.type == stab_function && (text.find(":F") != text.npos || text.find(":f") != text.npos);
+    return entry.type == n_function && (text.find(":F") != text.npos || text.find(":f") != text.npos);
 }
 
 class tstabmerger {
@@ -51,12 +38,12 @@ void tstabmerger::add_stabs(const TObjSection& stabs, std::string_view strings)
     bool in_removed_function = false;
     for (size_t position = 0; position + tstabentry::size <= stabs.data.size(); position += tstabentry::size) {
         tstabentry entry = tstabentry::decode(std::string_view(stabs.data).substr(position));
-        if (entry.type == stab_header || (in_removed_function && belongs_to_function(entry)))
+        if (entry.type == n_header || (in_removed_function && belongs_to_function(entry)))
             continue;
         const bool has_text = entry.string_offset != 0 && entry.string_offset < strings.size();
         const std::string_view text = has_text ? zero_terminated(strings.substr(entry.string_offset)) : "";
         // The entry without a name that closes a function.
-        if (std::exchange(in_removed_function, false) && entry.type == stab_function && text.empty())
+        if (std::exchange(in_removed_function, false) && entry.type == n_function && text.empty())
             continue;
 
         const size_t value_position = position + tstabentry::value_offset;
