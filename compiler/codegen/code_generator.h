@@ -75,7 +75,6 @@ public:
     virtual void jump_always(TAsmList& list, TAsmLabel* label) = 0;
     virtual void jump_on_flags(TAsmList& list, tarmflags flags, TAsmLabel* label) = 0;
     virtual void jump_to_name(TAsmList& list, std::string_view name) = 0;
-    void emit_jump_to_external_name(TAsmList& list, std::string_view name) { jump_to_name(list, name); }
     virtual void call_by_name(TAsmList& list, std::string_view name) = 0;
     virtual void call_register(TAsmList& list, tregcode reg) = 0;
     virtual void call_reference(TAsmList& list, const tmemoryref& ref) = 0;

@@ -218,7 +218,7 @@ void generate_external_stub(TAsmList& list, tprocdef& routine, const std::string
     maybe_start_smartlink_piece(list);
     new_section(list, sk_code, lower_shortstring(name), sord_normal, active_settings.alignment.proc_align);
     emit_function_symbol(list, name, routine.proc_options.has(po_global_name));
-    code_generator->emit_jump_to_external_name(list, external_name);
+    code_generator->jump_to_name(list, external_name);
 }
 
 void generate_interface_wrappers(TAsmList& list, TSymtable& table)
