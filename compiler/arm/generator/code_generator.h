@@ -69,7 +69,7 @@ private:
                   tvaluelocation& overflow);
 
     // Emits one load or store, after whatever it takes to bring the reference into a form that it can hold.
-    void handle_load_store(TAsmList& list, tmnemonic transfer, tregcode reg, tmemoryref ref);
+    void emit_transfer(TAsmList& list, tmnemonic transfer, tregcode reg, tmemoryref ref);
     void move_displacement_into_register(TAsmList& list, tmemoryref& ref);
     // The same place as a base and an offset that stays in a load's reach for `length` bytes.
     tmemoryref make_walkable(TAsmList& list, const tmemoryref& ref, int32_t length);

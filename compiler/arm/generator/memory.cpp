@@ -85,7 +85,7 @@ void require_fpa()
         emit_codegen_message(msg::fpu_type_unsupported);
 }
 
-void tcgarm::handle_load_store(TAsmList& list, tmnemonic transfer, tregcode reg, tmemoryref ref)
+void tcgarm::emit_transfer(TAsmList& list, tmnemonic transfer, tregcode reg, tmemoryref ref)
 {
     const bool on_fpa = transfer.opcode == arm_ldf || transfer.opcode == arm_stf;
     if (on_fpa)
@@ -171,7 +171,7 @@ void tcgarm::load_ref_into_reg(TAsmList& list, tvaluesize from, tvaluesize to, c
     if (may_be_misaligned(ref) && value_size_bytes(from) > 1)
         load_bytewise(list, from, ref, reg);
     else
-        handle_load_store(list, {arm_ldr, postfix}, reg, ref);
+        emit_transfer(list, {arm_ldr, postfix}, reg, ref);
 
     if (value_size_bytes(to) < value_size_bytes(from) || (from == sz_s8 && to == sz_16))
         move_reg_to_reg(list, from, to, reg, reg);
@@ -183,7 +183,7 @@ void tcgarm::store_reg_to_ref(TAsmList& list, tvaluesize /*from*/, tvaluesize to
     if (may_be_misaligned(ref) && value_size_bytes(to) > 1)
         store_bytewise(list, to, reg, ref);
     else
-        handle_load_store(list, {arm_str, postfix}, reg, ref);
+        emit_transfer(list, {arm_str, postfix}, reg, ref);
 }
 
 // `reg` is written last, since it may be the base.
@@ -220,11 +220,11 @@ void tcgarm::load_ref_into_fpu_reg(TAsmList& list, tvaluesize from, tvaluesize t
 {
     const tmnemonic load{arm_ldf, fpa_transfer_postfix(from, 200309021)};
     if (is_fpa_addressable(ref)) {
-        handle_load_store(list, load, reg, ref);
+        emit_transfer(list, load, reg, ref);
     } else {
         const tmemoryref temp = temp_manager->get_temp(list, fpa_register_bytes);
         copy_memory_block_unaligned(list, ref, temp, value_size_bytes(from));
-        handle_load_store(list, load, reg, temp);
+        emit_transfer(list, load, reg, temp);
         temp_manager->unget_temp(list, temp);
     }
     if (value_size_bytes(to) < value_size_bytes(from))
@@ -236,9 +236,9 @@ void tcgarm::store_fpu_reg_to_ref(TAsmList& list, tvaluesize /*from*/, tvaluesiz
 {
     const tmnemonic store{arm_stf, fpa_transfer_postfix(to, 200309022)};
     if (is_fpa_addressable(ref))
-        return handle_load_store(list, store, reg, ref);
+        return emit_transfer(list, store, reg, ref);
     const tmemoryref temp = temp_manager->get_temp(list, fpa_register_bytes);
-    handle_load_store(list, store, reg, temp);
+    emit_transfer(list, store, reg, temp);
     copy_memory_block_unaligned(list, temp, ref, value_size_bytes(to));
     temp_manager->unget_temp(list, temp);
 }
