@@ -54,7 +54,7 @@ public:
 
     void add_object(std::unique_ptr<TObjData> objdata) { objdata_list.push_back(std::move(objdata)); }
     void load_symbol(std::string_view name);
-    void load_entry_name(std::string_view name) { entry_name = name; }
+    void set_entry_name(std::string_view name) { entry_name = name; }
     void set_image_base(std::string_view text);
     void set_shared_library() { is_shared_library = true; }
 

@@ -92,7 +92,7 @@ bool TInternalLinker::load_phase(const tscript& script, TExeOutput& output)
         else if (word == "SYMBOL")
             output.load_symbol(parameter);
         else if (word == "ENTRYNAME")
-            output.load_entry_name(parameter);
+            output.set_entry_name(parameter);
         else if (word == "IMAGEBASE")
             output.set_image_base(parameter);
         else if (word == "ISSHAREDLIBRARY")
