@@ -28,11 +28,3 @@ int const_alignment_for_size(int64_t size)
     const talignmentrecord& limits = active_settings.alignment;
     return clamp_alignment(alignment_for_size(size), limits.const_align_min, limits.const_align_max);
 }
-
-bool is_better_aligned(int64_t a, int64_t b, int max_alignment)
-{
-    for (int64_t divisor = 2; divisor <= max_alignment; divisor *= 2)
-        if (a % divisor != b % divisor)
-            return a % divisor < b % divisor;
-    return false;
-}

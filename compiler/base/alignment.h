@@ -45,9 +45,6 @@ constexpr int clamp_alignment(int value, int min, int max)
 int var_alignment_for_size(int64_t size);
 int const_alignment_for_size(int64_t size);
 
-/// Whether offset `a` is better aligned than `b`, looking at powers of two up to `max_alignment`.
-bool is_better_aligned(int64_t a, int64_t b, int max_alignment);
-
 /// `value` rounded away from zero to a multiple of `alignment`; an alignment below 2 changes nothing.
 template <typename T>
 constexpr T align_up(T value, int64_t alignment)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,30 +38,6 @@ constexpr bool is_power_of_two(uint64_t value, int& exponent)
         return false;
     exponent = std::countr_zero(value);
     return true;
-}
-
-/// The smallest power of two that is at least `value`; 0, with exponent -1, outside 1 .. 2^62 - 1.
-constexpr int64_t next_power_of_two(int64_t value, int& exponent)
-{
-    if (value <= 0 || value >= int64_t{1} << 62) {
-        exponent = -1;
-        return 0;
-    }
-    exponent = std::countr_zero(std::bit_ceil(static_cast<uint64_t>(value)));
-    return int64_t{1} << exponent;
-}
-
-inline bool is_finite_double(double x)
-{
-    return std::isfinite(x);
-}
-inline int sign_of_double(double x)
-{
-    return std::signbit(x) ? -1 : 1;
-}
-inline double next_after_double(double x, double toward)
-{
-    return std::nextafter(x, toward);
 }
 
 /// Continues a CRC-32. Nothing is inverted on the way in or out; that is up to the caller.

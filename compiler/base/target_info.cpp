@@ -108,15 +108,6 @@ void set_source_os(const ttargetinfo& record)
     host_target_record = record;
 }
 
-void free_registries()
-{
-    targets = {};
-    assemblers = {};
-    archivers = {};
-    resource_compilers = {};
-    debug_format_registry = {};
-}
-
 bool set_target(ttargetid id)
 {
     if (!targets.select(id, active_target_record))

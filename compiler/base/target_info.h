@@ -202,7 +202,6 @@ void register_resource_compiler(const trescompilerinfo& record);
 void register_assembler_record(const tassemblerrecord& record);
 void register_debug_format_record(const tdebugformatinfo& record);
 void set_source_os(const ttargetinfo& record);
-void free_registries();
 
 // These return false, and change nothing, when the id is not registered.
 bool set_target(ttargetid id);

@@ -93,10 +93,3 @@ void tnode::print_tree(tnodeprinter& out) const
     print_node_data(out);
     out.close();
 }
-
-void print_node_tree(std::FILE* file, NodeView node)
-{
-    tnodeprinter printer;
-    printer.tree(node);
-    std::fwrite(printer.text.data(), 1, printer.text.size(), file);
-}

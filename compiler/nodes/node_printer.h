@@ -3,7 +3,6 @@
 
 #include "nodes/node.h"
 
-#include <cstdio>
 #include <string>
 
 class tnodeprinter {
@@ -25,5 +24,3 @@ public:
 private:
     size_t depth = 0;
 };
-
-void print_node_tree(std::FILE* file, NodeView node);

@@ -66,15 +66,6 @@ int32_t shift_count(const tconstint& b)
 
 } // namespace
 
-uint64_t convert_constint_to_uint64(const tconstint& a)
-{
-    if (a.overflow)
-        report_internal_error(200706091);
-    if (a.is_negative())
-        report_internal_error(200706092);
-    return a.value;
-}
-
 int64_t convert_constint_to_int64(const tconstint& a)
 {
     if (a.overflow)

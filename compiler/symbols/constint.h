@@ -43,7 +43,6 @@ struct tconstint {
 };
 
 // A value that overflowed or does not fit the result is an internal error.
-uint64_t convert_constint_to_uint64(const tconstint& a);
 int64_t convert_constint_to_int64(const tconstint& a);
 long double convert_constint_to_float(const tconstint& a);
 

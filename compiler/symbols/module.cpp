@@ -23,11 +23,6 @@ tmodule* find_module_by_symtable(const TSymtable* table)
     return nullptr;
 }
 
-tmodule* find_module_by_index(int32_t module_number)
-{
-    return as<tmodule>(tmodulebase::with_number(module_number));
-}
-
 tmodule* find_unit_by_name(std::string_view upper_name)
 {
     for (const auto& module : loaded_module_list)

@@ -161,7 +161,6 @@ extern std::vector<tmodule*> used_units_list;
 
 tmodule& add_loaded_module(std::unique_ptr<tmodule> module);
 tmodule* find_module_by_symtable(const TSymtable* table);
-tmodule* find_module_by_index(int32_t module_number);
 tmodule* find_unit_by_name(std::string_view upper_name);
 // Publishes the module with its scanner, assembler data and debug writer; null clears them all.
 void make_module_current(tmodule* module);

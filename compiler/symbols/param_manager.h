@@ -21,7 +21,6 @@ public:
     bool needs_high_param(tparamkind kind, tdef* def, tcallingconvention convention);
     // The bytes that the parameter takes among the arguments.
     int32_t param_part_size(tparamkind kind, tdef* def, tcallingconvention convention);
-    int32_t param_alignment() const { return 4; }
 
     virtual tregisterset volatile_int_registers(tcallingconvention convention) = 0;
     virtual tregisterset volatile_fpu_registers(tcallingconvention convention) = 0;

@@ -91,9 +91,3 @@ std::string tinputfilemanager::get_input_file_name(int32_t ref) const
     const tinputfile* file = get_input_file(ref);
     return file ? file->name : std::string();
 }
-
-std::string tinputfilemanager::get_input_file_path(int32_t ref) const
-{
-    const tinputfile* file = get_input_file(ref);
-    return file ? file->path : std::string();
-}

@@ -62,7 +62,6 @@ public:
     // Null or empty for an unknown number.
     tinputfile* get_input_file(int32_t ref) const;
     std::string get_input_file_name(int32_t ref) const;
-    std::string get_input_file_path(int32_t ref) const;
 
     std::vector<std::unique_ptr<tinputfile>> files; ///< The main source first.
 };

@@ -91,15 +91,6 @@ bool search_file_in_directory(std::string_view directory, std::string_view name,
     return false;
 }
 
-bool find_file_in_path_string(std::string_view name, std::string_view path_string, bool allow_cache, std::string& found)
-{
-    const std::string wanted(name); // `name` may point into `found`.
-    for (std::string_view directory : split_path_list(path_string))
-        if (search_file_in_directory(fix_path(directory, false), wanted, allow_cache, found))
-            return true;
-    return false;
-}
-
 bool find_executable(std::string_view name, std::string& found)
 {
     const std::string program = program_file_name(name);

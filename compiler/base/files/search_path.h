@@ -15,9 +15,6 @@ bool check_file_exists(const std::string& name, bool allow_cache);
 bool check_directory_exists(const std::string& path, bool allow_cache);
 
 bool search_file_in_directory(std::string_view directory, std::string_view name, bool allow_cache, std::string& found);
-/// `path_string` holds directories separated by ";".
-bool find_file_in_path_string(std::string_view name, std::string_view path_string, bool allow_cache,
-                              std::string& found);
 /// Looks in the compiler's directory and those of PATH, but not in the current one, whose files may come with the
 /// sources. What it finds has a directory part.
 bool find_executable(std::string_view name, std::string& found);

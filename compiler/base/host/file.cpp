@@ -192,11 +192,6 @@ int32_t get_host_file_time(const std::string& name)
     return status && !S_ISDIR(status->st_mode) ? static_cast<int32_t>(status->st_mtime) : -1;
 }
 
-bool set_host_file_time(const std::string& name, int32_t time)
-{
-    return set_modification_time(name, {time, 0});
-}
-
 bool copy_file_time(const std::string& from, const std::string& to)
 {
     const auto status = status_of(from);

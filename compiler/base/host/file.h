@@ -67,7 +67,6 @@ bool remove_directory(const std::string& path);
 
 /// Seconds since 1970, or -1 when there is no such file.
 int32_t get_host_file_time(const std::string& name);
-bool set_host_file_time(const std::string& name, int32_t time);
 /// To the host's full precision.
 bool copy_file_time(const std::string& from, const std::string& to);
 

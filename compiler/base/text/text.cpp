@@ -228,11 +228,6 @@ std::string group_thousands(int64_t number)
     return result;
 }
 
-std::string two_digit_string(int number)
-{
-    return (number < 10 ? "0" : "") + std::to_string(number);
-}
-
 std::string hex_string(uint64_t number, int min_digits)
 {
     std::string result;

@@ -78,7 +78,6 @@ std::string quote_if_needed(std::string_view text);
 
 /// 1234567 is "1.234.567".
 std::string group_thousands(int64_t number);
-std::string two_digit_string(int number);
 /// Upper-case hexadecimal, padded with zeros to `min_digits`.
 std::string hex_string(uint64_t number, int min_digits = 1);
 bool is_hex_string(std::string_view text);

@@ -56,8 +56,6 @@ public:
     static tenumdef* create();
     static tenumdef* create_subrange(tenumdef* base, int32_t min, int32_t max);
 
-    int32_t get_min_value() const { return min_value; }
-    int32_t get_max_value() const { return max_value; }
     void set_min_value(int32_t value);
     void set_max_value(int32_t value);
     void update_enum_size();

@@ -253,10 +253,3 @@ void tppufile::put_shortstring(std::string_view text)
     put_byte(static_cast<uint8_t>(text.size()));
     put_bytes(text);
 }
-
-void tppufile::close()
-{
-    bytes = {};
-    bytes.shrink_to_fit();
-    position = entry_start = entry_end = 0;
-}

@@ -143,12 +143,11 @@ public:
     /// Skips the rest of the current entry and starts the next one; `ue_invalid` when there is none.
     tunitentry read_entry();
     tunitentrytype get_entry_type() const;
-    size_t get_entry_size() const { return entry_end - entry_start; }
     size_t bytes_left_in_entry() const { return entry_end - position; }
     /// Also true after an error, so that a loop over an entry ends.
     bool is_end_of_entry() const { return error || position == entry_end; }
 
-    /// The next bytes, valid until the file is closed; empty when the entry does not have as many.
+    /// The next bytes, valid as long as the file object; empty when the entry does not have as many.
     std::string_view get_bytes(size_t count);
     void get_data(void* destination, size_t count);
     uint8_t get_byte() { return static_cast<uint8_t>(get_integer(1)); }
@@ -203,9 +202,6 @@ public:
         for (size_t word = 0; word < normal_set_words; ++word)
             put_integer(word * 64 < Bits ? set.bits(word) : 0, 8);
     }
-
-    /// Gives up the memory; the header stays.
-    void close();
 
 private:
     static constexpr size_t normal_set_words = 4;
