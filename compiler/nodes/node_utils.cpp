@@ -166,7 +166,7 @@ NodePtr untyped_address_of(NodePtr place)
     return as_untyped_pointer(taddrnode::create_internal(std::move(place)));
 }
 
-NodePtr build_constructor_fail_code()
+NodePtr build_fail_statement_code()
 {
     tobjectdef* const object = active_procedure_info->procdef->owner_class;
     tblockbuilder block;

@@ -31,7 +31,8 @@ NodePtr retyped(NodePtr value, tdef* def);
 NodePtr as_untyped_pointer(NodePtr value);
 NodePtr untyped_address_of(NodePtr place);
 
-NodePtr build_constructor_fail_code();
+// What `fail` does in a constructor: frees the instance, sets Self to nil and leaves.
+NodePtr build_fail_statement_code();
 NodePtr build_initialize_node(NodePtr variable);
 NodePtr build_finalize_node(NodePtr variable);
 

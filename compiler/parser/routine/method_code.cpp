@@ -121,7 +121,7 @@ NodePtr build_method_exit_code()
     return code.finish();
 }
 
-NodePtr build_constructor_failure_code()
+NodePtr build_exception_exit_code()
 {
     tblockbuilder code;
     const tprocdef& routine = *active_procedure_info->procdef;

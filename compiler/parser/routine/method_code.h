@@ -7,4 +7,4 @@
 NodePtr build_method_entry_code();
 NodePtr build_method_exit_code();
 // Runs when an exception leaves the routine: destroys the half-built instance, or finalises a function's result.
-NodePtr build_constructor_failure_code();
+NodePtr build_exception_exit_code();

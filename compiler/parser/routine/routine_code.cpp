@@ -226,7 +226,7 @@ void RoutineGenerator::build_entry_exit_tree()
     NodePtr finalisation = create_position_marker(finalise_marker);
     NodePtr exit_code = build_method_exit_code();
     if (wants_cleanup_frame()) {
-        NodePtr failure_code = build_constructor_failure_code();
+        NodePtr failure_code = build_exception_exit_code();
         tblockbuilder cleanup;
         cleanup.add(std::move(finalisation));
         active_file_position = info.entry_position;

@@ -161,7 +161,7 @@ NodePtr parse_fail_statement()
     expect_token(tk_fail);
     // A constructor header that named no method of its type has had its error; it has no instance to free.
     const bool has_instance = routine.owner_class && (is_class(routine.owner_class) || is_object(routine.owner_class));
-    return in_constructor && has_instance ? build_constructor_fail_code() : terrornode::create();
+    return in_constructor && has_instance ? build_fail_statement_code() : terrornode::create();
 }
 
 bool is_local_label(const tsym& label)
