@@ -71,11 +71,12 @@ def code_quality():
     print(f"\nGenerated code under qemu-arm{'kvrarm -O2':>21}{'gcc -O0':>20}{'gcc -O2':>20}")
     for source in sorted((HERE / "kernels").glob("*.pp")):
         name, twin = source.stem, source.with_suffix(".c")
-        builds = [f"{KVRARM} -O2 -FE. {source}"] + [
-            f"{GCC} {level} -c {twin} && {GCC} -static {name}.o -o {name}" for level in ("-O0", "-O2")]
+        builds = [[f"{KVRARM} -O2 -FE. {source}"]] + [
+            [f"{GCC} {level} -c {twin}", f"{GCC} -static {name}.o -o {name}"] for level in ("-O0", "-O2")]
         cells, outputs = "", set()
         for build in builds:
-            subprocess.run(build, shell=True, check=True, stdout=subprocess.DEVNULL)
+            for command in build:
+                subprocess.run(command.split(), check=True, stdout=subprocess.DEVNULL)
             outputs.add(subprocess.check_output(["qemu-arm", name]))
             cells += f"{seconds(f'qemu-arm {name}'):10.3f} s{code_size(f'{name}.o'):6} B"
         if len(outputs) != 1:
