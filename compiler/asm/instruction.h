@@ -43,7 +43,6 @@ struct tlocaloperand {
     tregcode local_index_reg = reg_none;
     uint8_t local_scale = 0;
     bool local_get_offset = false; // the variable's offset is meant, not its contents
-    bool local_force_ref = false;  // a memory operand is needed even for a register variable
 };
 
 // `oper_type` says which one of the other fields counts.

@@ -83,7 +83,7 @@ void resolve_local_operand(tai_cpu_abstract& instruction, int index)
     } else if (local.local_get_offset || (!in_register(place) && !in_fpu_register(place))) {
         emit_message_at(instruction.file_info, msg::asm_invalid_reference);
         instruction.load_const_operand(index, 0);
-    } else if (local.local_force_ref || local.local_offset != 0) {
+    } else if (local.local_offset != 0) {
         instruction.load_ref_operand(index, ref);
     } else {
         instruction.load_reg_operand(index, place.reg);
