@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,34 @@ TEST(List, InsertingAtTheCountAppendsAndPackingKeepsTheOrderAndTheCapacity)
     list.clear_list();
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(list.capacity(), 0);
+}
+
+TEST(List, GrowsInRisingStepsAndGivesRoomBackOnlyWhenLargeAndMostlyEmpty)
+{
+    TVLList<int> list;
+    std::vector<int> capacities;
+    for (int i = 0; i < 351; ++i) {
+        list.add(nullptr);
+        if (capacities.empty() || capacities.back() != list.capacity())
+            capacities.push_back(list.capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<int>{8, 20, 38, 65, 105, 165, 214, 275, 351}));
+    list.insert(0, nullptr);
+    EXPECT_EQ(list.capacity(), 351 + 8 + 351 / 4);
+
+    list.set_count(0);
+    list.set_capacity(1000);
+    list.set_count(250);
+    list.delete_item(0);
+    EXPECT_EQ(list.capacity(), 500);
+    list.set_count(125);
+    list.delete_item(0);
+    EXPECT_EQ(list.capacity(), 250);
+    list.set_count(1);
+    list.delete_item(0);
+    EXPECT_EQ(list.capacity(), 250);
+    list.set_count(300);
+    EXPECT_EQ(list.capacity(), 300);
 }
 
 TEST(List, ALoopVisitsWhatItsBodyAppends)

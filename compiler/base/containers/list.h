@@ -79,13 +79,16 @@ public:
 
     int add(Slot item)
     {
+        expand();
         slots.push_back(std::move(item));
         return count() - 1;
     }
     /// `index` may be the count, which appends.
     void insert(int64_t index, Slot item)
     {
-        slots.insert(slots.begin() + checked_list_index(index, slots.size() + 1), std::move(item));
+        const size_t place = checked_list_index(index, slots.size() + 1);
+        expand();
+        slots.insert(slots.begin() + place, std::move(item));
     }
     void put(int64_t index, Slot item) { slots[checked_list_index(index, slots.size())] = std::move(item); }
     /// Leaves null in the slot.
@@ -96,7 +99,15 @@ public:
         slot = nullptr;
         return taken;
     }
-    void erase(int64_t index) { slots.erase(slots.begin() + checked_list_index(index, slots.size())); }
+    /// An owned item is freed once it is out of the list. A large list that has become mostly empty gives half
+    /// its room back.
+    void erase(int64_t index)
+    {
+        [[maybe_unused]] const Slot erased = release(index);
+        slots.erase(slots.begin() + index);
+        if (capacity() > 256 && count() < capacity() / 4)
+            set_capacity(capacity() / 2);
+    }
     /// Returns the index that the item had, or -1.
     int remove(const T* item)
     {
@@ -114,8 +125,14 @@ public:
             slot = nullptr;
         slots = std::vector<Slot>();
     }
-    /// New items are null.
-    void set_count(int64_t new_count) { slots.resize(checked_list_count(new_count)); }
+    /// New items are null. Growing makes room for exactly the new count; shrinking keeps the room.
+    void set_count(int64_t new_count)
+    {
+        const size_t wanted = checked_list_count(new_count);
+        if (wanted > slots.capacity())
+            set_capacity(new_count);
+        slots.resize(wanted);
+    }
     /// Room for exactly `new_capacity` items, which may not be fewer than there are.
     void set_capacity(int64_t new_capacity)
     {
@@ -126,6 +143,16 @@ public:
         moved.reserve(wanted);
         std::move(slots.begin(), slots.end(), std::back_inserter(moved));
         slots = std::move(moved);
+    }
+    /// Makes room when the list is full, in steps that rise with its size, so that a long list is not copied
+    /// too often and a short one does not waste much: from empty, the room goes 8, 20, 38, 65, 105, 165, ...
+    void expand()
+    {
+        if (slots.size() < slots.capacity())
+            return;
+        const int room = capacity();
+        const int step = room > 127 ? room / 4 : room > 16 ? room / 2 : room >= 4 ? 4 : 0;
+        set_capacity(int64_t{room} + 8 + step);
     }
 
     /// `compare(a, b)` is negative when `a` comes first. Equal items keep their order.
@@ -173,6 +200,8 @@ public:
     /// New items are null.
     void set_count(int64_t new_count) { items.set_count(new_count); }
     void clear_list() { items.clear(); }
+    /// Makes room for more items when the list is full; adding does this by itself.
+    void expand() { items.expand(); }
 
     auto begin() const { return items.begin(); }
     auto end() const { return items.end(); }
