@@ -10,6 +10,7 @@
 #include "symbols/def_utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace {

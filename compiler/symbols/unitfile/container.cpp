@@ -3,6 +3,7 @@
 #include "symbols/unitfile/container.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "base/host/file.h"
