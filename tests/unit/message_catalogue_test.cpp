@@ -65,7 +65,8 @@ std::map<int, std::set<int>> expected_numbers()
 }
 
 /// The numbers of the lines "name=NNNNN_..." of the catalogue's source, which is also what the msg names are made of.
-std::map<int, std::set<int>> numbers_in_source()
+/// A number given twice is put in `repeated`: the later text would hide the earlier one.
+std::map<int, std::set<int>> numbers_in_source(std::vector<int>& repeated)
 {
     std::map<int, std::set<int>> result;
     for (const std::string_view line : split_lines(builtin_catalogue)) {
@@ -74,8 +75,8 @@ std::map<int, std::set<int>> numbers_in_source()
             line.substr(0, equals).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string_view::npos)
             continue;
         const std::optional<int32_t> number = parse_int32(line.substr(equals + 1, 5));
-        if (number && line.substr(equals + 6, 1) == "_")
-            result[*number / 1000].insert(*number);
+        if (number && line.substr(equals + 6, 1) == "_" && !result[*number / 1000].insert(*number).second)
+            repeated.push_back(*number);
     }
     return result;
 }
@@ -90,7 +91,9 @@ std::string text_of(const tmessagecatalogue& catalogue, int number)
 TEST(MessageCatalogue, EveryClassHoldsExactlyItsNumbers)
 {
     const std::map<int, std::set<int>> expected = expected_numbers();
-    std::map<int, std::set<int>> in_source = numbers_in_source();
+    std::vector<int> repeated;
+    std::map<int, std::set<int>> in_source = numbers_in_source(repeated);
+    EXPECT_TRUE(repeated.empty()) << "given twice: " << ::testing::PrintToString(repeated);
     for (int message_class = 1; message_class <= 20; ++message_class) {
         std::vector<int> gained, lost;
         const std::set<int>& wanted = expected.contains(message_class) ? expected.at(message_class) : std::set<int>{};
