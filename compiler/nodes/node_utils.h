@@ -10,7 +10,7 @@ class tsym;
 // Turns a procedure variable into a call of it. With only_in_mode, only in the dialects that need no parentheses.
 bool call_procvar_if_needed(NodePtr& node, bool only_in_mode);
 // Turns a call back into the routine or procedure variable that it calls.
-void procvar_call_to_load(NodePtr& call);
+void procvar_call_to_load(NodePtr& node);
 // Whether the dialect lets a routine's bare name stand for its address.
 bool in_procvar_mode();
 
@@ -37,5 +37,5 @@ NodePtr build_initialize_node(NodePtr variable);
 NodePtr build_finalize_node(NodePtr variable);
 
 constexpr int max_node_complexity = 255; // also the answer for whatever the estimate does not know
-int estimate_node_complexity(NodeView node);
+int estimate_node_complexity(NodeView tree);
 int count_fpu_registers_needed(NodeView node);

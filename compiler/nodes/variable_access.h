@@ -11,7 +11,7 @@ enum tstatecheck : uint8_t {
 };
 
 // `request` is vst_read, vst_written or vst_read_written.
-void set_variable_state(NodeView node, tvariablestate request, enum_set<tstatecheck> checks = {});
+void set_variable_state(NodeView expression, tvariablestate request, enum_set<tstatecheck> checks = {});
 
 inline void mark_read(NodeView node)
 {
@@ -22,10 +22,10 @@ enum tregisterban : uint8_t {
     ban_keeps_address_register, // a parameter that is passed by address may keep that address in a register
     ban_address_taken
 };
-void forbid_register_placement(NodeView node, enum_set<tregisterban> mode = {});
+void forbid_register_placement(NodeView expression, enum_set<tregisterban> mode = {});
 
 // Flags the index through which an assignment writes, so that a shared string is copied first.
-void mark_indexed_write(tnode& node);
+void mark_indexed_write(tnode& destination);
 
 // Whether the expression may be used in the way that the name says; with `report`, the reason why not is an error.
 bool check_var_place(NodeView node, bool report = true);

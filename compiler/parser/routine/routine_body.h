@@ -39,6 +39,6 @@ private:
 };
 
 // Reads the body of a declared routine with its final semicolon and, unless it is nested, generates it.
-void parse_routine_after_header(tprocinfo* parent, tprocdef& routine);
+void parse_routine_after_header(tprocinfo* parent, tprocdef& def);
 // Reads declarations and statements into the routine's tree.
 void parse_routine_block(tcgprocinfo& routine);
