@@ -27,9 +27,16 @@ bool is_nested(const tprocdef& routine)
     return routine.para_table->level > normal_routine_level;
 }
 
+/// An empty name would be an empty label, so it is not kept.
+void add_alias_name(tprocdef& routine, std::string name)
+{
+    if (!name.empty())
+        routine.alias_names.push_back(std::move(name));
+}
+
 void parse_alias_name(tprocdef& routine)
 {
-    routine.alias_names.push_back(parse_constant_string());
+    add_alias_name(routine, parse_constant_string());
     routine.proc_options.add(po_has_alias_names);
 }
 
@@ -48,7 +55,7 @@ void handle_alias(tprocdef& routine)
 
 void handle_asmname(tprocdef& routine)
 {
-    routine.alias_names.push_back(active_target_record.c_prefix + token_text);
+    add_alias_name(routine, active_target_record.c_prefix + token_text);
     expect_token(cur_token == tk_cchar ? tk_cchar : tk_cstring);
     routine.is_forward = false;
 }
