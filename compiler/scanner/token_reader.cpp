@@ -1,7 +1,6 @@
 // From characters to tokens: words, numbers and punctuation. String literals are in literals.cpp.
 #include "scanner/scanner.h"
 
-#include "base/messages.h"
 #include "scanner/characters.h"
 #include "scanner/directives/conditionals.h"
 #include "scanner/keywords.h"

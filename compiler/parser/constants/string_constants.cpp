@@ -9,7 +9,6 @@
 #include "parser/declarations/declaring.h"
 #include "parser/expression/expression.h"
 #include "scanner/scanner.h"
-#include "symbols/def_utils.h"
 #include "symbols/symbol.h"
 
 #include <initializer_list>

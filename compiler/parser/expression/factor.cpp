@@ -1,7 +1,6 @@
 // The operands of the operators, by their first token.
 #include "parser/expression/factor.h"
 
-#include "base/scoped_value.h"
 #include "nodes/expression_nodes.h"
 #include "nodes/flow_nodes.h"
 #include "parser/expression/expression.h"

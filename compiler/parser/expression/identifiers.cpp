@@ -6,7 +6,6 @@
 #include "parser/expression/expression.h"
 #include "parser/expression/factor.h"
 #include "parser/parser_base.h"
-#include "parser/statement/statement.h"
 #include "scanner/scanner.h"
 #include "symbols/lookup.h"
 #include "symbols/module.h"

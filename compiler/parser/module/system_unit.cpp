@@ -7,7 +7,6 @@
 #include "symbols/def.h"
 #include "symbols/intrinsic_number.h"
 #include "symbols/lookup.h"
-#include "symbols/module.h"
 #include "symbols/symbol.h"
 
 #include <limits>

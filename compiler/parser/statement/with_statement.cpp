@@ -10,7 +10,6 @@
 #include "nodes/variable_access.h"
 #include "parser/expression/expression.h"
 #include "parser/statement/statement.h"
-#include "symbols/def_utils.h"
 #include "symbols/procinfo.h"
 #include "symbols/symtable.h"
 

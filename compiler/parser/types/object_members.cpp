@@ -14,7 +14,6 @@
 #include "parser/routine_header/routine_directives.h"
 #include "parser/types/generics.h"
 #include "scanner/scanner.h"
-#include "symbols/base_types.h"
 
 namespace {
 
