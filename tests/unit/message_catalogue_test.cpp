@@ -1,4 +1,4 @@
-// The message catalogue: which numbers the built-in texts hold, and what a message file changes.
+// The message catalogue: which numbers the built-in texts hold, what a message file changes and how arguments go in.
 #include "base/host/file.h"
 #include "base/messages/builtin_catalogue.h"
 #include "base/messages/catalogue.h"
@@ -135,4 +135,14 @@ TEST(MessageCatalogue, AFileReplacesOnlyNumbersWithinTheirClass)
     EXPECT_EQ(text_of(catalogue, 1999), "(none)");
     EXPECT_EQ(text_of(catalogue, 21000), "(none)");
     delete_file(name);
+}
+
+TEST(MessageCatalogue, PlaceholdersTakeTheirArgumentOnce)
+{
+    EXPECT_EQ(replace_placeholders("$1 lines compiled, $2 sec$3", {"12", "0.5", ""}), "12 lines compiled, 0.5 sec");
+    // A "$" that starts no placeholder stays, and an argument is not searched for placeholders in its turn.
+    EXPECT_EQ(replace_placeholders("cost $$1, $0, $a and $", {"5"}), "cost $5, $0, $a and $");
+    EXPECT_EQ(replace_placeholders("[$1]", {"$1$2"}), "[$1$2]");
+    EXPECT_EQ(replace_placeholders("$1 and $2", {"one"}), "one and ");
+    EXPECT_EQ(replace_placeholders("", {}), "");
 }
