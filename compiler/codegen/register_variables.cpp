@@ -10,7 +10,6 @@
 #include "nodes/node_utils.h"
 #include "nodes/temp_nodes.h"
 #include "nodes/tree_walk.h"
-#include "symbols/def_utils.h"
 #include "symbols/procinfo.h"
 #include "symbols/symbol.h"
 #include "symbols/symtable.h"

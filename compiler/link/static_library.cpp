@@ -4,7 +4,6 @@
 #include "base/files/file_names.h"
 #include "base/host/file.h"
 #include "base/settings.h"
-#include "base/text/text.h"
 #include "link/external_linker.h"
 #include "symbols/module.h"
 

@@ -3,7 +3,6 @@
 #include "arm/generator/code_generator.h"
 
 #include "arm/frame.h"
-#include "asm/asm_data.h"
 #include "base/messages.h"
 #include "symbols/def.h"
 #include "symbols/module.h"

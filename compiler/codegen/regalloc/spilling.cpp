@@ -3,7 +3,6 @@
 // The graph is not built again: the walk keeps the set of live registers, and helpers get their edges from that.
 #include "codegen/regalloc/register_allocator.h"
 
-#include "base/messages.h"
 #include "base/scoped_value.h"
 #include "codegen/regalloc/interference_graph.h"
 #include "codegen/temps.h"

@@ -2,7 +2,6 @@
 #include "codegen/routine/entry_exit.h"
 
 #include "asm/asm_data.h"
-#include "base/messages.h"
 #include "base/text/text.h"
 #include "codegen/code_generator.h"
 #include "codegen/code_generator64.h"

@@ -2,7 +2,6 @@
 // What follows depends on the kind. The run-time library reads these records, so every byte has its fixed place.
 #include "codegen/tables/rtti_writer.h"
 
-#include "base/messages.h"
 #include "codegen/tables/rtti_parts.h"
 #include "symbols/def_utils.h"
 #include "symbols/module.h"

@@ -3,7 +3,6 @@
 #include "link/coff/coff_reader.h"
 
 #include "asm/object/little_endian.h"
-#include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/text/text.h"

@@ -3,7 +3,6 @@
 // A program needs no C library and is then linked statically. Once it names one, it needs the dynamic linker, and a
 // start-up object that lets the C library initialise itself.
 #include "asm/asm_data.h"
-#include "asm/assembler.h"
 #include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/settings.h"
