@@ -3,7 +3,7 @@
 #include "codegen/nodes/add.h"
 
 #include "arm/nodes/node_classes.h"
-#include "arm/nodes/support.h"
+#include "arm/nodes/operands.h"
 #include "base/messages.h"
 #include "symbols/procinfo.h"
 

@@ -2,7 +2,7 @@
 #include "codegen/nodes/arithmetic.h"
 
 #include "arm/nodes/node_classes.h"
-#include "arm/nodes/support.h"
+#include "arm/nodes/operands.h"
 #include "base/messages.h"
 #include "codegen/nodes/intrinsics.h"
 #include "nodes/constant_nodes.h"

@@ -2,7 +2,7 @@
 #include "codegen/nodes/case_statement.h"
 
 #include "arm/nodes/node_classes.h"
-#include "arm/nodes/support.h"
+#include "arm/nodes/operands.h"
 
 namespace {
 

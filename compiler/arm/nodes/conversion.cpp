@@ -3,7 +3,7 @@
 
 #include "arm/literal_pools.h"
 #include "arm/nodes/node_classes.h"
-#include "arm/nodes/support.h"
+#include "arm/nodes/operands.h"
 #include "base/messages.h"
 #include "codegen/flow_control.h"
 #include "codegen/nodes/constants.h"

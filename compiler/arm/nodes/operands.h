@@ -1,4 +1,4 @@
-// What the ARM node classes share.
+// The values of nodes whose code has been generated, as operands of ARM instructions: what the ARM node classes share.
 #pragma once
 
 #include "arm/generator/code_generator.h"
