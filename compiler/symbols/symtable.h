@@ -81,9 +81,9 @@ public:
     void read_table_entries(Tcompilerppufile& file);
     void write_table_entries(Tcompilerppufile& file);
     void build_table_unitrefs();
-    void build_table_unitrefs_impl();
+    void build_implementation_table_unitrefs();
     void resolve_table_unitrefs();
-    void resolve_table_unitrefs_impl();
+    void resolve_implementation_table_unitrefs();
     void reset_defs();
 
     // The checks at the end of a scope.

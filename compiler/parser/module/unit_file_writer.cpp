@@ -116,10 +116,10 @@ private:
 
     void build_implementation_references()
     {
-        unit.global_symtable->build_table_unitrefs_impl();
+        unit.global_symtable->build_implementation_table_unitrefs();
         if (unit.local_symtable) {
             unit.local_symtable->build_table_unitrefs();
-            unit.local_symtable->build_table_unitrefs_impl();
+            unit.local_symtable->build_implementation_table_unitrefs();
         }
     }
 

@@ -84,7 +84,7 @@ void read_interface_tables(tppumodule& unit)
 void resolve_inline_bodies(tmodule& unit)
 {
     for (tstoredsymtable* table : unit.own_tables())
-        table->resolve_table_unitrefs_impl();
+        table->resolve_implementation_table_unitrefs();
 }
 
 void load_dependencies(tppumodule& unit)

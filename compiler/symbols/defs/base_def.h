@@ -125,11 +125,11 @@ public:
     /// Forgets what code generation noted in the definition.
     virtual void reset() {}
 
-    // The "impl" passes cover what only inline bodies need, which may point into the implementation part.
+    // The implementation passes cover what only inline bodies need, which may point into the implementation part.
     virtual void build_unitref() = 0;
-    virtual void build_unitref_impl() {}
+    virtual void build_implementation_unitref() {}
     virtual void resolve_unitref() = 0;
-    virtual void resolve_unitref_impl() {}
+    virtual void resolve_implementation_unitref() {}
     virtual void write_to_unit_file(Tcompilerppufile& file) = 0;
 };
 

@@ -183,7 +183,7 @@ void tenumdef::resolve_unitref()
     first_enum = last_enum = nullptr; // the elements link themselves in when they are resolved
 }
 
-void tenumdef::resolve_unitref_impl()
+void tenumdef::resolve_implementation_unitref()
 {
     if (!first_enum)
         find_first_enum_in_base();

@@ -225,13 +225,13 @@ void tprocdef::build_unitref()
     encode_unitref(proc_sym_ref, proc_sym);
 }
 
-void tprocdef::build_unitref_impl()
+void tprocdef::build_implementation_unitref()
 {
     stores_inline_body = proc_options.has(po_inline_info) && inline_info->can_be_stored();
     if (!stores_inline_body)
         return;
     local_table->build_table_unitrefs();
-    local_table->build_table_unitrefs_impl();
+    local_table->build_implementation_table_unitrefs();
     encode_unitref(result_sym_ref, result_sym);
     inline_info->build_unitrefs();
 }
@@ -243,7 +243,7 @@ void tprocdef::resolve_unitref()
     proc_sym = decode_required_unitref<tprocsym>(proc_sym_ref);
 }
 
-void tprocdef::resolve_unitref_impl()
+void tprocdef::resolve_implementation_unitref()
 {
     // Only now is everything resolved that the assembler name is made of.
     if (std::exchange(is_freshly_loaded, false))
@@ -254,7 +254,7 @@ void tprocdef::resolve_unitref_impl()
     if (!stores_inline_body)
         return;
     local_table->resolve_table_unitrefs();
-    local_table->resolve_table_unitrefs_impl();
+    local_table->resolve_implementation_table_unitrefs();
     result_sym = decode_unitref<tabstractvarsym>(result_sym_ref);
     inline_info->resolve_unitrefs();
 }
@@ -331,7 +331,7 @@ void tprocdef::read_from_unit_file(Tcompilerppufile& file)
 {
     tabstractprocdef::read_from_unit_file(file);
     is_freshly_loaded = true;
-    // Nobody may inline the body before `resolve_unitref_impl` has made it usable.
+    // Nobody may inline the body before `resolve_implementation_unitref` has made it usable.
     stores_inline_body = proc_options.has(po_inline_info);
     proc_options.remove(po_inline_info);
 

@@ -222,9 +222,9 @@ public:
     TSymtable* get_symtable(tdeftablekind kind) const override;
     void reset() override { code_start_item = code_end_item = nullptr; }
     void build_unitref() override;
-    void build_unitref_impl() override;
+    void build_implementation_unitref() override;
     void resolve_unitref() override;
-    void resolve_unitref_impl() override;
+    void resolve_implementation_unitref() override;
     void write_to_unit_file(Tcompilerppufile& file) override;
     void read_from_unit_file(Tcompilerppufile& file) override;
 

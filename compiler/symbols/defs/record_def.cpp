@@ -41,10 +41,10 @@ void tabstractrecorddef::build_unitref()
         member_table->build_table_unitrefs();
 }
 
-void tabstractrecorddef::build_unitref_impl()
+void tabstractrecorddef::build_implementation_unitref()
 {
     if (!original_def)
-        member_table->build_table_unitrefs_impl();
+        member_table->build_implementation_table_unitrefs();
 }
 
 void tabstractrecorddef::resolve_unitref()
@@ -60,10 +60,10 @@ void tabstractrecorddef::resolve_unitref()
     member_table = original_def->member_table;
 }
 
-void tabstractrecorddef::resolve_unitref_impl()
+void tabstractrecorddef::resolve_implementation_unitref()
 {
     if (!original_def)
-        member_table->resolve_table_unitrefs_impl();
+        member_table->resolve_implementation_table_unitrefs();
 }
 
 trecorddef* trecorddef::create(tabstractrecordsymtable* table)

@@ -18,9 +18,9 @@ public:
     TSymtable* get_symtable(tdeftablekind kind) const override;
     void reset() override;
     void build_unitref() override;
-    void build_unitref_impl() override;
+    void build_implementation_unitref() override;
     void resolve_unitref() override;
-    void resolve_unitref_impl() override;
+    void resolve_implementation_unitref() override;
 
 protected:
     void borrow_members_of(tabstractrecorddef& original);

@@ -69,7 +69,7 @@ public:
     tdef* get_copy() override;
     void build_unitref() override;
     void resolve_unitref() override;
-    void resolve_unitref_impl() override;
+    void resolve_implementation_unitref() override;
     void write_to_unit_file(Tcompilerppufile& file) override;
     void read_from_unit_file(Tcompilerppufile& file) override;
 

@@ -150,10 +150,10 @@ void tstoredsymtable::build_table_unitrefs()
         sym->build_symbol_unitref();
 }
 
-void tstoredsymtable::build_table_unitrefs_impl()
+void tstoredsymtable::build_implementation_table_unitrefs()
 {
     for (tdef* def : def_list)
-        def->build_unitref_impl();
+        def->build_implementation_unitref();
 }
 
 // Definitions may ask for their names, so type symbols come first; enumeration elements need their definitions.
@@ -169,8 +169,8 @@ void tstoredsymtable::resolve_table_unitrefs()
             sym->resolve_symbol_unitref();
 }
 
-void tstoredsymtable::resolve_table_unitrefs_impl()
+void tstoredsymtable::resolve_implementation_table_unitrefs()
 {
     for (tdef* def : def_list)
-        def->resolve_unitref_impl();
+        def->resolve_implementation_unitref();
 }
