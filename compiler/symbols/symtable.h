@@ -147,9 +147,9 @@ public:
     static trecordsymtable* create(int packing) { return arena_new<trecordsymtable>(packing); }
 };
 
-class tObjectSymtable final : public tabstractrecordsymtable {
+class tobjectsymtable final : public tabstractrecordsymtable {
 public:
-    tObjectSymtable(tdef* object, std::string_view table_name, int packing);
+    tobjectsymtable(tdef* object, std::string_view table_name, int packing);
 
     bool check_duplicate(const thashedident& key, tsym* new_sym) override;
     /// The same for a parameter or a local of one of the methods.
@@ -184,26 +184,26 @@ public:
 };
 
 /// The interface or the implementation of a module.
-class tabstractuniTSymtable : public tstoredsymtable {
+class tabstractunitsymtable : public tstoredsymtable {
 public:
     bool check_duplicate(const thashedident& key, tsym* new_sym) override;
 
 protected:
-    tabstractuniTSymtable(tsymtablekind kind, std::string_view unit_name, int32_t index);
+    tabstractunitsymtable(tsymtablekind kind, std::string_view unit_name, int32_t index);
 };
 
-class tglobalsymtable final : public tabstractuniTSymtable {
+class tglobalsymtable final : public tabstractunitsymtable {
 public:
-    tglobalsymtable(std::string_view name, int32_t index) : tabstractuniTSymtable(tabkind_global, name, index) {}
+    tglobalsymtable(std::string_view name, int32_t index) : tabstractunitsymtable(tabkind_global, name, index) {}
     static tglobalsymtable* create(std::string_view name, int32_t index)
     {
         return arena_new<tglobalsymtable>(name, index);
     }
 };
 
-class tstaticsymtable final : public tabstractuniTSymtable {
+class tstaticsymtable final : public tabstractunitsymtable {
 public:
-    tstaticsymtable(std::string_view name, int32_t index) : tabstractuniTSymtable(tabkind_static, name, index) {}
+    tstaticsymtable(std::string_view name, int32_t index) : tabstractunitsymtable(tabkind_static, name, index) {}
     static tstaticsymtable* create(std::string_view name, int32_t index)
     {
         return arena_new<tstaticsymtable>(name, index);
@@ -235,10 +235,10 @@ public:
 };
 
 /// Holds the variable of one `on E: T do`.
-class tstt_excepTSymtable final : public TSymtable {
+class texceptvarsymtable final : public TSymtable {
 public:
-    tstt_excepTSymtable() : TSymtable(tabkind_exceptvar) {}
-    static tstt_excepTSymtable* create() { return arena_new<tstt_excepTSymtable>(); }
+    texceptvarsymtable() : TSymtable(tabkind_exceptvar) {}
+    static texceptvarsymtable* create() { return arena_new<texceptvarsymtable>(); }
 };
 
 /// The unit-level table that `table` is nested in, or `table` itself.

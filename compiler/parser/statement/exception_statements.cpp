@@ -48,7 +48,7 @@ TSymtable* declare_exception_variable(std::string_view name, tdef* type)
 {
     tlocalvarsym* variable = tlocalvarsym::create(name, pmk_value, type);
     variable->var_state = vst_initialised;
-    TSymtable* table = tstt_excepTSymtable::create();
+    TSymtable* table = texceptvarsymtable::create();
     table->add_symbol(variable);
     return table;
 }

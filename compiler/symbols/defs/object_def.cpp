@@ -57,7 +57,7 @@ tobjectdef* tobjectdef::create(tobjectkind kind, std::string_view name, tobjectd
     def->object_kind = kind;
     def->object_name = upper_shortstring(name);
     def->object_real_name = name;
-    def->member_table = arena_new<tObjectSymtable>(def, name, active_settings.pack_records);
+    def->member_table = arena_new<tobjectsymtable>(def, name, active_settings.pack_records);
     def->set_parent(parent);
     return def;
 }
@@ -282,7 +282,7 @@ void tobjectdef::read_from_unit_file(Tcompilerppufile& file)
     object_real_name = file.get_shortstring();
     object_name = upper_shortstring(object_real_name);
     const int32_t data_size = file.get_target_int();
-    member_table = arena_new<tObjectSymtable>(this, object_real_name, static_cast<int8_t>(file.get_byte()));
+    member_table = arena_new<tobjectsymtable>(this, object_real_name, static_cast<int8_t>(file.get_byte()));
     member_table->set_data_size(data_size);
     member_table->field_alignment = static_cast<int8_t>(file.get_byte());
     vmt_pointer_offset = file.get_target_int();

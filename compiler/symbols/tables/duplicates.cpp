@@ -54,13 +54,13 @@ bool tstoredsymtable::check_duplicate(const thashedident& key, tsym* new_sym)
     return earlier != nullptr;
 }
 
-bool tObjectSymtable::may_hide_inherited(const tsym* new_sym) const
+bool tobjectsymtable::may_hide_inherited(const tsym* new_sym) const
 {
     return new_sym->sym_kind == symkind_proc || new_sym->sym_kind == symkind_property ||
            (active_settings.has(df_delphi) && !is_object(owner_def));
 }
 
-bool tObjectSymtable::check_duplicate(const thashedident& key, tsym* new_sym)
+bool tobjectsymtable::check_duplicate(const thashedident& key, tsym* new_sym)
 {
     if (may_hide_inherited(new_sym))
         return tstoredsymtable::check_duplicate(key, new_sym);
@@ -72,7 +72,7 @@ bool tObjectSymtable::check_duplicate(const thashedident& key, tsym* new_sym)
     return true;
 }
 
-bool tObjectSymtable::check_duplicate_in_method(const thashedident& key, tsym* new_sym)
+bool tobjectsymtable::check_duplicate_in_method(const thashedident& key, tsym* new_sym)
 {
     return !(may_hide_inherited(new_sym) && active_settings.has(df_duplicate_names)) && check_duplicate(key, new_sym);
 }
@@ -83,7 +83,7 @@ bool tabstractlocalsymtable::check_duplicate_member(const thashedident& key, tsy
         return false;
     const tobjectdef* object = as<tprocdef>(owner_def)->owner_class;
     return object && owner_def->owner == object->member_table &&
-           as<tObjectSymtable>(object->member_table)->check_duplicate_in_method(key, new_sym);
+           as<tobjectsymtable>(object->member_table)->check_duplicate_in_method(key, new_sym);
 }
 
 bool tlocalsymtable::check_duplicate(const thashedident& key, tsym* new_sym)
@@ -114,7 +114,7 @@ bool tparasymtable::check_duplicate(const thashedident& key, tsym* new_sym)
            (!active_settings.has(df_duplicate_names) && check_duplicate_member(key, new_sym));
 }
 
-bool tabstractuniTSymtable::check_duplicate(const thashedident& key, tsym* new_sym)
+bool tabstractunitsymtable::check_duplicate(const thashedident& key, tsym* new_sym)
 {
     tsym* earlier = find_with_hash(key);
     if (!earlier)
@@ -128,7 +128,7 @@ bool tabstractuniTSymtable::check_duplicate(const thashedident& key, tsym* new_s
 
 bool tstaticsymtable::check_duplicate(const thashedident& key, tsym* new_sym)
 {
-    if (tabstractuniTSymtable::check_duplicate(key, new_sym))
+    if (tabstractunitsymtable::check_duplicate(key, new_sym))
         return true;
     return belongs_to_current_module() && active_module->global_symtable &&
            active_module->global_symtable->check_duplicate(key, new_sym);

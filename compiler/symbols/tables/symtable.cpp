@@ -74,7 +74,7 @@ void tabstractrecordsymtable::add_def(tdef* def)
         TSymtable::add_def(def);
 }
 
-tObjectSymtable::tObjectSymtable(tdef* object, std::string_view table_name, int packing)
+tobjectsymtable::tobjectsymtable(tdef* object, std::string_view table_name, int packing)
     : tabstractrecordsymtable(tabkind_object, table_name, packing)
 {
     owner_def = object;
@@ -87,7 +87,7 @@ tabstractlocalsymtable::tabstractlocalsymtable(tsymtablekind kind, tdef* routine
     level = nesting_level;
 }
 
-tabstractuniTSymtable::tabstractuniTSymtable(tsymtablekind kind, std::string_view unit_name, int32_t index)
+tabstractunitsymtable::tabstractunitsymtable(tsymtablekind kind, std::string_view unit_name, int32_t index)
     : tstoredsymtable(kind, unit_name)
 {
     module_index = index;
