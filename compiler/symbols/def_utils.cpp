@@ -57,6 +57,12 @@ tconstint wrap_to(uint64_t bits, bool is_signed)
     return is_signed ? tconstint(static_cast<Signed>(bits)) : static_cast<std::make_unsigned_t<Signed>>(bits);
 }
 
+tvaluesize float_kind_value_size(tfloatkind kind)
+{
+    static constexpr tvaluesize sizes[] = {sz_f32, sz_f64, sz_f80, sz_c64, sz_c64, sz_f128};
+    return sizes[kind];
+}
+
 } // namespace
 
 bool is_signed_def(const tdef* def)
@@ -222,12 +228,6 @@ void test_constant_range(const tdef* def, tconstint& value, bool is_explicit)
     case 4: value = wrap_to<int32_t>(value.value, is_signed); break;
     default: value = wrap_to<int64_t>(value.value, is_signed);
     }
-}
-
-tvaluesize float_kind_value_size(tfloatkind kind)
-{
-    static constexpr tvaluesize sizes[] = {sz_f32, sz_f64, sz_f80, sz_c64, sz_c64, sz_f128};
-    return sizes[kind];
 }
 
 tvaluesize get_def_value_size(const tdef* def)

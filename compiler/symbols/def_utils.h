@@ -161,4 +161,3 @@ void test_constant_range(const tdef* def, tconstint& value, bool is_explicit);
 // Operand sizes.
 
 tvaluesize get_def_value_size(const tdef* def);
-tvaluesize float_kind_value_size(tfloatkind kind);

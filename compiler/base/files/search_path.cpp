@@ -61,6 +61,20 @@ std::string program_file_name(std::string_view name)
     return fix_file_name(name) + (name.ends_with(extension) ? "" : extension);
 }
 
+/// Looks in the compiler's directory and those of PATH, but not in the current one, whose files may come with the
+/// sources.
+bool find_executable(std::string_view name, std::string& found)
+{
+    const std::string program = program_file_name(name);
+    std::vector<std::string> directories = host_program_directories();
+    directories.insert(directories.begin(), exe_path);
+    for (const std::string& directory : directories)
+        if (!directory.empty() && find_program_in(directory, program, found))
+            return true;
+    found = program;
+    return false;
+}
+
 } // namespace
 
 bool check_file_exists(const std::string& name, bool allow_cache)
@@ -88,18 +102,6 @@ bool search_file_in_directory(std::string_view directory, std::string_view name,
         }
     }
     found = spellings[0];
-    return false;
-}
-
-bool find_executable(std::string_view name, std::string& found)
-{
-    const std::string program = program_file_name(name);
-    std::vector<std::string> directories = host_program_directories();
-    directories.insert(directories.begin(), exe_path);
-    for (const std::string& directory : directories)
-        if (!directory.empty() && find_program_in(directory, program, found))
-            return true;
-    found = program;
     return false;
 }
 

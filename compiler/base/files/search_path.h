@@ -15,10 +15,8 @@ bool check_file_exists(const std::string& name, bool allow_cache);
 bool check_directory_exists(const std::string& path, bool allow_cache);
 
 bool search_file_in_directory(std::string_view directory, std::string_view name, bool allow_cache, std::string& found);
-/// Looks in the compiler's directory and those of PATH, but not in the current one, whose files may come with the
-/// sources. What it finds has a directory part.
-bool find_executable(std::string_view name, std::string& found);
-/// The same for a tool's name with its prefix, but the directory of -FD comes first.
+/// Looks for a tool's name with its prefix in the directory of -FD, then in the compiler's directory and those of
+/// PATH, but not in the current one, whose files may come with the sources. What it finds has a directory part.
 bool find_tool(std::string_view name, std::string& found);
 
 /// Existing directories, each with a final separator, in the order in which they are searched.

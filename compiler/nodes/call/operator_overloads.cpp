@@ -160,20 +160,6 @@ NodePtr report_not_overloaded()
     return tnothingnode::create();
 }
 
-} // namespace
-
-std::string_view operator_text_for_node(tnodekind kind)
-{
-    const toperator* entry = find_operator(&toperator::kind, kind);
-    return entry ? token_name(entry->token) : "<unknown>";
-}
-
-bool is_comparison_kind(tnodekind kind)
-{
-    return (kind >= ltn && kind <= unequaln) ||
-           ((kind == addn || kind == subn) && active_settings.has(ls_enum_arithmetic));
-}
-
 bool unary_operator_may_overload(tnodekind kind, tdef* operand_def)
 {
     return (kind == subn || kind == unaryminusn || kind == notn) &&
@@ -188,6 +174,20 @@ bool binary_operator_may_overload(tnodekind kind, tdef* left_def, tnodekind left
     if (const auto answer = allows_overload(kind, left_def, right_def, right_kind))
         return *answer;
     return allows_overload(kind, right_def, left_def, left_kind).value_or(false);
+}
+
+} // namespace
+
+std::string_view operator_text_for_node(tnodekind kind)
+{
+    const toperator* entry = find_operator(&toperator::kind, kind);
+    return entry ? token_name(entry->token) : "<unknown>";
+}
+
+bool is_comparison_kind(tnodekind kind)
+{
+    return (kind >= ltn && kind <= unequaln) ||
+           ((kind == addn || kind == subn) && active_settings.has(ls_enum_arithmetic));
 }
 
 bool is_operator_declaration_allowed(tprocdef& routine, ttokenkind token)

@@ -12,10 +12,6 @@ std::string_view operator_text_for_node(tnodekind kind);
 // The comparisons, and + and - while enumeration arithmetic is allowed.
 bool is_comparison_kind(tnodekind kind);
 
-bool unary_operator_may_overload(tnodekind kind, tdef* operand_def);
-bool binary_operator_may_overload(tnodekind kind, tdef* left_def, tnodekind left_kind, tnodekind right_kind,
-                                  tdef* right_def);
-
 // Also hides trailing RANGECHECK and OVERFLOWCHECK parameters.
 bool is_operator_declaration_allowed(tprocdef& routine, ttokenkind token);
 

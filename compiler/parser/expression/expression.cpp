@@ -139,6 +139,29 @@ NodePtr build_compound_assignment(tnodekind operation, NodePtr destination, Node
     return block.finish();
 }
 
+// In the modes that need no "@", turns what was read as a call without arguments back into the routine.
+void resolve_procvar_assignment(tprocvardef* target, NodePtr& value)
+{
+    if (!in_procvar_mode())
+        return;
+    NodePtr* slot = &value;
+    while ((*slot)->kind == typeconvn)
+        slot = &as<ttypeconvnode>(*slot)->left;
+    if ((*slot)->kind != calln)
+        return;
+
+    auto& call = as<tcallnode>(**slot);
+    if (!call.routine_symbol || call.count_visible_parameters() != 0)
+        return;
+    tprocdef* overload = call.routine_symbol->find_overload_for_procvar(target);
+    if (!overload)
+        return;
+    auto load = tloadnode::create_with_procdef(call.routine_symbol, call.table, overload);
+    if (target->is_method_pointer() && call.method_pointer && call.method_pointer->kind != typen)
+        load->set_self_expression(std::move(call.method_pointer));
+    *slot = typechecked(std::move(load));
+}
+
 NodePtr parse_source(tdef* destination_def)
 {
     scoped_value reading(reading_value, true);
@@ -295,26 +318,4 @@ tdef* parse_string_type()
         def = tstringdef::create_short(static_cast<uint8_t>(ordinal_value(length).value));
     expect_token(tk_rbracket);
     return def;
-}
-
-void resolve_procvar_assignment(tprocvardef* target, NodePtr& value)
-{
-    if (!in_procvar_mode())
-        return;
-    NodePtr* slot = &value;
-    while ((*slot)->kind == typeconvn)
-        slot = &as<ttypeconvnode>(*slot)->left;
-    if ((*slot)->kind != calln)
-        return;
-
-    auto& call = as<tcallnode>(**slot);
-    if (!call.routine_symbol || call.count_visible_parameters() != 0)
-        return;
-    tprocdef* overload = call.routine_symbol->find_overload_for_procvar(target);
-    if (!overload)
-        return;
-    auto load = tloadnode::create_with_procdef(call.routine_symbol, call.table, overload);
-    if (target->is_method_pointer() && call.method_pointer && call.method_pointer->kind != typen)
-        load->set_self_expression(std::move(call.method_pointer));
-    *slot = typechecked(std::move(load));
 }

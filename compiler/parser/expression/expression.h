@@ -44,9 +44,6 @@ tdef* parse_string_type();
 // Format arguments are the ":width:decimals" of Write and Str; dispatch arguments may be named or left out.
 NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttokenkind end_token);
 
-// In the modes that need no "@", turns what was read as a call without arguments back into the routine.
-void resolve_procvar_assignment(tprocvardef* target, NodePtr& value);
-
 // An access path is how a property or an absolute variable remembers a place like a.b[3].c.
 // The first builds its nodes on top of `node`, which may be null; the second goes the other way.
 void build_access_path_nodes(NodePtr& node, TSymtable* table, const tpropaccesslist& path);
