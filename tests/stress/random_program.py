@@ -21,6 +21,12 @@ COMPARISONS = {"=": "==", "<>": "!=", "<": "<", "<=": "<=", ">": ">", ">=": ">="
 OPERATORS = {"+": "+", "-": "-", "*": "*", "and": "&", "or": "|", "xor": "^"}
 COST_LIMIT = 3000
 
+
+def holds(wide, narrow):
+    """Whether every value of narrow is one of wide, so that Pascal widens it without a cast."""
+    return wide.bits > narrow.bits and (wide.signed or not narrow.signed)
+
+
 PASCAL_PRELUDE = """{$mode objvlt}{$inline on}{$Q-,R-}
 program random_program;
 var Hash, Ticks: LongWord; Small: set of 0..31; Large: set of Byte;
@@ -107,6 +113,13 @@ class Generator:
     def operand(self, scope, type, depth):
         return self.constant(type) if self.chance(0.3) else self.expression(scope, type, depth)
 
+    def widened(self, scope, type, depth):
+        """An operand of the type or, now and then, of a narrower one that the assignment or call widens."""
+        narrower = [other for other in TYPES if holds(type, other)]
+        if narrower and self.chance(0.25):
+            return self.operand(scope, self.random.choice(narrower), depth)
+        return self.operand(scope, type, depth)
+
     def arithmetic(self, scope, type, depth):
         operator = self.random.choice(list(OPERATORS))
         operands = [self.expression(scope, type, depth), self.operand(scope, type, depth)]
@@ -150,7 +163,7 @@ class Generator:
         function = self.random.choice(functions) if functions else None
         if not function or not scope.afford(function):
             return self.arithmetic(scope, type, depth)
-        arguments = join([self.operand(scope, t, min(depth, 1)) for t, _ in function.parameters], ", ", ", ")
+        arguments = join([self.widened(scope, t, min(depth, 1)) for t, _ in function.parameters], ", ", ", ")
         return Code(f"{function.name}({arguments.pascal})", f"{function.name}({arguments.c})")
 
     def expression(self, scope, type, depth):
@@ -177,6 +190,19 @@ class Generator:
         return Code(f"({value.pascal} in [{', '.join(f'{a}..{b}' for a, b in ranges)}])",
                     f"({{ wide x = {value.c}; {tests}; }})")
 
+    def set_comparison(self, scope):
+        """A set against a range whose bounds are known at run time, or against the other set."""
+        name = self.random.choice(["Small", "Large"])
+        first, last = (masked(cast(BYTE, self.random.choice(scope.readable)), 255) for _ in range(2))
+        right = Code(f"[{first.pascal}..{last.pascal}]", f"(e >= {first.c} && e <= {last.c})")
+        if self.chance(0.3):
+            right = Code("Large", "Large[e]") if name == "Small" else Code("Small", "(e < 32 && Small[e])")
+        left = "(e < 32 && Small[e])" if name == "Small" else "Large[e]"
+        operator, each = self.random.choice([("=", "{} == {}"), ("<>", "{} == {}"), ("<=", "!{} || {}"),
+                                             (">=", "{} || !{}")])
+        every = f"({{ int all = 1; for (int e = 0; e < 256; ++e) all &= {each.format(left, right.c)}; all; }})"
+        return Code(f"({name} {operator} {right.pascal})", f"({'!' * (operator == '<>')}{every})")
+
     def condition(self, scope, depth):
         if depth > 0 and self.chance(0.35):
             pascal, c = self.random.choice([("and", "&&"), ("or", "||"), ("xor", "!="), ("and not", "&& !")])
@@ -184,6 +210,8 @@ class Generator:
             return Code(f"({left.pascal} {pascal} {right.pascal})", f"({left.c} {c} {right.c})")
         if self.chance(0.15):
             return self.membership(scope, depth - 1)
+        if self.chance(0.04):
+            return self.set_comparison(scope)
         type = self.any_type()
         other = self.random.choice(TYPES[:6] + [INT64]) if type != QWORD and self.chance(0.3) else type
         operator = self.random.choice(list(COMPARISONS))
@@ -197,13 +225,13 @@ class Generator:
         place = self.random.choice(scope.writable)
         if not scope.pure and self.chance(0.3):
             place = self.random.choice([self.element(scope), self.random.choice(self.fields)])
-        value = self.operand(scope, place.type, self.random.randint(1, 3))
+        value = self.widened(scope, place.type, self.random.randint(1, 3))
         return Code(f"{place.pascal} := {value.pascal};", f"{place.c} = {value.c};")
 
     def step(self, scope):
         place = self.random.choice(scope.writable)
         pascal, c = self.random.choice([("Inc", "+"), ("Dec", "-")])
-        amount = self.operand(scope, place.type, 1)
+        amount = self.widened(scope, place.type, 1)
         return Code(f"{pascal}({place.pascal}, {amount.pascal});", f"{place.c} = (uwide){place.c} {c} {amount.c};")
 
     def bit_field_assignment(self, scope):
@@ -236,8 +264,15 @@ class Generator:
             return self.assignment(scope)
         arguments = []
         for type, by_reference in procedure.parameters:
-            place = self.random.choice([place for place in scope.writable if place.type == type] or [None])
-            arguments.append(Code(place.pascal, f"&{place.c}") if by_reference else self.operand(scope, type, 1))
+            if not by_reference:
+                arguments.append(self.widened(scope, type, 1))
+                continue
+            place = self.random.choice([place for place in scope.writable if place.type == type])
+            elements = [name for name, element in self.arrays if element == type]
+            if elements and self.chance(0.3):
+                name, index = self.random.choice(elements), masked(cast(BYTE, self.random.choice(scope.readable)), 7)
+                place = Place(f"{name}[{index.pascal}]", f"{name}[{index.c}]", type)
+            arguments.append(Code(place.pascal, f"&{place.c}"))
         arguments = join(arguments, ", ", ", ")
         return Code(f"{procedure.name}({arguments.pascal});", f"{procedure.name}({arguments.c});")
 
@@ -269,6 +304,11 @@ class Generator:
 
     def loop(self, scope):
         counter, rounds = f"i{scope.depth}", self.random.randint(1, 5)
+        bounds = self.chance(0.25)
+        if bounds:  # known only at run time, read once before the first round, and often crossed: no round at all
+            first, last = (Code(f"((LongInt({leaf.pascal}) and 3) - 1)", f"(((int32_t){leaf.c} & 3) - 1)")
+                           for leaf in (self.leaf(scope), self.leaf(scope)))
+            rounds = 4
         scope.repeats *= rounds
         scope.readable.append(Place(counter, counter, LONGINT))
         condition, jump = self.condition(scope, 1), self.random.choice(["break", "continue"])
@@ -278,6 +318,14 @@ class Generator:
         scope.repeats //= rounds
         up = f"for ({counter} = 1; {counter} <= {rounds}; ++{counter}) {body.c}"
         down = f"for ({counter} = {rounds}; {counter} >= 1; --{counter}) {body.c}"
+        if bounds:
+            low, high = f"l{scope.depth}", f"h{scope.depth}"
+            limits = f"int32_t {low} = {first.c}, {high} = {last.c};"
+            return self.random.choice([
+                Code(f"for {counter} := {first.pascal} to {last.pascal} do {body.pascal};",
+                     f"{{ {limits} for ({counter} = {low}; {counter} <= {high}; ++{counter}) {body.c} }}"),
+                Code(f"for {counter} := {last.pascal} downto {first.pascal} do {body.pascal};",
+                     f"{{ {limits} for ({counter} = {high}; {counter} >= {low}; --{counter}) {body.c} }}")])
         return self.random.choice([
             Code(f"for {counter} := 1 to {rounds} do {body.pascal};", up),
             Code(f"for {counter} := {rounds} downto 1 do {body.pascal};", down),
