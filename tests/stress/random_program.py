@@ -355,7 +355,7 @@ class Generator:
         self.fields = [Place(f"Tight.{field.pascal}", field.c, field.type) for field in fields]
 
         def bit_range():
-            bits = self.random.randint(2, 30)
+            bits = self.random.randint(1, 31)
             low = -(1 << bits - 1) * self.random.randrange(2)
             return bits, low, f"{low}..{low + (1 << bits) - 1}"
 
@@ -368,7 +368,7 @@ class Generator:
                           " ".join(f"int32_t {m[0]};" for m in members)),
                      Code(f"Row: bitpacked array[0..4] of {element};", "int32_t Row[5];")])
 
-    def routine(self, outer, statements, may_nest=True):
+    def routine(self, outer, statements, nesting=2):
         pure = outer.pure or self.chance(0.5)
         name, result = self.fresh("r"), self.any_type() if pure else None
         parameters = [(self.any_type(), not pure and self.chance(0.3)) for _ in range(self.random.randint(1, 8))]
@@ -381,8 +381,8 @@ class Generator:
         starts = join([Code(f"{p.pascal} := {value.pascal};", f"{p.c} = {value.c};") for p, value in starts])
         scope.readable += 2 * (formals + locals)
         nested = Code("", "")
-        if may_nest and self.chance(0.3):
-            inner, nested = self.routine(scope, 3, may_nest=False)
+        if nesting and self.chance(0.3):
+            inner, nested = self.routine(scope, 3, nesting - 1)
             scope.routines += [inner] * 3
         body = self.block(scope, statements)
 
@@ -394,7 +394,7 @@ class Generator:
         heads = join([Code(f"{'var ' * by_reference}{p.pascal}: {t.pascal}", f"{t.c} {p.c}")
                       for p, (t, by_reference) in zip(formals, parameters)], "; ", ", ")
         head = f"function {name}({heads.pascal}): {result.pascal};" if pure else f"procedure {name}({heads.pascal});"
-        inline = " inline;" * (may_nest and not nested.c and scope.cost < 25 and len(locals) < 6 and self.chance(0.6))
+        inline = " inline;" * (nesting == 2 and not nested.c and scope.cost < 25 and len(locals) < 6 and self.chance(0.6))
         return Routine(name, parameters, result, scope.cost + len(locals)), Code(
             f"{head}{inline}\nvar i1, i2: LongInt; {declared.pascal}\n{nested.pascal}\n"
             f"begin\n{starts.pascal}\n{body.pascal};\n{ending.pascal}\nend;\n",
