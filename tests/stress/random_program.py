@@ -3,6 +3,10 @@
 Everything is generated as a pair of texts. The twin computes in 128 bits and then cuts to size, and the Pascal side
 casts every result, so neither leans on its language's rules of promotion. Functions have no side effects, which makes
 the order of evaluation immaterial; procedures change their var parameters and the globals.
+
+No expression but a constant is folded to one: x * 0 and a comparison with a constant at or beyond the bounds of the
+other side's type would be, and 64-bit constant arithmetic that overflows is refused. So no constant is 0 in a product,
+and a truth value that is counted compares with no constant.
 """
 import collections
 import random
@@ -91,11 +95,11 @@ class Generator:
 
     # Expressions
 
-    def constant(self, type):
+    def constant(self, type, nonzero=False):
         value = self.random.choice([self.random.randrange(-4, 17), self.random.getrandbits(type.bits),
                                     (1 << self.random.randrange(type.bits)) - self.random.randrange(2),
                                     self.random.getrandbits(8) << self.random.randrange(type.bits)])
-        value %= 1 << type.bits
+        value = value % (1 << type.bits) or int(nonzero)
         spelt = value - (1 << type.bits) if type.signed and value >> type.bits - 1 else value
         return cast(type, Code(f"${value:X}" if type.bits == 64 else str(spelt), f"{value}ull"))
 
@@ -110,8 +114,8 @@ class Generator:
         return self.random.choice([self.element(scope), self.random.choice(self.fields),
                                    self.random.choice(self.bit_fields)[0]])
 
-    def operand(self, scope, type, depth):
-        return self.constant(type) if self.chance(0.3) else self.expression(scope, type, depth)
+    def operand(self, scope, type, depth, nonzero=False):
+        return self.constant(type, nonzero) if self.chance(0.3) else self.expression(scope, type, depth)
 
     def widened(self, scope, type, depth):
         """An operand of the type or, now and then, of a narrower one that the assignment or call widens."""
@@ -122,7 +126,7 @@ class Generator:
 
     def arithmetic(self, scope, type, depth):
         operator = self.random.choice(list(OPERATORS))
-        operands = [self.expression(scope, type, depth), self.operand(scope, type, depth)]
+        operands = [self.expression(scope, type, depth), self.operand(scope, type, depth, operator == "*")]
         if type.bits < 64 and self.chance(0.3):
             operands[1] = self.expression(scope, self.random.choice(TYPES[:6]), depth)
         left, right = self.random.sample(operands, 2)
@@ -155,7 +159,7 @@ class Generator:
         return self.expression(scope, self.any_type(), depth)
 
     def truth_value(self, scope, _, depth):
-        condition = self.condition(scope, depth)
+        condition = self.condition(scope, depth, foldable=False)
         return Code(f"Ord({condition.pascal})", condition.c)
 
     def function_call(self, scope, type, depth):
@@ -203,10 +207,10 @@ class Generator:
         every = f"({{ int all = 1; for (int e = 0; e < 256; ++e) all &= {each.format(left, right.c)}; all; }})"
         return Code(f"({name} {operator} {right.pascal})", f"({'!' * (operator == '<>')}{every})")
 
-    def condition(self, scope, depth):
+    def condition(self, scope, depth, foldable=True):
         if depth > 0 and self.chance(0.35):
             pascal, c = self.random.choice([("and", "&&"), ("or", "||"), ("xor", "!="), ("and not", "&& !")])
-            left, right = self.condition(scope, depth - 1), self.condition(scope, depth - 1)
+            left, right = (self.condition(scope, depth - 1, foldable) for _ in range(2))
             return Code(f"({left.pascal} {pascal} {right.pascal})", f"({left.c} {c} {right.c})")
         if self.chance(0.15):
             return self.membership(scope, depth - 1)
@@ -215,7 +219,8 @@ class Generator:
         type = self.any_type()
         other = self.random.choice(TYPES[:6] + [INT64]) if type != QWORD and self.chance(0.3) else type
         operator = self.random.choice(list(COMPARISONS))
-        left, right = self.expression(scope, type, depth - 1), self.operand(scope, other, depth - 1)
+        left = self.expression(scope, type, depth - 1)
+        right = self.operand(scope, other, depth - 1) if foldable else self.expression(scope, other, depth - 1)
         return Code(f"({left.pascal} {operator} {right.pascal})",
                     f"((wide){left.c} {COMPARISONS[operator]} (wide){right.c})")
 
@@ -394,7 +399,8 @@ class Generator:
         heads = join([Code(f"{'var ' * by_reference}{p.pascal}: {t.pascal}", f"{t.c} {p.c}")
                       for p, (t, by_reference) in zip(formals, parameters)], "; ", ", ")
         head = f"function {name}({heads.pascal}): {result.pascal};" if pure else f"procedure {name}({heads.pascal});"
-        inline = " inline;" * (nesting == 2 and not nested.c and scope.cost < 25 and len(locals) < 6 and self.chance(0.6))
+        small = nesting == 2 and not nested.c and scope.cost < 25 and len(locals) < 6
+        inline = " inline;" * (small and self.chance(0.6))
         return Routine(name, parameters, result, scope.cost + len(locals)), Code(
             f"{head}{inline}\nvar i1, i2: LongInt; {declared.pascal}\n{nested.pascal}\n"
             f"begin\n{starts.pascal}\n{body.pascal};\n{ending.pascal}\nend;\n",
