@@ -7,12 +7,13 @@ import re
 import subprocess
 import sys
 
-COMPLAINT = re.compile(r"Internal error.*|SUMMARY: .*|\S+: runtime error: .*|Assertion .*|Stack Overflow")
+COMPLAINT = re.compile(r"Internal error \d+|SUMMARY: .*|\S+: runtime error: .*|Assertion .*|Stack Overflow")
 
 
 def run_checked(command, folder, output):
     """Runs a command that may only succeed or refuse. Gives its result and what was wrong with the run, or None: no
-    end, a crash, a sanitizer's report, an internal error, an odd exit code, or a refusal that left its output file."""
+    end, a crash, a sanitizer's report, an internal error, an odd exit code, or a refusal that left its output file
+    (when there is one to look for)."""
     try:
         result = subprocess.run(command, cwd=folder, capture_output=True, encoding="latin-1", timeout=120,
                                 stdin=subprocess.DEVNULL)
@@ -21,7 +22,7 @@ def run_checked(command, folder, output):
     complaint = COMPLAINT.search(result.stdout + result.stderr)
     if complaint or result.returncode not in (0, 1):
         return result, complaint[0] if complaint else f"exit code {result.returncode}"
-    if result.returncode == 1 and (folder / output).exists():
+    if result.returncode == 1 and output and (folder / output).exists():
         return result, f"refused, but {output} was left"
     return result, None
 
