@@ -11,7 +11,7 @@
 #include "driver/options/pages.h"
 #include "driver/options/predefined_macros.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "parser/routine/routine_body.h"
 
-#include <string_view>
+#include <string>
 
 class tstoredsymtable;
 
