@@ -53,11 +53,11 @@ const Label& label_of_symbol(tlabelsym& symbol)
 }
 
 // By the time such a node is made the parser has read the whole statement, so the position comes from its start.
-void tloopnode::start(tnodekind node_kind, NodePtr first, NodePtr second, NodePtr third, NodePtr fourth)
+void tloopnode::start(tnodekind node_kind, NodePtr first, NodePtr second, NodePtr third_child, NodePtr fourth_child)
 {
     tbinarynode::start(node_kind, std::move(first), std::move(second));
-    t1 = std::move(third);
-    t2 = std::move(fourth);
+    third = std::move(third_child);
+    fourth = std::move(fourth_child);
     if (left)
         position = left->position;
 }
@@ -66,31 +66,31 @@ void tloopnode::copy_fields(const tnode& source)
 {
     tbinarynode::copy_fields(source);
     const auto& original = as<tloopnode>(source);
-    t1 = duplicate_or_null(original.t1);
-    t2 = duplicate_or_null(original.t2);
+    third = duplicate_or_null(original.third);
+    fourth = duplicate_or_null(original.fourth);
     loop_flags = original.loop_flags;
 }
 
 bool tloopnode::compare_fields(const tnode& other) const
 {
     const auto& loop = as<tloopnode>(other);
-    return tbinarynode::compare_fields(other) && nodes_equal(t1, loop.t1) && nodes_equal(t2, loop.t2) &&
+    return tbinarynode::compare_fields(other) && nodes_equal(third, loop.third) && nodes_equal(fourth, loop.fourth) &&
            loop_flags == loop.loop_flags;
 }
 
 void tloopnode::transfer(tnodearchive& archive)
 {
     tbinarynode::transfer(archive);
-    archive.node(t1);
-    archive.node(t2);
+    archive.node(third);
+    archive.node(fourth);
     archive.small_set(loop_flags);
 }
 
 void tloopnode::print_node_data(tnodeprinter& out) const
 {
     tbinarynode::print_node_data(out);
-    out.tree(t1);
-    out.tree(t2);
+    out.tree(third);
+    out.tree(fourth);
 }
 
 Owned<twhilerepeatnode> twhilerepeatnode::create(NodePtr condition, NodePtr body, bool test_first, bool negated)
@@ -135,7 +135,7 @@ NodePtr tifnode::typecheck()
     result_def = void_def;
     typecheck_node(left);
     call_procvar_if_needed(left, true);
-    typecheck_present(right, t1);
+    typecheck_present(right, third);
     mark_read(left);
     if (codegen_error_flag)
         return nullptr;
@@ -149,8 +149,8 @@ NodePtr tifnode::select_constant_branch(bool warn)
         return nullptr;
     const bool holds = ordinal_value(left) != 0;
     if (warn)
-        warn_unreachable(holds ? t1 : right);
-    NodePtr& taken = holds ? right : t1;
+        warn_unreachable(holds ? third : right);
+    NodePtr& taken = holds ? right : third;
     if (!taken)
         return tnothingnode::create();
     return std::move(taken);
@@ -159,7 +159,7 @@ NodePtr tifnode::select_constant_branch(bool warn)
 NodePtr tifnode::first_pass()
 {
     expected_location = LOC_VOID;
-    first_pass_present(left, right, t1);
+    first_pass_present(left, right, third);
     return nullptr;
 }
 
@@ -174,17 +174,17 @@ Owned<tfornode> tfornode::create(NodePtr variable, NodePtr start, NodePtr end, N
 NodePtr tfornode::typecheck()
 {
     result_def = void_def;
-    typecheck_present(left, right, t1);
-    for (NodePtr* bound : {&right, &t1}) {
+    typecheck_present(left, right, third);
+    for (NodePtr* bound : {&right, &third}) {
         report_size_mismatch((*bound)->position, *bound, left->result_def);
         wrap_in_type_conversion(*bound, left->result_def);
     }
-    typecheck_present(t2);
+    typecheck_present(fourth);
 
     // The bounds count as the variable will hold them, that is after their conversion.
-    if (codegen_error_flag || right->kind != ordconstn || t1->kind != ordconstn)
+    if (codegen_error_flag || right->kind != ordconstn || third->kind != ordconstn)
         return nullptr;
-    const auto order = ordinal_value(right) <=> ordinal_value(t1);
+    const auto order = ordinal_value(right) <=> ordinal_value(third);
     if (loop_flags.has(loop_downto) ? std::is_lt(order) : std::is_gt(order))
         return nullptr;
     loop_flags.remove(loop_test_first);
@@ -194,7 +194,7 @@ NodePtr tfornode::typecheck()
 NodePtr tfornode::first_pass()
 {
     expected_location = LOC_VOID;
-    first_pass_present(left, right, t1, t2);
+    first_pass_present(left, right, third, fourth);
     return nullptr;
 }
 
@@ -365,7 +365,7 @@ NodePtr traisenode::first_pass()
 
 NodePtr ttryexceptnode::typecheck()
 {
-    typecheck_present(left, right, t1);
+    typecheck_present(left, right, third);
     result_def = void_def;
     return nullptr;
 }
@@ -374,7 +374,7 @@ NodePtr ttryexceptnode::first_pass()
 {
     add_routine_flag(rf_makes_calls);
     expected_location = LOC_VOID;
-    first_pass_present(left, right, t1);
+    first_pass_present(left, right, third);
     return nullptr;
 }
 
@@ -394,7 +394,7 @@ NodePtr ttryfinallynode::typecheck()
 {
     add_routine_flag(rf_makes_calls);
     result_def = void_def;
-    for (NodePtr* part : {&left, &right, &t1}) {
+    for (NodePtr* part : {&left, &right, &third}) {
         if (!*part)
             continue;
         typecheck_node(*part);
@@ -406,7 +406,7 @@ NodePtr ttryfinallynode::typecheck()
 NodePtr ttryfinallynode::first_pass()
 {
     expected_location = LOC_VOID;
-    first_pass_present(left, right, t1);
+    first_pass_present(left, right, third);
     return nullptr;
 }
 

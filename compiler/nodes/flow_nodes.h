@@ -32,15 +32,16 @@ enum tloopoption : uint8_t {
 // The base of the statements with up to four children.
 class tloopnode : public tbinarynode {
 public:
-    NodePtr t1;
-    NodePtr t2;
+    NodePtr third;
+    NodePtr fourth;
     enum_set<tloopoption> loop_flags;
 
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
     void transfer(tnodearchive& archive) override;
     void print_node_data(tnodeprinter& out) const override;
-    void start(tnodekind node_kind, NodePtr first, NodePtr second, NodePtr third = nullptr, NodePtr fourth = nullptr);
+    void start(tnodekind node_kind, NodePtr first, NodePtr second, NodePtr third_child = nullptr,
+               NodePtr fourth_child = nullptr);
 };
 
 // left: condition, right: body.
@@ -51,7 +52,7 @@ public:
     NodePtr first_pass() override;
 };
 
-// left: condition, right: then-branch, t1: else-branch. Either branch may be missing.
+// left: condition, right: then-branch, third: else-branch. Either branch may be missing.
 class tifnode : public tloopnode {
 public:
     static Owned<tifnode> create(NodePtr condition, NodePtr then_branch, NodePtr else_branch = nullptr)
@@ -66,7 +67,7 @@ private:
     NodePtr select_constant_branch(bool warn);
 };
 
-// left: loop variable, right: start value, t1: end value, t2: body.
+// left: loop variable, right: start value, third: end value, fourth: body.
 class tfornode : public tloopnode {
 public:
     Label entry_label; // set when an unrolled body has to be entered in its middle
@@ -142,7 +143,7 @@ public:
     NodePtr first_pass() override;
 };
 
-// left: protected block, right: the first handler, t1: else-part.
+// left: protected block, right: the first handler, third: else-part.
 class ttryexceptnode : public tloopnode {
 public:
     static Owned<ttryexceptnode> create(NodePtr block, NodePtr handlers, NodePtr else_part)
@@ -153,7 +154,7 @@ public:
     NodePtr first_pass() override;
 };
 
-// left: protected block, right: finally block, t1: what an implicit frame runs in addition after an exception.
+// left: protected block, right: finally block, third: what an implicit frame runs in addition after an exception.
 class ttryfinallynode : public tloopnode {
 public:
     bool implicit_frame = false; // put around a routine's body to finalise its managed variables

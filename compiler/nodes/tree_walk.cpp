@@ -69,8 +69,8 @@ private:
         case forn:
         case tryexceptn:
         case tryfinallyn:
-            walk(as<tloopnode>(node).t1);
-            walk(as<tloopnode>(node).t2);
+            walk(as<tloopnode>(node).third);
+            walk(as<tloopnode>(node).fourth);
             break;
         case casen:
             for (tcaseblock& block : as<tcasenode>(node).blocks)

@@ -1,7 +1,7 @@
 // Visiting every node of a tree. The visitor gets the slot, so it may replace the node.
 //
-// Extra children come before left and right: a call's blocks and method pointer, t1 and t2, case branches. A call's
-// result destination is not visited.
+// Extra children come before left and right: a call's blocks and method pointer, third and fourth, case branches. A
+// call's result destination is not visited.
 #pragma once
 
 #include "nodes/node.h"

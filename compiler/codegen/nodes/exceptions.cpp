@@ -212,9 +212,9 @@ class tcgtryexceptnode : public ttryexceptnode {
 
         scoped_value handlers_end(active_procedure_info->end_of_except_label, end);
         generate_if_present(right);
-        if (t1) {
+        if (third) {
             call_runtime(code_list(), "VLT_CATCHES", {any_exception_class});
-            generate_handler(t1);
+            generate_handler(third);
         } else {
             reraise();
         }
@@ -316,7 +316,7 @@ class tcgtryfinallynode : public ttryfinallynode {
     // A safecall routine reports the exception in its status, which on the normal path is the reason, 0.
     void fail_routine(tregcode reason) const
     {
-        generate_without_jumps(t1);
+        generate_without_jumps(third);
         if (active_procedure_info->procdef->calling_convention != cc_safecall) {
             reraise();
             return;

@@ -111,14 +111,14 @@ class tcgfornode : public tfornode {
         if (!start_counting(list))
             return;
         loop.registers.collect(left);
-        loop.registers.collect(t2);
+        loop.registers.collect(fourth);
         loop.registers.sync(list);
 
         const bool down = loop_flags.has(loop_downto);
         const bool is_signed = is_signed_def(left->result_def);
         const tcomparison below = is_signed ? cmp_lt : cmp_b;
         const tcomparison short_of_limit = down ? swapped_comparison(below) : below;
-        if (t1->location.loc != LOC_CONST || loop_flags.has(loop_test_first))
+        if (third->location.loc != LOC_CONST || loop_flags.has(loop_test_first))
             jump_if_counter(list, swapped_comparison(short_of_limit), loop.break_label);
 
         code_generator->op_const_location(list, down ? op_add : op_sub, 1, counter);
@@ -126,7 +126,7 @@ class tcgfornode : public tfornode {
             code_generator->jump_always(list, get_label_node_asm_label(*entry_label));
         loop.emit_head();
         code_generator->op_const_location(list, down ? op_sub : op_add, 1, counter);
-        loop.emit_body(t2);
+        loop.emit_body(fourth);
         jump_if_counter(list, short_of_limit, loop.head);
         loop.emit_end();
     }
@@ -134,11 +134,11 @@ class tcgfornode : public tfornode {
     // The limit is taken once, before the variable is set.
     bool start_counting(TAsmList& list)
     {
-        generate_value(t1);
+        generate_value(third);
         if (codegen_error_flag)
             return false;
-        if (t1->location.loc != LOC_CONST)
-            force_location_into_register(list, t1->location, sz_32, false);
+        if (third->location.loc != LOC_CONST)
+            force_location_into_register(list, third->location, sz_32, false);
 
         scoped_value heavier(code_generator->execution_weight, code_generator->execution_weight + loop_weight);
         generate_node_code(left);
@@ -163,7 +163,7 @@ class tcgfornode : public tfornode {
     {
         const tregcode value =
             in_register(counter) ? counter.reg : code_generator->location_in_new_reg(list, counter.size, counter);
-        code_generator->cmp_location_reg_jump(list, counter.size, comparison, t1->location, value, target);
+        code_generator->cmp_location_reg_jump(list, counter.size, comparison, third->location, value, target);
     }
 
     tvaluelocation counter;
@@ -184,14 +184,14 @@ class tcgifnode : public tifnode {
         if (right) {
             code_generator->emit_label(list, then_label);
             generate_node_code(right);
-            if (t1) {
+            if (third) {
                 end_label = new_jump_label();
                 leave_branch(end_label);
             }
         }
         code_generator->emit_label(list, else_label);
-        if (t1)
-            generate_node_code(t1);
+        if (third)
+            generate_node_code(third);
         if (end_label)
             code_generator->emit_label(list, end_label);
     }

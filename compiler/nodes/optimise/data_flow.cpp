@@ -109,7 +109,7 @@ private:
         }
         case ifn:
             link(as<tifnode>(node).right, successor);
-            link(as<tifnode>(node).t1, successor);
+            link(as<tifnode>(node).third, successor);
             return successor;
         case casen:
             link(as<tcasenode>(node).else_block, successor);
@@ -138,7 +138,7 @@ private:
 
     static NodePtr& loop_body(tnode& node)
     {
-        return node.kind == forn ? as<tloopnode>(node).t2 : as<tloopnode>(node).right;
+        return node.kind == forn ? as<tloopnode>(node).fourth : as<tloopnode>(node).right;
     }
 
     static bool is_analysed_loop(const tnode& node)
@@ -177,7 +177,7 @@ private:
         case forn:
             collect(info, as<tloopnode>(node)->left);
             collect(info, as<tloopnode>(node)->right);
-            collect(info, as<tloopnode>(node)->t1);
+            collect(info, as<tloopnode>(node)->third);
             break;
         case exitn: info.use = at_exit.use; break;
         default: break;
@@ -197,7 +197,7 @@ private:
         case ifn: {
             const auto& branch = as<tifnode>(node);
             flow_from(branch.right.get());
-            flow_from(branch.t1 ? branch.t1.get() : info.successor);
+            flow_from(branch.third ? branch.third.get() : info.successor);
             break;
         }
         case casen: {

@@ -29,7 +29,7 @@ bool has_jumps(NodePtr& body)
 uint64_t count_rounds(const tfornode& loop)
 {
     const uint64_t start = ordinal_value(loop.right).value;
-    const uint64_t end = ordinal_value(loop.t1).value;
+    const uint64_t end = ordinal_value(loop.third).value;
     return (loop.loop_flags.has(loop_downto) ? start - end : end - start) + 1;
 }
 
@@ -54,7 +54,7 @@ NodePtr repeat_body(tfornode& loop, uint64_t copies, uint64_t first_round_copies
         }
         if (remaining < copies)
             block.add(step_variable(loop));
-        block.add(get_tree_copy(*loop.t2));
+        block.add(get_tree_copy(*loop.fourth));
     }
     return typechecked(block.finish());
 }
@@ -63,10 +63,10 @@ NodePtr repeat_body(tfornode& loop, uint64_t copies, uint64_t first_round_copies
 
 NodePtr unroll_for_loop(tfornode& loop)
 {
-    if (active_settings.has(opt_size) || !loop.t2 || has_jumps(loop.t2))
+    if (active_settings.has(opt_size) || !loop.fourth || has_jumps(loop.fourth))
         return nullptr;
     const uint64_t rounds = count_rounds(loop);
-    const uint64_t factor = unroll_budget / count_nodes(loop.t2);
+    const uint64_t factor = unroll_budget / count_nodes(loop.fourth);
     if (factor <= 1 || rounds == 0)
         return nullptr;
 
@@ -81,6 +81,6 @@ NodePtr unroll_for_loop(tfornode& loop)
     // An entry label has no stored form.
     const uint64_t remainder = rounds % factor;
     if (remainder == 0 || !active_procedure_info->procdef->proc_options.has(po_inline))
-        loop.t2 = repeat_body(loop, factor, remainder);
+        loop.fourth = repeat_body(loop, factor, remainder);
     return nullptr;
 }

@@ -67,7 +67,7 @@ public:
         }
         case ifn: {
             const bool in_then_branch = replace_in(as<tifnode>(statement)->right);
-            return replace_in(as<tifnode>(statement)->t1) || in_then_branch;
+            return replace_in(as<tifnode>(statement)->third) || in_then_branch;
         }
         case assignn: return replace_assignment(statement);
         default: return false;
