@@ -32,13 +32,15 @@ constexpr uint32_t branch_field = 0x00FFFFFF;
 constexpr int64_t branch_reach = 32 << 20;
 constexpr int64_t pipeline_offset = 8;
 
-uint32_t relocate_branch(uint32_t instruction, int64_t distance_to_target)
+// False when the target lies beyond the reach of a branch, where the sizes and addends of an outside object may put it.
+bool relocate_branch(uint32_t& instruction, int64_t distance_to_target)
 {
     const int64_t addend = static_cast<int32_t>(instruction << 8) >> 6;
     const int64_t distance = distance_to_target + addend - pipeline_offset;
     if (distance < -branch_reach || distance >= branch_reach)
-        report_internal_error(200606085);
-    return (instruction & ~branch_field) | (static_cast<uint32_t>(distance >> 2) & branch_field);
+        return false;
+    instruction = (instruction & ~branch_field) | (static_cast<uint32_t>(distance >> 2) & branch_field);
+    return true;
 }
 
 } // namespace
@@ -151,7 +153,10 @@ void TPECoffObjData::fixup_relocations(TObjSection& section, uint32_t image_base
             break;
         case rt_arm_branch24: {
             const int64_t address = relocation.symbol ? relocation.symbol->get_symbol_address() : target->mem_pos;
-            field = relocate_branch(field, address - section.mem_pos - relocation.data_offset);
+            if (!relocate_branch(field, address - section.mem_pos - relocation.data_offset))
+                emit_message(msg::branch_target_out_of_range,
+                             concat_text({relocation.symbol ? relocation.symbol->name : target->name, " from ",
+                                          section.get_full_name()}));
             break;
         }
         case rt_zero:
