@@ -1,7 +1,8 @@
 """damage_inputs.py FIRST_SEED COUNT [JOBS [KIND...]]: feeds damaged outside files to the compiler and to the converter.
 
-The kinds are named by their file's extension: a COFF object (o), an archive (a) and a resource file (res) that a WinCE
-program links; a picture in each format that skarmo's Open dialog offers (png bmp pcx tga gif jpg tif) and in a few
+The kinds are named by their file's extension, or else by what they are: a COFF object (o), an archive (a) and a
+resource file (res) that a WinCE program links, and the object that the compiler wrote for a unit with every kind of
+symbol (unit); a picture in each format that skarmo's Open dialog offers (png bmp pcx tga gif jpg tif) and in a few
 more that it loads from its command line (xpm webp jp2), which export-scene turns into tiles; and a GBFS archive (gbfs)
 and a C source (c) that already hold two exports, to which export-scene adds the scene's. Seed n damages the
 (n mod k)-th of the k kinds named, or of all of them.
@@ -22,6 +23,7 @@ import zlib
 import seeds
 
 SCENE = pathlib.Path(__file__).resolve().parent.parent.parent / "examples" / "tiles" / "scene.png"
+UNITS = pathlib.Path(__file__).resolve().parent.parent / "units" / "inputs"
 SOUND = pathlib.Path("sound")
 
 OBJECT_SOURCE = """        .globl part
@@ -96,8 +98,11 @@ def compile_sound_inputs():
     (SOUND / "scene.pcx").write_bytes(pcx())
     shutil.copy(SCENE, SOUND / "scene.png")
     shutil.copy(SCENE, SOUND / "other.png")
+    for name in ("showcase.pp", "visitor.pp"):
+        shutil.copy(UNITS / name, SOUND)
     commands = ["arm-wince-pe-as -o part.o part.s", "arm-wince-pe-windres --preprocessor=cpp -O res part.rc part.res",
-                "cp part.o a_long_name_for_a_member.o", "arm-wince-pe-ar rcs libpart.a a_long_name_for_a_member.o"]
+                "cp part.o a_long_name_for_a_member.o", "arm-wince-pe-ar rcs libpart.a a_long_name_for_a_member.o",
+                "kvrarm -Apecoffwince -g visitor.pp"]
     commands += [f"export-scene scene.png scene.{kind}" for kind in PICTURES if not (SOUND / f"scene.{kind}").exists()]
     commands += [f"export-scene {title}.png copy.ppm scene.{kind}" for kind in ADDED_TO for title in ("other", "scene")]
     for command in commands:
@@ -153,7 +158,7 @@ def archive_fault(archive, old, sound):
 
 
 def block_fault(text, old, sound):
-    """What is wrong with a source that was added to, or None: it must hold the scene's arrays as a sound export does."""
+    """What is wrong with a source that was added to, or None: it must hold the scene's arrays as a sound one does."""
     def arrays(source):
         return [line for line in source.splitlines() if not line.startswith("//")]
     sound_block = arrays(sound.split(b"//{{BLOCK(scene)")[1].split(b"//}}BLOCK(scene)")[0].decode("latin-1"))
@@ -185,6 +190,8 @@ def case(kind):
             return "libpart.a", ["kvrarm", "-Apecoffwince", "-dARCHIVE", "main.pp"], "main.exe"
         case "res":
             return "part.res", ["kvrarm", "main.pp"], "main.exe"
+        case "unit":
+            return "showcase.o", ["kvrarm", "-Apecoffwince", "visitor.pp"], "visitor.exe"
         case "gbfs" | "c":
             return f"scene.{kind}", ["export-scene", "scene.png", "copy.ppm", f"scene.{kind}"], None
         case _:
@@ -205,7 +212,7 @@ def added_fault(name, before, folder, refused):
 
 def misbehaviour(seed):
     chance = random.Random(seed)
-    kinds = sys.argv[4:] or ("o", "a", "res") + PICTURES + ADDED_TO
+    kinds = sys.argv[4:] or ("o", "a", "res", "unit") + PICTURES + ADDED_TO
     name, command, output = case(kinds[seed % len(kinds)])
     image = bytearray((SOUND / name).read_bytes())
     hot_end = len(image)
@@ -220,7 +227,7 @@ def misbehaviour(seed):
 
     folder = pathlib.Path(f"seed{seed}")
     folder.mkdir(exist_ok=True)
-    for sound in ("part.o", "libpart.a", "scene.png"):
+    for sound in ("part.o", "libpart.a", "scene.png", "showcase.ppu", "visitor.pp"):
         shutil.copy(SOUND / sound, folder)
     (folder / name).write_bytes(image)
     (folder / "main.pp").write_text(PROGRAM.format(resource="{$R part.res}" if name == "part.res" else ""))
