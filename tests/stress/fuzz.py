@@ -1,7 +1,8 @@
 """fuzz.py FIRST_SEED COUNT [JOBS]: feeds the compiler damaged copies of the test programs, in all five modes.
 
 Whatever the source, the compiler must end by itself with exit code 0 or 1 and without an internal error, and a
-refusal leaves no assembler file. A source that breaks this is left in the current folder. Best run with a sanitised kvrarm on PATH.
+refusal leaves no file behind: no assembler file, unit file or script that a later run could take for its own. A
+source that breaks this is left in the current folder. Best run with a sanitised kvrarm on PATH.
 """
 import pathlib
 import random
@@ -69,7 +70,10 @@ def misbehaviour(seed):
     folder.mkdir(exist_ok=True)
     (folder / "test.pp").write_text(" ".join(tokens), encoding="latin-1")
     command = f"kvrarm -Tlinux -s -Un -M{chance.choice(MODES)} {' '.join(chance.sample(OPTIONS, 2))} test.pp"
-    _, complaint = seeds.run_checked(command.split(), folder, "test.s")
+    result, complaint = seeds.run_checked(command.split(), folder, "test.s")
+    if not complaint and result.returncode == 1:
+        if leftovers := sorted(path.name for path in folder.iterdir() if path.name != "test.pp"):
+            complaint = f"refused, but {' '.join(leftovers)} left"
     if complaint:
         return f"{folder}: {command}: {complaint}"
     shutil.rmtree(folder)
