@@ -15,6 +15,40 @@
 bool parsing_interface = false;
 tfileposition last_end_position;
 
+namespace {
+
+int nesting_depth = 0;
+
+void check_nesting_room(int levels)
+{
+    if (nesting_depth + levels > max_nesting_depth) {
+        emit_message(msg::no_memory_left);
+        throw ECompilerAbort(); // even if a message file has made it a mere error
+    }
+}
+
+} // namespace
+
+tnestinglevel::tnestinglevel(int weight) : weight(weight)
+{
+    check_nesting_room(weight);
+    nesting_depth += weight;
+}
+
+void tnestinglevel::add_link()
+{
+    if (++links % chain_links_per_level != 0)
+        return;
+    check_nesting_room(1);
+    ++weight;
+    ++nesting_depth;
+}
+
+tnestinglevel::~tnestinglevel()
+{
+    nesting_depth -= weight;
+}
+
 bool at_statement_end()
 {
     return statement_end_tokens.has(cur_token);

@@ -42,3 +42,34 @@ void report_unknown_identifier(std::string_view name);
 
 // Reads `deprecated`, `platform`, `library` and `unimplemented`; true when there was one.
 bool parse_hint_directives(tsymoptions& options);
+
+// How deep expressions, statements, types and routines may nest inside one another, in levels of expressions.
+inline constexpr int max_nesting_depth = 24000;
+// Some nestings cost time by the square of their depth: types, with statements and routines keep scopes open that
+// every lookup inside passes through, and each index marks the index expressions within it as read once more. Each
+// level of these weighs as much as this many expressions; a routine, which opens the most, weighs more.
+inline constexpr int costly_nesting_weight = 16;
+inline constexpr int routine_nesting_weight = 256;
+// The arguments of a call are read through more frames than a parenthesis, and take the more stack.
+inline constexpr int argument_nesting_weight = 2;
+// A chain of operators or of selectors is read in a loop, but its tree is as deep as the chain is long, and the passes
+// after the parser walk it by recursion. So many links make one level.
+inline constexpr int chain_links_per_level = 2;
+
+// One level of nested expression, statement, type or routine while it is read. Deeper nesting than any program needs
+// ends the compilation with the fatal message that memory has run out, before the recursion of the parser and of the
+// passes after it can exhaust the stack.
+class [[nodiscard]] tnestinglevel {
+public:
+    explicit tnestinglevel(int weight = 1);
+    ~tnestinglevel();
+    tnestinglevel(const tnestinglevel&) = delete;
+    tnestinglevel& operator=(const tnestinglevel&) = delete;
+
+    /// Counts one more link of a chain that this level stands for.
+    void add_link();
+
+private:
+    int weight;
+    int links = 0;
+};

@@ -67,6 +67,7 @@ NodePtr make_binary_node(tnodekind kind, NodePtr left, NodePtr right)
 // Continues an operand with the operators of this level and above. All of them associate to the left.
 NodePtr parse_operators(NodePtr left, int lowest_level, bool accept_equal = true)
 {
+    tnestinglevel chain(0);
     for (;;) {
         const ttokenkind token = cur_token;
         const auto [level, kind] = binary_operator(token);
@@ -76,6 +77,7 @@ NodePtr parse_operators(NodePtr left, int lowest_level, bool accept_equal = true
         if (kind == errorn)
             emit_message(msg::illegal_expression);
         expect_token(token);
+        chain.add_link();
 
         NodePtr right = parse_operators(parse_factor(false), level + 1);
         left = make_binary_node(kind, std::move(left), std::move(right));
@@ -249,6 +251,7 @@ NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttok
 {
     if (cur_token == end_token)
         return nullptr;
+    const tnestinglevel level(argument_nesting_weight);
     scoped_value in_list(in_argument_list, true);
     scoped_value named(named_arguments_allowed, false);
     scoped_value in_parameter(in_parameter_typecheck, true);

@@ -106,6 +106,7 @@ NodePtr parse_index()
 
 NodePtr parse_indexes(NodePtr operand)
 {
+    const tnestinglevel level(costly_nesting_weight);
     if (is_class_or_interface(operand->result_def))
         return parse_default_property(std::move(operand));
 
@@ -223,7 +224,9 @@ toperand parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, 
 
 NodePtr parse_postfix_operators(NodePtr operand, bool take_address)
 {
+    tnestinglevel chain(0);
     for (;;) {
+        chain.add_link();
         if (typecheck_node_has_error(operand)) {
             skip_postfix_operators();
             return operand;

@@ -9,6 +9,7 @@
 #include "nodes/temp_nodes.h"
 #include "nodes/variable_access.h"
 #include "parser/expression/expression.h"
+#include "parser/parser_base.h"
 #include "parser/statement/statement.h"
 #include "symbols/procinfo.h"
 #include "symbols/symtable.h"
@@ -121,6 +122,7 @@ NodePtr parse_body_with(NodePtr reference)
 
 NodePtr parse_with_expressions()
 {
+    const tnestinglevel level(costly_nesting_weight);
     NodePtr expression = parse_comparison_expression();
     const tdefkind kind = expression->result_def->def_kind;
     if (kind != dk_record && kind != dk_object && kind != dk_classref) {
