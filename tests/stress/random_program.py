@@ -70,6 +70,7 @@ class Scope:
     def __init__(self, readable, writable, routines, pure):
         self.readable, self.writable, self.routines, self.pure = readable, writable, routines, pure
         self.cost, self.repeats, self.depth = 0, 1, 0
+        self.counters = [LONGINT, LONGINT]
 
     def afford(self, routine):
         affordable = self.cost + routine.cost * self.repeats < COST_LIMIT
@@ -309,13 +310,19 @@ class Generator:
 
     def loop(self, scope):
         counter, rounds = f"i{scope.depth}", self.random.randint(1, 5)
+        type = scope.counters[scope.depth - 1]
         bounds = self.chance(0.25)
-        if bounds:  # known only at run time, read once before the first round, and often crossed: no round at all
-            first, last = (Code(f"((LongInt({leaf.pascal}) and 3) - 1)", f"(((int32_t){leaf.c} & 3) - 1)")
+        if bounds:
+            # Known only at run time, read once before the first round, often crossed so that no round is run, and
+            # often at an end of the counter's type, where a step past the last round would wrap.
+            low, high = -(1 << type.bits - 1) * type.signed, (1 << type.bits - type.signed) - 1
+            start = self.random.choice([low, high - 3, -type.signed])
+            first, last = (cast(type, Code(f"{start} + (LongInt({leaf.pascal}) and 3)",
+                                           f"{start}ll + ((int32_t){leaf.c} & 3)"))
                            for leaf in (self.leaf(scope), self.leaf(scope)))
             rounds = 4
         scope.repeats *= rounds
-        scope.readable.append(Place(counter, counter, LONGINT))
+        scope.readable.append(Place(counter, counter, type))
         condition, jump = self.condition(scope, 1), self.random.choice(["break", "continue"])
         leave = Code(f"if {condition.pascal} then {jump};\n", f"if ({condition.c}) {jump};\n")
         body = self.block(scope, tail=join([leave, self.assignment(scope)]) if self.chance(0.4) else Code("", ""))
@@ -324,13 +331,15 @@ class Generator:
         up = f"for ({counter} = 1; {counter} <= {rounds}; ++{counter}) {body.c}"
         down = f"for ({counter} = {rounds}; {counter} >= 1; --{counter}) {body.c}"
         if bounds:
-            low, high = f"l{scope.depth}", f"h{scope.depth}"
-            limits = f"int32_t {low} = {first.c}, {high} = {last.c};"
+            low, high, step = f"l{scope.depth}", f"h{scope.depth}", f"k{scope.depth}"
+            limits = f"wide {low} = {first.c}, {high} = {last.c};"
             return self.random.choice([
                 Code(f"for {counter} := {first.pascal} to {last.pascal} do {body.pascal};",
-                     f"{{ {limits} for ({counter} = {low}; {counter} <= {high}; ++{counter}) {body.c} }}"),
+                     f"{{ {limits} for (wide {step} = {low}; {step} <= {high}; ++{step}) "
+                     f"{{ {counter} = {step}; {body.c} }} }}"),
                 Code(f"for {counter} := {last.pascal} downto {first.pascal} do {body.pascal};",
-                     f"{{ {limits} for ({counter} = {high}; {counter} >= {low}; --{counter}) {body.c} }}")])
+                     f"{{ {limits} for (wide {step} = {high}; {step} >= {low}; --{step}) "
+                     f"{{ {counter} = {step}; {body.c} }} }}")])
         return self.random.choice([
             Code(f"for {counter} := 1 to {rounds} do {body.pascal};", up),
             Code(f"for {counter} := {rounds} downto 1 do {body.pascal};", down),
@@ -382,6 +391,9 @@ class Generator:
 
         scope = Scope(outer.readable + formals, formals + locals + ([] if pure else outer.writable),
                       list(outer.routines[-12:]), pure)
+        scope.counters = [self.random.choice(TYPES[:6] + [LONGINT]) for _ in range(2)]
+        counters = join([Code(f"i{depth}: {type.pascal};", f"{type.c} i{depth};")
+                         for depth, type in enumerate(scope.counters, 1)], " ", " ")
         starts = [(local, self.operand(scope, local.type, 1)) for local in locals]
         starts = join([Code(f"{p.pascal} := {value.pascal};", f"{p.c} = {value.c};") for p, value in starts])
         scope.readable += 2 * (formals + locals)
@@ -402,9 +414,9 @@ class Generator:
         small = nesting == 2 and not nested.c and scope.cost < 25 and len(locals) < 6
         inline = " inline;" * (small and self.chance(0.6))
         return Routine(name, parameters, result, scope.cost + len(locals)), Code(
-            f"{head}{inline}\nvar i1, i2: LongInt; {declared.pascal}\n{nested.pascal}\n"
+            f"{head}{inline}\nvar {counters.pascal} {declared.pascal}\n{nested.pascal}\n"
             f"begin\n{starts.pascal}\n{body.pascal};\n{ending.pascal}\nend;\n",
-            f"{result.c if pure else 'void'} {name}({heads.c}) {{\nint32_t i1, i2; {declared.c}\n{nested.c}\n"
+            f"{result.c if pure else 'void'} {name}({heads.c}) {{\n{counters.c} {declared.c}\n{nested.c}\n"
             f"{starts.c}\n{body.c}\n{ending.c}\n}}\n")
 
     def program(self, routines, statements):
