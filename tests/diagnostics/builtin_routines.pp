@@ -36,6 +36,7 @@ begin
   Assert(i);                      // expect: boolean_expected
   truth := Assigned(old^);        // expect: illegal_parameter_list
   p := TypeOf(i);                 // expect: class_identifier_expected
+  p := Prefetch(plain);           // expect: incompatible_types
   list := Slice(plain, 2);        // expect: slice_outside_parameter_list
   Pack(plain, 1, plain);          // expect: packed_array_expected
   Unpack(tight, tight, 1);        // expect: unpacked_array_expected

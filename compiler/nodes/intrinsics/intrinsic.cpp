@@ -332,7 +332,12 @@ NodePtr apply_type_rule(tinlinenode& node)
         break;
     case in_seg: mark_referenced(node.left); return make_native_int_constant(0);
     case in_unaligned: return check_unaligned(node);
-    case in_prefetch: forbid_register_placement(node.left, {ban_keeps_address_register}); [[fallthrough]];
+    // A hint to the cache, not a function: it stands as a statement, and as a value it is refused like any procedure.
+    case in_prefetch:
+        forbid_register_placement(node.left, {ban_keeps_address_register});
+        mark_referenced(node.left);
+        node.result_def = void_def;
+        break;
     case in_typeof: mark_referenced(node.left); [[fallthrough]];
     case in_get_frame:
     case in_caller_address:

@@ -2,6 +2,7 @@
 // RUN: kvrarm -Tlinux -O1 -al %s -FE. && FileCheck %s < listing.s
 // RUN: kvrarm -Tlinux -sr -al %s -FE. && FileCheck %s --check-prefix IMAGINARY < listing.s
 // IMAGINARY: ireg{{[0-9]+}}
+// RUN: kvrarm -Tlinux -CpARMV5 -al %s -FE. && FileCheck %s --check-prefix ARMV5 < listing.s
 program listing;
 
 // CHECK-LABEL: DENSE$LONGINT{{.*}}:
@@ -19,6 +20,17 @@ end;
 function Sparse(n: LongInt): Char;
 begin
   case n of -1000000: Sparse := 'a'; -2: Sparse := 'b'; 0: Sparse := 'c'; 1: Sparse := 'd'; 1000001: Sparse := 'e' end;
+end;
+
+// A prefetch is a statement; before ARMv5 there is no instruction for it.
+// CHECK-LABEL: WARM$
+// CHECK-NOT: pld
+// CHECK: .size
+// ARMV5-LABEL: WARM$
+// ARMV5: pld [r{{[0-9]+}}]
+procedure Warm(var a: array of LongInt);
+begin
+  Prefetch(a[3]);
 end;
 
 begin
