@@ -57,6 +57,6 @@ program reraise;
 begin
   try
   except
-    try raise; finally end;                               // expect: reraise_not_possible
+    try raise; finally end;                               // expect-not: reraise_not_possible
   end;
 end.

@@ -68,7 +68,7 @@ begin
     on EMissing do ;                      // expect: identifier_not_found class_type_expected
     on e: LongInt do ;                    // expect: class_type_expected "LongInt"
     on system.TObject do
-      try raise; finally end;             // expect: reraise_not_possible
+      try raise; finally end;             // expect-not: reraise_not_possible
   else
     raise;
   end;

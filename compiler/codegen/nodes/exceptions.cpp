@@ -4,6 +4,10 @@
 // long-jumps into the newest frame without unlinking it, so every way out of protected code must do that: the normal
 // end, the exception, and each of exit, break and continue, which are led through a detour of their own.
 // A handler is protected code too, because the exception object must be freed however it ends.
+// A re-raise right in a handler leaves the handler's frame and lets its exception go on outwards. Inside a further
+// try statement of the handler it must stay inside that statement's frames, so there the handler's exception is
+// raised anew, as an object of its own on the run-time library's stack: the inner handler that frees it leaves the
+// outer handler's object alone.
 #include "base/messages.h"
 #include "codegen/code_generator.h"
 #include "codegen/flow_control.h"
@@ -29,6 +33,9 @@ enum Reason : int32_t { reason_none, reason_exception, reason_exit, reason_break
 constexpr int32_t chain_link_size = 12;
 constexpr int32_t any_exception_class = -1;
 constexpr auto unexpected_failure_status = static_cast<int32_t>(0x8000FFFF);
+
+// The frames around the code being generated, from the innermost handler's own inwards.
+int32_t frames_inside_handler = 0;
 
 void emit_label(TAsmLabel* label)
 {
@@ -113,6 +120,7 @@ Detours generate_with_detours(Generate generate, TAsmLabel* common_entry = nullp
     scoped_value on_exit(routine.exit_label, redirected(routine.exit_label));
     scoped_value on_break(routine.break_label, redirected(routine.break_label));
     scoped_value on_continue(routine.continue_label, redirected(routine.continue_label));
+    const scoped_value nesting(frames_inside_handler, frames_inside_handler + 1);
 
     ConditionalCode inside;
     flow_control_flags = {fc_conditional};
@@ -147,6 +155,7 @@ void generate_handler(const NodePtr& statement)
     TAsmLabel* landing = new_jump_label();
     TAsmLabel* handled = new_jump_label();
     const ExceptionFrame frame(landing);
+    const scoped_value own_frame(frames_inside_handler, 0);
     const Detours detours = generate_with_detours([&] { generate_if_present(statement); });
 
     emit_label(landing);
@@ -172,9 +181,7 @@ class tcgraisenode : public traisenode {
         TAsmList& list = code_list();
         location.loc = LOC_VOID;
         if (!left) {
-            // With the handler's own frame out of the way, the exception object survives.
-            pop_frame();
-            reraise();
+            generate_reraise();
             return;
         }
 
@@ -191,6 +198,18 @@ class tcgraisenode : public traisenode {
         emit_label(here);
         call_runtime_failure(list, "VLT_RAISEEXCEPTION",
                              {left->location, address_of(symbol_reference(here)), reg_frame_pointer});
+    }
+
+    static void generate_reraise()
+    {
+        const int32_t frames_inside_own = frames_inside_handler - 1;
+        if (frames_inside_own > 0) {
+            call_runtime_failure(code_list(), "VLT_RERAISEHANDLED", {frames_inside_own});
+            return;
+        }
+        // With the handler's own frame out of the way, the exception object survives.
+        pop_frame();
+        reraise();
     }
 };
 

@@ -12,9 +12,6 @@
 
 namespace {
 
-// A re-raise takes the innermost exception frame for its handler's. Inside a further `try` that would be wrong.
-bool protected_part_is_innermost = false;
-
 scoped_value<int32_t> enter_exception_block()
 {
     return {current_exception_block, ++exception_block_count};
@@ -101,14 +98,12 @@ NodePtr parse_handlers()
 NodePtr parse_protected_part()
 {
     const auto block = enter_exception_block();
-    const scoped_value innermost(protected_part_is_innermost, true);
     return parse_statement_list({tk_finally, tk_except});
 }
 
 NodePtr parse_except_part(NodePtr protected_part)
 {
     const scoped_value block_kind(parser_block_kind, blk_except);
-    const scoped_value innermost(protected_part_is_innermost, false);
     if (cur_keyword != tk_on) {
         NodePtr statements = parse_statements_until_end();
         return ttryexceptnode::create(std::move(protected_part), nullptr, std::move(statements));
@@ -142,7 +137,9 @@ NodePtr parse_raise_statement()
 {
     expect_token(tk_raise);
     if (at_statement_end()) {
-        if (parser_block_kind != blk_except || protected_part_is_innermost)
+        // The block kind stays that of the handler inside a further try statement, whose code raises the
+        // handler's exception once more.
+        if (parser_block_kind != blk_except)
             emit_message(msg::reraise_not_possible);
         return traisenode::create(nullptr, nullptr, nullptr);
     }

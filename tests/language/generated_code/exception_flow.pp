@@ -115,6 +115,29 @@ begin
   end;
 end;
 
+{ Inside a further try statement of a handler, a re-raise stays inside that statement. }
+procedure RaiseAgainInside;
+begin
+  try
+    raise EBase.Create('r');
+  except
+    on e: EBase do
+    begin
+      try raise; except on f: EBase do Write(f.Name, f = e); end;
+      try
+        try
+          raise EOther.Create('s');
+        finally
+          try raise; except on g: EBase do Write(' ', g.Name); end;
+        end;
+      except
+        on h: EBase do Write(' ', h.Name);
+      end;
+      try raise; finally Write(' out'); end;
+    end;
+  end;
+end;
+
 type TTrial = function(Way: TWayOut): LongInt;
 
 procedure TryEveryWay(Trial: TTrial);
@@ -174,5 +197,11 @@ begin
   // CHECK-NEXT: ByExit: ~a caught b ~b.
   // CHECK-NEXT: ByRaise: ~b ~a caught c ~c.
   InLargeFrame;                                   // CHECK-NEXT: f1 ~f
+  try
+    RaiseAgainInside;
+  except
+    on e: EBase do Write(' caught ', e.Name);
+  end;
+  WriteLn;                                        // CHECK-NEXT: rTRUE r s ~s out caught r ~r
   WriteLn('leaked ', HeapBytesInUse - Before);    // CHECK-NEXT: leaked 0
 end.
