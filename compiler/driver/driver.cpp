@@ -16,6 +16,7 @@
 #include "symbols/module.h"
 #include "symbols/symtable.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -26,16 +27,24 @@ namespace {
 bool services_started = false;
 bool services_complete = false; ///< Those that need the options are there too.
 
+const char* run_time_error_text(truntimeerror error)
+{
+    switch (error) {
+    case rte_read: return "Error while reading file";
+    case rte_write: return "Error while writing file";
+    case rte_stack_overflow: return "Error: Stack Overflow";
+    case rte_out_of_memory: return "Error: Out of memory";
+    }
+    return "";
+}
+
 /// Allocates nothing: memory or stack may be what has run out.
 void compiler_exit_handler(truntimeerror error)
 {
-    switch (error) {
-    case rte_read: write_console_line("Error while reading file"); break;
-    case rte_write: write_console_line("Error while writing file"); break;
-    case rte_stack_overflow: write_console_line("Error: Stack Overflow"); break;
-    case rte_out_of_memory: write_console_line("Error: Out of memory"); break;
-    }
-    std::printf("Compilation aborted %s:%d\n", current_input_name.c_str(), active_file_position.line);
+    char report[2 * PATH_MAX];
+    std::snprintf(report, sizeof report, "%s\nCompilation aborted %s:%d\n", run_time_error_text(error),
+                  current_input_name.c_str(), active_file_position.line);
+    write_failure_report(report);
 }
 
 void report_search_paths(msg number, const TSearchPathList& paths)

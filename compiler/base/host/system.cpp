@@ -34,8 +34,8 @@ std::string format_time(std::time_t time, const char* format)
 
 void write_to(std::FILE* stream, std::string_view text)
 {
-    if (!text.empty())
-        std::fwrite(text.data(), 1, text.size(), stream);
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size())
+        end_with_run_time_error(rte_write);
 }
 
 int wait_for_exit_code(pid_t child)
@@ -139,9 +139,16 @@ void write_console_line(std::string_view text)
     write_console("\n");
 }
 
+// Standard output is buffered when it is not a terminal, so this is where most of its failures show.
 void flush_console()
 {
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0)
+        end_with_run_time_error(rte_write);
+}
+
+void write_failure_report(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), std::ferror(stdout) ? stderr : stdout);
 }
 
 void write_error_console_line(std::string_view text)

@@ -29,6 +29,8 @@ int64_t current_unix_time();
 /// The same, as if local time were UTC.
 int64_t current_local_time();
 
+// A text that cannot be written to the console ends the run as a failed write to any other file does: it was
+// a message that nobody will see.
 void write_console(std::string_view text);
 void write_console_line(std::string_view text);
 void flush_console();
@@ -61,6 +63,9 @@ enum truntimeerror : uint8_t { rte_read = 100, rte_write = 101, rte_stack_overfl
 /// or without memory to spare.
 void install_run_time_error_handler(void (*report)(truntimeerror));
 [[noreturn]] void end_with_run_time_error(truntimeerror error);
+/// For that report: on standard output, or on standard error when standard output is what failed. A failure of its
+/// own is ignored, since nothing is left to report it on.
+void write_failure_report(std::string_view text);
 
 /// Lets the compiler use more stack than a process is given by default: it recurses once per operator of an expression.
 void enlarge_stack();
