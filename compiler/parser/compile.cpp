@@ -68,6 +68,8 @@ void create_main_module(const std::string& file_name)
     program_module = &add_loaded_module(std::make_unique<tppumodule>(nullptr, file_name, "", false));
     program_module->state = mls_compile;
     make_module_current(program_module);
+    // A module without a scanner has no input of its own, but this one's is about to be read.
+    current_input_name = file_name;
 }
 
 void start_scanning(tmodule& module, const std::string& file_name)
