@@ -39,9 +39,11 @@ std::string internal_name_of(tsym& symbol)
         emit_message(msg::symbol_not_exportable);
         return {};
     }
+    // ARM names carry no leading "_", so only a variable, whose entry the definition file cannot describe,
+    // is refused for lacking one.
     if (name.starts_with('_')) {
         name.erase(0, 1);
-    } else if (is_windows_target() && use_def_file) {
+    } else if (symbol.sym_kind == symkind_staticvar && is_windows_target() && use_def_file) {
         emit_message(msg::no_def_entry_for_variable);
         emit_message(msg::compile_without_def_file);
     }
