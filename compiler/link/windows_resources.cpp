@@ -53,9 +53,9 @@ void add_to_16(tbytes bytes, size_t offset, int32_t amount)
     bytes[offset + 1] = static_cast<char>(sum >> 8);
 }
 
-/// Moves the ids of one file's icons, or of its cursors, past those of the files before it.
+/// Moves the numbers of one file's resources of one type past those of the files before it.
 struct trenumbering {
-    bool renumber_image(tbytes header)
+    bool renumber_name(tbytes header)
     {
         if (header.size() < name_offset + numbered_field_size)
             return false;
@@ -66,31 +66,38 @@ struct trenumbering {
         return true;
     }
 
-    bool renumber_group(tbytes data) const
+    int32_t base;
+    int32_t highest_id = 0;
+};
+
+/// Icons and their groups, or cursors and theirs: a group is named like any resource, and it lists its members by
+/// their numbers, which move with the members.
+struct trenumberedfamily {
+    bool renumber_group(tbytes header, tbytes data)
     {
-        if (data.size() < group_members_offset)
+        if (!groups.renumber_name(header) || data.size() < group_members_offset)
             return false;
         const size_t end = group_members_offset + read_16(data, group_count_offset) * group_member_size;
         if (end > data.size())
             return false;
         for (size_t member = group_members_offset; member < end; member += group_member_size)
-            add_to_16(data, member + group_member_id_offset, base);
+            add_to_16(data, member + group_member_id_offset, images.base);
         return true;
     }
 
-    int32_t base;
-    int32_t highest_id = 0;
+    trenumbering images;
+    trenumbering groups;
 };
 
-bool renumber_entry(tbytes header, tbytes data, trenumbering& icons, trenumbering& cursors)
+bool renumber_entry(tbytes header, tbytes data, trenumberedfamily& icons, trenumberedfamily& cursors)
 {
     if (read_16(header, type_offset) != number_marker)
         return true;
     switch (read_16(header, type_offset + 2)) {
-    case rt_cursor: return cursors.renumber_image(header);
-    case rt_icon: return icons.renumber_image(header);
-    case rt_cursor_group: return cursors.renumber_group(data);
-    case rt_icon_group: return icons.renumber_group(data);
+    case rt_cursor: return cursors.images.renumber_name(header);
+    case rt_icon: return icons.images.renumber_name(header);
+    case rt_cursor_group: return cursors.renumber_group(header, data);
+    case rt_icon_group: return icons.renumber_group(header, data);
     default: return true;
     }
 }
@@ -110,8 +117,8 @@ bool TWinLikeResourceFile::append_entries(std::string contents)
     if (merged.empty())
         merged = contents.substr(0, empty_res_header.size());
 
-    trenumbering icons{icon_id_base};
-    trenumbering cursors{cursor_id_base};
+    trenumberedfamily icons{{icon_id_base}, {icon_group_id_base}};
+    trenumberedfamily cursors{{cursor_id_base}, {cursor_group_id_base}};
     for (tbytes rest = tbytes(contents).subspan(empty_res_header.size()); rest.size() > name_offset;) {
         const uint64_t header_size = read_32(rest, header_size_offset);
         const uint64_t entry_size = header_size + read_32(rest, data_size_offset);
@@ -124,8 +131,10 @@ bool TWinLikeResourceFile::append_entries(std::string contents)
         merged.resize(align_up(merged.size(), entry_alignment));
         rest = rest.subspan(std::min(align_up(entry.size(), entry_alignment), rest.size()));
     }
-    icon_id_base += icons.highest_id;
-    cursor_id_base += cursors.highest_id;
+    icon_id_base += icons.images.highest_id;
+    icon_group_id_base += icons.groups.highest_id;
+    cursor_id_base += cursors.images.highest_id;
+    cursor_group_id_base += cursors.groups.highest_id;
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Resource files in the .res format of Windows: an empty entry followed by entries aligned to four bytes, each a
-// header and data. Merging appends the entries, but icons and cursors are numbered from 1 in every file, so they and
-// the groups that list them are renumbered on the way.
+// header and data. Merging appends the entries, but icons, cursors and their groups are numbered from 1 in every file,
+// so they are renumbered on the way, and so are the members that each group lists.
 #pragma once
 
 #include "link/resources.h"
@@ -23,6 +23,8 @@ private:
     std::string merged;
     int32_t icon_id_base = 0;
     int32_t cursor_id_base = 0;
+    int32_t icon_group_id_base = 0;
+    int32_t cursor_group_id_base = 0;
 };
 
 class TWinResourceFile final : public TWinLikeResourceFile {

@@ -21,9 +21,9 @@ std::string entry(int type, int id, const std::string& data)
            std::string((4 - data.size() % 4) % 4, '\0');
 }
 
-std::string icon_with_group(int id, int member_count = 1)
+std::string icon_with_group(int icon, int group, int member_count = 1)
 {
-    return entry(3, id, "image") + entry(14, 100, words({0, 1, member_count, 0, 0, 0, 0, 0, 0, id}));
+    return entry(3, icon, "image") + entry(14, group, words({0, 1, member_count, 0, 0, 0, 0, 0, 0, icon}));
 }
 
 std::string merge(std::initializer_list<std::string> files)
@@ -46,15 +46,15 @@ std::string merge(std::initializer_list<std::string> files)
 
 TEST(ResourceMerge, IconsAndTheirGroupsAreRenumbered)
 {
-    EXPECT_EQ(merge({icon_with_group(1), icon_with_group(1)}),
-              entry(0, 0, "") + icon_with_group(1) + icon_with_group(2));
+    EXPECT_EQ(merge({icon_with_group(1, 100), icon_with_group(1, 100)}),
+              entry(0, 0, "") + icon_with_group(1, 100) + icon_with_group(2, 200));
 }
 
 TEST(ResourceMerge, SizesBeyondTheFileAreErrors)
 {
-    const std::string truncated = icon_with_group(1).substr(0, 60);
+    const std::string truncated = icon_with_group(1, 100).substr(0, 60);
     const std::string negative_size = words({-32, -1, 32, 0}) + std::string(24, '\0');
-    for (const std::string& damaged : {truncated, negative_size, icon_with_group(1, 2)}) {
+    for (const std::string& damaged : {truncated, negative_size, icon_with_group(1, 100, 2)}) {
         const int errors_before = get_error_count();
         merge({damaged});
         EXPECT_EQ(get_error_count(), errors_before + 1);
