@@ -17,7 +17,8 @@ type TPair = record first, second: LongInt; end;
 var g, h: LongInt;
 procedure Expressions; assembler; nostackframe;
 asm
-  mov r0, #(1|2)             // expect: asm_illegal_expression
+  mov r0, #(1+2              // expect: asm_illegal_expression
+  mov r0, #(1|2)             // expect-not: asm_illegal_expression
   mov r0, #7/0               // expect: asm_division_by_zero
   .long g+h                  // expect: asm_multiple_relocatable_symbols
   .long 4-g                  // expect: asm_relocatable_only_added

@@ -1,6 +1,6 @@
 // An operator-precedence evaluator with two stacks. Its grammar is narrower than the usual one, and sources rely on
-// what it accepts: the bitwise operators and ~ rank no higher than "(", so they only work outside parentheses, and
-// a sign directly behind "(" is taken for a binary operator.
+// what it accepts: the bitwise operators and ~ rank below + and -, and a sign directly behind "(" is taken for a
+// binary operator. A "(" waiting on the stack ranks below every operator, so that no operator takes it for an operand.
 #include "asm/inline/evaluator.h"
 
 #include "base/messages.h"
@@ -49,6 +49,7 @@ int TExprParse::priority(char op)
     case '>': return 2;
     case '+':
     case '-': return 1;
+    case '(': return -1;
     default: return 0;
     }
 }
