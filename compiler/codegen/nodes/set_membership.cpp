@@ -6,6 +6,7 @@
 #include "codegen/nodes/registration.h"
 #include "codegen/temps.h"
 #include "nodes/constant_nodes.h"
+#include "nodes/convert/conversion.h"
 #include "nodes/set_nodes.h"
 #include "symbols/def_utils.h"
 #include "symbols/procinfo.h"
@@ -38,6 +39,16 @@ bool always_within(const tdef* def, int32_t low, int32_t high)
     return is_ordinal_def(def) && tconstrange{low, high}.contains(get_def_range(def));
 }
 
+// The type check gives the element the set's element type, which says nothing about the values it can hold: a
+// Char tested against a set of #0..#31 is still any Char. Only the type it had before that retyping tells
+// whether it can fall outside the set.
+const tdef* element_own_def(const tnode& element)
+{
+    if (element.kind == typeconvn && element.flags.has(na_internal))
+        return as<ttypeconvnode>(element).left->result_def;
+    return element.result_def;
+}
+
 class tcgsetelementnode : public tsetelementnode {
     void generate_code() override
     {
@@ -62,7 +73,7 @@ class tcginnode : public tinnode {
     {
         if (right->kind != setconstn)
             return false;
-        const bool cheap_test = is_small_set(right->result_def) && always_within(left->result_def, 0, 31);
+        const bool cheap_test = is_small_set(right->result_def) && always_within(element_own_def(*left), 0, 31);
         const size_t max_compares = cheap_test ? 3 : active_settings.has(opt_size) ? 8 : 5;
         return analyse_set(*as<tsetconstnode>(right)).size() <= max_compares;
     }
@@ -132,7 +143,7 @@ class tcginnode : public tinnode {
         subtract_set_base(list, bit, base);
 
         TAsmLabel* done = nullptr;
-        if (!always_within(left->result_def, base, base + last_bit)) {
+        if (!always_within(element_own_def(*left), base, base + last_bit)) {
             done = new_jump_label();
             code_generator->load_const_into_reg(list, sz_32, 0, location.reg);
             code_generator->cmp_const_reg_jump(list, sz_32, cmp_a, last_bit, bit.reg, done);

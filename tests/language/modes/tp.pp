@@ -40,6 +40,7 @@ function IsOdd; begin IsOdd := (n <> 0) and IsEven(n - 1) end;
 procedure Print(n: Integer); far; begin Write(n, ' ') end;
 
 const Printer: TAction = Print;
+var fenced: record few: set of 0..20; fence: array[0..63] of Byte end; b: Byte; sum: Integer;
 var stack: PStack; class, property, initialization, result: Integer; s: string; length: Byte absolute s;
 begin
   WriteLn(New(PDoubling, Init(9)) = nil);                       // CHECK: TRUE
@@ -49,4 +50,8 @@ begin
   s := 'abcdef'; length := 3;
   class := 1; property := 2; initialization := 3; result := class + property + initialization;
   WriteLn(s, result, IsOdd(7), SizeOf(Integer));                // CHECK-NEXT: abc6TRUE2
+  { The test must not read the ones behind the set. }
+  FillChar(fenced, SizeOf(fenced), $FF); fenced.few := [3, 20];
+  sum := 0; for b := 0 to 255 do if b in fenced.few then Inc(sum, b);
+  WriteLn(sum);                                                 // CHECK-NEXT: 23
 end.
