@@ -23,6 +23,9 @@ bool validate_names(tconvsettings& settings)
         log_message(log_warning, "  No explicit dst path. Borrowing from src path.\n");
     }
     settings.dst_path = replace_extension(settings.dst_path, output_extensions[settings.file_flags.type]);
+    // A path that names only a folder would be written as the hidden file ".c" and its ".h".
+    if (path_title(settings.dst_path).empty())
+        return log_failure("  No output file name. Validation failed.\n");
 
     if (settings.symbol.empty()) {
         const bool append = settings.file_flags.append;
@@ -31,6 +34,8 @@ bool validate_names(tconvsettings& settings)
                     append ? "append" : "overwrite", append ? "src" : "dst");
     }
     settings.symbol = make_identifier(settings.symbol);
+    if (settings.symbol.empty())
+        return log_failure("  No symbol name. Validation failed.\n");
     return true;
 }
 

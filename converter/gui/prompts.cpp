@@ -27,6 +27,14 @@ QString to_name_filter(const QString& entry)
     return stem.trimmed() + " (" + QString(patterns).replace(';', ' ') + ")";
 }
 
+// The first pattern of an entry as a suffix, or nothing where it is no plain "*.ext".
+QString suffix_of(const QString& entry)
+{
+    const QString pattern = entry.section('|', 1, 1).section(';', 0, 0);
+    const QString suffix = pattern.mid(2);
+    return pattern.startsWith("*.") && !suffix.contains('*') && !suffix.contains('?') ? suffix : QString();
+}
+
 std::optional<FileChoice> show_file_dialog(QWidget* parent, const FileRequest& request)
 {
     QStringList filters;
@@ -38,6 +46,12 @@ std::optional<FileChoice> show_file_dialog(QWidget* parent, const FileRequest& r
     dialog.setFileMode(request.purpose == open_existing_file ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(request.filter_index));
+    // A name typed without an extension gets the chosen filter's, before an open dialog looks for the file.
+    auto follow_filter = [&](const QString& filter) {
+        dialog.setDefaultSuffix(suffix_of(request.filters.value(static_cast<int>(filters.indexOf(filter)))));
+    };
+    follow_filter(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow_filter);
     dialog.selectFile(request.proposed_name);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -57,6 +57,7 @@ class Windows : public QObject {
     bool answer = false;
     FileRequest last_request;
     std::optional<FileChoice> file_choice;
+    const Prompts real_prompts = prompts;
 
     template <typename T = QWidget>
     T* find(const char* name)
@@ -260,6 +261,11 @@ private slots:
         QCOMPARE(messages.takeLast(), "Please enter an integer between 0 and 255.");
         type("pal_trans", "");
 
+        type("path", "");
+        click("ok");
+        QCOMPARE(messages.takeLast(), "Validation encountered problems, accept alterations?");
+        QVERIFY(!QFile::exists(".c") && !QFile::exists(".h"));
+
         click("map");
         select("image_type", "bitmap (NDS)");
         click("ok");
@@ -273,6 +279,26 @@ private slots:
         QVERIFY(export_and_read_log().contains("ERROR:   Can't create"));
         QCOMPARE(messages, {"Export failed. Show Log?"});
         QVERIFY(dialog->isVisible());
+    }
+
+    void finds_a_file_named_without_its_extension()
+    {
+        QTimer::singleShot(0, this, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            // Should the dialog answer "File not found", its box and then the dialog are closed.
+            QTimer::singleShot(1000, dialog, [dialog] {
+                if (QWidget* box = QApplication::activeModalWidget(); box != dialog)
+                    box->close();
+                dialog->close();
+            });
+            QTest::keyClicks(dialog->findChild<QLineEdit*>("fileNameEdit"), "pic");
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        const std::optional<FileChoice> choice = real_prompts.choose_file(
+            &*frame, {open_existing_file, "Open", folder->path(), {"BMP (*.bmp)|*.bmp|", "PNG (*.png)|*.png|"}, 1});
+        QVERIFY(choice);
+        QCOMPARE(choice->path, folder->filePath("pic.png"));
+        QCOMPARE(choice->filter_index, 1);
     }
 
     void remembers_files_across_a_restart()

@@ -151,7 +151,8 @@ void ExportChoices::set_path(std::string new_path)
     for (OutputType type : {output_c, output_gas, output_binary, output_gbfs})
         if (extension == output_extensions[type])
             output_type = type;
-    path = folder + "/" + title + "." + output_extensions[output_type];
+    // Without a title there is no file to write, and validation says so.
+    path = title.empty() ? std::string() : folder + "/" + title + "." + output_extensions[output_type];
 }
 
 void ExportChoices::fit_to(const tdib& picture)
