@@ -18,7 +18,22 @@ _start:
 @ for such an image and load it into RAM.
         b       _start
 
+@ At power-on the cartridge waits 4 cycles for an access and 2 for each one that follows, and the prefetch buffer is
+@ off, so code that runs from the cartridge runs at its slowest. Start-up sets the timing that GBA programs use:
+@ 3 and 1 cycles in wait-state area 0, through which the program runs; 8 cycles for the save memory and for the first
+@ access in area 2, whose chips may be slow; and the prefetch buffer on. Area 1 keeps 4 and 4.
+        .set    WAITCNT, 0x04000204
+        .set    SAVE_MEMORY_8_CYCLES, 3 << 0
+        .set    AREA_0_FIRST_3_CYCLES, 1 << 2
+        .set    AREA_0_NEXT_1_CYCLE, 1 << 4
+        .set    AREA_2_FIRST_8_CYCLES, 3 << 8
+        .set    PREFETCH_BUFFER, 1 << 14
+        .set    PROGRAM_TIMING, SAVE_MEMORY_8_CYCLES | AREA_0_FIRST_3_CYCLES | AREA_0_NEXT_1_CYCLE | AREA_2_FIRST_8_CYCLES | PREFETCH_BUFFER
+
 start_up:
+        ldr     r0, =WAITCNT
+        ldr     r1, =PROGRAM_TIMING
+        strh    r1, [r0]
         set_stack IRQ_MODE, __sp_irq
         set_stack SYSTEM_MODE, __sp_usr
         copy_words __iwram_lma, __iwram_start, __iwram_end
