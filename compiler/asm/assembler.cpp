@@ -11,7 +11,7 @@ std::vector<std::string> smartlink_object_files;
 
 namespace {
 
-std::map<tassemblerid, tassemblerclass> asm_driver_classes;
+std::map<AssemblerId, tassemblerclass> asm_driver_classes;
 
 } // namespace
 

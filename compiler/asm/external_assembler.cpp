@@ -11,7 +11,7 @@
 namespace {
 
 // Searched for once in a run.
-tassemblerid searched_assembler = assembler_none;
+AssemblerId searched_assembler = assembler_none;
 std::string last_found_assembler;
 
 std::string find_assembler_program()
@@ -45,7 +45,7 @@ TExternalAssembler::TExternalAssembler(bool smart) : TAssembler(smart), line_end
 void TExternalAssembler::prepare_smartlink_directory() const
 {
     create_directory(output_path);
-    for (const tdirectoryentry& entry : list_directory(output_path)) {
+    for (const DirectoryEntry& entry : list_directory(output_path)) {
         const std::string extension = extract_file_ext(entry.name);
         if (extension == active_target_record.obj_ext || extension == active_target_record.asm_ext)
             delete_file(output_path + entry.name);
@@ -100,7 +100,7 @@ bool TExternalAssembler::execute_assembler(const std::string& program, const tar
         return true;
     }
     flush_message_output();
-    const tprogramresult result = run_program(program, arguments);
+    const ProgramResult result = run_program(program, arguments);
     if (!result.started()) {
         emit_message(msg::cannot_call_assembler, result.start_error);
         active_settings.set(gs_assemble_by_script);

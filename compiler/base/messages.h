@@ -16,7 +16,7 @@
 
 class TCmdStrList;
 
-enum tmsglevel : uint8_t {
+enum MessageLevel : uint8_t {
     lvl_fatal = 0,
     lvl_error = 1,
     lvl_normal = 2,
@@ -33,7 +33,7 @@ enum tmsglevel : uint8_t {
     lvl_time_stamps = 19,
     lvl_line_info = 28 ///< No level of its own: asks for the position in front of the text.
 };
-using tmsglevelflags = enum_set<tmsglevel>;
+using tmsglevelflags = enum_set<MessageLevel>;
 
 inline constexpr tmsglevelflags default_verbosity{lvl_fatal, lvl_error, lvl_normal};
 
@@ -132,7 +132,7 @@ void emit_codegen_message_at(const tfileposition& position, msg number, const Ar
 
 /// A text that is not in the catalogue; counted like one that is.
 void emit_message_text(tmsglevelflags levels, std::string_view text);
-inline void emit_message_text(tmsglevel level, std::string_view text)
+inline void emit_message_text(MessageLevel level, std::string_view text)
 {
     emit_message_text(tmsglevelflags{level}, text);
 }
@@ -145,7 +145,7 @@ std::string_view get_message_text(msg number);
 
 /// Whether such a message would be shown; for skipping the work of preparing one.
 bool check_verbosity(tmsglevelflags levels);
-inline bool check_verbosity(tmsglevel level)
+inline bool check_verbosity(MessageLevel level)
 {
     return check_verbosity(tmsglevelflags{level});
 }

@@ -15,11 +15,11 @@ constexpr std::string_view calling_convention_words[] = {"",        "CDECL",    
                                                          "STDCALL", "SOFTFLOAT", "MWPASCAL"};
 constexpr std::string_view debug_switch_names[] = {"", "DWARFSETS"};
 
-struct talignmentkey {
+struct AlignmentKey {
     std::string_view name;
     int32_t talignmentrecord::*field;
 };
-constexpr talignmentkey alignment_keys[] = {
+constexpr AlignmentKey alignment_keys[] = {
     {"PROC", &talignmentrecord::proc_align},
     {"JUMP", &talignmentrecord::jump_align},
     {"LOOP", &talignmentrecord::loop_align},
@@ -82,14 +82,14 @@ bool fpu_type_by_name(std::string_view name, tarmfputype& value)
 
 bool feature_by_name(std::string_view name)
 {
-    tfeature feature{};
+    RuntimeFeature feature{};
     if (!value_by_name(feature_names, name, feature))
         return false;
     feature_set.add(feature);
     return true;
 }
 
-bool parse_min_fp_const_precision(std::string_view text, tfpconstprecision& value)
+bool parse_min_fp_const_precision(std::string_view text, FloatConstantPrecision& value)
 {
     const int32_t bits = equal_nocase(text, "DEFAULT") ? 32 : parse_int32(text).value_or(0);
     if (bits != 32 && bits != 64)
@@ -116,7 +116,7 @@ bool parse_alignment_spec(std::string_view text, talignmentrecord& alignment)
     for (std::string name; !(name = get_next_token(rest, '=')).empty();) {
         const int32_t value = parse_int32(trim_blanks(get_next_token(rest, ','))).value_or(0);
         const auto* key = std::find_if(std::begin(alignment_keys), std::end(alignment_keys),
-                                       [&](const talignmentkey& entry) { return entry.name == name; });
+                                       [&](const AlignmentKey& entry) { return entry.name == name; });
         if (key != std::end(alignment_keys))
             given.*key->field = value;
         else

@@ -25,7 +25,7 @@ bool arm_cpu_type_by_name(std::string_view name, tarmcputype& value);
 bool fpu_type_by_name(std::string_view name, tarmfputype& value);
 /// Adds the feature to `feature_set`.
 bool feature_by_name(std::string_view name);
-bool parse_min_fp_const_precision(std::string_view text, tfpconstprecision& value);
+bool parse_min_fp_const_precision(std::string_view text, FloatConstantPrecision& value);
 
 // These read lists separated by commas, and apply the items they know even when there are others.
 

@@ -15,8 +15,8 @@ tfeatures feature_set;
 int32_t jump_buffer_size;
 
 ttargetid target_set_by_option;
-tdebugformatid debug_format_by_option;
-tassemblerid asm_set_by_option;
+DebugFormatId debug_format_by_option;
+AssemblerId asm_set_by_option;
 
 std::string exe_path, output_file_name, output_exe_dir, output_unit_dir;
 std::optional<std::string> output_lib_prefix, output_lib_suffix;
@@ -27,7 +27,7 @@ std::string linker_options, dynamic_linker, library_search_root, system_root;
 bool link_pass_shared, no_std_lib_path, link_type_given;
 TLinkStrMap link_order_first, link_order_last;
 
-tapptype app_type;
+ApplicationType app_type;
 int32_t stack_size, heap_size, pe_flags, image_base, min_stack_size, max_stack_size;
 bool pm_application, description_given, pe_flags_given, image_base_given, min_stack_size_given, max_stack_size_given;
 std::optional<std::string> image_base_text;

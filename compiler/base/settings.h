@@ -16,22 +16,22 @@
 #include <string_view>
 
 /// A code page's name of at most 20 characters, held in place so that the settings stay plain data.
-class tcodepagename {
+class CodePageName {
 public:
     static constexpr size_t max_length = 20;
 
-    constexpr tcodepagename& operator=(std::string_view name)
+    constexpr CodePageName& operator=(std::string_view name)
     {
         characters = {};
         for (size_t i = 0; i < name.size() && i < max_length; ++i)
             characters[i] = name[i];
         return *this;
     }
-    constexpr explicit tcodepagename(std::string_view name) { *this = name; }
+    constexpr explicit CodePageName(std::string_view name) { *this = name; }
 
     constexpr std::string_view view() const { return characters.data(); }
     constexpr operator std::string_view() const { return view(); }
-    bool operator==(const tcodepagename&) const = default;
+    bool operator==(const CodePageName&) const = default;
     constexpr bool operator==(std::string_view name) const { return view() == name; }
 
 private:
@@ -56,13 +56,13 @@ struct tcompilersettings {
     tarmcputype cpu_type = cpu_armv3;
     tarmcputype optimize_cpu_type = cpu_armv3;
     tarmfputype fpu_type = fpu_fpa;
-    tasmmode asm_mode = asmmode_standard;
-    tinterfacestyle interface_type = interfaces_com;
+    AsmMode asm_mode = asmmode_standard;
+    InterfaceStyle interface_type = interfaces_com;
     tcallingconvention default_call_convention = cc_stdcall;
-    tcodepagename source_code_page{"8859-1"};
+    CodePageName source_code_page{"8859-1"};
     int8_t pack_records = pack_records_default;
     int8_t max_fpu_registers = 0; ///< -1 for no limit.
-    tfpconstprecision min_fp_const_precision = fp_precision_single;
+    FloatConstantPrecision min_fp_const_precision = fp_precision_single;
 
     // A switch's type says which set it belongs to: `active_settings.has(ls_range_checks)`.
     bool has(tglobalswitchbit bit) const { return global_switches.has(bit); }
@@ -102,8 +102,8 @@ extern int32_t jump_buffer_size;      ///< Of the run-time library's jump buffer
 
 // What the options chose; "none" leaves it to the target.
 extern ttargetid target_set_by_option;
-extern tdebugformatid debug_format_by_option;
-extern tassemblerid asm_set_by_option;
+extern DebugFormatId debug_format_by_option;
+extern AssemblerId asm_set_by_option;
 
 // Places. Directories end in a separator.
 extern std::string exe_path;                         ///< The compiler's own directory.
@@ -134,7 +134,7 @@ extern TLinkStrMap link_order_first;    ///< -XLA
 extern TLinkStrMap link_order_last;     ///< -XLO
 
 // The executable's header. A `_given` flag says that the user chose the value.
-extern tapptype app_type;
+extern ApplicationType app_type;
 extern int32_t stack_size; ///< 0 until an option, a directive or the target gives one.
 extern int32_t heap_size;
 extern bool pm_application; ///< -Dw

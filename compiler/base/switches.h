@@ -177,7 +177,7 @@ enum tdebugswitchbit : uint8_t { dbs_none, dbs_dwarf_sets };
 using tdebugswitches = enum_set<tdebugswitchbit>;
 
 /// What the run-time library offers; each one that is on defines a macro.
-enum tfeature : uint8_t {
+enum RuntimeFeature : uint8_t {
     feature_heap,
     feature_initfinal,
     feature_rtti,
@@ -198,7 +198,7 @@ enum tfeature : uint8_t {
     feature_processes,
     feature_stackcheck
 };
-using tfeatures = enum_set<tfeature>;
+using tfeatures = enum_set<RuntimeFeature>;
 
 enum tcallingconvention : uint8_t {
     cc_none,
@@ -225,14 +225,14 @@ constexpr bool is_fpa(tarmfputype fpu)
 }
 
 /// The id of an inline-assembler reader.
-enum tasmmode : uint8_t { asmmode_none = 0, asmmode_standard = 1, asmmode_gas = 6 };
+enum AsmMode : uint8_t { asmmode_none = 0, asmmode_standard = 1, asmmode_gas = 6 };
 
-enum tinterfacestyle : uint8_t { interfaces_com, interfaces_corba };
+enum InterfaceStyle : uint8_t { interfaces_com, interfaces_corba };
 
 /// The narrowest type that a floating-point constant is given.
-enum tfpconstprecision : uint8_t { fp_precision_single, fp_precision_double };
+enum FloatConstantPrecision : uint8_t { fp_precision_single, fp_precision_double };
 
-enum tapptype : uint8_t {
+enum ApplicationType : uint8_t {
     app_native = 1,
     app_gui,
     app_console,

@@ -14,7 +14,7 @@ tarchiverinfo ar_info;
 trescompilerinfo res_info;
 tdebugformatinfo dbg_info;
 
-tcpufamily target_cpu;
+CpuFamily target_cpu;
 std::string target_short_name;
 std::string target_cpu_name;
 std::string target_full_name;
@@ -23,7 +23,7 @@ namespace {
 
 /// Records in the order of their ids; `id_field` is the member that holds the id.
 template <typename Record, auto id_field>
-class tregistry {
+class TargetRegistry {
 public:
     void add(const Record& record, std::string_view kind)
     {
@@ -56,15 +56,15 @@ public:
     std::vector<Record> records;
 };
 
-tregistry<ttargetinfo, &ttargetinfo::system> targets;
-tregistry<tassemblerrecord, &tassemblerrecord::id> assemblers;
-tregistry<tarchiverinfo, &tarchiverinfo::id> archivers;
-tregistry<trescompilerinfo, &trescompilerinfo::id> resource_compilers;
-tregistry<tdebugformatinfo, &tdebugformatinfo::id> debug_format_registry;
+TargetRegistry<ttargetinfo, &ttargetinfo::system> targets;
+TargetRegistry<tassemblerrecord, &tassemblerrecord::id> assemblers;
+TargetRegistry<tarchiverinfo, &tarchiverinfo::id> archivers;
+TargetRegistry<trescompilerinfo, &trescompilerinfo::id> resource_compilers;
+TargetRegistry<tdebugformatinfo, &tdebugformatinfo::id> debug_format_registry;
 
 } // namespace
 
-std::string_view cpu_family_name(tcpufamily family)
+std::string_view cpu_family_name(CpuFamily family)
 {
     constexpr std::string_view names[] = {"",   "i386", "m68k",   "alpha", "powerpc", "sparc",
                                           "vm", "ia64", "x86_64", "mips",  "arm",     "powerpc64"};
@@ -126,7 +126,7 @@ bool set_target(ttargetid id)
     return true;
 }
 
-bool set_assembler(tassemblerid id)
+bool set_assembler(AssemblerId id)
 {
     const tassemblerrecord* record = assemblers.find(id);
     if (!record || (record->supported_target != target_none && record->supported_target != active_target_record.system))
@@ -135,17 +135,17 @@ bool set_assembler(tassemblerid id)
     return true;
 }
 
-bool set_archiver(tarchiverid id)
+bool set_archiver(ArchiverId id)
 {
     return archivers.select(id, ar_info);
 }
 
-bool set_resource_compiler(trescompilerid id)
+bool set_resource_compiler(ResourceCompilerId id)
 {
     return resource_compilers.select(id, res_info);
 }
 
-bool set_debug_format(tdebugformatid id)
+bool set_debug_format(DebugFormatId id)
 {
     return debug_format_registry.select(id, dbg_info);
 }
@@ -165,7 +165,7 @@ ttargetid find_target_by_name(std::string_view name)
     return target_none;
 }
 
-tassemblerid find_assembler_by_name(std::string_view name)
+AssemblerId find_assembler_by_name(std::string_view name)
 {
     for (const tassemblerrecord& assembler : assemblers.records)
         if (equal_nocase(assembler.id_text, name))
@@ -173,7 +173,7 @@ tassemblerid find_assembler_by_name(std::string_view name)
     return assembler_none;
 }
 
-const tassemblerrecord* find_assembler_record(tassemblerid id)
+const tassemblerrecord* find_assembler_record(AssemblerId id)
 {
     return assemblers.find(id);
 }

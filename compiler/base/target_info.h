@@ -54,7 +54,7 @@ enum ttargetflag : uint8_t {
 using ttargetflags = enum_set<ttargetflag>;
 
 /// Stored in unit files.
-enum tcpufamily : uint8_t {
+enum CpuFamily : uint8_t {
     family_none,
     family_i386,
     family_m68k,
@@ -68,14 +68,14 @@ enum tcpufamily : uint8_t {
     family_arm,
     family_powerpc64
 };
-std::string_view cpu_family_name(tcpufamily family);
+std::string_view cpu_family_name(CpuFamily family);
 
-enum tendian : uint8_t { endian_little, endian_big };
-enum tabi : uint8_t { abi_default, abi_sysv, abi_aix, abi_eabi, abi_armeb };
-enum tscriptkind : uint8_t { script_none, script_dos, script_unix, script_amiga, script_mpw };
-enum tassemblerid : uint8_t { assembler_none = 0, assembler_gnu = 1, assembler_pecoff_wince = 22 };
-enum tarchiverid : uint8_t { archiver_none = 0, archiver_gnu = 1, archiver_gnu_scripted = 3, archiver_gar = 4 };
-enum trescompilerid : uint8_t {
+enum Endian : uint8_t { endian_little, endian_big };
+enum Abi : uint8_t { abi_default, abi_sysv, abi_aix, abi_eabi, abi_armeb };
+enum ScriptKind : uint8_t { script_none, script_dos, script_unix, script_amiga, script_mpw };
+enum AssemblerId : uint8_t { assembler_none = 0, assembler_gnu = 1, assembler_pecoff_wince = 22 };
+enum ArchiverId : uint8_t { archiver_none = 0, archiver_gnu = 1, archiver_gnu_scripted = 3, archiver_gar = 4 };
+enum ResourceCompilerId : uint8_t {
     rescompiler_none = 0,
     rescompiler_windres = 1,
     rescompiler_single_file = 2, ///< Takes one resource file per module.
@@ -83,7 +83,7 @@ enum trescompilerid : uint8_t {
     rescompiler_elf = 6,
     rescompiler_wince_windres = 7
 };
-enum tdebugformatid : uint8_t { dbg_none, dbg_stabs, dbg_dwarf2, dbg_dwarf3 };
+enum DebugFormatId : uint8_t { dbg_none, dbg_stabs, dbg_dwarf2, dbg_dwarf3 };
 
 /// The defaults are what most targets have.
 struct ttargetinfo {
@@ -91,7 +91,7 @@ struct ttargetinfo {
     std::string name{};
     std::string short_name{}; ///< For -T, macros and directories.
     ttargetflags flags{};
-    tcpufamily cpu = family_arm;
+    CpuFamily cpu = family_arm;
     std::string env_unit_path{}; ///< The environment variable that holds further unit directories.
     std::string extra_defines{}; ///< Separated by ";".
     std::string exe_ext{};
@@ -115,19 +115,19 @@ struct ttargetinfo {
     std::string c_prefix{};
     std::string newline = "\n";
     char dir_sep = '/';
-    tassemblerid assembler = assembler_gnu;
-    tassemblerid extern_assembler = assembler_gnu; ///< Takes over when an assembler file is wanted.
+    AssemblerId assembler = assembler_gnu;
+    AssemblerId extern_assembler = assembler_gnu; ///< Takes over when an assembler file is wanted.
     factory<TLinker()> internal_linker_class{};
     factory<TLinker()> external_linker_class{};
-    tarchiverid archiver = archiver_gnu;
-    trescompilerid res_compiler = rescompiler_none;
-    tdebugformatid debug_format = dbg_stabs;
-    tscriptkind script_kind = script_unix;
-    tendian endian = endian_little;
+    ArchiverId archiver = archiver_gnu;
+    ResourceCompilerId res_compiler = rescompiler_none;
+    DebugFormatId debug_format = dbg_stabs;
+    ScriptKind script_kind = script_unix;
+    Endian endian = endian_little;
     talignmentrecord alignment{};
     int32_t first_param_offset = 8;
     uint32_t stack_limit = 256 * 1024; ///< The default stack size.
-    tabi abi = abi_default;
+    Abi abi = abi_default;
 };
 
 enum tassemblerflag : uint8_t {
@@ -140,7 +140,7 @@ enum tassemblerflag : uint8_t {
 };
 
 struct tassemblerrecord {
-    tassemblerid id = assembler_none;
+    AssemblerId id = assembler_none;
     std::string id_text{}; ///< For -A, in upper case.
     std::string asm_bin{};
     std::string asm_cmd{};
@@ -151,13 +151,13 @@ struct tassemblerrecord {
 };
 
 struct tarchiverinfo {
-    tarchiverid id = archiver_none;
+    ArchiverId id = archiver_none;
     std::string ar_cmd{};
     std::string ar_finish_cmd{};
 };
 
 struct trescompilerinfo {
-    trescompilerid id = rescompiler_none;
+    ResourceCompilerId id = rescompiler_none;
     std::string res_bin{}; ///< Makes the object file.
     std::string res_cmd{};
     std::string rc_bin{}; ///< Makes a .res file of a .rc file.
@@ -166,7 +166,7 @@ struct trescompilerinfo {
 };
 
 struct tdebugformatinfo {
-    tdebugformatid id = dbg_none;
+    DebugFormatId id = dbg_none;
     std::string id_text{};
 };
 
@@ -177,7 +177,7 @@ extern tarchiverinfo ar_info;
 extern trescompilerinfo res_info;
 extern tdebugformatinfo dbg_info;
 
-extern tcpufamily target_cpu;
+extern CpuFamily target_cpu;
 extern std::string target_short_name; ///< "wince"
 extern std::string target_cpu_name;   ///< "arm"
 extern std::string target_full_name;  ///< "arm-wince"
@@ -205,14 +205,14 @@ void set_source_os(const ttargetinfo& record);
 
 // These return false, and change nothing, when the id is not registered.
 bool set_target(ttargetid id);
-bool set_assembler(tassemblerid id); ///< Also false when the assembler does not serve the target.
-bool set_archiver(tarchiverid id);
-bool set_resource_compiler(trescompilerid id);
-bool set_debug_format(tdebugformatid id);
+bool set_assembler(AssemblerId id); ///< Also false when the assembler does not serve the target.
+bool set_archiver(ArchiverId id);
+bool set_resource_compiler(ResourceCompilerId id);
+bool set_debug_format(DebugFormatId id);
 void select_default_target();
 
 ttargetid find_target_by_name(std::string_view name);
-tassemblerid find_assembler_by_name(std::string_view name);
-const tassemblerrecord* find_assembler_record(tassemblerid id);
+AssemblerId find_assembler_by_name(std::string_view name);
+const tassemblerrecord* find_assembler_record(AssemblerId id);
 /// In the order of their ids.
 std::span<const ttargetinfo> registered_targets();

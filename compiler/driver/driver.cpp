@@ -27,7 +27,7 @@ namespace {
 bool services_started = false;
 bool services_complete = false; ///< Those that need the options are there too.
 
-const char* run_time_error_text(truntimeerror error)
+const char* run_time_error_text(RuntimeError error)
 {
     switch (error) {
     case rte_read: return "Error while reading file";
@@ -39,7 +39,7 @@ const char* run_time_error_text(truntimeerror error)
 }
 
 /// Allocates nothing: memory or stack may be what has run out.
-void compiler_exit_handler(truntimeerror error)
+void compiler_exit_handler(RuntimeError error)
 {
     char report[2 * PATH_MAX];
     std::snprintf(report, sizeof report, "%s\nCompilation aborted %s:%d\n", run_time_error_text(error),
@@ -65,7 +65,7 @@ void report_configuration()
     report_search_paths(msg::object_path, objects_path);
 }
 
-void report_count(msg number, tmsglevel level, int32_t count)
+void report_count(msg number, MessageLevel level, int32_t count)
 {
     if (compiler_status.verbosity.has(level) && count != 0)
         emit_message(number, count);
@@ -150,7 +150,7 @@ void stop_compiler_services()
 
 int run_compiler(std::string_view command)
 {
-    const tfloatingpointmask no_traps;
+    const FloatingPointMask no_traps;
     compile_start_time = seconds_since_midnight();
     try {
         compile_command(command);

@@ -66,7 +66,7 @@ std::string find_util(std::string_view name)
 bool run_link_tool(const std::string& program, const targuments& arguments, const std::string& input_file)
 {
     flush_message_output();
-    const tprogramresult result = run_program(program, arguments, input_file);
+    const ProgramResult result = run_program(program, arguments, input_file);
     if (!result.succeeded()) {
         emit_message(result.started() ? msg::error_while_linking : msg::cannot_call_linker);
         enter_script_mode();

@@ -160,7 +160,7 @@ void TWinLikeResourceFile::finalize_resource_file()
 void TWinResourceFile::post_process(const std::string& object_name)
 {
     constexpr std::string_view arm_machine = "\xC0\x01";
-    thostfile object;
+    HostFile object;
     if (!object.open(object_name, fm_update))
         end_with_run_time_error(rte_write);
     object.write(arm_machine);

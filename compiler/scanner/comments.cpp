@@ -61,13 +61,13 @@ char read_toggle(tscannerfile& scanner)
 
 } // namespace
 
-void tscannerfile::open_comment(tcommentstyle style)
+void tscannerfile::open_comment(CommentStyle style)
 {
     comment_style = style;
     open_comment_level();
 }
 
-void tscannerfile::skip_comment(tcommentstyle style)
+void tscannerfile::skip_comment(CommentStyle style)
 {
     open_comment(style);
     if (current_char == '$' && style != comment_line)

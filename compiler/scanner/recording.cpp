@@ -138,7 +138,7 @@ void transfer_settings(Stream& stream, tcompilersettings& settings)
     stream.template number<uint8_t>(settings.asm_mode);
     stream.template number<uint8_t>(settings.interface_type);
     stream.template number<uint8_t>(settings.default_call_convention);
-    stream.text(settings.source_code_page, tcodepagename::max_length);
+    stream.text(settings.source_code_page, CodePageName::max_length);
     stream.template number<int8_t>(settings.pack_records);
     stream.template number<int8_t>(settings.max_fpu_registers);
     stream.template number<uint8_t>(settings.min_fp_const_precision);

@@ -26,11 +26,11 @@ inline constexpr size_t max_token_length = 255;
 inline constexpr int max_include_depth = 16;
 inline constexpr int max_macro_depth = 16;
 
-enum tcommentstyle : uint8_t { comment_none, comment_curly, comment_paren, comment_line };
+enum CommentStyle : uint8_t { comment_none, comment_curly, comment_paren, comment_line };
 
 inline tscannerfile* active_scanner = nullptr;
 inline unsigned char current_char = 0;
-inline tcommentstyle comment_style = comment_none;
+inline CommentStyle comment_style = comment_none;
 inline std::string current_input_name;
 
 inline ttokenkind cur_token = tk_none;
@@ -145,8 +145,8 @@ public:
     bool at_directive_end() const;
 
     // Comments. The first two are called on the character behind the opening marker; skipping runs a directive.
-    void skip_comment(tcommentstyle style);
-    void open_comment(tcommentstyle style);
+    void skip_comment(CommentStyle style);
+    void open_comment(CommentStyle style);
     void skip_rest_of_comment();
     // Counts a line end, and does not put up with the end of the source.
     void read_char_in_comment();

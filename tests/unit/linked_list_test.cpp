@@ -179,7 +179,7 @@ TEST(LinkedList, TheListFreesItsItemsUnlessItKeepsThem)
 TEST(StringList, EmptyTextsAndRefusedDuplicatesAreIgnored)
 {
     struct row {
-        tstringlistkind kind;
+        StringListKind kind;
         const char* expected;
     };
     for (const auto& [kind, expected] : {

@@ -91,7 +91,7 @@ TEST_F(StaticLibraryTest, ArchiverRunsInBatchesThatFitACommandLine)
 
 TEST_F(StaticLibraryTest, PiecesBecomeMembersAndAreRemoved)
 {
-    for (tarchiverid archiver : {archiver_gnu, archiver_gnu_scripted}) {
+    for (ArchiverId archiver : {archiver_gnu, archiver_gnu_scripted}) {
         ASSERT_TRUE(set_archiver(archiver));
         add_pieces(3);
         const std::string first = smartlink_object_files.front();

@@ -19,7 +19,7 @@ void register_asm_mode(const tasmmodeinfo& mode)
     slot = mode;
 }
 
-bool select_asm_mode(std::string_view name, tasmmode& id)
+bool select_asm_mode(std::string_view name, AsmMode& id)
 {
     std::string wanted = upper_shortstring(name);
     if (wanted == "DEFAULT")
@@ -33,7 +33,7 @@ bool select_asm_mode(std::string_view name, tasmmode& id)
     return false;
 }
 
-std::unique_ptr<tbaseasmreader> create_asm_reader(tasmmode id)
+std::unique_ptr<tbaseasmreader> create_asm_reader(AsmMode id)
 {
     return id < asm_modes.size() && asm_modes[id].reader_class ? asm_modes[id].reader_class() : nullptr;
 }

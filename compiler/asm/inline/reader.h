@@ -15,13 +15,13 @@ public:
 };
 
 struct tasmmodeinfo {
-    tasmmode id = asmmode_none;
+    AsmMode id = asmmode_none;
     std::string_view id_text; // in upper case
     factory<tbaseasmreader()> reader_class;
 };
 
 void register_asm_mode(const tasmmodeinfo& mode);
 // Sets `id` to the mode of that name (any case; DEFAULT is STANDARD). False, and no change, if there is none.
-bool select_asm_mode(std::string_view name, tasmmode& id);
+bool select_asm_mode(std::string_view name, AsmMode& id);
 // Null if no mode is registered under the id.
-std::unique_ptr<tbaseasmreader> create_asm_reader(tasmmode id);
+std::unique_ptr<tbaseasmreader> create_asm_reader(AsmMode id);

@@ -7,7 +7,7 @@ constexpr int32_t end_of_chain = -1;
 
 } // namespace
 
-tnameindex::entry tnameindex::store(std::string_view name)
+NameIndex::entry NameIndex::store(std::string_view name)
 {
     const entry stored{compute_name_hash(name), end_of_chain, static_cast<uint32_t>(pool.size()),
                        static_cast<uint32_t>(name.size())};
@@ -15,14 +15,14 @@ tnameindex::entry tnameindex::store(std::string_view name)
     return stored;
 }
 
-void tnameindex::link(size_t index)
+void NameIndex::link(size_t index)
 {
     int32_t& head = buckets[bucket_of(entries[index].hash)];
     entries[index].next = head;
     head = static_cast<int32_t>(index);
 }
 
-void tnameindex::unlink(size_t index)
+void NameIndex::unlink(size_t index)
 {
     int32_t* place = &buckets[bucket_of(entries[index].hash)];
     while (*place != static_cast<int32_t>(index))
@@ -30,14 +30,14 @@ void tnameindex::unlink(size_t index)
     *place = entries[index].next;
 }
 
-void tnameindex::rehash_all(size_t bucket_count)
+void NameIndex::rehash_all(size_t bucket_count)
 {
     buckets.assign(bucket_count, end_of_chain);
     for (size_t i = 0; i < entries.size(); ++i)
         link(i);
 }
 
-void tnameindex::add(std::string_view name)
+void NameIndex::add(std::string_view name)
 {
     entries.push_back(store(name));
     if (entries.size() > buckets.size())
@@ -46,20 +46,20 @@ void tnameindex::add(std::string_view name)
         link(entries.size() - 1);
 }
 
-void tnameindex::erase(size_t index)
+void NameIndex::erase(size_t index)
 {
     entries.erase(entries.begin() + static_cast<ptrdiff_t>(index));
     rehash_all(buckets.size());
 }
 
-void tnameindex::rename(size_t index, std::string_view name)
+void NameIndex::rename(size_t index, std::string_view name)
 {
     unlink(index);
     entries[index] = store(name);
     link(index);
 }
 
-void tnameindex::set_pool_capacity(int64_t capacity)
+void NameIndex::set_pool_capacity(int64_t capacity)
 {
     if (capacity < static_cast<int64_t>(pool.size()))
         raise_list_capacity_error(capacity);
@@ -69,7 +69,7 @@ void tnameindex::set_pool_capacity(int64_t capacity)
     pool = std::move(moved);
 }
 
-void tnameindex::set_bucket_count(int64_t count)
+void NameIndex::set_bucket_count(int64_t count)
 {
     if (count <= 0)
         raise_list_capacity_error(count);
@@ -77,7 +77,7 @@ void tnameindex::set_bucket_count(int64_t count)
         rehash_all(static_cast<size_t>(count));
 }
 
-void tnameindex::clear()
+void NameIndex::clear()
 {
     *this = {};
 }

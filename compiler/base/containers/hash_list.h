@@ -23,7 +23,7 @@ constexpr uint32_t compute_name_hash(std::string_view name)
 }
 
 /// The names of a hash list, numbered like its items and chained from the newest to the oldest in each bucket.
-class tnameindex {
+class NameIndex {
 public:
     void add(std::string_view name);
     void erase(size_t index);
@@ -126,7 +126,7 @@ public:
     }
     void pack()
     {
-        tnameindex kept;
+        NameIndex kept;
         for (int i = 0; i < count(); ++i)
             if (items.at(i))
                 kept.add(names.name_at(i));
@@ -162,7 +162,7 @@ public:
 
 private:
     pointer_slots<T, Slot> items;
-    tnameindex names;
+    NameIndex names;
 };
 
 /// Maps names to borrowed data.
@@ -215,14 +215,14 @@ class TVLHashObjectList;
 class TVLHashObject;
 
 /// What a hash object asks of the list that holds it.
-class thashobjectowner {
+class HashObjectOwner {
 public:
-    thashobjectowner() = default;
-    thashobjectowner(const thashobjectowner&) = delete;
-    thashobjectowner& operator=(const thashobjectowner&) = delete;
+    HashObjectOwner() = default;
+    HashObjectOwner(const HashObjectOwner&) = delete;
+    HashObjectOwner& operator=(const HashObjectOwner&) = delete;
 
 protected:
-    ~thashobjectowner() = default;
+    ~HashObjectOwner() = default;
 
 private:
     friend class TVLHashObject;
@@ -266,13 +266,13 @@ private:
     template <typename T>
     friend class TVLHashObjectList;
 
-    thashobjectowner* owner = nullptr;
+    HashObjectOwner* owner = nullptr;
     std::string name;
 };
 
 /// Maps names to owned objects.
 template <typename T>
-class TVLHashObjectList final : public thashobjectowner {
+class TVLHashObjectList final : public HashObjectOwner {
 public:
     TVLHashObjectList() = default;
     ~TVLHashObjectList() { clear_hash_objects(); }

@@ -21,7 +21,7 @@ public:
 };
 
 /// How a list compares its texts and whether it takes one that it already holds.
-enum tstringlistkind : uint8_t {
+enum StringListKind : uint8_t {
     slk_texts,             ///< ignores case; takes duplicates
     slk_unique_texts,      ///< ignores case; refuses a text it finds
     slk_file_names,        ///< tells case apart; takes duplicates
@@ -30,7 +30,7 @@ enum tstringlistkind : uint8_t {
 
 class TCmdStrList : public TLinkedList<TCmdStrListItem> {
 public:
-    explicit TCmdStrList(tstringlistkind kind = slk_texts)
+    explicit TCmdStrList(StringListKind kind = slk_texts)
         : allow_duplicates(kind == slk_texts || kind == slk_file_names),
           ignore_case(kind == slk_texts || kind == slk_unique_texts)
     {

@@ -17,11 +17,11 @@ bool TCachedDirectory::try_use_listing()
     return listed || ++lookup_count > questions_before_listing;
 }
 
-const TVLHashObjectList<tdirectoryentry>& TCachedDirectory::entries()
+const TVLHashObjectList<DirectoryEntry>& TCachedDirectory::entries()
 {
     if (!std::exchange(listed, true))
-        for (const tdirectoryentry& entry : list_directory(path))
-            listing.add_hash_object(entry.name, std::make_unique<tdirectoryentry>(entry));
+        for (const DirectoryEntry& entry : list_directory(path))
+            listing.add_hash_object(entry.name, std::make_unique<DirectoryEntry>(entry));
     return listing;
 }
 
@@ -29,7 +29,7 @@ bool TCachedDirectory::file_exists_in_directory(const std::string& name)
 {
     if (!try_use_listing())
         return host_file_exists(path + name);
-    const tdirectoryentry* entry = entries().find_hash_object(name);
+    const DirectoryEntry* entry = entries().find_hash_object(name);
     return entry && !entry->is_directory;
 }
 
@@ -38,7 +38,7 @@ bool TCachedDirectory::directory_exists_in_directory(const std::string& name)
     // The root has no name, and is in no listing.
     if (name.empty() || !try_use_listing())
         return host_directory_exists(path + name);
-    const tdirectoryentry* entry = entries().find_hash_object(name);
+    const DirectoryEntry* entry = entries().find_hash_object(name);
     return entry && entry->is_directory;
 }
 

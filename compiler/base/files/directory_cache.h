@@ -16,13 +16,13 @@ public:
     bool file_exists_in_directory(const std::string& name);
     bool directory_exists_in_directory(const std::string& name);
     /// Lists the directory now, if that has not been done.
-    const TVLHashObjectList<tdirectoryentry>& entries();
+    const TVLHashObjectList<DirectoryEntry>& entries();
 
 private:
     bool try_use_listing();
 
     std::string path;
-    TVLHashObjectList<tdirectoryentry> listing;
+    TVLHashObjectList<DirectoryEntry> listing;
     int lookup_count = 0;
     bool listed = false;
 };

@@ -129,7 +129,7 @@ bool TSearchPathList::add_matching_directories(const std::string& pattern, bool 
     const size_t star = pattern.find('*');
     const std::string parent = extract_file_path(pattern.substr(0, star));
     bool has_subdirectory = false;
-    for (const tdirectoryentry* entry : directory_cache.get_directory(parent).entries()) {
+    for (const DirectoryEntry* entry : directory_cache.get_directory(parent).entries()) {
         if (!entry->is_directory)
             continue;
         has_subdirectory = true;

@@ -44,7 +44,7 @@ void note_result(bool succeeded)
 
 } // namespace
 
-TCFileStream::TCFileStream(std::string name, tfilemode mode) : file_name(std::move(name))
+TCFileStream::TCFileStream(std::string name, FileMode mode) : file_name(std::move(name))
 {
     note_result(file.open(file_name, mode));
 }
@@ -69,7 +69,7 @@ int32_t TCFileStream::write(const void* buffer, int32_t count)
     return count;
 }
 
-int32_t TCFileStream::seek(int32_t offset, tseekorigin origin)
+int32_t TCFileStream::seek(int32_t offset, SeekOrigin origin)
 {
     int64_t position = offset;
     if (origin == seek_from_current)

@@ -11,7 +11,7 @@ inline int32_t stream_error = 0;
 inline constexpr int32_t stream_error_short_read = 102;
 inline constexpr int32_t stream_error_short_write = 103;
 
-enum tseekorigin : uint8_t {
+enum SeekOrigin : uint8_t {
     seek_from_start,
     seek_from_current,
     seek_from_end ///< The offset counts backwards.
@@ -26,7 +26,7 @@ public:
     virtual int32_t read(void* buffer, int32_t count) = 0;
     virtual int32_t write(const void* buffer, int32_t count) = 0;
     /// Returns the new position.
-    virtual int32_t seek(int32_t offset, tseekorigin origin) = 0;
+    virtual int32_t seek(int32_t offset, SeekOrigin origin) = 0;
 
     int32_t get_stream_position() { return seek(0, seek_from_current); }
     int32_t get_stream_size();
@@ -40,15 +40,15 @@ public:
 class TCFileStream final : public TCStream {
 public:
     /// Check `stream_error` afterwards.
-    TCFileStream(std::string name, tfilemode mode);
+    TCFileStream(std::string name, FileMode mode);
 
     void set_size(int32_t size) override;
     int32_t read(void* buffer, int32_t count) override;
     int32_t write(const void* buffer, int32_t count) override;
-    int32_t seek(int32_t offset, tseekorigin origin) override;
+    int32_t seek(int32_t offset, SeekOrigin origin) override;
 
     std::string file_name;
 
 private:
-    thostfile file;
+    HostFile file;
 };

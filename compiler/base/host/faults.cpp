@@ -19,7 +19,7 @@ constexpr rlim_t wanted_stack_size = 120 << 20;
 /// How far beyond the limit a large frame may reach.
 constexpr uintptr_t overflow_margin = 1 << 20;
 
-void (*report_error)(truntimeerror) = nullptr;
+void (*report_error)(RuntimeError) = nullptr;
 uintptr_t stack_top = 0;
 struct sigaction previous_fault_action;
 char fault_stack[64 * 1024];
@@ -42,7 +42,7 @@ void handle_fault(int signal, siginfo_t* fault, void* /*context*/)
 
 } // namespace
 
-void install_run_time_error_handler(void (*report)(truntimeerror))
+void install_run_time_error_handler(void (*report)(RuntimeError))
 {
     report_error = report;
     std::set_new_handler([] { end_with_run_time_error(rte_out_of_memory); });
@@ -56,7 +56,7 @@ void install_run_time_error_handler(void (*report)(truntimeerror))
     sigaction(SIGSEGV, &action, &previous_fault_action);
 }
 
-void end_with_run_time_error(truntimeerror error)
+void end_with_run_time_error(RuntimeError error)
 {
     if (report_error)
         report_error(error);
@@ -73,9 +73,9 @@ void enlarge_stack()
     setrlimit(RLIMIT_STACK, &limit);
 }
 
-tfloatingpointmask::tfloatingpointmask() : old_traps(fedisableexcept(FE_ALL_EXCEPT)) {}
+FloatingPointMask::FloatingPointMask() : old_traps(fedisableexcept(FE_ALL_EXCEPT)) {}
 
-tfloatingpointmask::~tfloatingpointmask()
+FloatingPointMask::~FloatingPointMask()
 {
     if (old_traps > 0) {
         std::feclearexcept(FE_ALL_EXCEPT);

@@ -33,13 +33,13 @@ int last_host_error()
     return errno;
 }
 
-void thostfile::closer::operator()(std::FILE* file) const
+void HostFile::closer::operator()(std::FILE* file) const
 {
     if (std::fclose(file) != 0)
         end_with_run_time_error(rte_write);
 }
 
-bool thostfile::open(const std::string& name, tfilemode mode)
+bool HostFile::open(const std::string& name, FileMode mode)
 {
     // "e" keeps the tools that the compiler starts from inheriting the file.
     constexpr const char* modes[] = {"rbe", "r+be", "w+be", "abe"};
@@ -52,7 +52,7 @@ bool thostfile::open(const std::string& name, tfilemode mode)
     return is_open();
 }
 
-size_t thostfile::read(void* buffer, size_t count)
+size_t HostFile::read(void* buffer, size_t count)
 {
     if (count == 0)
         return 0;
@@ -62,47 +62,47 @@ size_t thostfile::read(void* buffer, size_t count)
     return done;
 }
 
-void thostfile::write(const void* buffer, size_t count)
+void HostFile::write(const void* buffer, size_t count)
 {
     if (count > 0 && (!is_open() || std::fwrite(buffer, 1, count, handle.get()) != count))
         end_with_run_time_error(rte_write);
 }
 
-void thostfile::write_line(std::string_view text)
+void HostFile::write_line(std::string_view text)
 {
     write(text);
     write("\n");
 }
 
-void thostfile::flush()
+void HostFile::flush()
 {
     if (is_open() && std::fflush(handle.get()) != 0)
         end_with_run_time_error(rte_write);
 }
 
-bool thostfile::seek(int64_t offset)
+bool HostFile::seek(int64_t offset)
 {
     return is_open() && fseeko(handle.get(), offset, SEEK_SET) == 0;
 }
 
-int64_t thostfile::position() const
+int64_t HostFile::position() const
 {
     return is_open() ? ftello(handle.get()) : 0;
 }
 
-int64_t thostfile::size()
+int64_t HostFile::size()
 {
     flush();
     tfilestatus status{};
     return is_open() && fstat(fileno(handle.get()), &status) == 0 ? status.st_size : 0;
 }
 
-bool thostfile::at_end()
+bool HostFile::at_end()
 {
     return position() >= size();
 }
 
-bool thostfile::truncate(int64_t size)
+bool HostFile::truncate(int64_t size)
 {
     flush();
     return is_open() && ftruncate(fileno(handle.get()), size) == 0;
@@ -110,7 +110,7 @@ bool thostfile::truncate(int64_t size)
 
 std::optional<std::string> read_whole_file(const std::string& name)
 {
-    thostfile file;
+    HostFile file;
     if (!file.open(name, fm_read))
         return std::nullopt;
     // The size is a guess, since the file may be a pipe; a short read is what marks the end.
@@ -198,9 +198,9 @@ bool copy_file_time(const std::string& from, const std::string& to)
     return status && set_modification_time(to, status->st_mtim);
 }
 
-std::vector<tdirectoryentry> list_directory(const std::string& path)
+std::vector<DirectoryEntry> list_directory(const std::string& path)
 {
-    std::vector<tdirectoryentry> entries;
+    std::vector<DirectoryEntry> entries;
     const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(path.empty() ? "." : path.c_str()), closedir);
     while (const dirent* entry = directory ? readdir(directory.get()) : nullptr) {
         const std::string name = entry->d_name;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-enum tfilemode : uint8_t {
+enum FileMode : uint8_t {
     fm_read,
     fm_update, ///< Reads and writes an existing file.
     fm_create, ///< Reads and writes a new or emptied file.
@@ -18,10 +18,10 @@ enum tfilemode : uint8_t {
 
 /// A buffered open file. That it cannot be opened is the caller's to report; that the disk fails afterwards is a
 /// run-time error, which ends the process.
-class thostfile {
+class HostFile {
 public:
     /// On failure, `last_host_error` says why.
-    bool open(const std::string& name, tfilemode mode);
+    bool open(const std::string& name, FileMode mode);
     void close() { handle.reset(); }
     bool is_open() const { return handle != nullptr; }
 
@@ -70,9 +70,9 @@ int32_t get_host_file_time(const std::string& name);
 /// To the host's full precision.
 bool copy_file_time(const std::string& from, const std::string& to);
 
-struct tdirectoryentry {
+struct DirectoryEntry {
     std::string name;
     bool is_directory;
 };
 /// Sorted by name, without "." and "..", with symbolic links followed; empty when the directory cannot be read.
-std::vector<tdirectoryentry> list_directory(const std::string& path);
+std::vector<DirectoryEntry> list_directory(const std::string& path);

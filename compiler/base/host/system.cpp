@@ -166,14 +166,14 @@ std::string read_console_line()
     return line;
 }
 
-theapusage host_heap_usage()
+HeapUsage host_heap_usage()
 {
     const auto heap = mallinfo2();
     return {heap.uordblks + heap.hblkhd, heap.arena + heap.hblkhd};
 }
 
-tprogramresult run_program(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& input_file)
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& input_file)
 {
     std::vector<std::string> words = arguments;
     words.insert(words.begin(), program);

@@ -37,13 +37,13 @@ void flush_console();
 void write_error_console_line(std::string_view text);
 std::string read_console_line();
 
-struct theapusage {
+struct HeapUsage {
     size_t used;
     size_t obtained;
 };
-theapusage host_heap_usage();
+HeapUsage host_heap_usage();
 
-struct tprogramresult {
+struct ProgramResult {
     int start_error = 0; ///< The host's error number when the program could not be started.
     int exit_code = 0;   ///< Death by a signal counts as 128 plus its number.
 
@@ -53,16 +53,16 @@ struct tprogramresult {
 
 /// Runs the program stored at `program` and waits for it. No shell and no search is involved.
 /// `input_file`, when given, becomes its standard input.
-tprogramresult run_program(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& input_file = {});
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& input_file = {});
 
 /// The failures that end the process on the spot; the value is the exit code.
-enum truntimeerror : uint8_t { rte_read = 100, rte_write = 101, rte_stack_overflow = 202, rte_out_of_memory = 203 };
+enum RuntimeError : uint8_t { rte_read = 100, rte_write = 101, rte_stack_overflow = 202, rte_out_of_memory = 203 };
 
 /// From now on `report` is called before the process ends with such a failure. It may be running in a signal handler
 /// or without memory to spare.
-void install_run_time_error_handler(void (*report)(truntimeerror));
-[[noreturn]] void end_with_run_time_error(truntimeerror error);
+void install_run_time_error_handler(void (*report)(RuntimeError));
+[[noreturn]] void end_with_run_time_error(RuntimeError error);
 /// For that report: on standard output, or on standard error when standard output is what failed. A failure of its
 /// own is ignored, since nothing is left to report it on.
 void write_failure_report(std::string_view text);
@@ -71,12 +71,12 @@ void write_failure_report(std::string_view text);
 void enlarge_stack();
 
 /// While one exists, floating-point operations give infinities and NaNs in place of traps.
-class tfloatingpointmask {
+class FloatingPointMask {
 public:
-    tfloatingpointmask();
-    tfloatingpointmask(const tfloatingpointmask&) = delete;
-    tfloatingpointmask& operator=(const tfloatingpointmask&) = delete;
-    ~tfloatingpointmask();
+    FloatingPointMask();
+    FloatingPointMask(const FloatingPointMask&) = delete;
+    FloatingPointMask& operator=(const FloatingPointMask&) = delete;
+    ~FloatingPointMask();
 
 private:
     int old_traps;

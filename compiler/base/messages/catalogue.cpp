@@ -26,9 +26,9 @@ bool is_catalogue_number(int number)
            number % 1000 < class_sizes[message_class - 1];
 }
 
-class tmessagefilereader {
+class MessageFileReader {
 public:
-    tmessagefilereader(std::string_view source, std::string_view name) : lines(split_lines(source)), name(name) {}
+    MessageFileReader(std::string_view source, std::string_view name) : lines(split_lines(source)), name(name) {}
 
     bool read()
     {
@@ -88,7 +88,7 @@ private:
 
 bool tmessagecatalogue::install(std::string_view source, std::string_view source_name)
 {
-    tmessagefilereader reader(source, source_name);
+    MessageFileReader reader(source, source_name);
     if (!reader.read())
         return false;
     texts.reserve(reader.messages.size());

@@ -30,40 +30,40 @@ constexpr tmsglevelflags diagnostic_levels = tmsglevelflags::range(lvl_fatal, lv
 
 tmessagecatalogue message_catalogue;
 
-struct tlevelletter {
+struct LevelLetter {
     char letter;
-    tmsglevel level;
+    MessageLevel level;
 };
 
 /// The letters that mean the same in the catalogue and after -v.
-constexpr tlevelletter common_level_letters[] = {
+constexpr LevelLetter common_level_letters[] = {
     {'C', lvl_conditional}, {'D', lvl_debug}, {'E', lvl_error}, {'H', lvl_hint},    {'I', lvl_info},
     {'N', lvl_note},        {'T', lvl_tried}, {'U', lvl_used},  {'W', lvl_warning}, {'X', lvl_executable},
 };
 
 tmsglevelflags common_level_of(char letter)
 {
-    for (const tlevelletter& entry : common_level_letters)
+    for (const LevelLetter& entry : common_level_letters)
         if (entry.letter == letter)
             return {entry.level};
     return {};
 }
 
 /// A catalogue text, taken apart.
-struct tmessage {
+struct MessageText {
     tmsglevelflags levels;
     bool stops = false;
     std::string_view text;
 };
 
 /// The letters are read before the arguments go in, so that a "_" in a file name cannot be taken for their end.
-tmessage split_level_letters(std::string_view raw)
+MessageText split_level_letters(std::string_view raw)
 {
     const size_t end = raw.find('_');
     if (end == std::string_view::npos)
         return {{lvl_normal}, false, raw};
 
-    tmessage message{{}, false, raw.substr(end + 1)};
+    MessageText message{{}, false, raw.substr(end + 1)};
     for (char letter : raw.substr(0, end <= max_level_letters ? end : 0)) {
         switch (upcase_char(letter)) {
         case 'F': message.levels.add(lvl_fatal); break;
@@ -132,7 +132,7 @@ void set_verbosity_letter(char letter, bool on)
     case 'V': open_debug_file(); break;
     case 'Z': status.write_to_stderr = on; break;
     default:
-        for (tmsglevel level : common_level_of(letter))
+        for (MessageLevel level : common_level_of(letter))
             status.verbosity.set(level, on);
     }
 }
@@ -147,11 +147,11 @@ std::string_view get_message_text(msg number)
 
 std::string_view level_caption(tmsglevelflags levels)
 {
-    constexpr std::pair<tmsglevel, msg> captions[] = {{lvl_fatal, msg::caption_fatal},
-                                                      {lvl_error, msg::caption_error},
-                                                      {lvl_warning, msg::caption_warning},
-                                                      {lvl_note, msg::caption_note},
-                                                      {lvl_hint, msg::caption_hint}};
+    constexpr std::pair<MessageLevel, msg> captions[] = {{lvl_fatal, msg::caption_fatal},
+                                                         {lvl_error, msg::caption_error},
+                                                         {lvl_warning, msg::caption_warning},
+                                                         {lvl_note, msg::caption_note},
+                                                         {lvl_hint, msg::caption_hint}};
     for (const auto& [level, caption] : captions)
         if (levels == tmsglevelflags{level})
             return split_level_letters(get_message_text(caption)).text;
@@ -167,7 +167,7 @@ void emit_message_with(const tfileposition& position, msg number, message_argume
     if (!raw)
         return emit_message_text(lvl_normal, "msg nr " + std::to_string(static_cast<int>(number)));
 
-    const tmessage message = split_level_letters(*raw);
+    const MessageText message = split_level_letters(*raw);
     const bool is_fatal = message.levels.has(lvl_fatal);
     count_message(message.levels);
     if (check_verbosity(message.levels))

@@ -12,8 +12,8 @@
 
 namespace {
 
-thostfile redirect_file;
-thostfile debug_file; ///< Gets every message, shown or not.
+HostFile redirect_file;
+HostFile debug_file; ///< Gets every message, shown or not.
 
 bool is_shown(tmsglevelflags levels)
 {
@@ -89,7 +89,7 @@ bool default_status()
         return false;
     if (status.line > 0)
         write_console(std::to_string(status.line) + " ");
-    const theapusage heap = host_heap_usage();
+    const HeapUsage heap = host_heap_usage();
     write_console_line(group_thousands(static_cast<int64_t>(heap.used / 1024)) + "/" +
                        group_thousands(static_cast<int64_t>(heap.obtained / 1024)) + " Kb Used");
     return false;

@@ -5,13 +5,13 @@
 
 namespace {
 
-struct tbuiltincodepage {
+struct BuiltinCodePage {
     std::string_view name;
     std::array<char16_t, 128> upper_half;
 };
 
 // clang-format off
-constexpr tbuiltincodepage builtin_code_pages[] = {
+constexpr BuiltinCodePage builtin_code_pages[] = {
     {"8859-1", {
         0x0080, 0x0081, 0x0082, 0x0083, 0x0084, 0x0085, 0x0086, 0x0087,
         0x0088, 0x0089, 0x008A, 0x008B, 0x008C, 0x008D, 0x008E, 0x008F,
@@ -127,7 +127,7 @@ constexpr tbuiltincodepage builtin_code_pages[] = {
 
 void register_builtin_code_pages()
 {
-    for (const tbuiltincodepage& page : builtin_code_pages) {
+    for (const BuiltinCodePage& page : builtin_code_pages) {
         std::u16string map;
         for (char16_t ascii = 0; ascii < 128; ++ascii)
             map += ascii;

@@ -58,7 +58,7 @@ std::optional<tcodepagemap> load_code_page_map(std::string_view name, const std:
     const std::optional<std::string> contents = read_whole_file(file_name);
     if (!contents)
         return std::nullopt;
-    tcodepagemap page{std::string(name.substr(0, tcodepagename::max_length)), {}};
+    tcodepagemap page{std::string(name.substr(0, CodePageName::max_length)), {}};
     for (std::string_view line : split_lines(*contents))
         if (line.starts_with("0x") && !read_mapping_line(line, page.map))
             return std::nullopt;
@@ -73,7 +73,7 @@ void register_code_page_map(tcodepagemap map)
 const tcodepagemap* find_code_page(std::string_view name)
 {
     for (const tcodepagemap& page : code_page_maps)
-        if (page.name == name.substr(0, tcodepagename::max_length))
+        if (page.name == name.substr(0, CodePageName::max_length))
             return &page;
     return nullptr;
 }

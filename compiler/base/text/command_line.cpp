@@ -8,7 +8,7 @@
 namespace {
 
 /// Collects words; text may be added to the last one until it is ended.
-class twordbuilder {
+class WordBuilder {
 public:
     void append(std::string_view text)
     {
@@ -26,10 +26,10 @@ private:
 };
 
 /// The longest macro with which the text begins, or null.
-const tcommandmacro* macro_at(std::string_view text, std::initializer_list<tcommandmacro> macros)
+const CommandMacro* macro_at(std::string_view text, std::initializer_list<CommandMacro> macros)
 {
-    const tcommandmacro* best = nullptr;
-    for (const tcommandmacro& macro : macros)
+    const CommandMacro* best = nullptr;
+    for (const CommandMacro& macro : macros)
         if (starts_with_nocase(text, macro.name) && (!best || macro.name.size() > best->name.size()))
             best = &macro;
     return best;
@@ -37,17 +37,17 @@ const tcommandmacro* macro_at(std::string_view text, std::initializer_list<tcomm
 
 } // namespace
 
-tcommandmacro::tcommandmacro(std::string_view name, std::string word) : name(name)
+CommandMacro::CommandMacro(std::string_view name, std::string word) : name(name)
 {
     if (!word.empty())
         words.push_back(std::move(word));
 }
 
-targuments expand_command(std::string_view command_template, std::initializer_list<tcommandmacro> macros)
+targuments expand_command(std::string_view command_template, std::initializer_list<CommandMacro> macros)
 {
-    twordbuilder command;
+    WordBuilder command;
     for (std::string_view rest = command_template; !rest.empty();) {
-        const tcommandmacro* macro = macro_at(rest, macros);
+        const CommandMacro* macro = macro_at(rest, macros);
         if (macro) {
             for (const std::string& word : macro->words) {
                 if (&word != &macro->words.front())
@@ -65,7 +65,7 @@ targuments expand_command(std::string_view command_template, std::initializer_li
 
 targuments split_arguments(std::string_view text)
 {
-    twordbuilder arguments;
+    WordBuilder arguments;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const size_t closing_quote = c == '"' || c == '\'' ? text.find(c, i + 1) : std::string_view::npos;

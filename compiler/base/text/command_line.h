@@ -12,18 +12,18 @@
 using targuments = std::vector<std::string>;
 
 /// A macro of a command template and the words that it stands for.
-struct tcommandmacro {
+struct CommandMacro {
     /// One word, or none when it is empty.
-    tcommandmacro(std::string_view name, std::string word);
-    tcommandmacro(std::string_view name, const char* word) : tcommandmacro(name, std::string(word)) {}
-    tcommandmacro(std::string_view name, targuments words) : name(name), words(std::move(words)) {}
+    CommandMacro(std::string_view name, std::string word);
+    CommandMacro(std::string_view name, const char* word) : CommandMacro(name, std::string(word)) {}
+    CommandMacro(std::string_view name, targuments words) : name(name), words(std::move(words)) {}
 
     std::string_view name; ///< With its "$".
     targuments words;
 };
 
 /// Splits a template like "-o $OBJ $ASM" at its blanks and fills in the macros. Values are not searched for macros.
-targuments expand_command(std::string_view command_template, std::initializer_list<tcommandmacro> macros);
+targuments expand_command(std::string_view command_template, std::initializer_list<CommandMacro> macros);
 
 /// Splits what the user wrote for a tool into words; single or double quotes hold a word together.
 targuments split_arguments(std::string_view text);

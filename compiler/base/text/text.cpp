@@ -11,19 +11,19 @@ bool contains(std::string_view characters, char c)
     return characters.find(c) != std::string_view::npos;
 }
 
-struct tquotedtext {
+struct QuotedText {
     std::string contents;
     size_t length; ///< With the quotes.
 };
 
 /// What stands between the first character and its next single occurrence; a doubled one stands for itself.
-std::optional<tquotedtext> read_quoted(std::string_view text)
+std::optional<QuotedText> read_quoted(std::string_view text)
 {
     const char quote = text.front();
     std::string contents;
     for (size_t i = 1; i < text.size(); ++i) {
         if (text[i] == quote && (++i == text.size() || text[i] != quote))
-            return tquotedtext{std::move(contents), i};
+            return QuotedText{std::move(contents), i};
         contents += text[i];
     }
     return std::nullopt;
@@ -149,11 +149,11 @@ void replace_all_nocase(std::string& text, std::string_view pattern, std::string
         text = fill_template(text, {{pattern, replacement}});
 }
 
-std::string fill_template(std::string_view text, std::initializer_list<tmacrotext> macros)
+std::string fill_template(std::string_view text, std::initializer_list<MacroText> macros)
 {
     std::string result;
     while (!text.empty()) {
-        const tmacrotext* macro = std::find_if(macros.begin(), macros.end(), [&](const tmacrotext& candidate) {
+        const MacroText* macro = std::find_if(macros.begin(), macros.end(), [&](const MacroText& candidate) {
             return starts_with_nocase(text, candidate.name);
         });
         const bool found = macro != macros.end();

@@ -59,12 +59,12 @@ bool dequote_string(std::string& text);
 /// Inserted text is not searched again.
 void replace_all_nocase(std::string& text, std::string_view pattern, std::string_view replacement);
 
-struct tmacrotext {
+struct MacroText {
     std::string_view name; ///< With its "$".
     std::string_view value;
 };
 /// Replaces all the macros, in any case, in one pass, so that no value is taken for a macro.
-std::string fill_template(std::string_view text, std::initializer_list<tmacrotext> macros);
+std::string fill_template(std::string_view text, std::initializer_list<MacroText> macros);
 
 /// "?" stands for one character and "*" for a run. There is no backtracking, and only a final "*" may be empty.
 bool match_wildcard(std::string_view pattern, std::string_view name);

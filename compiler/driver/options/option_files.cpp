@@ -42,9 +42,9 @@ bool is_macro_defined(const std::string& name)
     return macro && macro->is_defined;
 }
 
-class tconfigreader {
+class ConfigReader {
 public:
-    explicit tconfigreader(TOption& options) : options(options) {}
+    explicit ConfigReader(TOption& options) : options(options) {}
 
     /// Returns whether the text has an option, be it skipped.
     bool read(std::string_view text)
@@ -135,7 +135,7 @@ void read_config_file(TOption& options, const std::string& name)
         return emit_message(msg::cannot_open_option_file, name);
 
     emit_message(msg::config_file_started, name);
-    const bool option_found = tconfigreader(options).read(*text);
+    const bool option_found = ConfigReader(options).read(*text);
     emit_message(option_found ? msg::config_file_finished : msg::config_file_empty, name);
 }
 

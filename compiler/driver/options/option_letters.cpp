@@ -93,9 +93,9 @@ void choose_link_mode(tglobalswitchbit mode)
 }
 
 /// One word that begins with "-", read from left to right.
-class toptionword {
+class OptionWord {
 public:
-    toptionword(TOption& options, std::string_view word, bool from_command_line)
+    OptionWord(TOption& options, std::string_view word, bool from_command_line)
         : options(options), word(word), rest(word.substr(1)), from_command_line(from_command_line)
     {
     }
@@ -139,7 +139,7 @@ private:
             illegal();
     }
     void switch_by_sign(auto bit) { settings.set(bit, take_sign()); }
-    void for_each_letter(void (toptionword::*apply_letter)(char))
+    void for_each_letter(void (OptionWord::*apply_letter)(char))
     {
         while (!rest.empty())
             (this->*apply_letter)(take_letter());
@@ -176,18 +176,18 @@ private:
     bool from_command_line;
 };
 
-void toptionword::apply()
+void OptionWord::apply()
 {
     switch (take_letter()) {
     case '?': write_help_pages(true);
     case 'h': write_help_pages(false);
-    case 'a': settings.set(gs_keep_asm_file); return for_each_letter(&toptionword::apply_assembler_letter);
+    case 'a': settings.set(gs_keep_asm_file); return for_each_letter(&OptionWord::apply_assembler_letter);
     case 'A': asm_set_by_option = find_assembler_by_name(rest); return require(asm_set_by_option != assembler_none);
     case 'b': return apply_browser_option();
     case 'B': build_all = take_sign(); return;
-    case 'C': return for_each_letter(&toptionword::apply_code_letter);
+    case 'C': return for_each_letter(&OptionWord::apply_code_letter);
     case 'd': return require(define_macro_option(rest));
-    case 'D': settings.set(gs_def_file); return for_each_letter(&toptionword::apply_def_file_letter);
+    case 'D': settings.set(gs_def_file); return for_each_letter(&OptionWord::apply_def_file_letter);
     case 'e': exe_path = fix_path(rest, true); return;
     case 'E': return switch_by_sign(gs_omit_linking);
     case 'f': require(rest == "PIC"); return request_pic(true);
@@ -210,29 +210,29 @@ void toptionword::apply()
         options.no_config_file = true;
         return;
     case 'o': require(!rest.empty()); return set_output_name(take_value_with_macros());
-    case 'O': return for_each_letter(&toptionword::apply_optimizer_letter);
+    case 'O': return for_each_letter(&OptionWord::apply_optimizer_letter);
     case 'p': return apply_profile_option();
     case 'R': return require(select_asm_mode(upper_shortstring(rest), settings.asm_mode));
     case 's': return apply_script_option();
     case 'S': return apply_syntax_option();
     case 'T': return apply_target_option();
     case 'u': return set_macro_defined(rest, false);
-    case 'U': return for_each_letter(&toptionword::apply_unit_letter);
+    case 'U': return for_each_letter(&OptionWord::apply_unit_letter);
     case 'v': return require(set_verbosity_letters(rest));
-    case 'W': return for_each_letter(&toptionword::apply_application_letter);
-    case 'X': return for_each_letter(&toptionword::apply_executable_letter);
+    case 'W': return for_each_letter(&OptionWord::apply_application_letter);
+    case 'X': return for_each_letter(&OptionWord::apply_executable_letter);
     default: return; // Among these are -m, -P and -V, which are accepted and do nothing.
     }
 }
 
-void toptionword::add_paths(TSearchPathList& pending, TSearchPathList& global, std::string_view paths, bool to_front,
-                            std::string_view base) const
+void OptionWord::add_paths(TSearchPathList& pending, TSearchPathList& global, std::string_view paths, bool to_front,
+                           std::string_view base) const
 {
     (from_command_line ? pending : global).add_search_path_relative(base, paths, to_front && !from_command_line);
 }
 
 /// -a
-void toptionword::apply_assembler_letter(char letter)
+void OptionWord::apply_assembler_letter(char letter)
 {
     switch (letter) {
     case '-':
@@ -249,7 +249,7 @@ void toptionword::apply_assembler_letter(char letter)
 }
 
 /// -b
-void toptionword::apply_browser_option()
+void OptionWord::apply_browser_option()
 {
     if (take_sign())
         settings.set(ms_browser_info);
@@ -261,7 +261,7 @@ void toptionword::apply_browser_option()
 }
 
 /// -C
-void toptionword::apply_code_letter(char letter)
+void OptionWord::apply_code_letter(char letter)
 {
     switch (letter) {
     case 'c': return require(calling_convention_by_name(take_value(), settings.default_call_convention));
@@ -287,7 +287,7 @@ void toptionword::apply_code_letter(char letter)
 }
 
 /// -CP
-void toptionword::apply_set_packing()
+void OptionWord::apply_set_packing()
 {
     constexpr std::string_view key = "PACKSET=";
     constexpr std::pair<std::string_view, int8_t> packings[] = {{"0", 0}, {"1", 1}, {"DEFAULT", 1}, {"NORMAL", 1},
@@ -304,7 +304,7 @@ void toptionword::apply_set_packing()
 }
 
 /// -D
-void toptionword::apply_def_file_letter(char letter)
+void OptionWord::apply_def_file_letter(char letter)
 {
     switch (letter) {
     case '-': pm_application = false; return settings.set(gs_def_file, false);
@@ -316,7 +316,7 @@ void toptionword::apply_def_file_letter(char letter)
 }
 
 /// -F
-void toptionword::apply_file_option()
+void OptionWord::apply_file_option()
 {
     const char letter = take_letter();
     const std::string value = take_value_with_macros();
@@ -345,7 +345,7 @@ void toptionword::apply_file_option()
 }
 
 /// -g
-void toptionword::apply_debug_option()
+void OptionWord::apply_debug_option()
 {
     switch_by_sign(ms_debug_info);
     if (!settings.has(ms_debug_info)) {
@@ -356,10 +356,10 @@ void toptionword::apply_debug_option()
         debug_format_by_option = active_target_record.debug_format;
     if (!relocatable_given)
         relocatable = false;
-    for_each_letter(&toptionword::apply_debug_letter);
+    for_each_letter(&OptionWord::apply_debug_letter);
 }
 
-void toptionword::apply_debug_letter(char letter)
+void OptionWord::apply_debug_letter(char letter)
 {
     switch (letter) {
     case 'c': return switch_by_sign(ls_pointer_checks);
@@ -376,7 +376,7 @@ void toptionword::apply_debug_letter(char letter)
 }
 
 /// -O
-void toptionword::apply_optimizer_letter(char letter)
+void OptionWord::apply_optimizer_letter(char letter)
 {
     toptimizerswitches& switches = settings.optimizer_switches;
     switch (letter) {
@@ -397,7 +397,7 @@ void toptionword::apply_optimizer_letter(char letter)
 }
 
 /// -Op
-void toptionword::apply_optimizer_processor()
+void OptionWord::apply_optimizer_processor()
 {
     const std::string_view name = take_value();
     if (arm_cpu_type_by_name(name, settings.optimize_cpu_type))
@@ -407,7 +407,7 @@ void toptionword::apply_optimizer_processor()
 }
 
 /// -p
-void toptionword::apply_profile_option()
+void OptionWord::apply_profile_option()
 {
     require(rest == "-" || accept('g'));
     switch_by_sign(ms_profile);
@@ -416,7 +416,7 @@ void toptionword::apply_profile_option()
 }
 
 /// -s
-void toptionword::apply_script_option()
+void OptionWord::apply_script_option()
 {
     constexpr tglobalswitches script_switches{gs_assemble_by_script, gs_omit_linking, gs_external_linker};
     if (!take_sign())
@@ -434,15 +434,15 @@ void toptionword::apply_script_option()
 }
 
 /// -S
-void toptionword::apply_syntax_option()
+void OptionWord::apply_syntax_option()
 {
     if (!accept('I'))
-        return for_each_letter(&toptionword::apply_syntax_letter);
+        return for_each_letter(&OptionWord::apply_syntax_letter);
     require(equal_nocase(rest, "COM") || equal_nocase(rest, "CORBA"));
     settings.interface_type = equal_nocase(rest, "COM") ? interfaces_com : interfaces_corba;
 }
 
-void toptionword::apply_syntax_letter(char letter)
+void OptionWord::apply_syntax_letter(char letter)
 {
     switch (letter) {
     case '-':
@@ -471,7 +471,7 @@ void toptionword::apply_syntax_letter(char letter)
 }
 
 /// -Sf
-void toptionword::apply_feature()
+void OptionWord::apply_feature()
 {
     const std::string_view name = take_value();
     if (name == "-")
@@ -481,7 +481,7 @@ void toptionword::apply_feature()
 }
 
 /// -T: the first one holds.
-void toptionword::apply_target_option()
+void OptionWord::apply_target_option()
 {
     if (target_set_by_option != target_none) {
         if (!options.repeating_first_pass && !equal_nocase(rest, active_target_record.short_name))
@@ -496,7 +496,7 @@ void toptionword::apply_target_option()
 }
 
 /// -U
-void toptionword::apply_unit_letter(char letter)
+void OptionWord::apply_unit_letter(char letter)
 {
     switch (letter) {
     case '-': settings.set(ms_compile_system, false); return settings.set(gs_check_unit_name, false);
@@ -509,7 +509,7 @@ void toptionword::apply_unit_letter(char letter)
 }
 
 /// -W
-void toptionword::apply_application_letter(char letter)
+void OptionWord::apply_application_letter(char letter)
 {
     switch (letter) {
     case 'A': app_type = take_sign() ? app_native : app_console; return;
@@ -541,7 +541,7 @@ void toptionword::apply_application_letter(char letter)
 }
 
 /// -X
-void toptionword::apply_executable_letter(char letter)
+void OptionWord::apply_executable_letter(char letter)
 {
     switch (letter) {
     case '-':
@@ -571,7 +571,7 @@ void toptionword::apply_executable_letter(char letter)
 }
 
 /// -XL
-void toptionword::apply_link_order_option()
+void OptionWord::apply_link_order_option()
 {
     const char letter = take_letter();
     const std::string_view value = take_value();
@@ -592,7 +592,7 @@ void apply_option(TOption& options, std::string_view word, bool from_command_lin
     emit_message(msg::handling_option, word);
     if (word.starts_with('-')) {
         emit_message(options.first_pass ? msg::interpreting_first_pass_option : msg::interpreting_option, word);
-        return toptionword(options, word, from_command_line).apply();
+        return OptionWord(options, word, from_command_line).apply();
     }
     if (word.starts_with('@')) {
         emit_message(msg::nested_response_file);

@@ -25,12 +25,12 @@ void write_page_line(std::string_view line)
 }
 
 /// A line of the information page that holds the macro is written once for each item.
-struct tinfolist {
+struct InfoList {
     std::string_view macro;
     std::vector<std::string> items;
 };
 
-std::vector<tinfolist> info_lists()
+std::vector<InfoList> info_lists()
 {
     std::vector<std::string> targets;
     for (const ttargetinfo& target : registered_targets())
@@ -44,9 +44,9 @@ std::vector<tinfolist> info_lists()
             {"$OPTIMIZATIONS", optimizations}};
 }
 
-void write_info_line(std::string_view line, const std::vector<tinfolist>& lists)
+void write_info_line(std::string_view line, const std::vector<InfoList>& lists)
 {
-    for (const tinfolist& list : lists) {
+    for (const InfoList& list : lists) {
         if (line.find(list.macro) == std::string_view::npos)
             continue;
         for (const std::string& item : list.items)
@@ -56,14 +56,14 @@ void write_info_line(std::string_view line, const std::vector<tinfolist>& lists)
     write_page_line(line);
 }
 
-struct thelpline {
+struct HelpLine {
     int level;
     std::string text;
 };
 
 /// A line of the catalogue reads "A*2Cr_Check ranges": processor, feature, level, option and text.
 /// Nothing for the lines about other processors and features.
-std::optional<thelpline> format_help_line(std::string_view line)
+std::optional<HelpLine> format_help_line(std::string_view line)
 {
     constexpr struct {
         int indentation;
@@ -81,7 +81,7 @@ std::optional<thelpline> format_help_line(std::string_view line)
     std::string text = make_spaces(layouts[level].indentation);
     if (option != "*")
         text += pad_with_spaces(concat_text({option == " " ? "" : "-", option}), layouts[level].option_width);
-    return thelpline{level, text.append(line.substr(option_end + 1))};
+    return HelpLine{level, text.append(line.substr(option_end + 1))};
 }
 
 bool user_wants_next_page()
@@ -117,7 +117,7 @@ void write_logo()
 
 void write_info_page()
 {
-    const std::vector<tinfolist> lists = info_lists();
+    const std::vector<InfoList> lists = info_lists();
     for (std::string_view line : page_lines(msg::info_page))
         write_info_line(line, lists);
     abort_option_processing();
@@ -133,7 +133,7 @@ void write_help_pages(bool pause_between_pages)
     int lines_written = heading_lines;
     int previous_level = 0;
     for (std::string_view raw : page_lines(msg::help_page)) {
-        const std::optional<thelpline> line = format_help_line(raw);
+        const std::optional<HelpLine> line = format_help_line(raw);
         if (!line)
             continue;
         if (line->level == 0 && previous_level != 0) {

@@ -42,7 +42,7 @@ constexpr std::string_view standard_macros[] = {"VLT",
                                                 "VLT_CURRENCY_IS_INT64",
                                                 "VLT_COMP_IS_INT64"};
 
-/// Indexed by `tabi`.
+/// Indexed by `Abi`.
 constexpr std::string_view abi_macros[] = {"VLT_ABI_DEFAULT", "VLT_ABI_SYSV", "VLT_ABI_AIX", "VLT_ABI_EABI",
                                            "VLT_ABI_ARMEB"};
 
@@ -109,7 +109,7 @@ void define_setting_macros()
     set_macro_value("VLT_VERSION", std::to_string(version_number));
     set_macro_value("VLT_RELEASE", std::to_string(release_number));
     set_macro_value("VLT_PATCH", std::to_string(patch_number));
-    for (tfeature feature : feature_set)
+    for (RuntimeFeature feature : feature_set)
         define_macro(concat_text({"VLT_HAS_FEATURE_", feature_names[feature]}));
 }
 

@@ -32,7 +32,7 @@ private:
     std::string name_column(std::string_view name, size_t width);
     std::string address_text(uint32_t position) const;
 
-    thostfile file;
+    HostFile file;
     uint32_t image_base = 0;
     bool has_archive_members = false;
     bool has_common_symbols = false;

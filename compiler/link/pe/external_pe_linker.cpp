@@ -140,7 +140,7 @@ bool TExternalLinkerWin::run_commands(const std::string& image_name, bool is_dll
     const bool needs_dlltool = relocatable || has_def_file;
     const std::string map_name = change_file_ext(active_module->exe_file_name, ".map");
 
-    const std::initializer_list<tcommandmacro> macros{
+    const std::initializer_list<CommandMacro> macros{
         {"$EXE", tool_file_argument(image_name)},
         {"$OPT", split_arguments(info.extra_options)},
         {"$RES", tool_file_argument(info.response_file_name)},

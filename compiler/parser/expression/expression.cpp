@@ -10,14 +10,14 @@
 
 namespace {
 
-enum tprecedence : uint8_t { not_an_operator, comparison_level, adding_level, multiplying_level, power_level };
+enum Precedence : uint8_t { not_an_operator, comparison_level, adding_level, multiplying_level, power_level };
 
-struct tbinaryoperator {
-    tprecedence level = not_an_operator;
+struct BinaryOperator {
+    Precedence level = not_an_operator;
     tnodekind kind = emptynode;
 };
 
-constexpr tbinaryoperator binary_operator(ttokenkind token)
+constexpr BinaryOperator binary_operator(ttokenkind token)
 {
     switch (token) {
     case tk_equal: return {comparison_level, equaln};

@@ -192,7 +192,7 @@ tmessagehandler find_inherited_counterpart(const tobjectdef* parent, const tproc
     return {lookup_class_member(parent, routine.owner_class, routine.proc_sym->name)};
 }
 
-NodePtr parse_inherited_member(tsym* member, const tprocdef& routine, tmemberoptions options)
+NodePtr parse_inherited_member(tsym* member, const tprocdef& routine, MemberOptions options)
 {
     report_symbol_hints(member, member->sym_options);
     if (member->sym_kind != symkind_proc && member->sym_kind != symkind_property)

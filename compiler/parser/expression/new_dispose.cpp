@@ -131,7 +131,7 @@ NodePtr parse_class_form(NodePtr variable, bool is_new)
 
 NodePtr parse_destructor_call(tobjectdef* object, tprocsym* destructor, NodePtr instance)
 {
-    const tmemberoptions options{.call_flags = {cnf_dispose_instance}};
+    const MemberOptions options{.call_flags = {cnf_dispose_instance}};
     NodePtr call;
     if (active_settings.has(df_vlt)) {
         call = tcallnode::create(nullptr, destructor, destructor->owner, std::move(instance), options.call_flags);

@@ -79,7 +79,7 @@ void check_method_has_instance(const tcallnode& call)
         emit_message_at(call.position, instance_missing(*call.method_pointer));
 }
 
-toperand parse_method_reference(tobjectdef* class_def, tprocsym* method, NodePtr object, const tmemberoptions& options)
+toperand parse_method_reference(tobjectdef* class_def, tprocsym* method, NodePtr object, const MemberOptions& options)
 {
     const tfileposition position = active_file_position;
     toperand result = parse_routine_reference(method, method->owner, class_def, std::move(object), options);
@@ -131,7 +131,7 @@ NodePtr make_implied_object(const TSymtable& table)
 }
 
 toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef* explicit_class, NodePtr object,
-                                 tmemberoptions options)
+                                 MemberOptions options)
 {
     scoped_value reading(reading_value, false);
     add_implied_object(*table, object, options.call_flags);
@@ -161,7 +161,7 @@ toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef*
     return {tcallnode::create(std::move(arguments), symbol, table, std::move(object), options.call_flags)};
 }
 
-toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, tmemberoptions options)
+toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, MemberOptions options)
 {
 
     if (object && !object->result_def)

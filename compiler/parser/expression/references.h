@@ -15,7 +15,7 @@ struct toperand {
 };
 
 // How a member is used.
-struct tmemberoptions {
+struct MemberOptions {
     bool take_address = false; // a routine is named, not called
     tcallnodeflags call_flags{};
     // "inherited" without a name passes on the arguments of this method.
@@ -26,9 +26,9 @@ struct tmemberoptions {
 
 // With explicit_class, overloads are searched from that class.
 toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef* explicit_class, NodePtr object,
-                                 tmemberoptions options);
+                                 MemberOptions options);
 
-toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, tmemberoptions options = {});
+toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, MemberOptions options = {});
 
 // Reads the indexes of an array property and, if ":=" follows, the whole assignment.
 NodePtr parse_property_access(tpropertysym* property, TSymtable* table, NodePtr object);

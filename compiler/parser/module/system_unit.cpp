@@ -13,13 +13,13 @@
 
 namespace {
 
-struct tinternalroutine {
+struct InternalRoutine {
     std::string_view name;
     tintrinsicnumber number;
 };
 
 // clang-format off
-constexpr tinternalroutine internal_routines[] = {
+constexpr InternalRoutine internal_routines[] = {
     {"Concat", in_concat},       {"Write", in_write},           {"WriteLn", in_writeln},     {"WriteStr", in_writestr},
     {"Assigned", in_assigned},   {"Read", in_read},             {"ReadLn", in_readln},       {"ReadStr", in_readstr},
     {"Ofs", in_ofs},             {"SizeOf", in_sizeof},         {"BitSizeOf", in_bitsizeof}, {"TypeOf", in_typeof},
@@ -33,13 +33,13 @@ constexpr tinternalroutine internal_routines[] = {
     {"New", in_new},             {"Dispose", in_dispose},       {"Get_Frame", in_get_frame}, {"Unaligned", in_unaligned},
 };
 
-struct tbasetype {
+struct BaseType {
     std::string_view name;
     tdef** def;
 };
 
 // A definition takes the first name that it is given, so these come before the internal names.
-constexpr tbasetype public_scalar_types[] = {
+constexpr BaseType public_scalar_types[] = {
     {"Single", &s32real_def},           {"Double", &s64real_def},        {"Extended", &s64real_def},
     {"Currency", &s64currency_def},     {"Pointer", &void_pointer_def},  {"ShortString", &shortstring_def},
     {"AnsiString", &ansistring_def},    {"WideString", &widestring_def}, {"UnicodeString", &unicodestring_def},
@@ -51,7 +51,7 @@ constexpr tbasetype public_scalar_types[] = {
     {"WideChar", &widechar_def},
 };
 
-constexpr tbasetype internal_simple_types[] = {
+constexpr BaseType internal_simple_types[] = {
     {"undefined", &undefined_def},         {"formal", &formal_def},
     {"typedformal", &typedformal_def},     {"void", &void_def},
     {"byte", &byte_def},                   {"shortint", &shortint_def},
@@ -72,7 +72,7 @@ constexpr tbasetype internal_simple_types[] = {
     {"s80real", &s80real_def},             {"s64currency", &s64currency_def},
 };
 
-constexpr tbasetype structured_types[] = {
+constexpr BaseType structured_types[] = {
     {"pvmt", &pvmt_def},                   {"vtblarray", &vtblarray_def}, {"__vtbl_ptr_type", &vtbl_ptr_type_def},
     {"methodpointer", &methodpointer_def}, {"HRESULT", &hresult_def},
 };

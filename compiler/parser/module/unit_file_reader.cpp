@@ -100,7 +100,7 @@ void read_used_units(tppumodule& unit, Tcompilerppufile& file)
 
 bool read_link_list(tppumodule& unit, Tcompilerppufile& file, tunitentry entry)
 {
-    for (const tlinklistentry& row : link_list_entries) {
+    for (const LinkListEntry& row : link_list_entries) {
         if (row.entry != entry)
             continue;
         while (!file.is_end_of_entry()) {

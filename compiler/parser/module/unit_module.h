@@ -36,11 +36,11 @@ public:
 };
 
 // The link lists of a module with their entries, in file order.
-struct tlinklistentry {
+struct LinkListEntry {
     tunitentry entry;
     tlinkcontainer tmodulecontents::*list;
 };
-inline constexpr tlinklistentry link_list_entries[] = {
+inline constexpr LinkListEntry link_list_entries[] = {
     {ue_link_unit_obj_files, &tmodulecontents::link_unit_obj_files},
     {ue_link_unit_static_libs, &tmodulecontents::link_unit_static_libs},
     {ue_link_unit_shared_libs, &tmodulecontents::link_unit_shared_libs},

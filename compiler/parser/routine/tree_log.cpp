@@ -6,7 +6,7 @@
 #include "nodes/node_printer.h"
 #include "parser/routine/routine_body.h"
 
-static bool open_tree_log(thostfile& log, tfilemode mode)
+static bool open_tree_log(HostFile& log, FileMode mode)
 {
     if (log.open("tree.log", mode))
         return true;
@@ -16,13 +16,13 @@ static bool open_tree_log(thostfile& log, tfilemode mode)
 
 void create_tree_log()
 {
-    thostfile log;
+    HostFile log;
     open_tree_log(log, fm_create);
 }
 
 void write_tree_log(const tcgprocinfo& routine)
 {
-    thostfile log;
+    HostFile log;
     if (!open_tree_log(log, fm_append))
         return;
     const std::string rule(78, '*');

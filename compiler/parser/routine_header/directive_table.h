@@ -3,7 +3,7 @@
 
 #include "symbols/def.h"
 
-enum tdirectiveflag : uint8_t {
+enum DirectiveFlag : uint8_t {
     dir_body_allowed,
     dir_in_implementation,
     dir_in_interface,
@@ -14,7 +14,7 @@ enum tdirectiveflag : uint8_t {
     dir_in_dispinterface,
     dir_in_cppclass, // In spite of dir_not_in_object.
 };
-using tdirectiveflags = enum_set<tdirectiveflag>;
+using tdirectiveflags = enum_set<DirectiveFlag>;
 
 struct troutinedirective {
     ttokenkind token;

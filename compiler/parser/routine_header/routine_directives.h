@@ -10,7 +10,7 @@ class tdef;
 class tprocdef;
 class tprocvardef;
 
-enum tdirectivecontextflag : uint8_t {
+enum DirectiveContextFlag : uint8_t {
     dctx_body, // A body follows; cleared by directives such as FORWARD and EXTERNAL.
     dctx_implementation,
     dctx_interface,
@@ -18,7 +18,7 @@ enum tdirectivecontextflag : uint8_t {
     dctx_procvar,
     dctx_embedded, // The next semicolon belongs to what the procedure type is a part of.
 };
-using tdirectivecontext = enum_set<tdirectivecontextflag>;
+using tdirectivecontext = enum_set<DirectiveContextFlag>;
 
 // Whether the current token is a directive; with `for_procvar`, one that a procedure type can have.
 bool is_routine_directive(bool for_procvar);

@@ -20,7 +20,7 @@ std::string describe(tctetype type)
 {
     constexpr std::string_view names[] = {"BOOLEAN", "INTEGER", "STRING", "SET"};
     std::string text;
-    for (const tctetypeflag flag : type)
+    for (const ConstantTypeFlag flag : type)
         text.append(text.empty() ? "" : " or ").append(names[flag]);
     return text;
 }

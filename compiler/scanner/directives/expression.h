@@ -10,9 +10,9 @@
 
 class tscannerfile;
 
-enum tctetypeflag : uint8_t { cte_boolean, cte_integer, cte_string, cte_set };
+enum ConstantTypeFlag : uint8_t { cte_boolean, cte_integer, cte_string, cte_set };
 // A value can have several types: 0 and 1 are integers as well as booleans.
-using tctetype = enum_set<tctetypeflag>;
+using tctetype = enum_set<ConstantTypeFlag>;
 
 struct preproc_value {
     std::string text;
