@@ -114,11 +114,15 @@ tabstractvarsym* check_loop_counter(const tnode& counter)
     return active_settings.has(df_tp) || active_settings.has(df_mac) ? nullptr : as<tabstractvarsym>(symbol);
 }
 
-void check_loop_bound(tnode& bound)
+// The loop counts in 32 bits, so a constant bound must fit them, signed or as the counter holds it: a Cardinal
+// counter can run up to High(Cardinal). Whether the bound suits the counter's own type is the conversion's test.
+void check_loop_bound(tnode& bound, const tdef* counter_def)
 {
     if (bound.kind == ordconstn) {
         tconstint& value = as<tordconstnode>(bound).value;
-        if (value < INT32_MIN || value > INT32_MAX) {
+        const bool counter_holds =
+            is_ordinal_def(counter_def) && !is_64bit_integer_def(counter_def) && get_def_range(counter_def).contains(value);
+        if ((value < INT32_MIN || value > INT32_MAX) && !counter_holds) {
             emit_codegen_message(msg::constant_range_error);
             value = 0;
         }
@@ -139,8 +143,8 @@ NodePtr parse_for_statement()
     NodePtr last = parse_comparison_expression();
     expect_token(tk_do);
 
-    check_loop_bound(*first);
-    check_loop_bound(*last);
+    check_loop_bound(*first, counter->result_def);
+    check_loop_bound(*last, counter->result_def);
     set_variable_state(counter, vst_written);
     mark_read(counter);
 
