@@ -367,6 +367,13 @@ Owned<tguidconstnode> tguidconstnode::create(const tguid& value)
     return node;
 }
 
+Owned<tguidconstnode> tguidconstnode::create_for(const tobjectdef& interface)
+{
+    if (!interface.has_interface_id())
+        emit_codegen_message(msg::interface_has_no_guid, interface.object_real_name);
+    return create(interface.iid);
+}
+
 NodePtr tguidconstnode::typecheck()
 {
     result_def = guid_record_def;

@@ -13,6 +13,7 @@
 class TAsmSymbol;
 class tconstsym;
 class tenumsym;
+class tobjectdef;
 
 // What the constants that carry a type have in common.
 template <class Base>
@@ -135,6 +136,8 @@ public:
     tguid value{};
 
     static Owned<tguidconstnode> create(const tguid& value);
+    /// Reports an interface that has no GUID to give.
+    static Owned<tguidconstnode> create_for(const tobjectdef& interface);
 
     NodePtr typecheck() override;
     NodePtr first_pass() override;

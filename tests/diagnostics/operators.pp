@@ -6,6 +6,8 @@ type
   TColour = (red, green);
   TAnimal = class end; TPlant = class end; TOld = object end;
   IThing = interface ['{11111111-2222-3333-4444-555555555555}'] end;
+  INameless = interface end; INamelessChild = interface(INameless) end;
+  TNameless = class(TInterfacedObject, INameless) end;
   {$interfaces corba} ILoose = interface end; ILooser = interface(ILoose) end; {$interfaces com}
   TFour = record value: LongInt end; TBytes = array of Byte;
 var
@@ -13,6 +15,7 @@ var
   b: Byte; w: Word; i: LongInt; d: LongWord; big: Int64; r: Double; truth: Boolean; c: Char; wide: WideChar;
   s: string; a: AnsiString; bytes: set of Byte; p: Pointer; pw: PWord; pl: PLongInt; list: TBytes; colour: TColour;
   animal: TAnimal; plant: TPlant; old: TOld; thing: IThing; four: TFour;
+  nameless: INameless; holder: TNameless;
 procedure Run; begin end;
 begin
   truth := True + True;           // expect: operation_unsupported_for_types
@@ -63,6 +66,10 @@ begin
   truth := animal is IThing;      // expect: object_types_unrelated
   truth := loose is ILooser;      // expect: class_or_com_interface_expected
   thing := old as IThing;         // expect: class_or_com_interface_expected
+  nameless := animal as INameless;            // expect: interface_has_no_guid "INameless"
+  truth := nameless is INamelessChild;        // expect: interface_has_no_guid "INamelessChild"
+  i := thing.QueryInterface(INameless, p);    // expect: interface_has_no_guid
+  truth := holder is INameless;               // expect-not: interface_has_no_guid
 
   p := @5;                        // expect: address_of_constant
   i := i^;                        // expect: illegal_qualifier

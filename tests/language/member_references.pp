@@ -10,6 +10,7 @@ type
   TLong = record id: LongWord; data: LongInt end;
   INamed = interface ['{11111111-2222-3333-4444-555555555555}'] function Name: ShortString; end;
   IRenamed = interface(INamed) ['{21111111-2222-3333-4444-555555555555}'] end;
+  IQuiet = interface end;
 
   TBase = class(TInterfacedObject)
     Instances: LongInt; static;
@@ -23,7 +24,7 @@ type
     property Cells[Row, Column: LongInt]: LongInt index 9 read GetCell write SetCell; default;
     property Top: LongInt read FCorner.y write FCorner.y;
   end;
-  TDerived = class(TBase, INamed)
+  TDerived = class(TBase, IQuiet, INamed)
     procedure Greet(const Who: ShortString; var Count: LongInt); override;
     procedure HandleShort(var Msg: TShort); message 1;
     procedure HandleOther(var Msg: TShort); message 2;
@@ -53,7 +54,7 @@ var point: TPoint; calls: LongInt = 0;
 
 function Where: PPoint; begin Inc(calls); Result := @point end;
 
-var item: TBase; named: INamed; count: LongInt = 0; msg: TLong; ratio: Double = 3; line: AnsiString = 'a';
+var item: TBase; named: INamed; quiet: IQuiet; nowhere: TGUID; count: LongInt = 0; msg: TLong; ratio: Double = 3; line: AnsiString = 'a';
 begin
   item := TDerived.Create; named := item as INamed;
   item[1, 2] := 3;                                                  // CHECK: set 1293
@@ -72,6 +73,7 @@ begin
   // CHECK-NEXT: TRUETRUEFALSE named
   WriteLn(TDerived(item) is INamed, TDerived(nil) is INamed, named is INamed, named is IRenamed, INamed(nil) is INamed);
   // CHECK-NEXT: TRUEFALSETRUEFALSEFALSE
+  WriteLn(item.GetInterface(nowhere, quiet), quiet = nil);           // CHECK-NEXT: FALSETRUE
   item := TBase.Create;
   WriteLn(item is TDerived, TDerived(item) <> nil);                 // CHECK-NEXT: FALSETRUE
   {$objectchecks on}

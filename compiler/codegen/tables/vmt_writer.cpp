@@ -62,7 +62,8 @@ TAsmLabel* write_interface_table(TableWriter& out, const tobjectdef& object)
         const tobjectdef& interface = *entry->interface_def;
         const bool is_com = interface.object_kind != obk_corba_interface;
         Identity& identity = identities.emplace_back();
-        if (is_com) {
+        // Without a GUID of its own, an interface could be found only by one that stands for no interface.
+        if (is_com && interface.has_interface_id()) {
             identity.guid = out.new_label();
             out.guid(interface.iid);
         }

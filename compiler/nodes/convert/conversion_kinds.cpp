@@ -178,7 +178,7 @@ NodePtr ttypeconvnode::typecheck_by_kind()
     case tc_real_2_currency: return lower_real_to_currency(*this);
 
     case tc_proc_2_procvar: result_def = make_procvar_def(*left); return nullptr;
-    case tc_intf_2_guid: return tguidconstnode::create(as<tobjectdef>(left->result_def)->iid);
+    case tc_intf_2_guid: return tguidconstnode::create_for(*as<tobjectdef>(left->result_def));
     case tc_dynarray_2_openarray: return lower_dynarray_to_open_array(*this);
     case tc_array_2_dynarray: return lower_array_to_dynarray(*this);
     case tc_arrayconstructor_2_set:

@@ -59,7 +59,7 @@ NodePtr tisnode::typecheck()
     if (is_class(left->result_def) || left->result_def->is_related(interface))
         return taddnode::create(unequaln, std::move(left), tnilnode::create());
     if (is_com_interface(left->result_def))
-        return helper_call("vlt_intf_is", std::move(left), tguidconstnode::create(interface->iid));
+        return helper_call("vlt_intf_is", std::move(left), tguidconstnode::create_for(*interface));
     emit_codegen_message(msg::class_or_com_interface_expected, left->result_def->get_type_display_name());
     return nullptr;
 }
@@ -80,7 +80,7 @@ NodePtr tasnode::typecheck()
             emit_codegen_message(msg::class_or_com_interface_expected, left->result_def->get_type_display_name());
         result_def = right->result_def;
         if (right->kind == typen)
-            right = typechecked(tguidconstnode::create(as<tobjectdef>(result_def)->iid));
+            right = typechecked(tguidconstnode::create_for(*as<tobjectdef>(result_def)));
     } else {
         emit_codegen_message(msg::class_or_interface_expected, right->result_def->get_type_display_name());
     }

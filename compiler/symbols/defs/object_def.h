@@ -83,6 +83,9 @@ public:
     std::string iid_text;
     std::vector<TImplementedInterface*> implemented_interfaces;
 
+    /// An interface declared without an identification keeps a zero GUID, which is no identity to ask for.
+    bool has_interface_id() const { return !iid_text.empty(); }
+
     using tabstractrecorddef::tabstractrecorddef;
     static tobjectdef* create(tobjectkind kind, std::string_view name, tobjectdef* parent);
 
