@@ -1,5 +1,6 @@
 #include "arm/instruction.h"
 
+#include "arm/encoder/encoder.h"
 #include "base/messages.h"
 
 namespace {
@@ -34,6 +35,11 @@ toperandaccess taicpu::get_operand_access(int index) const
         return operand_read;
     // When its condition fails, an instruction passes the old value on.
     return accumulates || condition != cond_none ? operand_modify : operand_write;
+}
+
+std::string taicpu::describe() const
+{
+    return describe_instruction(*this);
 }
 
 std::unique_ptr<taicpu> create_branch(TAsmSymbol* target, tarmcondition condition)

@@ -18,6 +18,7 @@ public:
     TaiPtr make_copy() const override { return std::make_unique<taicpu>(*this); }
     bool is_same_reg_move(tregclass reg_class) const override;
     toperandaccess get_operand_access(int index) const override;
+    std::string describe() const override;
 
     // `mov r14, r15`. The return address that it takes is only right if the jump follows at once.
     bool is_link_setup() const

@@ -91,6 +91,8 @@ public:
     virtual toperandaccess get_operand_access(int index) const = 0;
     // For the base register of a reference operand; index and shift registers are only ever read.
     toperandaccess get_base_register_access(int index) const;
+    // The opcode and the kind of each operand, as messages about an impossible combination show them.
+    virtual std::string describe() const = 0;
 
     void build_item_unitref() override;
     void resolve_item_unitref() override;

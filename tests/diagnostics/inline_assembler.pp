@@ -1,5 +1,6 @@
 // Faulty asm blocks: tokens, expressions, operands, data directives and labels.
 // RUN: %diagnose %s
+// RUN: %diagnose %s -Twince -Apecoffwince
 
 //--- tokens.pp
 procedure Tokens; assembler; nostackframe;
@@ -72,6 +73,17 @@ begin
     ldr r0, __OLDEBP         // expect: asm_oldebp_outside_nested
     add r0, r1, r2, r3       // expect: asm_shifter_syntax_error
   end;
+end;
+begin end.
+
+//--- register_parameters.pp
+// The parameters of an assembler routine stay in the registers that they come in, and a register is no address.
+function Pick(x, y: LongInt): LongInt; assembler; nostackframe;
+asm
+  ldr r2, x                  // expect: invalid_opcode_and_operands "[ldr reg32,reg32]"
+  str r2, y                  // expect: invalid_opcode_and_operands "[str reg32,reg32]"
+  mov r2, x                  // expect-not: invalid_opcode_and_operands
+  mov pc, lr
 end;
 begin end.
 

@@ -37,7 +37,13 @@ std::string_view operand_class_name(const tinstroperand& operand)
     }
 }
 
-// "[add reg32,reg32,imm32]"
+TObjSymbol& obj_symbol_of(const TAsmSymbol& symbol, TObjData& objdata)
+{
+    return symbol.cached_obj_symbol ? *symbol.cached_obj_symbol : objdata.reference_obj_symbol(symbol.name);
+}
+
+} // namespace
+
 std::string describe_instruction(const tai_cpu_abstract& instruction)
 {
     std::string text = "[" + std::string(opcode_name(instruction.opcode));
@@ -46,13 +52,6 @@ std::string describe_instruction(const tai_cpu_abstract& instruction)
         (text += std::exchange(separator, ',')) += operand_class_name(operand);
     return text + "]";
 }
-
-TObjSymbol& obj_symbol_of(const TAsmSymbol& symbol, TObjData& objdata)
-{
-    return symbol.cached_obj_symbol ? *symbol.cached_obj_symbol : objdata.reference_obj_symbol(symbol.name);
-}
-
-} // namespace
 
 const tinstroperand& toperandreader::take(tinstroperandtype type)
 {

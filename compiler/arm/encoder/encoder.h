@@ -8,3 +8,5 @@ class TObjData;
 
 // Appends the instruction's word to the current section. One that has no encoding is an error and gives a zero word.
 void write_arm_instruction(const tai_cpu_abstract& instruction, TObjData& objdata);
+// "[add reg32,reg32,imm32]"
+std::string describe_instruction(const tai_cpu_abstract& instruction);

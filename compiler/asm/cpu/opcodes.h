@@ -92,3 +92,34 @@ constexpr bool is_call_or_jump(tarmopcode opcode)
 {
     return opcode == arm_b || opcode == arm_bl || opcode == arm_blx || opcode == arm_bx;
 }
+
+// Loads, stores, swaps and the preload reach memory through their last operand, which a register cannot replace.
+// The block transfers are not among them: they take a plain register as their base.
+constexpr bool addresses_memory_by_last_operand(tarmopcode opcode)
+{
+    switch (opcode) {
+    case arm_ldc:
+    case arm_ldrbt:
+    case arm_ldrb:
+    case arm_ldr:
+    case arm_ldrh:
+    case arm_ldrsb:
+    case arm_ldrsh:
+    case arm_ldrt:
+    case arm_ldf:
+    case arm_lfm:
+    case arm_sfm:
+    case arm_stf:
+    case arm_str:
+    case arm_strb:
+    case arm_strbt:
+    case arm_strh:
+    case arm_strt:
+    case arm_swp:
+    case arm_swpb:
+    case arm_ldrd:
+    case arm_pld:
+    case arm_strd: return true;
+    default: return false;
+    }
+}

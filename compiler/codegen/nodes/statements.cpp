@@ -87,6 +87,9 @@ void resolve_local_operand(tai_cpu_abstract& instruction, int index)
         instruction.load_ref_operand(index, ref);
     } else {
         instruction.load_reg_operand(index, place.reg);
+        // The assembler would take the register for an address it cannot encode, and say so without a line.
+        if (index == instruction.operand_count - 1 && addresses_memory_by_last_operand(instruction.opcode))
+            emit_message_at(instruction.file_info, msg::invalid_opcode_and_operands, instruction.describe());
     }
 }
 
