@@ -20,6 +20,7 @@ private:
     void write_block_transfer_base(const tinstroperand& operand);
     void write_register_count(const tinstroperand& operand);
     void write_operand(const tinstroperand& operand);
+    void write_register(tregcode reg);
     void write_register_set(uint16_t regset);
     void write_shifter(const tarmshifterop& shifter);
     void write_reference(const tmemoryref& ref);
@@ -51,12 +52,14 @@ void TARMGNUAssembler::write_instruction(const tai_cpu_abstract& instruction)
 
 void TARMGNUAssembler::write_block_transfer_base(const tinstroperand& operand)
 {
-    if (operand.oper_type == oper_reg)
+    if (operand.oper_type == oper_reg) {
         write_operand(operand);
-    else if (operand.oper_type == oper_ref)
-        write_text(register_std_name(operand.ref->base), operand.ref->address_mode == am_preindexed ? "!" : "");
-    else
+    } else if (operand.oper_type == oper_ref) {
+        write_register(operand.ref->base);
+        write_text(operand.ref->address_mode == am_preindexed ? "!" : "");
+    } else {
         report_internal_error(200311292);
+    }
 }
 
 void TARMGNUAssembler::write_register_count(const tinstroperand& operand)
@@ -69,13 +72,21 @@ void TARMGNUAssembler::write_register_count(const tinstroperand& operand)
 void TARMGNUAssembler::write_operand(const tinstroperand& operand)
 {
     switch (operand.oper_type) {
-    case oper_reg: return write_text(register_std_name(operand.reg));
+    case oper_reg: return write_register(operand.reg);
     case oper_const: return write_text('#', operand.value);
     case oper_ref: return write_reference(*operand.ref);
     case oper_regset: return write_register_set(operand.regset);
     case oper_shifterop: return write_shifter(operand.shifterop);
     default: report_internal_error(2002070604);
     }
+}
+
+void TARMGNUAssembler::write_register(tregcode reg)
+{
+    if (const std::string_view name = integer_register_name(reg); !name.empty())
+        write_text(name);
+    else
+        write_text(register_std_name(reg));
 }
 
 void TARMGNUAssembler::write_register_set(uint16_t regset)
@@ -93,7 +104,8 @@ void TARMGNUAssembler::write_shifter(const tarmshifterop& shifter)
     if (shifter.shift_register != reg_none) {
         if (shifter.shift_amount != 0)
             report_internal_error(200308282);
-        write_text(' ', register_std_name(shifter.shift_register));
+        write_text(' ');
+        write_register(shifter.shift_register);
     } else if (shifter.shift_mode != shift_rrx) {
         write_text(" #", shifter.shift_amount);
     }
@@ -111,11 +123,13 @@ void TARMGNUAssembler::write_reference(const tmemoryref& ref)
         return;
     }
 
-    write_text('[', register_std_name(ref.base));
+    write_text('[');
+    write_register(ref.base);
     if (ref.address_mode == am_postindexed)
         write_text(']');
     if (ref.index != reg_none) {
-        write_text(ref.sign_index < 0 ? ", -" : ", ", register_std_name(ref.index));
+        write_text(ref.sign_index < 0 ? ", -" : ", ");
+        write_register(ref.index);
         if (ref.shift_mode != shift_none)
             write_text(", ", shift_mode_name(ref.shift_mode), " #", ref.shift_amount);
     } else if (ref.offset != 0) {

@@ -63,12 +63,27 @@ void TExternalAssembler::open_assembler_source(tcutplace place)
 {
     if (smart)
         make_smartlink_file_names(place);
+    discard_text();
+}
+
+void TExternalAssembler::discard_text()
+{
+    source.clear();
+    written_size = 0;
+    output.open(asm_file_name);
+}
+
+void TExternalAssembler::write_chunk()
+{
+    output.write(source);
+    written_size += source.size();
     source.clear();
 }
 
 void TExternalAssembler::finish_assembler_source()
 {
-    if (!write_whole_file(asm_file_name, source)) {
+    write_chunk();
+    if (!output.close()) {
         emit_message(msg::cannot_create_assembler_file, asm_file_name);
         return;
     }

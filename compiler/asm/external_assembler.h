@@ -3,6 +3,7 @@
 #pragma once
 
 #include "asm/assembler.h"
+#include "base/host/file.h"
 #include "base/text/command_line.h"
 
 #include <charconv>
@@ -24,6 +25,8 @@ public:
     void write_line(const Pieces&... pieces)
     {
         write_text(pieces..., line_end);
+        if (source.size() >= chunk_size)
+            write_chunk();
     }
 
 protected:
@@ -33,9 +36,17 @@ protected:
     // Saves the source and assembles it.
     void finish_assembler_source();
 
-    std::string source; // the file is written in one go, when it is complete
+    // The end of the text so far. The file gets it in chunks, each ending at a line end, so that the text of a
+    // large module is never held whole; an offset into `source` is good only within one line.
+    std::string source;
+    size_t text_size() const { return written_size + source.size(); }
+    // Empties the file again.
+    void discard_text();
 
 private:
+    static constexpr size_t chunk_size = 64 << 10;
+
+    void write_chunk();
     void append(std::string_view text) { source += text; }
     void append(char character) { source += character; }
     void append(std::integral auto number)
@@ -51,4 +62,6 @@ private:
     void remove_assembler_source() const;
 
     const std::string line_end;
+    OutputFile output;
+    size_t written_size = 0; // of the text, what is in the file already
 };

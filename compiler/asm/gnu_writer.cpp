@@ -90,7 +90,7 @@ void TGNUAssembler::write_asm_file()
         append_escaped(source, c);
     write_line('"');
     write_target_header();
-    section_start_size = source.size();
+    section_start_size = text_size();
 
     for (int index = 0; index < asm_list_count; ++index) {
         const std::string_view name = asm_list_name(static_cast<tasmlistkind>(index));
@@ -315,8 +315,8 @@ tai* TGNUAssembler::write_register_events(tai_regalloc& first)
 
 tai* TGNUAssembler::start_next_piece(tai_cutobject& cut)
 {
-    if (source.size() == section_start_size) {
-        source.clear();
+    if (text_size() == section_start_size) {
+        discard_text();
     } else {
         finish_assembler_source();
         open_assembler_source(cut.cut_place);
@@ -331,6 +331,6 @@ tai* TGNUAssembler::start_next_piece(tai_cutobject& cut)
     write_target_header();
     if (last_section_kind != sk_none)
         write_section_directive(last_section_kind, "", sord_normal);
-    section_start_size = source.size();
+    section_start_size = text_size();
     return last;
 }

@@ -41,7 +41,7 @@ private:
     void write_real(const tai& item, long double value);
 
     tsectionkind last_section_kind = sk_none;
-    size_t section_start_size = 0; // of `source`, when the current smart-link piece had no contents yet
+    size_t section_start_size = 0; // the text's, when the current smart-link piece had no contents yet
     int32_t size_label_counter = 0;
 
     // For -al.

@@ -8,6 +8,8 @@
 
 // "r11", never an alias such as "fp". Imaginary registers get a generic name.
 std::string register_std_name(tregcode reg);
+// The same for an integer register, without building a string; empty for any other register.
+std::string_view integer_register_name(tregcode reg);
 // The name is in lower case. reg_none if it is unknown.
 tregcode find_register_by_std_name(std::string_view name);
 

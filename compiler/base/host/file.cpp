@@ -122,18 +122,49 @@ std::optional<std::string> read_whole_file(const std::string& name)
     return contents;
 }
 
+OutputFile::~OutputFile()
+{
+    failed = true;
+    close();
+}
+
+void OutputFile::open(const std::string& name)
+{
+    close();
+    file_name = name;
+    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    failed = descriptor < 0;
+}
+
+void OutputFile::write(std::string_view contents)
+{
+    if (failed)
+        return;
+    for (ssize_t written; !contents.empty() && (written = ::write(descriptor, contents.data(), contents.size())) > 0;)
+        contents.remove_prefix(written);
+    failed = !contents.empty();
+}
+
+bool OutputFile::close()
+{
+    if (file_name.empty())
+        return false;
+    const bool written = descriptor >= 0 && ::close(descriptor) == 0 && !failed;
+    if (!written && descriptor >= 0)
+        if (const auto status = status_of(file_name); status && S_ISREG(status->st_mode))
+            delete_file(file_name);
+    descriptor = -1;
+    failed = false;
+    file_name.clear();
+    return written;
+}
+
 bool write_whole_file(const std::string& name, std::string_view contents)
 {
-    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (file < 0)
-        return false;
-    for (ssize_t written; !contents.empty() && (written = write(file, contents.data(), contents.size())) > 0;)
-        contents.remove_prefix(written);
-    if (close(file) == 0 && contents.empty())
-        return true;
-    if (const auto status = status_of(name); status && S_ISREG(status->st_mode))
-        delete_file(name);
-    return false;
+    OutputFile file;
+    file.open(name);
+    file.write(contents);
+    return file.close();
 }
 
 bool host_file_exists(const std::string& name)

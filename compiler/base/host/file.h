@@ -45,6 +45,28 @@ private:
     std::unique_ptr<std::FILE, closer> handle;
 };
 
+/// A file written piece by piece, so that a long text need not be held whole. A failed write is remembered, not
+/// reported: `close` tells, and deletes what was written, so that no truncated file stays behind. A file that is
+/// never closed, because an error ended its writing, is deleted too.
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+
+    /// Creates or empties the file. A file that cannot be opened fails at `close`.
+    void open(const std::string& name);
+    void write(std::string_view contents);
+    /// True if the file was opened and every byte reached it.
+    bool close();
+
+private:
+    std::string file_name;
+    int descriptor = -1;
+    bool failed = false;
+};
+
 /// The host's number for what made the last call fail.
 int last_host_error();
 
