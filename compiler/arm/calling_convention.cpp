@@ -25,7 +25,7 @@ bool has_soft_floats(tcallingconvention convention)
 // Hands out the registers and stack slots of one argument list, in order.
 class targumentplacer {
 public:
-    targumentplacer(tcallingconvention convention, tcallside side) : convention(convention), side(side) {}
+    targumentplacer(tcallingconvention convention, CallSide side) : convention(convention), side(side) {}
 
     void place(const tparalist& parameters);
     void place_in_words(tparalocset& place);
@@ -38,7 +38,7 @@ private:
     void place_on_stack(tparalocset& place, tvaluesize size, int32_t length);
 
     const tcallingconvention convention;
-    const tcallside side;
+    const CallSide side;
     tregnumber next_int_register = 0;
     tregnumber next_fpa_register = 0;
 };
@@ -131,7 +131,7 @@ bool tarmparamanager::result_in_hidden_param(tdef* def, tcallingconvention conve
 {
     if (def->def_kind != dk_record)
         return tparamanager::result_in_hidden_param(def, convention);
-    const tsymbollist& members = as<trecorddef>(def)->member_table->sym_list;
+    const SymbolList& members = as<trecorddef>(def)->member_table->sym_list;
     if (members.size() != 1 || !members[0]->is_variable() || value_size_for_bytes(def->get_size()) == sz_none)
         return true;
     return result_in_hidden_param(as<tabstractvarsym>(members[0])->var_type, convention);
@@ -178,7 +178,7 @@ tparalocset tarmparamanager::get_int_param_location(tcallingconvention conventio
     return place;
 }
 
-int32_t tarmparamanager::create_param_locations(tabstractprocdef& routine, tcallside side)
+int32_t tarmparamanager::create_param_locations(tabstractprocdef& routine, CallSide side)
 {
     targumentplacer placer(routine.calling_convention, side);
     placer.place(routine.para_list);

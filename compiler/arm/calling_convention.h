@@ -12,7 +12,7 @@ public:
     tregisterset volatile_int_registers(tcallingconvention convention) override;
     tregisterset volatile_fpu_registers(tcallingconvention convention) override;
     tparalocset get_int_param_location(tcallingconvention convention, int number) override;
-    int32_t create_param_locations(tabstractprocdef& routine, tcallside side) override;
+    int32_t create_param_locations(tabstractprocdef& routine, CallSide side) override;
     int32_t create_varargs_param_locations(tabstractprocdef& routine, tparalist& extra_arguments) override;
 
 private:

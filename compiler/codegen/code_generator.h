@@ -167,14 +167,14 @@ public:
 
     // Bit fields of at most 32 bits; `field_size` is the size of the field's type and says whether it is signed
 
-    void load_ssetreg_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const tsubsetregister& field,
+    void load_ssetreg_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const RegisterBitField& field,
                                tregcode reg);
-    void store_reg_into_ssetreg(TAsmList& list, tregcode reg, const tsubsetregister& field);
-    void store_const_into_ssetreg(TAsmList& list, int32_t value, const tsubsetregister& field);
-    void load_ssetref_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const tsubsetreference& field,
+    void store_reg_into_ssetreg(TAsmList& list, tregcode reg, const RegisterBitField& field);
+    void store_const_into_ssetreg(TAsmList& list, int32_t value, const RegisterBitField& field);
+    void load_ssetref_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const MemoryBitField& field,
                                tregcode reg);
-    void store_reg_into_ssetref(TAsmList& list, tregcode reg, const tsubsetreference& field);
-    void store_const_into_ssetref(TAsmList& list, int32_t value, const tsubsetreference& field);
+    void store_reg_into_ssetref(TAsmList& list, tregcode reg, const MemoryBitField& field);
+    void store_const_into_ssetref(TAsmList& list, int32_t value, const MemoryBitField& field);
 
     // Single bits of a set, which must hold them; a test leaves 0 or 1
 

@@ -44,8 +44,8 @@ public:
     void store_const64_to_ref(TAsmList& list, int64_t value, const tmemoryref& ref);
 
     // Bit fields of any length up to 64; the size says whether the field is signed.
-    void load_bitfield_into_reg64(TAsmList& list, tvaluesize size, const tsubsetreference& field, tregister64 pair);
-    void store_reg64_into_bitfield(TAsmList& list, tregister64 pair, const tsubsetreference& field);
+    void load_bitfield_into_reg64(TAsmList& list, tvaluesize size, const MemoryBitField& field, tregister64 pair);
+    void store_reg64_into_bitfield(TAsmList& list, tregister64 pair, const MemoryBitField& field);
 
     void load_location_into_reg64(TAsmList& list, const tvaluelocation& location, tregister64 pair);
     void store_location64_to_ref(TAsmList& list, const tvaluelocation& location, const tmemoryref& ref);

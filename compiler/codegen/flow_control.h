@@ -5,7 +5,7 @@
 #include "base/scoped_value.h"
 
 class TAsmLabel;
-struct tlabelrecord;
+struct LabelRecord;
 
 enum tflowcontrol : uint8_t {
     fc_exit,
@@ -52,7 +52,7 @@ private:
 };
 
 // The assembler label of a goto label, made on first request.
-TAsmLabel* get_label_node_asm_label(tlabelrecord& label);
+TAsmLabel* get_label_node_asm_label(LabelRecord& label);
 
 // Aligns the place that a jump is about to aim at.
 void align_jump_target(int32_t alignment);

@@ -21,10 +21,10 @@ bool script_mode_entered = false;
 /// A way of linking that the user can ask for, and what is taken when a unit was not compiled for it.
 struct tlinkmode {
     tglobalswitchbit requested_by;
-    tunitfileflag available_if;
-    tlinkflag flag;
-    tunitfileflag fallback_available_if;
-    tlinkflag fallback_flag;
+    UnitFileFlag available_if;
+    LinkFlag flag;
+    UnitFileFlag fallback_available_if;
+    LinkFlag fallback_flag;
     msg falling_back;
     msg impossible;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 // The type that covers the elements seen so far.
-struct telementtype {
+struct ElementType {
     tdef* def = nullptr;
     tnodekind source_kind = nothingn;
     bool differs = false; // some element is of an unrelated type
@@ -78,7 +78,7 @@ NodePtr tarrayconstructornode::typecheck()
         return set;
     }
 
-    telementtype common;
+    ElementType common;
     int32_t count = 0;
     for_each_element([&](NodePtr& element) {
         typecheck_node(element);

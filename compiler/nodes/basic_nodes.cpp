@@ -82,16 +82,16 @@ void tasmnode::copy_fields(const tnode& source)
     }
 }
 
-void tasmnode::transfer(tnodearchive& archive)
+void tasmnode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     if (flags.has(na_asm_no_reguse))
         return;
-    if (archive.action == tnodearchive::writing) {
+    if (archive.action == NodeArchive::writing) {
         for (const tai& item : *code)
             write_tai_to_unit(*archive.file, &item);
         write_tai_to_unit(*archive.file, nullptr);
-    } else if (archive.action == tnodearchive::reading) {
+    } else if (archive.action == NodeArchive::reading) {
         code = std::make_unique<TAsmList>();
         while (TaiPtr item = load_tai_from_unit(*archive.file))
             code->concat(std::move(item));
@@ -203,12 +203,12 @@ bool tstatementnode::compare_fields(const tnode& other) const
 }
 
 // The archive itself goes on to the next link.
-void tstatementnode::transfer(tnodearchive& archive)
+void tstatementnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive); // NOLINT(bugprone-parent-virtual-call)
 }
 
-void tstatementnode::print_tree(tnodeprinter& out) const
+void tstatementnode::print_tree(NodePrinter& out) const
 {
     out.list(*this);
 }

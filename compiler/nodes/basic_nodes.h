@@ -38,7 +38,7 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& /*other*/) const override { return false; }
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 };
 
 // One link of a statement list: left is the statement, right the next link. Lists get as long as a routine, so
@@ -58,8 +58,8 @@ public:
     NodePtr fold_to_simpler() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_tree(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_tree(NodePrinter& out) const override;
 };
 
 // A statement list. It has the type and value of its last statement, which lets an expression be lowered to one.

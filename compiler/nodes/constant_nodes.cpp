@@ -42,7 +42,7 @@ tnormalset to_normal_set(const tsetconstnode& constant)
 }
 
 // The stored form has room for the label of the constant's data, which means nothing to another module.
-void transfer_data_label(tnodearchive& archive)
+void transfer_data_label(NodeArchive& archive)
 {
     uint32_t none = 0;
     archive.dword(none);
@@ -56,28 +56,28 @@ tdef* current_def(const tnode& node, tdef* initial)
 } // namespace
 
 template <class Base>
-NodePtr ttypedconstant<Base>::typecheck()
+NodePtr TypedConstant<Base>::typecheck()
 {
     this->result_def = def;
     return nullptr;
 }
 
 template <class Base>
-void ttypedconstant<Base>::copy_fields(const tnode& source)
+void TypedConstant<Base>::copy_fields(const tnode& source)
 {
     Base::copy_fields(source);
-    def = as<ttypedconstant>(source).def;
+    def = as<TypedConstant>(source).def;
 }
 
 template <class Base>
-void ttypedconstant<Base>::transfer(tnodearchive& archive)
+void TypedConstant<Base>::transfer(NodeArchive& archive)
 {
     Base::transfer(archive);
     archive.def(def, def_ref);
 }
 
-template class ttypedconstant<tnode>;
-template class ttypedconstant<tunarynode>;
+template class TypedConstant<tnode>;
+template class TypedConstant<tunarynode>;
 
 Owned<tordconstnode> tordconstnode::create(tconstint value, tdef* def, bool range_check)
 {
@@ -104,7 +104,7 @@ NodePtr tordconstnode::first_pass()
 
 void tordconstnode::copy_fields(const tnode& source)
 {
-    ttypedconstant::copy_fields(source);
+    TypedConstant::copy_fields(source);
     value = as<tordconstnode>(source).value;
 }
 
@@ -113,13 +113,13 @@ bool tordconstnode::compare_fields(const tnode& other) const
     return value == ordinal_value(other);
 }
 
-void tordconstnode::transfer(tnodearchive& archive)
+void tordconstnode::transfer(NodeArchive& archive)
 {
-    ttypedconstant::transfer(archive);
+    TypedConstant::transfer(archive);
     archive.constant(value);
 }
 
-void tordconstnode::print_node_data(tnodeprinter& out) const
+void tordconstnode::print_node_data(NodePrinter& out) const
 {
     out.line("value = " + format_constint(value));
 }
@@ -141,7 +141,7 @@ NodePtr trealconstnode::first_pass()
 
 void trealconstnode::copy_fields(const tnode& source)
 {
-    ttypedconstant::copy_fields(source);
+    TypedConstant::copy_fields(source);
     const auto& original = as<trealconstnode>(source);
     value = original.value;
     currency_value = original.currency_value;
@@ -156,20 +156,20 @@ bool trealconstnode::compare_fields(const tnode& other) const
            are_defs_equal(current_def(*this, def), current_def(real, real.def));
 }
 
-void trealconstnode::transfer(tnodearchive& archive)
+void trealconstnode::transfer(NodeArchive& archive)
 {
-    ttypedconstant::transfer(archive);
-    if (archive.action == tnodearchive::writing) {
+    TypedConstant::transfer(archive);
+    if (archive.action == NodeArchive::writing) {
         archive.file->put_real(value);
         archive.file->put_int64(currency_value);
-    } else if (archive.action == tnodearchive::reading) {
+    } else if (archive.action == NodeArchive::reading) {
         value = static_cast<double>(archive.file->get_real());
         currency_value = archive.file->get_int64();
     }
     transfer_data_label(archive);
 }
 
-void trealconstnode::print_node_data(tnodeprinter& out) const
+void trealconstnode::print_node_data(NodePrinter& out) const
 {
     char text[48];
     std::snprintf(text, sizeof text, "value = % .16E", value);
@@ -192,7 +192,7 @@ NodePtr tpointerconstnode::first_pass()
 
 void tpointerconstnode::copy_fields(const tnode& source)
 {
-    ttypedconstant::copy_fields(source);
+    TypedConstant::copy_fields(source);
     value = as<tpointerconstnode>(source).value;
 }
 
@@ -201,9 +201,9 @@ bool tpointerconstnode::compare_fields(const tnode& other) const
     return value == as<tpointerconstnode>(other).value;
 }
 
-void tpointerconstnode::transfer(tnodearchive& archive)
+void tpointerconstnode::transfer(NodeArchive& archive)
 {
-    ttypedconstant::transfer(archive);
+    TypedConstant::transfer(archive);
     archive.dword(value);
 }
 
@@ -279,7 +279,7 @@ bool tstringconstnode::compare_fields(const tnode& other) const
     return string_kind == string.string_kind && text == string.text && wide_text == string.wide_text;
 }
 
-void tstringconstnode::transfer(tnodearchive& archive)
+void tstringconstnode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.byte(string_kind);
@@ -293,9 +293,9 @@ void tstringconstnode::transfer(tnodearchive& archive)
     for (char& c : text)
         archive.byte(c);
     for (char16_t& c : wide_text) {
-        if (archive.action == tnodearchive::writing)
+        if (archive.action == NodeArchive::writing)
             archive.file->put_word(c);
-        else if (archive.action == tnodearchive::reading)
+        else if (archive.action == NodeArchive::reading)
             c = archive.file->get_word();
     }
     transfer_data_label(archive);
@@ -326,7 +326,7 @@ NodePtr tsetconstnode::first_pass()
 
 void tsetconstnode::copy_fields(const tnode& source)
 {
-    ttypedconstant::copy_fields(source);
+    TypedConstant::copy_fields(source);
     value = as<tsetconstnode>(source).value;
     data_label = as<tsetconstnode>(source).data_label;
 }
@@ -336,12 +336,12 @@ bool tsetconstnode::compare_fields(const tnode& other) const
     return value == as<tsetconstnode>(other).value;
 }
 
-void tsetconstnode::transfer(tnodearchive& archive)
+void tsetconstnode::transfer(NodeArchive& archive)
 {
-    ttypedconstant::transfer(archive);
-    if (archive.action == tnodearchive::writing) {
+    TypedConstant::transfer(archive);
+    if (archive.action == NodeArchive::writing) {
         archive.file->put_normal_set(to_normal_set(*this));
-    } else if (archive.action == tnodearchive::reading) {
+    } else if (archive.action == NodeArchive::reading) {
         tnormalset set;
         archive.file->get_normal_set(set);
         value = to_bytes(set);
@@ -397,12 +397,12 @@ bool tguidconstnode::compare_fields(const tnode& other) const
     return value == as<tguidconstnode>(other).value;
 }
 
-void tguidconstnode::transfer(tnodearchive& archive)
+void tguidconstnode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
-    if (archive.action == tnodearchive::writing)
+    if (archive.action == NodeArchive::writing)
         archive.file->put_guid(value);
-    else if (archive.action == tnodearchive::reading)
+    else if (archive.action == NodeArchive::reading)
         value = archive.file->get_guid();
 }
 
@@ -436,7 +436,7 @@ bool tdataconstnode::compare_fields(const tnode& other) const
     return data == as<tdataconstnode>(other).data;
 }
 
-void tdataconstnode::print_node_data(tnodeprinter& out) const
+void tdataconstnode::print_node_data(NodePrinter& out) const
 {
     std::string line = "data size = " + std::to_string(data.size()) + " data = ";
     for (size_t i = 0; i < data.size(); ++i)

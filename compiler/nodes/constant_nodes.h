@@ -17,22 +17,22 @@ class tobjectdef;
 
 // What the constants that carry a type have in common.
 template <class Base>
-class ttypedconstant : public Base {
+class TypedConstant : public Base {
 public:
     tdef* def = nullptr;
 
     NodePtr typecheck() override;
     void copy_fields(const tnode& source) override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 
 private:
     tunitref def_ref{};
 };
-extern template class ttypedconstant<tnode>;
-extern template class ttypedconstant<tunarynode>;
+extern template class TypedConstant<tnode>;
+extern template class TypedConstant<tunarynode>;
 
 // An integer, character, boolean, enumeration value or Currency.
-class tordconstnode : public ttypedconstant<tnode> {
+class tordconstnode : public TypedConstant<tnode> {
 public:
     tconstint value{};
     bool range_check = false; // the type check tests the value against the type
@@ -43,11 +43,11 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
 };
 
-class trealconstnode : public ttypedconstant<tnode> {
+class trealconstnode : public TypedConstant<tnode> {
 public:
     double value = 0;
     int64_t currency_value = 0; // value * 10000, rounded
@@ -58,11 +58,11 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
 };
 
-class tpointerconstnode : public ttypedconstant<tnode> {
+class tpointerconstnode : public TypedConstant<tnode> {
 public:
     uint32_t value = 0;
 
@@ -71,7 +71,7 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 };
 
 enum tstringconstkind : uint8_t {
@@ -102,13 +102,13 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 };
 
 // Element n is bit n mod 8 of byte n div 8.
 using tsetbytes = std::array<uint8_t, 32>;
 
-class tsetconstnode : public ttypedconstant<tunarynode> {
+class tsetconstnode : public TypedConstant<tunarynode> {
 public:
     tsetbytes value{};
     TAsmSymbol* data_label = nullptr;
@@ -121,7 +121,7 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 };
 
 class tnilnode : public tnode {
@@ -143,7 +143,7 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 };
 
 // Raw bytes in the constant data.
@@ -159,7 +159,7 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void print_node_data(tnodeprinter& out) const override;
+    void print_node_data(NodePrinter& out) const override;
 };
 
 NodePtr make_int_constant(tconstint value); // of the smallest standard type that holds it

@@ -33,7 +33,7 @@ bool typecheck_as_read(Slots&... operands)
 template <class... Values>
 NodePtr call_into_temp(tdef* def, std::string_view helper, Values&&... values)
 {
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp result = block.add_temp(def, false);
     block.add(helper_call(helper, temp_ref(result), std::forward<Values>(values)...));
     return block.finish_with_value(result);

@@ -48,7 +48,7 @@ void warn_unreachable(const NodePtr& statement)
 const Label& label_of_symbol(tlabelsym& symbol)
 {
     if (!symbol.record)
-        symbol.record = std::make_shared<tlabelrecord>();
+        symbol.record = std::make_shared<LabelRecord>();
     return symbol.record;
 }
 
@@ -78,7 +78,7 @@ bool tloopnode::compare_fields(const tnode& other) const
            loop_flags == loop.loop_flags;
 }
 
-void tloopnode::transfer(tnodearchive& archive)
+void tloopnode::transfer(NodeArchive& archive)
 {
     tbinarynode::transfer(archive);
     archive.node(third);
@@ -86,7 +86,7 @@ void tloopnode::transfer(tnodearchive& archive)
     archive.small_set(loop_flags);
 }
 
-void tloopnode::print_node_data(tnodeprinter& out) const
+void tloopnode::print_node_data(NodePrinter& out) const
 {
     tbinarynode::print_node_data(out);
     out.tree(third);
@@ -292,7 +292,7 @@ Owned<tlabelnode> tlabelnode::create(NodePtr statement, tlabelsym* symbol)
 {
     auto node = new_node<tlabelnode>(labeln, std::move(statement));
     node->label_symbol = symbol;
-    node->place(symbol ? label_of_symbol(*symbol) : std::make_shared<tlabelrecord>(), current_exception_block);
+    node->place(symbol ? label_of_symbol(*symbol) : std::make_shared<LabelRecord>(), current_exception_block);
     return node;
 }
 
@@ -330,11 +330,11 @@ void tlabelnode::copy_fields(const tnode& source)
     label = as<tlabelnode>(source).label;
 }
 
-void tlabelnode::transfer(tnodearchive& archive)
+void tlabelnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     if (!label)
-        place(std::make_shared<tlabelrecord>(), 0);
+        place(std::make_shared<LabelRecord>(), 0);
     archive.byte(label->exception_block);
 }
 

@@ -14,12 +14,12 @@ extern int32_t current_exception_block;
 
 // What a label node shares with its symbol and the gotos that aim at it. Gotos may come before the label, and
 // folding may remove it, so none of them points at the node itself.
-struct tlabelrecord {
+struct LabelRecord {
     tlabelnode* node = nullptr; // null while the label is not placed, and once it has been removed
     int32_t exception_block = 0;
     TAsmLabel* asm_label = nullptr; // made by code generation on first request
 };
-using Label = std::shared_ptr<tlabelrecord>;
+using Label = std::shared_ptr<LabelRecord>;
 
 const Label& label_of_symbol(tlabelsym& symbol);
 
@@ -38,8 +38,8 @@ public:
 
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
     void start(tnodekind node_kind, NodePtr first, NodePtr second, NodePtr third_child = nullptr,
                NodePtr fourth_child = nullptr);
 };
@@ -129,7 +129,7 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& /*other*/) const override { return false; }
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 };
 
 // left: the exception object (missing for a re-raise), right: its address, third: its frame.

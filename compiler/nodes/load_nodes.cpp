@@ -182,21 +182,21 @@ bool tloadnode::compare_fields(const tnode& other) const
     return symbol == load.symbol && routine == load.routine && table == load.table && tunarynode::compare_fields(other);
 }
 
-void tloadnode::transfer(tnodearchive& archive)
+void tloadnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.symbol(symbol, symbol_ref);
     archive.def(routine, routine_ref);
-    if (archive.action == tnodearchive::surveying && symbol->sym_kind == symkind_label)
+    if (archive.action == NodeArchive::surveying && symbol->sym_kind == symkind_label)
         archive.refuse();
-    if (archive.action == tnodearchive::resolving_unitrefs) {
+    if (archive.action == NodeArchive::resolving_unitrefs) {
         if (!symbol)
             report_damaged_unit_file();
         table = symbol->owner;
     }
 }
 
-void tloadnode::print_node_data(tnodeprinter& out) const
+void tloadnode::print_node_data(NodePrinter& out) const
 {
     tunarynode::print_node_data(out);
     out.line("symbol = " + symbol->name);
@@ -241,14 +241,14 @@ bool ttypenode::compare_fields(const tnode& other) const
     return def == as<ttypenode>(other).def;
 }
 
-void ttypenode::transfer(tnodearchive& archive)
+void ttypenode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.def(def, def_ref);
     archive.byte(allowed);
 }
 
-Owned<trttinode> trttinode::create(tdef* def, trttikind rtti_kind, trttidatakind data_kind)
+Owned<trttinode> trttinode::create(tdef* def, RttiKind rtti_kind, RttiDataKind data_kind)
 {
     auto node = new_node<trttinode>(rttin);
     node->def = def;
@@ -284,7 +284,7 @@ bool trttinode::compare_fields(const tnode& other) const
     return def == rtti.def && rtti_kind == rtti.rtti_kind && data_kind == rtti.data_kind;
 }
 
-void trttinode::transfer(tnodearchive& archive)
+void trttinode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.def(def, def_ref);
@@ -298,7 +298,7 @@ NodePtr init_rtti_address(tdef* def)
     return taddrnode::create_internal(trttinode::create(def, rtti_init));
 }
 
-NodePtr full_rtti_address(tdef* def, trttidatakind data_kind)
+NodePtr full_rtti_address(tdef* def, RttiDataKind data_kind)
 {
     return taddrnode::create_internal(trttinode::create(def, rtti_full, data_kind));
 }

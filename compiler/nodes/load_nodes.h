@@ -30,8 +30,8 @@ public:
     void flag_as_write_target() override { flags.add(na_write_target); }
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
 
 private:
     void typecheck_static_variable();
@@ -77,27 +77,27 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 
 private:
     tunitref def_ref{};
 };
 
-enum trttidatakind : uint8_t { rdk_table, rdk_ordinal_to_name, rdk_name_to_ordinal };
+enum RttiDataKind : uint8_t { rdk_table, rdk_ordinal_to_name, rdk_name_to_ordinal };
 
 class trttinode : public tnode {
 public:
     tdef* def = nullptr;
-    trttikind rtti_kind{};
-    trttidatakind data_kind = rdk_table;
+    RttiKind rtti_kind{};
+    RttiDataKind data_kind = rdk_table;
 
-    static Owned<trttinode> create(tdef* def, trttikind rtti_kind, trttidatakind data_kind = rdk_table);
+    static Owned<trttinode> create(tdef* def, RttiKind rtti_kind, RttiDataKind data_kind = rdk_table);
 
     NodePtr typecheck() override;
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 
 private:
     tunitref def_ref{};
@@ -105,4 +105,4 @@ private:
 
 // What the run-time helpers take as "type information".
 NodePtr init_rtti_address(tdef* def);
-NodePtr full_rtti_address(tdef* def, trttidatakind data_kind = rdk_table);
+NodePtr full_rtti_address(tdef* def, RttiDataKind data_kind = rdk_table);

@@ -48,7 +48,7 @@ void tnode::copy_fields(const tnode& source)
     local_switches = source.local_switches;
 }
 
-void tnode::transfer(tnodearchive& archive)
+void tnode::transfer(NodeArchive& archive)
 {
     archive.byte(block_kind);
     archive.position(position);
@@ -110,13 +110,13 @@ bool tunarynode::compare_fields(const tnode& other) const
     return nodes_equal(left, as<tunarynode>(other).left);
 }
 
-void tunarynode::transfer(tnodearchive& archive)
+void tunarynode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.node(left);
 }
 
-void tunarynode::print_node_data(tnodeprinter& out) const
+void tunarynode::print_node_data(NodePrinter& out) const
 {
     out.tree(left);
 }
@@ -144,13 +144,13 @@ bool tbinarynode::compare_fields(const tnode& other) const
     return tunarynode::compare_fields(other) && nodes_equal(right, as<tbinarynode>(other).right);
 }
 
-void tbinarynode::transfer(tnodearchive& archive)
+void tbinarynode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.node(right);
 }
 
-void tbinarynode::print_node_data(tnodeprinter& out) const
+void tbinarynode::print_node_data(NodePrinter& out) const
 {
     tunarynode::print_node_data(out);
     out.tree(right);
@@ -173,13 +173,13 @@ bool ttertiarynode::compare_fields(const tnode& other) const
     return tbinarynode::compare_fields(other) && nodes_equal(third, as<ttertiarynode>(other).third);
 }
 
-void ttertiarynode::transfer(tnodearchive& archive)
+void ttertiarynode::transfer(NodeArchive& archive)
 {
     tbinarynode::transfer(archive);
     archive.node(third);
 }
 
-void ttertiarynode::print_node_data(tnodeprinter& out) const
+void ttertiarynode::print_node_data(NodePrinter& out) const
 {
     tbinarynode::print_node_data(out);
     out.tree(third);
@@ -212,7 +212,7 @@ NodePtr get_tree_copy(const tnode& tree)
             return;
         auto* label = as<tlabelnode>(node);
         const Label original = label->label;
-        label->place(std::make_shared<tlabelrecord>(), original->exception_block);
+        label->place(std::make_shared<LabelRecord>(), original->exception_block);
         copied_labels[original] = label->label;
     });
     if (copied_labels.empty())

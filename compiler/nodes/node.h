@@ -41,8 +41,8 @@
 
 class tdef;
 class tnode;
-class tnodearchive;
-class tnodeprinter;
+class NodeArchive;
+class NodePrinter;
 struct tnodeoptinfo;
 
 template <class T>
@@ -123,11 +123,11 @@ public:
     virtual bool compare_fields(const tnode& /*other*/) const { return true; }
 
     // Lists the stored fields once for all that happens to a tree in a unit file; see node_archive.h.
-    virtual void transfer(tnodearchive& archive);
+    virtual void transfer(NodeArchive& archive);
 
-    virtual void print_node_info(tnodeprinter& out) const; // the head line, without its line end
-    virtual void print_node_data(tnodeprinter& /*out*/) const {}
-    virtual void print_tree(tnodeprinter& out) const;
+    virtual void print_node_info(NodePrinter& out) const; // the head line, without its line end
+    virtual void print_node_data(NodePrinter& /*out*/) const {}
+    virtual void print_tree(NodePrinter& out) const;
 
     template <class... Kinds>
     bool is(Kinds... kinds) const
@@ -159,8 +159,8 @@ public:
 
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
     void start(tnodekind node_kind, NodePtr left_child = nullptr);
 };
 
@@ -174,8 +174,8 @@ public:
 
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
     void start(tnodekind node_kind, NodePtr left_child = nullptr, NodePtr right_child = nullptr);
 };
 
@@ -187,8 +187,8 @@ public:
 
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
     void start(tnodekind node_kind, NodePtr left_child = nullptr, NodePtr right_child = nullptr,
                NodePtr third_child = nullptr);
 };
@@ -207,11 +207,11 @@ inline NodeFactory node_class = nullptr;
 
 // Completes a node class with the means to make more of itself.
 template <class T>
-class tconcretenode final : public T {
+class ConcreteNode final : public T {
 public:
     static NodePtr make()
     {
-        auto node = std::make_unique<tconcretenode>();
+        auto node = std::make_unique<ConcreteNode>();
         node->arity = T::structural_children;
         return node;
     }
@@ -225,7 +225,7 @@ template <class Generic, class Specific = Generic>
 void register_node_class()
 {
     static_assert(std::is_base_of_v<Generic, Specific>);
-    node_class<Generic> = &tconcretenode<Specific>::make;
+    node_class<Generic> = &ConcreteNode<Specific>::make;
 }
 
 // A fresh node of the class registered for T. The children go to left, right and third.

@@ -90,7 +90,7 @@ NodeFactory load_class(tnodekind kind)
 } // namespace
 
 // The record of a statement ends with that of the next one, so a list can be transferred in a loop.
-void tnodearchive::node(NodePtr& child)
+void NodeArchive::node(NodePtr& child)
 {
     if (action != reading) {
         existing_node(child.get());
@@ -106,7 +106,7 @@ void tnodearchive::node(NodePtr& child)
     }
 }
 
-void tnodearchive::existing_node(tnode* node)
+void NodeArchive::existing_node(tnode* node)
 {
     for (;; node = as<tstatementnode>(node)->next()) {
         if (action == writing)
@@ -122,14 +122,14 @@ void tnodearchive::existing_node(tnode* node)
     }
 }
 
-void tnodearchive::refuse()
+void NodeArchive::refuse()
 {
     if (action != surveying)
         report_internal_error(200506181);
     refused = true;
 }
 
-void tnodearchive::write_record_head(const tnode* node)
+void NodeArchive::write_record_head(const tnode* node)
 {
     file->put_byte(record_marker);
     file->put_byte(node ? node->kind : emptynode);
@@ -137,7 +137,7 @@ void tnodearchive::write_record_head(const tnode* node)
         file->put_dword(next_index);
 }
 
-NodePtr tnodearchive::read_record_head()
+NodePtr NodeArchive::read_record_head()
 {
     if (file->get_byte() != record_marker)
         report_damaged_unit_file();
@@ -153,7 +153,7 @@ NodePtr tnodearchive::read_record_head()
     return node;
 }
 
-void tnodearchive::transfer_unitref(tunitref& ref)
+void NodeArchive::transfer_unitref(tunitref& ref)
 {
     if (action == writing)
         file->put_unitref(ref);
@@ -161,26 +161,26 @@ void tnodearchive::transfer_unitref(tunitref& ref)
         ref = file->get_unitref();
 }
 
-uint8_t tnodearchive::transfer_byte(uint8_t value)
+uint8_t NodeArchive::transfer_byte(uint8_t value)
 {
     if (action == writing)
         file->put_byte(value);
     return action == reading ? file->get_byte() : value;
 }
 
-uint32_t tnodearchive::transfer_dword(uint32_t value)
+uint32_t NodeArchive::transfer_dword(uint32_t value)
 {
     if (action == writing)
         file->put_dword(value);
     return action == reading ? file->get_dword() : value;
 }
 
-size_t tnodearchive::transfer_count(size_t count)
+size_t NodeArchive::transfer_count(size_t count)
 {
     return action == reading ? file->get_count() : transfer_dword(static_cast<uint32_t>(count));
 }
 
-void tnodearchive::constant(tconstint& value)
+void NodeArchive::constant(tconstint& value)
 {
     if (action == writing)
         file->put_const_int(value);
@@ -188,7 +188,7 @@ void tnodearchive::constant(tconstint& value)
         value = file->get_const_int();
 }
 
-void tnodearchive::position(tfileposition& value)
+void NodeArchive::position(tfileposition& value)
 {
     if (action == writing)
         file->put_file_position(value);
@@ -197,7 +197,7 @@ void tnodearchive::position(tfileposition& value)
 }
 
 // Made by whichever of its nodes is read first.
-Temp tnodearchive::loaded_temp(uint32_t index)
+Temp NodeArchive::loaded_temp(uint32_t index)
 {
     Temp& temp = loaded_temps[index];
     if (!temp)
@@ -205,7 +205,7 @@ Temp tnodearchive::loaded_temp(uint32_t index)
     return temp;
 }
 
-void tnodearchive::temp_creation(Temp& temp)
+void NodeArchive::temp_creation(Temp& temp)
 {
     if (action == surveying)
         temp->stream_index = current_index;
@@ -213,7 +213,7 @@ void tnodearchive::temp_creation(Temp& temp)
         temp = loaded_temp(current_index);
 }
 
-void tnodearchive::temp_use(Temp& temp)
+void NodeArchive::temp_use(Temp& temp)
 {
     if (action == writing)
         file->put_dword(temp->stream_index);
@@ -223,20 +223,20 @@ void tnodearchive::temp_use(Temp& temp)
 
 bool can_store_node_tree(tnode& root)
 {
-    tnodearchive survey(tnodearchive::surveying);
+    NodeArchive survey(NodeArchive::surveying);
     survey.existing_node(&root);
     return !survey.refused;
 }
 
 void build_tree_unitrefs(tnode& root)
 {
-    tnodearchive(tnodearchive::building_unitrefs).existing_node(&root);
+    NodeArchive(NodeArchive::building_unitrefs).existing_node(&root);
 }
 
 void write_node_tree(Tcompilerppufile& file, tnode& root)
 {
-    tnodearchive(tnodearchive::surveying).existing_node(&root);
-    tnodearchive(tnodearchive::writing, &file).existing_node(&root);
+    NodeArchive(NodeArchive::surveying).existing_node(&root);
+    NodeArchive(NodeArchive::writing, &file).existing_node(&root);
     file.write_entry(ue_node_tree);
 }
 
@@ -245,7 +245,7 @@ NodePtr load_node_tree(Tcompilerppufile& file)
     if (file.read_entry() != ue_node_tree)
         report_damaged_unit_file();
     NodePtr root;
-    tnodearchive(tnodearchive::reading, &file).node(root);
+    NodeArchive(NodeArchive::reading, &file).node(root);
     if (!root)
         report_damaged_unit_file();
     return root;
@@ -253,5 +253,5 @@ NodePtr load_node_tree(Tcompilerppufile& file)
 
 void resolve_tree_unitrefs(tnode& root)
 {
-    tnodearchive(tnodearchive::resolving_unitrefs).existing_node(&root);
+    NodeArchive(NodeArchive::resolving_unitrefs).existing_node(&root);
 }

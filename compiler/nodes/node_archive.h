@@ -4,7 +4,7 @@
 // it is read, and the unitrefs become pointers again. All four visit the same fields in the same order, so a class
 // names its fields once, in transfer(), and the archive does whichever of the four is under way:
 //
-//     void tsubscriptnode::transfer(tnodearchive& archive)
+//     void tsubscriptnode::transfer(NodeArchive& archive)
 //     {
 //         tunarynode::transfer(archive);
 //         archive.symbol(field, field_ref);
@@ -20,13 +20,13 @@
 class Tcompilerppufile;
 struct ttemprecord;
 
-class tnodearchive {
+class NodeArchive {
 public:
-    enum taction : uint8_t { surveying, building_unitrefs, writing, reading, resolving_unitrefs };
+    enum ArchiveAction : uint8_t { surveying, building_unitrefs, writing, reading, resolving_unitrefs };
 
-    explicit tnodearchive(taction action, Tcompilerppufile* file = nullptr) : action(action), file(file) {}
+    explicit NodeArchive(ArchiveAction action, Tcompilerppufile* file = nullptr) : action(action), file(file) {}
 
-    const taction action;         // a survey numbers the nodes and finds out whether all of them can be stored
+    const ArchiveAction action;   // a survey numbers the nodes and finds out whether all of them can be stored
     Tcompilerppufile* const file; // set while writing or reading, for data that the methods below do not cover
     bool refused = false;
 

@@ -30,19 +30,19 @@ std::string_view node_kind_name(tnodekind kind)
     return node_kind_names[kind];
 }
 
-void tnodeprinter::line(std::string_view content)
+void NodePrinter::line(std::string_view content)
 {
     start_line();
     write(content);
     end_line();
 }
 
-void tnodeprinter::start_line()
+void NodePrinter::start_line()
 {
     text.append(std::min(depth * indentation_step, max_indentation), ' ');
 }
 
-void tnodeprinter::tree(NodeView node)
+void NodePrinter::tree(NodeView node)
 {
     if (node.get())
         node->print_tree(*this);
@@ -50,7 +50,7 @@ void tnodeprinter::tree(NodeView node)
         line("nil");
 }
 
-void tnodeprinter::open(const tnode& node)
+void NodePrinter::open(const tnode& node)
 {
     start_line();
     write("(");
@@ -59,13 +59,13 @@ void tnodeprinter::open(const tnode& node)
     ++depth;
 }
 
-void tnodeprinter::close()
+void NodePrinter::close()
 {
     --depth;
     line(")");
 }
 
-void tnodeprinter::list(const tbinarynode& first)
+void NodePrinter::list(const tbinarynode& first)
 {
     for (const tbinarynode* link = &first; link; link = as<tbinarynode>(link->right)) {
         open(*link);
@@ -75,7 +75,7 @@ void tnodeprinter::list(const tbinarynode& first)
     }
 }
 
-void tnode::print_node_info(tnodeprinter& out) const
+void tnode::print_node_info(NodePrinter& out) const
 {
     out.write(node_kind_name(kind));
     out.write(", resultdef = ");
@@ -87,7 +87,7 @@ void tnode::print_node_info(tnodeprinter& out) const
     out.write(location_kind_name(expected_location));
 }
 
-void tnode::print_tree(tnodeprinter& out) const
+void tnode::print_tree(NodePrinter& out) const
 {
     out.open(*this);
     print_node_data(out);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-class tnodeprinter {
+class NodePrinter {
 public:
     std::string text;
 

@@ -169,7 +169,7 @@ NodePtr untyped_address_of(NodePtr place)
 NodePtr build_fail_statement_code()
 {
     tobjectdef* const object = active_procedure_info->procdef->owner_class;
-    tblockbuilder block;
+    BlockBuilder block;
     if (is_class(object)) {
         block.add(free_own_instance(object));
     } else if (is_object(object)) {
@@ -199,7 +199,7 @@ NodePtr build_finalize_node(NodePtr variable)
     const std::string_view release = release_helper_name(variable->result_def);
     if (release.empty())
         return call_with_type_info("vlt_finalize", std::move(variable));
-    tblockbuilder block;
+    BlockBuilder block;
     block.add(helper_call(release, as_untyped_pointer(get_tree_copy(*variable))));
     block.add(assign_nil(std::move(variable)));
     return block.finish();

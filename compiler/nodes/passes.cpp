@@ -10,16 +10,16 @@ namespace {
 
 // While a node is passed, messages point at it, checks obey its switches, and the error flag says whether this node
 // has failed. An error is never lost on the way up.
-class tpassscope {
+class PassScope {
 public:
-    explicit tpassscope(const tnode& node)
+    explicit PassScope(const tnode& node)
         : position(active_file_position, node.position), switches(active_settings.local_switches, node.local_switches),
           earlier_error(std::exchange(codegen_error_flag, false))
     {
     }
-    tpassscope(const tpassscope&) = delete;
-    tpassscope& operator=(const tpassscope&) = delete;
-    ~tpassscope() { codegen_error_flag = codegen_error_flag || earlier_error; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+    ~PassScope() { codegen_error_flag = codegen_error_flag || earlier_error; }
 
 private:
     scoped_value<tfileposition> position;
@@ -60,7 +60,7 @@ void typecheck_node(NodePtr& node)
         return;
     }
 
-    tpassscope scope(*node);
+    PassScope scope(*node);
     if (NodePtr replacement = node->typecheck()) {
         node.reset();
         typecheck_node(replacement);
@@ -85,7 +85,7 @@ void first_pass_node(NodePtr& node)
     if (node->flags.has(na_first_pass_done))
         return;
 
-    tpassscope scope(*node);
+    PassScope scope(*node);
     // A failed check calls the run-time library.
     if (node->local_switches.has_any({ls_range_checks, ls_overflow_checks, ls_stack_checks}))
         add_routine_flag(rf_makes_calls);

@@ -36,7 +36,7 @@ void first_pass_present(Slots&... slots)
 }
 
 // Constant expressions are also passed in declarations, where there may be no routine.
-inline void add_routine_flag(troutineflag flag)
+inline void add_routine_flag(RoutineFlag flag)
 {
     if (active_procedure_info)
         active_procedure_info->flags.add(flag);

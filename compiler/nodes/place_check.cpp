@@ -16,7 +16,7 @@
 
 namespace {
 
-enum tplaceuse : uint8_t {
+enum PlaceUse : uint8_t {
     use_assigned,   // the destination of an assignment, or a loop counter
     use_untyped,    // it need not have a type
     use_read_only,  // constants and routines will do
@@ -30,9 +30,9 @@ bool fills_whole_unit(const tdef* def, int64_t bits)
     return !is_ordinal_def(def) || (bits % 8 == 0 && std::has_single_bit(static_cast<uint64_t>(bits / 8)));
 }
 
-class tplacecheck {
+class PlaceCheck {
 public:
-    tplacecheck(const tnode& expression, enum_set<tplaceuse> use, bool report)
+    PlaceCheck(const tnode& expression, enum_set<PlaceUse> use, bool report)
         : node(&expression), use(use), report(report)
     {
     }
@@ -268,7 +268,7 @@ private:
     }
 
     const tnode* node;
-    const enum_set<tplaceuse> use;
+    const enum_set<PlaceUse> use;
     const bool report;
 
     // The selectors passed so far. The field of a class counts as a dereference too.
@@ -286,31 +286,31 @@ private:
 
 bool check_var_place(NodeView node, bool report)
 {
-    return tplacecheck(*node, {}, report).run();
+    return PlaceCheck(*node, {}, report).run();
 }
 
 bool check_formal_var_place(NodeView node, bool report)
 {
-    return tplacecheck(*node, {use_untyped}, report).run();
+    return PlaceCheck(*node, {use_untyped}, report).run();
 }
 
 bool check_formal_const_place(NodeView node, bool report)
 {
     return node->result_def->def_kind == dk_formal ||
-           tplacecheck(*node, {use_assigned, use_untyped, use_read_only}, report).run();
+           PlaceCheck(*node, {use_assigned, use_untyped, use_read_only}, report).run();
 }
 
 bool check_assignment_place(NodeView node, bool report)
 {
-    return tplacecheck(*node, {use_assigned, use_bitpacked}, report).run();
+    return PlaceCheck(*node, {use_assigned, use_bitpacked}, report).run();
 }
 
 bool check_loop_variable_place(NodeView node, bool report)
 {
-    return tplacecheck(*node, {use_assigned}, report).run();
+    return PlaceCheck(*node, {use_assigned}, report).run();
 }
 
 bool check_address_place(NodeView node, bool report)
 {
-    return tplacecheck(*node, {use_untyped, use_read_only, use_address_of}, report).run();
+    return PlaceCheck(*node, {use_untyped, use_read_only, use_address_of}, report).run();
 }

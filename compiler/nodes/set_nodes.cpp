@@ -22,7 +22,7 @@ tsetbytes full_set(const tsetdef& def)
     tsetbytes bytes{};
     const auto include = [&](uint64_t value) { bytes[value % 256 / 8] |= 1 << (value % 8); };
     if (has_def_kind(def.element_def, dk_ord)) {
-        const tconstrange range = get_def_range(def.element_def);
+        const ConstantRange range = get_def_range(def.element_def);
         for (uint64_t i = 0; i < 256 && range.low + i <= range.high; ++i)
             include(range.low.value + i);
     } else if (has_def_kind(def.element_def, dk_enum)) {
@@ -131,7 +131,7 @@ NodePtr tinnode::test_wide_element()
         return fold_membership();
     }
 
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp element = block.add_temp(wide, false); // read three times
     block.assign(element, std::move(left));
     left = temp_ref(element);
@@ -215,7 +215,7 @@ NodePtr tinnode::first_pass()
 void tcasenode::add_case_label(uint32_t block, tconstint low, tconstint high)
 {
     const auto above =
-        std::partition_point(labels.begin(), labels.end(), [&](const tcaselabel& label) { return label.high < low; });
+        std::partition_point(labels.begin(), labels.end(), [&](const CaseLabel& label) { return label.high < low; });
     if (above != labels.end() && above->low <= high) {
         emit_message(msg::duplicate_case_label);
         return;
@@ -256,7 +256,7 @@ NodePtr tcasenode::first_pass()
     mark_read(left);
     if (codegen_error_flag)
         return nullptr;
-    for (tcaseblock& block : blocks)
+    for (CaseBlock& block : blocks)
         first_pass_present(block.statement);
     first_pass_present(else_block);
     return nullptr;
@@ -268,14 +268,14 @@ void tcasenode::copy_fields(const tnode& source)
     const auto& original = as<tcasenode>(source);
     else_block = duplicate_or_null(original.else_block);
     labels = original.labels;
-    for (const tcaseblock& block : original.blocks)
+    for (const CaseBlock& block : original.blocks)
         blocks.push_back({duplicate_or_null(block.statement)});
 }
 
 bool tcasenode::compare_fields(const tnode& other) const
 {
     const auto& choice = as<tcasenode>(other);
-    const auto same_statement = [](const tcaseblock& a, const tcaseblock& b) {
+    const auto same_statement = [](const CaseBlock& a, const CaseBlock& b) {
         return nodes_equal(a.statement, b.statement);
     };
     return tunarynode::compare_fields(other) && labels == choice.labels &&
@@ -283,16 +283,16 @@ bool tcasenode::compare_fields(const tnode& other) const
            nodes_equal(else_block, choice.else_block);
 }
 
-void tcasenode::transfer(tnodearchive& archive)
+void tcasenode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.node(else_block);
     archive.count(blocks);
-    for (tcaseblock& block : blocks)
+    for (CaseBlock& block : blocks)
         archive.node(block.statement);
 
     archive.count(labels);
-    for (tcaselabel& label : labels) {
+    for (CaseLabel& label : labels) {
         archive.constant(label.low);
         archive.constant(label.high);
         archive.dword(label.block);

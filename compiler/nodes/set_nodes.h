@@ -48,15 +48,15 @@ private:
     NodePtr fold_membership() const;
 };
 
-struct tcaselabel {
+struct CaseLabel {
     tconstint low;
     tconstint high;
     uint32_t block = 0; // index into tcasenode::blocks
 
-    bool operator==(const tcaselabel&) const = default;
+    bool operator==(const CaseLabel&) const = default;
 };
 
-struct tcaseblock {
+struct CaseBlock {
     NodePtr statement;
     TAsmLabel* asm_label = nullptr; // only during code generation
 };
@@ -66,8 +66,8 @@ class tcasenode : public tunarynode {
 public:
     // Ascending and disjoint. Any span of it is a balanced search tree with its middle label as the root, however the
     // labels were ordered in the source.
-    std::vector<tcaselabel> labels;
-    std::vector<tcaseblock> blocks;
+    std::vector<CaseLabel> labels;
+    std::vector<CaseBlock> blocks;
     NodePtr else_block;
 
     static Owned<tcasenode> create(NodePtr selector) { return new_node<tcasenode>(casen, std::move(selector)); }
@@ -84,5 +84,5 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 };

@@ -15,7 +15,7 @@
 namespace {
 
 // What describes the temporary rather than the progress of copying or code generation.
-constexpr enum_set<ttempflag> lasting_flags{ti_may_be_in_register, ti_address_taken};
+constexpr enum_set<TempFlag> lasting_flags{ti_may_be_in_register, ti_address_taken};
 
 bool may_live_in_register(tdef* def, int64_t size)
 {
@@ -110,7 +110,7 @@ bool ttempcreatenode::compare_fields(const tnode& other) const
            are_defs_equal(temp->def, creation.temp->def);
 }
 
-void ttempcreatenode::transfer(tnodearchive& archive)
+void ttempcreatenode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.temp_creation(temp);
@@ -121,7 +121,7 @@ void ttempcreatenode::transfer(tnodearchive& archive)
     archive.node(temp->substituted_expression);
 }
 
-void ttempcreatenode::print_node_data(tnodeprinter& out) const
+void ttempcreatenode::print_node_data(NodePrinter& out) const
 {
     out.line("size = " + std::to_string(size) + ", " + describe(*temp));
 }
@@ -169,14 +169,14 @@ bool ttemprefnode::compare_fields(const tnode& other) const
     return temp == as<ttemprefnode>(other).temp && offset == as<ttemprefnode>(other).offset;
 }
 
-void ttemprefnode::transfer(tnodearchive& archive)
+void ttemprefnode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.temp_use(temp);
     archive.dword(offset);
 }
 
-void ttemprefnode::print_node_data(tnodeprinter& out) const
+void ttemprefnode::print_node_data(NodePrinter& out) const
 {
     out.line(describe(*temp));
 }
@@ -229,36 +229,36 @@ bool ttempdeletenode::compare_fields(const tnode& other) const
     return temp == as<ttempdeletenode>(other).temp;
 }
 
-void ttempdeletenode::transfer(tnodearchive& archive)
+void ttempdeletenode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.temp_use(temp);
     archive.byte(release_to_normal);
 }
 
-void ttempdeletenode::print_node_data(tnodeprinter& out) const
+void ttempdeletenode::print_node_data(NodePrinter& out) const
 {
     out.line(std::string("release_to_normal: ") + (release_to_normal ? "TRUE, " : "FALSE, ") + describe(*temp));
 }
 
-Temp tblockbuilder::add_temp(Owned<ttempcreatenode> creation)
+Temp BlockBuilder::add_temp(Owned<ttempcreatenode> creation)
 {
     Temp temp = creation->temp;
     add(std::move(creation));
     return temp;
 }
 
-Temp tblockbuilder::add_temp(tdef* def, bool allow_register)
+Temp BlockBuilder::add_temp(tdef* def, bool allow_register)
 {
     return add_temp(ttempcreatenode::create(def, allow_register));
 }
 
-void tblockbuilder::assign(NodePtr destination, NodePtr value)
+void BlockBuilder::assign(NodePtr destination, NodePtr value)
 {
     add(tassignmentnode::create(std::move(destination), std::move(value)));
 }
 
-Owned<tblocknode> tblockbuilder::finish_with_value(const Temp& temp)
+Owned<tblocknode> BlockBuilder::finish_with_value(const Temp& temp)
 {
     add(ttempdeletenode::create_release_to_normal(temp));
     add(temp_ref(temp));

@@ -9,7 +9,7 @@
 #include "nodes/basic_nodes.h"
 #include "symbols/temp_kind.h"
 
-enum ttempflag : uint8_t {
+enum TempFlag : uint8_t {
     ti_may_be_in_register,
     ti_valid,               // code generation has allocated it
     ti_unlink_at_next_copy, // the next reference that is copied removes the copy link
@@ -22,7 +22,7 @@ using Temp = std::shared_ptr<ttemprecord>;
 struct ttemprecord {
     tdef* def = nullptr;
     ttempkind kind = tp_persistent;
-    enum_set<ttempflag> flags;
+    enum_set<TempFlag> flags;
     NodePtr substituted_expression; // what a with statement's temporary points to
     tvaluelocation location{};
 
@@ -48,8 +48,8 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
 };
 
 class ttemprefnode : public tnode {
@@ -64,8 +64,8 @@ public:
     void flag_as_write_target() override { flags.add(na_write_target); }
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
 };
 
 class ttempdeletenode : public tnode {
@@ -81,8 +81,8 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
 };
 
 inline NodePtr temp_ref(const Temp& temp)
@@ -92,13 +92,13 @@ inline NodePtr temp_ref(const Temp& temp)
 
 // Writes a block statement by statement:
 //
-//     tblockbuilder block;
+//     BlockBuilder block;
 //     Temp sum = block.add_temp(longint_def);
 //     block.assign(sum, std::move(value));
 //     return block.finish_with_value(sum);
-class tblockbuilder {
+class BlockBuilder {
 public:
-    tblockbuilder() : block(create_statement_block(last)) {}
+    BlockBuilder() : block(create_statement_block(last)) {}
 
     void add(NodePtr statement) { append_statement(last, std::move(statement)); }
     Temp add_temp(Owned<ttempcreatenode> creation);

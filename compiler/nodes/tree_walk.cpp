@@ -13,9 +13,9 @@
 
 namespace {
 
-class twalker {
+class TreeWalker {
 public:
-    twalker(twalkmode mode, NodeVisitor visitor) : mode(mode), visitor(visitor) {}
+    TreeWalker(WalkMode mode, NodeVisitor visitor) : mode(mode), visitor(visitor) {}
 
     bool changed = false;
 
@@ -73,7 +73,7 @@ private:
             walk(as<tloopnode>(node).fourth);
             break;
         case casen:
-            for (tcaseblock& block : as<tcasenode>(node).blocks)
+            for (CaseBlock& block : as<tcasenode>(node).blocks)
                 walk(block.statement);
             walk(as<tcasenode>(node).else_block);
             break;
@@ -89,7 +89,7 @@ private:
         return node.arity >= 2 ? &as<tbinarynode>(node).right : nullptr;
     }
 
-    const twalkmode mode;
+    const WalkMode mode;
     const NodeVisitor visitor;
     std::vector<NodePtr*> pending; // nodes that wait for their children to be walked
 };
@@ -108,9 +108,9 @@ twalkresult fold_in_place(NodePtr& node)
 
 } // namespace
 
-bool walk_node_tree(twalkmode mode, NodePtr& tree, NodeVisitor visitor)
+bool walk_node_tree(WalkMode mode, NodePtr& tree, NodeVisitor visitor)
 {
-    twalker walker(mode, visitor);
+    TreeWalker walker(mode, visitor);
     walker.walk(tree);
     return walker.changed;
 }

@@ -13,7 +13,7 @@ enum twalkresult : uint8_t {
     walk_changed_skip // report a change and leave the children out
 };
 
-enum twalkmode : uint8_t { walk_children_first, walk_node_first };
+enum WalkMode : uint8_t { walk_children_first, walk_node_first };
 
 // Borrows a callable that takes a NodePtr& and returns a twalkresult, or nothing for walk_continue.
 class NodeVisitor {
@@ -42,7 +42,7 @@ private:
 };
 
 // True if the visitor reported a change. A missing tree is not visited.
-bool walk_node_tree(twalkmode mode, NodePtr& tree, NodeVisitor visitor);
+bool walk_node_tree(WalkMode mode, NodePtr& tree, NodeVisitor visitor);
 
 inline bool foreach_node(NodePtr& tree, NodeVisitor visitor)
 {

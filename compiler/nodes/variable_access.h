@@ -5,24 +5,24 @@
 #include "nodes/node.h"
 #include "symbols/symbol.h"
 
-enum tstatecheck : uint8_t {
+enum StateCheck : uint8_t {
     vsf_must_be_initialised,
     vsf_hint_only // the variable may only be meant to receive a value
 };
 
 // `request` is vst_read, vst_written or vst_read_written.
-void set_variable_state(NodeView expression, tvariablestate request, enum_set<tstatecheck> checks = {});
+void set_variable_state(NodeView expression, tvariablestate request, enum_set<StateCheck> checks = {});
 
 inline void mark_read(NodeView node)
 {
     set_variable_state(node, vst_read, {vsf_must_be_initialised});
 }
 
-enum tregisterban : uint8_t {
+enum RegisterBan : uint8_t {
     ban_keeps_address_register, // a parameter that is passed by address may keep that address in a register
     ban_address_taken
 };
-void forbid_register_placement(NodeView expression, enum_set<tregisterban> mode = {});
+void forbid_register_placement(NodeView expression, enum_set<RegisterBan> mode = {});
 
 // Flags the index through which an assignment writes, so that a shared string is copied first.
 void mark_indexed_write(tnode& destination);

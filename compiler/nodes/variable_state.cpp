@@ -59,7 +59,7 @@ void warn_uninitialised(const tloadnode& load, const tabstractvarsym& variable, 
     emit_codegen_message_at(load.position, message, variable.get_declared_name());
 }
 
-void note_use(const tnode& load, tvariablestate request, enum_set<tstatecheck> checks)
+void note_use(const tnode& load, tvariablestate request, enum_set<StateCheck> checks)
 {
     tabstractvarsym* variable = loaded_variable(load);
     if (!variable)
@@ -75,7 +75,7 @@ void note_use(const tnode& load, tvariablestate request, enum_set<tstatecheck> c
 }
 
 // A pointer that is followed is read; an array whose address is taken is not.
-void adjust_for_conversion(tconversionkind kind, enum_set<tstatecheck>& checks)
+void adjust_for_conversion(tconversionkind kind, enum_set<StateCheck>& checks)
 {
     if (kind == tc_pchar_2_string || kind == tc_pointer_2_array)
         checks.add(vsf_must_be_initialised);
@@ -83,7 +83,7 @@ void adjust_for_conversion(tconversionkind kind, enum_set<tstatecheck>& checks)
         checks.remove(vsf_must_be_initialised);
 }
 
-void adjust_for_index(const tdef* indexed, tvariablestate request, enum_set<tstatecheck>& checks)
+void adjust_for_index(const tdef* indexed, tvariablestate request, enum_set<StateCheck>& checks)
 {
     const bool holds_elements = has_def_kind(indexed, dk_array) || has_def_kind(indexed, dk_string);
     if (request == vst_read || request == vst_read_written || !holds_elements)
@@ -99,7 +99,7 @@ bool is_sized_number(const tdef* def)
 
 } // namespace
 
-void set_variable_state(NodeView expression, tvariablestate request, enum_set<tstatecheck> checks)
+void set_variable_state(NodeView expression, tvariablestate request, enum_set<StateCheck> checks)
 {
     if (request == vst_read && !checks.has(vsf_must_be_initialised))
         request = vst_referenced;
@@ -129,7 +129,7 @@ void set_variable_state(NodeView expression, tvariablestate request, enum_set<ts
     }
 }
 
-void forbid_register_placement(NodeView expression, enum_set<tregisterban> mode)
+void forbid_register_placement(NodeView expression, enum_set<RegisterBan> mode)
 {
     // Behind an index or the field of a class there is only a pointer to the memory in question.
     bool through_field = false;

@@ -103,7 +103,7 @@ bool expect_identifier_spelled(tsym*& symbol, TSymtable*& table, std::string& sp
         expect_token(tk_id);
         return false;
     }
-    tlookupresult found = lookup_symbol(token_text);
+    LookupResult found = lookup_symbol(token_text);
     accept_unit_qualifier(found.sym, found.table);
     if (found) {
         report_symbol_hints(found.sym, found.sym->sym_options);
@@ -130,7 +130,7 @@ bool accept_unit_qualifier(tsym*& symbol, TSymtable*& table)
     if (!symbol->owner->is_unit_level())
         report_internal_error(200501154);
     // The interface of a used unit shows the names of the units that it uses itself; those are not ours to name.
-    tlookupresult found;
+    LookupResult found;
     if (symbol->owner->belongs_to_current_module()) {
         expect_token(tk_id);
         expect_token(tk_point);
@@ -149,7 +149,7 @@ void report_unknown_identifier(std::string_view name)
         emit_message(msg::object_mode_needed);
 }
 
-static std::optional<tsymoption> hint_of_keyword(ttokenkind keyword)
+static std::optional<SymbolOption> hint_of_keyword(ttokenkind keyword)
 {
     switch (keyword) {
     case tk_library: return sp_library;
@@ -165,7 +165,7 @@ bool parse_hint_directives(tsymoptions& options)
     if (!active_settings.has(df_hint_directives))
         return false;
     bool found = false;
-    while (const std::optional<tsymoption> hint = hint_of_keyword(cur_keyword)) {
+    while (const std::optional<SymbolOption> hint = hint_of_keyword(cur_keyword)) {
         options.add(*hint);
         expect_token(cur_keyword);
         found = true;

@@ -71,23 +71,23 @@ enum tconversionkind : uint8_t {
     tc_array_2_dynarray,
 };
 
-enum tcomparedefflag : uint8_t {
+enum CompareDefFlag : uint8_t {
     cdf_internal,       ///< the compiler itself inserts the conversion
     cdf_explicit,       ///< a type cast
     cdf_allow_operator, ///< an overloaded `:=` may convert arrays, records, strings and objects
     cdf_allow_variant,  ///< conversions to variants, and overloaded `:=` to and from them
     cdf_para_compare,   ///< parameter lists are compared, where an open array equals no other array
 };
-using tcomparedefflags = enum_set<tcomparedefflag>;
+using tcomparedefflags = enum_set<CompareDefFlag>;
 
-struct tdefcomparison {
+struct DefComparison {
     tequalitylevel level = eql_incompatible;
     tconversionkind conversion = tc_not_possible;
     tprocdef* operator_def = nullptr; ///< with `eql_via_operator`
 };
 
 /// `source_node` is the kind of the source expression, since constants convert more freely; `nothingn` for none.
-tdefcomparison compare_defs_full(const tdef* source, const tdef* target, tnodekind source_node, tcomparedefflags flags);
+DefComparison compare_defs_full(const tdef* source, const tdef* target, tnodekind source_node, tcomparedefflags flags);
 
 /// The level alone, with operators and variants allowed.
 tequalitylevel get_def_equality_level(const tdef* source, const tdef* target, tnodekind source_node = nothingn);
@@ -110,13 +110,13 @@ enum tcompareparamode : uint8_t {
     cpm_procvar, ///< equal kinds, and no conversions
 };
 
-enum tcompareparaflag : uint8_t {
+enum CompareParaFlag : uint8_t {
     cpf_allow_default, ///< one list may go on with parameters that have default values
     cpf_skip_hidden,
     cpf_allow_convert, ///< a search for an overload accepts any level but `eql_incompatible`
     cpf_default_values_equal,
 };
-using tcompareparaflags = enum_set<tcompareparaflag>;
+using tcompareparaflags = enum_set<CompareParaFlag>;
 
 /// The worst level among the pairs of parameters.
 tequalitylevel compare_parameter_lists(const std::vector<tparavarsym*>& first, const std::vector<tparavarsym*>& second,

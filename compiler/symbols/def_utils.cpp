@@ -26,26 +26,26 @@ const tdef* pointed_element(const tdef* def)
     return is_zero_based_array(pointed) ? as<tarraydef>(pointed)->element_def : pointed;
 }
 
-struct tintegertype {
+struct IntegerType {
     tordkind kind;
     tdef* const* def;
-    tconstrange range;
+    ConstantRange range;
 };
 
 template <typename T>
-constexpr tconstrange range_of = {std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+constexpr ConstantRange range_of = {std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
 
 // In order of preference.
-constexpr tintegertype integer_types[] = {
+constexpr IntegerType integer_types[] = {
     {ord_shortint, &shortint_def, range_of<int8_t>},  {ord_byte, &byte_def, range_of<uint8_t>},
     {ord_smallint, &smallint_def, range_of<int16_t>}, {ord_word, &word_def, range_of<uint16_t>},
     {ord_longint, &longint_def, range_of<int32_t>},   {ord_dword, &ulong_def, range_of<uint32_t>},
     {ord_int64, &int64_def, range_of<int64_t>},
 };
 
-const tintegertype* find_integer_type(const tconstrange& range)
+const IntegerType* find_integer_type(const ConstantRange& range)
 {
-    for (const tintegertype& type : integer_types)
+    for (const IntegerType& type : integer_types)
         if (type.range.contains(range))
             return &type;
     return nullptr;
@@ -161,7 +161,7 @@ bool is_parameterless_procedure(const tdef* def)
     return routine.max_para_count == 0 && (is_void_def(routine.result_def) || routine.proc_kind == pk_constructor);
 }
 
-tconstrange get_def_range(const tdef* def)
+ConstantRange get_def_range(const tdef* def)
 {
     switch (def->def_kind) {
     case dk_ord: return {as<torddef>(def)->low_value, as<torddef>(def)->high_value};
@@ -197,13 +197,13 @@ bool is_def_range_within(const tdef* inner, const tdef* outer)
 
 tordkind get_ordinal_kind_for_range(const tconstint& low, const tconstint& high)
 {
-    const tintegertype* type = find_integer_type({low, high});
+    const IntegerType* type = find_integer_type({low, high});
     return type ? type->kind : ord_int64;
 }
 
 tdef* get_integer_def_for_range(const tconstint& low, const tconstint& high)
 {
-    const tintegertype* type = find_integer_type({low, high});
+    const IntegerType* type = find_integer_type({low, high});
     return type ? *type->def : qword_def;
 }
 

@@ -134,16 +134,16 @@ bool is_parameterless_procedure(const tdef* def);
 
 // Ranges.
 
-struct tconstrange {
+struct ConstantRange {
     tconstint low;
     tconstint high;
 
     bool contains(const tconstint& value) const { return low <= value && value <= high; }
-    bool contains(const tconstrange& other) const { return low <= other.low && other.high <= high; }
+    bool contains(const ConstantRange& other) const { return low <= other.low && other.high <= high; }
 };
 
 /// The values of an ordinal or enumeration, or the indexes of an array.
-tconstrange get_def_range(const tdef* def);
+ConstantRange get_def_range(const tdef* def);
 // 0 for anything but an ordinal or an enumeration.
 tconstint get_ordinal_low(const tdef* def);
 tconstint get_ordinal_high(const tdef* def);

@@ -15,13 +15,13 @@
 class tsym;
 
 // Stored in unit files.
-enum tlinkflag : uint8_t {
+enum LinkFlag : uint8_t {
     link_always = 0, // named by the source: linked however the unit itself is
     link_static = 1,
     link_smart = 2,
     link_shared = 3,
 };
-using tlinkflags = enum_set<tlinkflag>;
+using tlinkflags = enum_set<LinkFlag>;
 
 struct tlinkcontaineritem {
     std::string name;
@@ -84,13 +84,13 @@ private:
     std::unordered_map<std::string, size_t> index_by_name;
 };
 
-enum texportoption : uint8_t { export_resident, export_by_index, export_by_name };
+enum ExportOption : uint8_t { export_resident, export_by_index, export_by_name };
 
 // One entry of an exports section, or one symbol of a package.
 struct texported_item {
     tsym* sym = nullptr; // null for the symbols of a package, which are known by name only
     int32_t index = -1;
     std::string name;
-    enum_set<texportoption> options;
+    enum_set<ExportOption> options;
     bool is_var = false;
 };

@@ -30,9 +30,9 @@ enum tlocationkind : uint8_t {
 
 std::string_view location_kind_name(tlocationkind kind);
 
-enum taddressmode : uint8_t { am_offset, am_preindexed, am_postindexed };
+enum AddressMode : uint8_t { am_offset, am_preindexed, am_postindexed };
 
-enum taddresskind : uint8_t {
+enum AddressKind : uint8_t {
     ak_memory,        ///< the memory at the address
     ak_symbol_address ///< the symbol's address itself, as in a branch target
 };
@@ -45,10 +45,10 @@ struct tmemoryref {
     int32_t offset = 0;
     tregcode base = reg_none;
     tregcode index = reg_none;
-    taddresskind address_kind = ak_memory;
+    AddressKind address_kind = ak_memory;
     int8_t sign_index = 1;
     uint8_t shift_amount = 0;
-    taddressmode address_mode = am_offset;
+    AddressMode address_mode = am_offset;
     tarmshiftmode shift_mode = shift_none;
     uint8_t alignment = 0; ///< the known alignment of the address; 0 means natural alignment
 
@@ -72,7 +72,7 @@ constexpr tmemoryref copy_reference_aligned(tmemoryref source, uint8_t alignment
 }
 
 /// A bit field inside a register.
-struct tsubsetregister {
+struct RegisterBitField {
     tregcode reg = reg_none;
     uint8_t start_bit = 0;
     uint8_t bit_length = 0;
@@ -80,7 +80,7 @@ struct tsubsetregister {
 };
 
 /// A bit field in memory.
-struct tsubsetreference {
+struct MemoryBitField {
     tmemoryref reference;
     tregcode bit_index_register = reg_none; ///< holds the first bit when that is only known at run time
     uint8_t start_bit = 0;
@@ -95,10 +95,10 @@ struct tvaluelocation {
     tarmflags result_flags = flags_eq;
     tregcode reg = reg_none; ///< the low half of a 64-bit value
     tregcode reg_hi = reg_none;
-    tsubsetregister sset_register;
+    RegisterBitField sset_register;
     int64_t value = 0;
     tmemoryref reference;
-    tsubsetreference sset_reference;
+    MemoryBitField sset_reference;
 };
 
 inline void reset_location(tvaluelocation& location, tlocationkind kind, tvaluesize size)
@@ -117,7 +117,7 @@ struct tparalocnode {
     int32_t reference_offset = 0;
 };
 
-enum tcallside : uint8_t { caller_side, callee_side };
+enum CallSide : uint8_t { caller_side, callee_side };
 
 /// The pieces of one parameter on one side of a call. The set owns its chain; copies are deep.
 class tparalocset {

@@ -13,7 +13,7 @@ class tprocdef;
 class tpropertysym;
 class ttypesym;
 
-struct tlookupresult {
+struct LookupResult {
     tsym* sym = nullptr;
     TSymtable* table = nullptr; ///< where it was found, which for a `with` scope is not the symbol's owner
 
@@ -23,20 +23,20 @@ struct tlookupresult {
 /// Counts a use of the symbol and of the unit that exports it.
 void mark_symbol_used(tsym* sym);
 
-tlookupresult lookup_symbol(std::string_view key);
+LookupResult lookup_symbol(std::string_view key);
 /// Passes over fields and parameters, which cannot be types.
-tlookupresult lookup_type_symbol(std::string_view key);
+LookupResult lookup_type_symbol(std::string_view key);
 /// The interface of the module, and for the active one its implementation too.
-tlookupresult lookup_in_unit(const tmodule* module, std::string_view key);
+LookupResult lookup_in_unit(const tmodule* module, std::string_view key);
 /// The class and its ancestors.
-tlookupresult lookup_class_member(const tobjectdef* object, const tobjectdef* context_class, std::string_view key);
+LookupResult lookup_class_member(const tobjectdef* object, const tobjectdef* context_class, std::string_view key);
 
-struct tmessagehandler : tlookupresult {
+struct MessageHandler : LookupResult {
     tprocdef* method = nullptr;
 };
 
-tmessagehandler lookup_message_method_by_number(const tobjectdef* object, int32_t number);
-tmessagehandler lookup_message_method_by_name(const tobjectdef* object, std::string_view text);
+MessageHandler lookup_message_method_by_number(const tobjectdef* object, int32_t number);
+MessageHandler lookup_message_method_by_name(const tobjectdef* object, std::string_view text);
 
 tsym* find_class_member(const tobjectdef* object, std::string_view key);
 tpropertysym* find_default_property(const tobjectdef* object);

@@ -98,7 +98,7 @@ int32_t tmodule::map_unit_to_unitref_index(int32_t unit_map_index)
 {
     if (static_cast<size_t>(unit_map_index) >= loaded_unit_map.size())
         report_internal_error(2005011511);
-    tunitmapentry& entry = loaded_unit_map[unit_map_index];
+    UnitMapEntry& entry = loaded_unit_map[unit_map_index];
     if (entry.unitref_index < 0) {
         entry.unitref_index = static_cast<int32_t>(unitref_map.size());
         unitref_map.push_back({entry.module, entry.module->module_name});
@@ -111,7 +111,7 @@ tmodule* tmodule::resolve_unitref_unit(int32_t unitref_index)
 {
     if (static_cast<size_t>(unitref_index) >= unitref_map.size())
         report_damaged_unit_file();
-    tunitrefmapentry& entry = unitref_map[unitref_index];
+    UnitRefMapEntry& entry = unitref_map[unitref_index];
     if (!entry.module)
         entry.module = find_unit_by_name(entry.module_name);
     if (!entry.module)

@@ -1,7 +1,7 @@
 // A module is a program, library, package or unit that is being compiled or has been loaded from its unit file.
 //
 // A unit may be loaded or compiled more than once in a run, when a cycle through implementation parts shows that
-// the first attempt rested on a stale unit. `reset` then throws away everything in `tmodulecontents`, even while
+// the first attempt rested on a stale unit. `reset` then throws away everything in `ModuleContents`, even while
 // an outer frame is still working on the module; so after loading a unit, check the state of your own module before
 // touching its lists or its scanner again. Symbols, definitions and tables live in the arena and never dangle.
 #pragma once
@@ -45,19 +45,19 @@ struct tused_unit {
     void record_checksums();
 };
 
-struct tunitmapentry {
+struct UnitMapEntry {
     tmodule* module = nullptr;
     int32_t ref_count = 0;      // how often the symbols of that module were used
     int32_t unitref_index = -1; // its place in the unitref map, once it has one
 };
 
-struct tunitrefmapentry {
+struct UnitRefMapEntry {
     tmodule* module = nullptr;
     std::string module_name; // as read from a unit file; resolved on first use
 };
 
 // What one load or compilation of a module produces.
-struct tmodulecontents {
+struct ModuleContents {
     bool needs_reload = false;
     bool needs_compile = false;
     trebuildreason rebuild_reason = rbr_unknown;
@@ -82,8 +82,8 @@ struct tmodulecontents {
     std::vector<tsym*> sym_list;
 
     // A unit file refers to other units by small numbers, given in order of first use.
-    std::vector<tunitmapentry> loaded_unit_map; // indexed by `map_index`
-    std::vector<tunitrefmapentry> unitref_map;
+    std::vector<UnitMapEntry> loaded_unit_map; // indexed by `map_index`
+    std::vector<UnitRefMapEntry> unitref_map;
     std::vector<uint8_t> unitref_data;
     size_t unitref_data_interface_length = 0;
 
@@ -106,7 +106,7 @@ struct tmodulecontents {
     tlinkcontainer link_other_frameworks;
 };
 
-class tmodule : public tmodulebase, public tmodulecontents {
+class tmodule : public tmodulebase, public ModuleContents {
 public:
     tmodule(tmodule* loader, const std::string& file_name, bool module_is_unit);
     ~tmodule() override;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-enum tunitfileflag : uint8_t {
+enum UnitFileFlag : uint8_t {
     uf_init = 0,
     uf_finalize = 1,
     uf_big_endian = 2, // byte order of the compiler that wrote the file
@@ -27,4 +27,4 @@ enum tunitfileflag : uint8_t {
     uf_has_exports = 20,
 };
 
-using tunitfileflags = enum_set<tunitfileflag>;
+using tunitfileflags = enum_set<UnitFileFlag>;

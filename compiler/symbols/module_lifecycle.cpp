@@ -36,7 +36,7 @@ void tmodule::release_compile_state()
 void tmodule::reset()
 {
     release_compile_state();
-    static_cast<tmodulecontents&>(*this) = {};
+    static_cast<ModuleContents&>(*this) = {};
     source_files = {};
     asm_data = std::make_unique<TAsmData>(real_module_name);
     create_module_debuginfo(*this);

@@ -29,7 +29,7 @@ public:
     virtual tparalocset get_int_param_location(tcallingconvention convention, int number) = 0;
 
     // These build the locations of all parameters and of the result, and return the size of the stack arguments.
-    virtual int32_t create_param_locations(tabstractprocdef& routine, tcallside side) = 0;
+    virtual int32_t create_param_locations(tabstractprocdef& routine, CallSide side) = 0;
     virtual int32_t create_varargs_param_locations(tabstractprocdef& routine, tparalist& extra_arguments) = 0;
     // Builds the caller side unless it exists, and notes that and the stack size in the routine.
     void ensure_caller_param_locations(tabstractprocdef& routine);

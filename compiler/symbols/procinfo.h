@@ -16,7 +16,7 @@ class TAsmList;
 class tprocdef;
 
 // The bit numbers are stored in unit files, with the trees of inline routines.
-enum troutineflag : uint8_t {
+enum RoutineFlag : uint8_t {
     rf_asm_statement = 0,
     rf_makes_calls = 1,
     rf_try_statement = 2, // keeps all variables out of registers
@@ -31,7 +31,7 @@ enum troutineflag : uint8_t {
     rf_frame_required = 12,
     rf_registers_saved = 13, // save_area holds the callee-saved registers
 };
-using troutineflags = enum_set<troutineflag>;
+using troutineflags = enum_set<RoutineFlag>;
 
 class tprocinfo {
 public:

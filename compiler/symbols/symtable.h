@@ -35,7 +35,7 @@ inline constexpr int main_program_level = 1;
 inline constexpr int normal_routine_level = 2;
 
 class TSymtable {
-    tsymbollist own_symbols;
+    SymbolList own_symbols;
 
 public:
     const tsymtablekind table_kind;
@@ -44,7 +44,7 @@ public:
     std::string name;         ///< in upper case; empty for most kinds
     std::string declared_name;
     tdef* owner_def = nullptr; ///< the record, class or routine; null at unit level
-    tsymbollist& sym_list;
+    SymbolList& sym_list;
     std::vector<tdef*> def_list;
 
     TSymtable(const TSymtable&) = delete;
@@ -69,7 +69,7 @@ public:
     void clear_table();
 
 protected:
-    explicit TSymtable(tsymtablekind kind, std::string_view table_name = {}, tsymbollist* borrowed = nullptr);
+    explicit TSymtable(tsymtablekind kind, std::string_view table_name = {}, SymbolList* borrowed = nullptr);
 };
 
 /// A table that can be stored in a unit file.
@@ -235,10 +235,10 @@ public:
 };
 
 /// Holds the variable of one `on E: T do`.
-class texceptvarsymtable final : public TSymtable {
+class ExceptVariableTable final : public TSymtable {
 public:
-    texceptvarsymtable() : TSymtable(tabkind_exceptvar) {}
-    static texceptvarsymtable* create() { return arena_new<texceptvarsymtable>(); }
+    ExceptVariableTable() : TSymtable(tabkind_exceptvar) {}
+    static ExceptVariableTable* create() { return arena_new<ExceptVariableTable>(); }
 };
 
 /// The unit-level table that `table` is nested in, or `table` itself.

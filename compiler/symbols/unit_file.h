@@ -18,7 +18,7 @@ public:
     using tppufile::tppufile;
 
     /// Fatal when the previous entry was too short for what was read from it, or no entry follows.
-    tunitentry read_entry();
+    UnitEntry read_entry();
 
     /// The number of items that follow in this entry, each of at least `item_size` bytes. Fatal when they cannot.
     size_t get_count(size_t item_size = 1);

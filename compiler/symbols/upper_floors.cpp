@@ -8,30 +8,30 @@
 #include "symbols/def.h"
 #include "symbols/symbol.h"
 
-tinlineinfo::tinlineinfo() = default;
-tinlineinfo::~tinlineinfo() = default;
+InlineInfo::InlineInfo() = default;
+InlineInfo::~InlineInfo() = default;
 
-bool tinlineinfo::can_be_stored()
+bool InlineInfo::can_be_stored()
 {
     return can_store_node_tree(*inline_code);
 }
 
-void tinlineinfo::build_unitrefs()
+void InlineInfo::build_unitrefs()
 {
     build_tree_unitrefs(*inline_code);
 }
 
-void tinlineinfo::resolve_unitrefs()
+void InlineInfo::resolve_unitrefs()
 {
     resolve_tree_unitrefs(*inline_code);
 }
 
-void tinlineinfo::write_tree(Tcompilerppufile& file)
+void InlineInfo::write_tree(Tcompilerppufile& file)
 {
     write_node_tree(file, *inline_code);
 }
 
-void tinlineinfo::read_tree(Tcompilerppufile& file)
+void InlineInfo::read_tree(Tcompilerppufile& file)
 {
     inline_code = load_node_tree(file);
 }

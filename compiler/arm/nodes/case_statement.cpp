@@ -35,7 +35,7 @@ void tarmcasenode::generate_jump_table(int32_t min, int32_t max)
     emit(list, arm_ldr, reg_pc, tmemoryref{.base = reg_pc, .index = index, .shift_amount = 2, .shift_mode = shift_lsl});
 
     int64_t value = get_lowest_label().signed_value();
-    for (const tcaselabel& label : labels)
+    for (const CaseLabel& label : labels)
         for (; value <= label.high.signed_value(); ++value)
             list.concat(
                 create_const_symbol(value < label.low.signed_value() ? else_label : get_case_block_label(label.block)));
@@ -53,7 +53,7 @@ void tarmcasenode::generate_linear_list()
 
     int64_t subtracted = 0;
     int64_t least_possible = get_lowest_label().signed_value(); // smaller values have been sent elsewhere
-    for (const tcaselabel& label : labels) {
+    for (const CaseLabel& label : labels) {
         const int64_t low = label.low.signed_value();
         const int64_t high = label.high.signed_value();
         TAsmLabel* block = get_case_block_label(label.block);

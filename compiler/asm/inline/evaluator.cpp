@@ -16,7 +16,7 @@ public:
     int32_t evaluate(std::string_view text);
 
 private:
-    struct toperator {
+    struct Operator {
         char op;
         bool is_prefix;
     };
@@ -29,14 +29,14 @@ private:
     size_t push_number(std::string_view text, size_t start);
     void push_value(uint32_t value);
     uint32_t pop_value();
-    void push_operator(toperator op);
+    void push_operator(Operator op);
     void push_binary_operator(char op);
     void close_parenthesis();
     void apply_top_operator();
     void apply_division(char op);
 
     std::vector<uint32_t> rpn_stack;
-    std::vector<toperator> op_stack;
+    std::vector<Operator> op_stack;
 };
 
 int TExprParse::priority(char op)
@@ -115,7 +115,7 @@ uint32_t TExprParse::pop_value()
     return value;
 }
 
-void TExprParse::push_operator(toperator op)
+void TExprParse::push_operator(Operator op)
 {
     if (op_stack.size() == max_operators)
         report_illegal();

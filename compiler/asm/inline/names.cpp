@@ -87,7 +87,7 @@ void end_path_in_method(tfieldpath& path, tprocsym& routine, bool vmt_offset_wan
 
 tunitsym* search_used_unit(std::string_view name)
 {
-    const tlookupresult found = lookup_symbol(name);
+    const LookupResult found = lookup_symbol(name);
     if (!has_kind(found.sym, symkind_unit) || !found.table->belongs_to_current_module())
         return nullptr;
     return as<tunitsym>(found.sym);

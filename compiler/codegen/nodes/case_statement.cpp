@@ -15,7 +15,7 @@ void tcgcasenode::generate_code()
     location.loc = LOC_VOID;
     ConditionalCode branches;
     else_label = new_jump_label();
-    for (tcaseblock& block : blocks)
+    for (CaseBlock& block : blocks)
         block.asm_label = new_jump_label();
 
     generate_value(left);
@@ -57,7 +57,7 @@ void tcgcasenode::generate_dispatch()
 
 bool tcgcasenode::prefers_jump_table()
 {
-    const tconstrange type_range = get_def_range(left->result_def);
+    const ConstantRange type_range = get_def_range(left->result_def);
     jump_table_needs_no_range_check = type_range.low == get_lowest_label() && type_range.high == get_highest_label();
     if (!has_jump_table() || get_lowest_label() < INT32_MIN || get_highest_label() > INT32_MAX)
         return false;
@@ -84,7 +84,7 @@ void tcgcasenode::generate_blocks()
 
     int32_t& weight = code_generator->execution_weight;
     scoped_value lighter(weight, std::max(weight / std::max(static_cast<int32_t>(count_labels()), 1), 1));
-    for (tcaseblock& block : blocks) {
+    for (CaseBlock& block : blocks) {
         emit_target(std::exchange(block.asm_label, nullptr));
         if (block.statement)
             generate_node_code(block.statement);
@@ -116,7 +116,7 @@ void tcgcasenode::generate_linear_list()
         subtracted = value.signed_value();
     };
 
-    for (const tcaselabel& label : labels) {
+    for (const CaseLabel& label : labels) {
         const bool is_range = label.low != label.high;
         const bool is_first = &label == &labels.front();
         if (is_first ? label.low > get_ordinal_low(left->result_def) : is_range)
@@ -128,8 +128,8 @@ void tcgcasenode::generate_linear_list()
 
 void tcgcasenode::generate_compare_list()
 {
-    const tcaselabel* previous = nullptr;
-    for (const tcaselabel& label : labels) {
+    const CaseLabel* previous = nullptr;
+    for (const CaseLabel& label : labels) {
         TAsmLabel* block = get_case_block_label(label.block);
         if (label.low == label.high) {
             jump_if_selector(cmp_eq, label.low, block);

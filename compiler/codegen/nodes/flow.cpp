@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-TAsmLabel* get_label_node_asm_label(tlabelrecord& label)
+TAsmLabel* get_label_node_asm_label(LabelRecord& label)
 {
     if (!label.asm_label)
         label.asm_label = new_jump_label();

@@ -195,8 +195,7 @@ class tcgvecnode : public tvecnode {
         const auto length = static_cast<int32_t>(array()->get_element_packed_bit_size());
         const int32_t unit_bytes = length > 32 ? 1 : bitpacked_access_size(length);
         const int32_t unit_bits = 8 * unit_bytes;
-        tsubsetreference field{copy_reference_aligned(location.reference, 1), reg_none, 0,
-                               static_cast<uint8_t>(length)};
+        MemoryBitField field{copy_reference_aligned(location.reference, 1), reg_none, 0, static_cast<uint8_t>(length)};
 
         if (variable_part == reg_none) {
             const auto bit = static_cast<uint64_t>(constant_part * length);

@@ -156,7 +156,7 @@ class tcgsubscriptnode : public tsubscriptnode {
             return;
         }
 
-        tsubsetregister& field = location.sset_register;
+        RegisterBitField& field = location.sset_register;
         if (in_register(location)) {
             field = {location.reg, 0, static_cast<uint8_t>(8 * value_size_bytes(location.size)), location.size};
             location.loc = location.loc == LOC_CREG ? LOC_CSSETREG : LOC_SSETREG;

@@ -36,7 +36,7 @@ std::vector<SetPart> analyse_set(const tsetconstnode& set)
 
 bool always_within(const tdef* def, int32_t low, int32_t high)
 {
-    return is_ordinal_def(def) && tconstrange{low, high}.contains(get_def_range(def));
+    return is_ordinal_def(def) && ConstantRange{low, high}.contains(get_def_range(def));
 }
 
 // The type check gives the element the set's element type, which says nothing about the values it can hold: a

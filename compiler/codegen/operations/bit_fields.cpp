@@ -115,7 +115,7 @@ private:
 
 // How a field in memory lies in its load units.
 struct UnitLayout {
-    explicit UnitLayout(const tsubsetreference& field)
+    explicit UnitLayout(const MemoryBitField& field)
         : length(field.bit_length), unit_bits(8 * bitpacked_access_size(length)),
           unit_size(value_size_for_bytes(unit_bits / 8)),
           start(field.bit_index_register == reg_none ? Word(uint32_t{field.start_bit})
@@ -138,7 +138,7 @@ struct UnitLayout {
     tmemoryref second;
 };
 
-void store_into_register_field(tcg& generator, TAsmList& list, Word value, const tsubsetregister& field)
+void store_into_register_field(tcg& generator, TAsmList& list, Word value, const RegisterBitField& field)
 {
     BitCode code(generator, list);
     const uint32_t start = field.start_bit;
@@ -146,7 +146,7 @@ void store_into_register_field(tcg& generator, TAsmList& list, Word value, const
     code.insert(field.reg, mask << start, code.apply(code.apply(value, op_and, mask), op_shl, start));
 }
 
-void store_into_memory_field(tcg& generator, TAsmList& list, Word value, const tsubsetreference& field)
+void store_into_memory_field(tcg& generator, TAsmList& list, Word value, const MemoryBitField& field)
 {
     if (field.bit_length == 0)
         return;
@@ -176,9 +176,9 @@ void store_into_memory_field(tcg& generator, TAsmList& list, Word value, const t
         update_unit(layout.second, big_endian ? op_shl : op_shr, code.apply(layout.unit_bits, op_sub, layout.start));
 }
 
-tsubsetreference bit_in_memory(BitCode& code, TAsmList& list, const tmemoryref& set, Word bit)
+MemoryBitField bit_in_memory(BitCode& code, TAsmList& list, const tmemoryref& set, Word bit)
 {
-    tsubsetreference field{set, reg_none, 0, 1};
+    MemoryBitField field{set, reg_none, 0, 1};
     const Word byte = code.apply(bit, op_shr, 3U);
     const Word bit_in_byte = code.apply(bit, op_and, 7U);
     if (bit.is_constant()) {
@@ -224,13 +224,13 @@ void set_or_clear_bit(tcg& generator, TAsmList& list, bool value, Word bit, cons
 
 } // namespace
 
-void tcg::load_ssetreg_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const tsubsetregister& field,
+void tcg::load_ssetreg_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const RegisterBitField& field,
                                 tregcode reg)
 {
     BitCode(*this, list).extract(field.reg, field.start_bit, field.bit_length, field_size, to, reg);
 }
 
-void tcg::store_reg_into_ssetreg(TAsmList& list, tregcode reg, const tsubsetregister& field)
+void tcg::store_reg_into_ssetreg(TAsmList& list, tregcode reg, const RegisterBitField& field)
 {
     // Untouched by mask and shift, the source might be cleared before it is read.
     if (field.bit_length == 32)
@@ -239,12 +239,12 @@ void tcg::store_reg_into_ssetreg(TAsmList& list, tregcode reg, const tsubsetregi
         store_into_register_field(*this, list, reg, field);
 }
 
-void tcg::store_const_into_ssetreg(TAsmList& list, int32_t value, const tsubsetregister& field)
+void tcg::store_const_into_ssetreg(TAsmList& list, int32_t value, const RegisterBitField& field)
 {
     store_into_register_field(*this, list, static_cast<uint32_t>(value), field);
 }
 
-void tcg::load_ssetref_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const tsubsetreference& field,
+void tcg::load_ssetref_into_reg(TAsmList& list, tvaluesize field_size, tvaluesize to, const MemoryBitField& field,
                                 tregcode reg)
 {
     if (field.bit_length == 0) {
@@ -266,12 +266,12 @@ void tcg::load_ssetref_into_reg(TAsmList& list, tvaluesize field_size, tvaluesiz
     code.extract(bits, big_endian ? layout.unit_bits - layout.length : 0, layout.length, field_size, to, reg);
 }
 
-void tcg::store_reg_into_ssetref(TAsmList& list, tregcode reg, const tsubsetreference& field)
+void tcg::store_reg_into_ssetref(TAsmList& list, tregcode reg, const MemoryBitField& field)
 {
     store_into_memory_field(*this, list, reg, field);
 }
 
-void tcg::store_const_into_ssetref(TAsmList& list, int32_t value, const tsubsetreference& field)
+void tcg::store_const_into_ssetref(TAsmList& list, int32_t value, const MemoryBitField& field)
 {
     store_into_memory_field(*this, list, static_cast<uint32_t>(value), field);
 }

@@ -26,7 +26,7 @@ struct Range {
 // An array stands for its index.
 Range range_of(tdef* def)
 {
-    const tconstrange range = get_def_range(def);
+    const ConstantRange range = get_def_range(def);
     const tdef* value_def = def->def_kind == dk_array ? as<tarraydef>(def)->range_def : def;
     return {range.low.signed_value(), range.high.signed_value(), is_signed_def(def),
             std::min(value_def->get_size(), 4)};

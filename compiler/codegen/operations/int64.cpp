@@ -42,20 +42,20 @@ SplitParameter split_param_location64(const tparalocset& param)
 }
 
 // A field of more than 32 bits is accessed as its first 32 bits and the rest. Its start bit is below 8.
-tsubsetreference leading_word(tsubsetreference field)
+MemoryBitField leading_word(MemoryBitField field)
 {
     field.bit_length = 32;
     return field;
 }
 
-tsubsetreference trailing_bits(tsubsetreference field)
+MemoryBitField trailing_bits(MemoryBitField field)
 {
     field.reference = offset_by(field.reference, 4);
     field.bit_length -= 32;
     return field;
 }
 
-bool is_plain_memory(const tsubsetreference& field)
+bool is_plain_memory(const MemoryBitField& field)
 {
     return field.bit_length == 64 && field.start_bit == 0 && field.bit_index_register == reg_none;
 }
@@ -121,7 +121,7 @@ void tcg64::store_const64_to_ref(TAsmList& list, int64_t value, const tmemoryref
     code_generator->store_const_to_ref(list, sz_32, high_word(value), high_half(ref));
 }
 
-void tcg64::load_bitfield_into_reg64(TAsmList& list, tvaluesize size, const tsubsetreference& field, tregister64 pair)
+void tcg64::load_bitfield_into_reg64(TAsmList& list, tvaluesize size, const MemoryBitField& field, tregister64 pair)
 {
     if (is_plain_memory(field)) {
         load_ref_into_reg64(list, field.reference, pair);
@@ -148,7 +148,7 @@ void tcg64::load_bitfield_into_reg64(TAsmList& list, tvaluesize size, const tsub
     move_reg64_to_reg64(list, value, pair);
 }
 
-void tcg64::store_reg64_into_bitfield(TAsmList& list, tregister64 pair, const tsubsetreference& field)
+void tcg64::store_reg64_into_bitfield(TAsmList& list, tregister64 pair, const MemoryBitField& field)
 {
     tcg& words = *code_generator;
     if (is_plain_memory(field)) {

@@ -17,7 +17,7 @@ struct Element {
     int32_t name_offset; // from the start of the RTTI
 };
 
-std::string table_name(tdef* enumeration, trttikind kind, std::string_view suffix)
+std::string table_name(tdef* enumeration, RttiKind kind, std::string_view suffix)
 {
     return enumeration->get_rtti_mangled_name(kind).append(suffix);
 }
@@ -93,12 +93,12 @@ void write_enumeration_tables(TableWriter& out, tenumdef& enumeration)
     out.end_symbol(name_table);
 }
 
-TAsmSymbol* get_ord_to_str_label(tdef* def, trttikind kind)
+TAsmSymbol* get_ord_to_str_label(tdef* def, RttiKind kind)
 {
     return active_asm_data->reference_asm_symbol(table_name(def, kind, value_to_name_suffix));
 }
 
-TAsmSymbol* get_str_to_ord_label(tdef* def, trttikind kind)
+TAsmSymbol* get_str_to_ord_label(tdef* def, RttiKind kind)
 {
     return active_asm_data->reference_asm_symbol(table_name(def, kind, name_to_value_suffix));
 }

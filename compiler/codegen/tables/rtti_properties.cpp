@@ -28,7 +28,7 @@ int64_t offset_in_instance(const tpropaccesslist& path)
 {
     int64_t offset = 0;
     const tdef* type = nullptr;
-    for (const tpropaccessstep& step : path.steps) {
+    for (const PropertyAccessStep& step : path.steps) {
         if (step.step_kind == pas_index) {
             const auto& array = as<tarraydef>(*type);
             offset += (step.value.signed_value() - array.low_range) * array.get_element_size();
@@ -42,7 +42,7 @@ int64_t offset_in_instance(const tpropaccesslist& path)
     return offset;
 }
 
-taccesscode write_access(TableWriter& out, const tpropertysym* property, tpropaccesskind kind, int32_t when_absent)
+taccesscode write_access(TableWriter& out, const tpropertysym* property, PropertyAccessKind kind, int32_t when_absent)
 {
     while (property && property->access_paths[kind].is_empty())
         property = property->overridden_prop;

@@ -83,7 +83,7 @@ uint8_t parameter_flags(tparamkind kind)
 }
 
 // An old-style object is initialised as a whole. The ancestors of a class are reached through its VMT instead.
-std::vector<const tfieldvarsym*> listed_fields(const tabstractrecorddef& type, trttikind kind)
+std::vector<const tfieldvarsym*> listed_fields(const tabstractrecorddef& type, RttiKind kind)
 {
     std::vector<const tfieldvarsym*> fields;
     if (is_object(&type) && type.get_parent_def())
@@ -98,7 +98,7 @@ std::vector<const tfieldvarsym*> listed_fields(const tabstractrecorddef& type, t
     return fields;
 }
 
-void emit_field_types(const tabstractrecorddef& type, trttikind kind)
+void emit_field_types(const tabstractrecorddef& type, RttiKind kind)
 {
     for (const tfieldvarsym* field : listed_fields(type, kind))
         emit_type_info(field->var_type, kind);
@@ -116,7 +116,7 @@ void emit_published_types(const tobjectdef& object)
     }
 }
 
-void emit_dependencies(tdef& def, trttikind kind)
+void emit_dependencies(tdef& def, RttiKind kind)
 {
     switch (def.def_kind) {
     case dk_enum: emit_type_info(as<tenumdef>(def).base_def, kind); break;
@@ -136,7 +136,7 @@ void emit_dependencies(tdef& def, trttikind kind)
 
 class TRTTIWriter {
 public:
-    TRTTIWriter(TableWriter& out, trttikind kind) : out(out), kind(kind) {}
+    TRTTIWriter(TableWriter& out, RttiKind kind) : out(out), kind(kind) {}
 
     void write_record(tdef& def);
 
@@ -165,7 +165,7 @@ private:
     void write_interface_description(const tobjectdef& def);
 
     TableWriter& out;
-    const trttikind kind;
+    const RttiKind kind;
 };
 
 void TRTTIWriter::write_ordinal(const torddef& def)
@@ -338,9 +338,9 @@ std::string_view rtti_type_name(const tdef& def)
     return def.type_sym ? std::string_view(def.type_sym->get_declared_name()) : std::string_view();
 }
 
-void emit_type_info(tdef* def, trttikind kind)
+void emit_type_info(tdef* def, RttiKind kind)
 {
-    const tdefstate written = kind == rtti_full ? ds_rtti_written : ds_init_table_written;
+    const DefState written = kind == rtti_full ? ds_rtti_written : ds_init_table_written;
     if (!def || !def->owner || def->def_states.has(written) ||
         !find_unit_symtable(def->owner)->belongs_to_current_module())
         return;
@@ -357,7 +357,7 @@ void emit_type_info(tdef* def, trttikind kind)
         write_enumeration_tables(out, as<tenumdef>(*def));
 }
 
-TAsmSymbol* get_type_info_symbol(tdef* def, trttikind kind)
+TAsmSymbol* get_type_info_symbol(tdef* def, RttiKind kind)
 {
     return active_asm_data->reference_asm_symbol(def->get_rtti_mangled_name(kind));
 }

@@ -7,9 +7,9 @@
 class TAsmSymbol;
 
 // Writes the record, and those that it refers to, unless it is written already or the type is another module's.
-void emit_type_info(tdef* def, trttikind kind);
+void emit_type_info(tdef* def, RttiKind kind);
 
-TAsmSymbol* get_type_info_symbol(tdef* def, trttikind kind);
+TAsmSymbol* get_type_info_symbol(tdef* def, RttiKind kind);
 // The tables that take an enumeration's values to their names and back.
-TAsmSymbol* get_ord_to_str_label(tdef* def, trttikind kind);
-TAsmSymbol* get_str_to_ord_label(tdef* def, trttikind kind);
+TAsmSymbol* get_ord_to_str_label(tdef* def, RttiKind kind);
+TAsmSymbol* get_str_to_ord_label(tdef* def, RttiKind kind);

@@ -157,7 +157,7 @@ TAsmLabel* write_published_fields(const tobjectdef& object)
 
 // In ascending order of their keys.
 template <typename Key>
-std::map<Key, tprocdef*> message_handlers(const tobjectdef& object, tprocoption kind, Key tprocdef::*key)
+std::map<Key, tprocdef*> message_handlers(const tobjectdef& object, ProcOption kind, Key tprocdef::*key)
 {
     std::map<Key, tprocdef*> handlers;
     for (tprocdef* method : declared_methods(object))

@@ -123,7 +123,7 @@ bool tcallnode::compare_fields(const tnode& other) const
            tbinarynode::compare_fields(other) && nodes_equal(method_pointer, call.method_pointer);
 }
 
-void tcallnode::transfer(tnodearchive& archive)
+void tcallnode::transfer(NodeArchive& archive)
 {
     archive.node(init_block);
     archive.node(method_pointer);
@@ -136,7 +136,7 @@ void tcallnode::transfer(tnodearchive& archive)
 
     if (!varargs_symbols.empty())
         archive.refuse();
-    if (archive.action == tnodearchive::resolving_unitrefs) {
+    if (archive.action == NodeArchive::resolving_unitrefs) {
         table = routine_symbol ? routine_symbol->owner : nullptr;
         relink_parameters();
     }
@@ -158,7 +158,7 @@ void tcallnode::relink_parameters()
         report_damaged_unit_file();
 }
 
-void tcallnode::print_node_data(tnodeprinter& out) const
+void tcallnode::print_node_data(NodePrinter& out) const
 {
     if (routine && routine->def_kind == dk_proc)
         out.line("proc = " + as<tprocdef>(routine)->get_full_procedure_name(true));

@@ -17,7 +17,7 @@ class tabstractprocdef;
 class tparavarsym;
 class tprocsym;
 
-enum tcallparaflag : uint8_t {
+enum CallParameterFlag : uint8_t {
     cpf_format, // the width or precision of a Write or Str argument
     cpf_varargs // passed as a C-style variable argument
 };
@@ -26,7 +26,7 @@ enum tcallparaflag : uint8_t {
 // These nodes are never passed on their own; the call drives the whole chain.
 class tcallparanode : public ttertiarynode {
 public:
-    enum_set<tcallparaflag> parameter_flags;
+    enum_set<CallParameterFlag> parameter_flags;
     tparavarsym* symbol = nullptr; // null until the call has been resolved
 
     static Owned<tcallparanode> create(NodePtr value, NodePtr next = nullptr);
@@ -42,8 +42,8 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_tree(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_tree(NodePrinter& out) const override;
 };
 
 // True while an argument is type-checked, when [a, b] may still be an open array.
@@ -111,8 +111,8 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_data(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_data(NodePrinter& out) const override;
 
 private:
     bool check_procvar_arguments();
@@ -157,7 +157,7 @@ Owned<tcallnode> helper_call(std::string_view name, Values&&... values)
     return create_helper_call(name, make_parameters(std::forward<Values>(values)...));
 }
 
-struct tdispatchoptions {
+struct DispatchOptions {
     bool result_wanted = false;
     bool is_property_store = false; // the value is the last argument
     uint32_t dispatch_id = 0;       // for a dispatch interface
@@ -165,4 +165,4 @@ struct tdispatchoptions {
 };
 
 // A late-bound call through a variant or a dispatch interface, as a block.
-NodePtr create_dispatch_call(NodePtr self, NodePtr parameters, const tdispatchoptions& options);
+NodePtr create_dispatch_call(NodePtr self, NodePtr parameters, const DispatchOptions& options);

@@ -20,7 +20,7 @@
 namespace {
 
 // The methods that the class ends up with, by name and parameters.
-struct tmethodtable {
+struct MethodTable {
     std::vector<const tprocdef*> methods;
     std::unordered_map<std::string, size_t> places;
 
@@ -64,7 +64,7 @@ void warn_about_abstract_methods(const tnode& self)
     const tobjectdef* object = constructed_class(self);
     if (!object || !object->object_options.has(oo_has_virtual))
         return;
-    tmethodtable table;
+    MethodTable table;
     table.add_class(*object);
     bool warned = false;
     for (const tprocdef* method : table.methods) {
@@ -390,14 +390,14 @@ NodePtr tcallnode::lower_to_dispatch()
             slot = &argument->right;
     }
 
-    tdispatchoptions options;
+    DispatchOptions options;
     options.result_wanted = call_flags.has(cnf_result_used) && !is_void_def(result_def);
     options.dispatch_id = static_cast<uint32_t>(as<tprocdef>(routine)->dispatch_id);
     NodePtr dispatch = create_dispatch_call(std::move(method_pointer), std::move(left), options);
     if (!options.result_wanted)
         return dispatch;
 
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp result = block.add_temp(result_def);
     block.assign(result, retyped(std::move(dispatch), result_def));
     return block.finish_with_value(result);

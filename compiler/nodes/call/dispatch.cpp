@@ -78,7 +78,7 @@ NodePtr slot_value(NodePtr value)
     return converted_internally(std::move(value), ulong_def);
 }
 
-class tdescriptor {
+class DispatchDescriptor {
 public:
     std::vector<uint8_t> bytes;
 
@@ -94,9 +94,9 @@ public:
     }
 };
 
-NodePtr describe_call(const tcallparanode* arguments, const tdispatchoptions& options, bool on_variant)
+NodePtr describe_call(const tcallparanode* arguments, const DispatchOptions& options, bool on_variant)
 {
-    tdescriptor descriptor;
+    DispatchDescriptor descriptor;
     if (!on_variant)
         descriptor.add_dword(options.dispatch_id);
     descriptor.bytes.push_back(options.is_property_store ? dispatch_property_put : dispatch_method);
@@ -118,7 +118,7 @@ NodePtr describe_call(const tcallparanode* arguments, const tdispatchoptions& op
     return tdataconstnode::create(std::move(descriptor.bytes));
 }
 
-Temp pack_arguments(tblockbuilder& block, tcallparanode* arguments)
+Temp pack_arguments(BlockBuilder& block, tcallparanode* arguments)
 {
     int32_t size = 0;
     for (const tcallparanode* argument = arguments; argument; argument = argument->next())
@@ -138,7 +138,7 @@ Temp pack_arguments(tblockbuilder& block, tcallparanode* arguments)
 
 } // namespace
 
-NodePtr create_dispatch_call(NodePtr self, NodePtr parameters, const tdispatchoptions& options)
+NodePtr create_dispatch_call(NodePtr self, NodePtr parameters, const DispatchOptions& options)
 {
     typecheck_node(self);
     auto* const arguments = as<tcallparanode>(parameters);
@@ -153,7 +153,7 @@ NodePtr create_dispatch_call(NodePtr self, NodePtr parameters, const tdispatchop
     const bool on_variant = self->result_def->def_kind == dk_variant;
     NodePtr descriptor = describe_call(arguments, options, on_variant);
 
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp result = options.result_wanted ? block.add_temp(olevariant_def) : nullptr;
     const Temp slots = pack_arguments(block, arguments);
 

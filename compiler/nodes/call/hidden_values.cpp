@@ -18,7 +18,7 @@
 namespace {
 
 // What the VMT argument says when it is no VMT.
-enum tvmtargument : uint32_t {
+enum VmtArgument : uint32_t {
     vmt_body_only = 0,                    // called from another constructor or destructor of the instance
     vmt_outermost = 1,                    // the routine also does what comes before and after all bodies
     vmt_failed_construction = 0xFFFFFFFF, // destroys an instance that was never complete
@@ -120,7 +120,7 @@ NodePtr instance_of_method_pointer(const tnode& procvar)
     return tsubscriptnode::create(as<tfieldvarsym>(field), reinterpreted(get_tree_copy(procvar), methodpointer_def));
 }
 
-tvmtargument class_vmt_argument(const tcallnode& call)
+VmtArgument class_vmt_argument(const tcallnode& call)
 {
     if (call.call_flags.has(cnf_inherited_call))
         return vmt_body_only;

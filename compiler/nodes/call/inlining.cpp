@@ -112,9 +112,9 @@ const tnode* constant_result(const tnode& expansion)
     return !link && is_constant_node(constant) ? constant : nullptr;
 }
 
-class tinliner {
+class Inliner {
 public:
-    explicit tinliner(tcallnode& call) : call(call), routine(*as<tprocdef>(call.routine)) {}
+    explicit Inliner(tcallnode& call) : call(call), routine(*as<tprocdef>(call.routine)) {}
 
     NodePtr expand()
     {
@@ -294,7 +294,7 @@ private:
 
     tcallnode& call;
     tprocdef& routine;
-    tblockbuilder block;
+    BlockBuilder block;
     std::vector<Temp> temps;
     std::unordered_map<const tsym*, NodePtr> values; // what stands for each parameter and local
     const tnode* result = nullptr;
@@ -321,5 +321,5 @@ void check_inline(tcallnode& call)
 
 NodePtr expand_inline(tcallnode& call)
 {
-    return tinliner(call).expand();
+    return Inliner(call).expand();
 }

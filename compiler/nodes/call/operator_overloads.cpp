@@ -14,7 +14,7 @@
 
 namespace {
 
-struct toperator {
+struct Operator {
     ttokenkind token;
     tnodekind kind;
     bool overloadable;
@@ -22,7 +22,7 @@ struct toperator {
 };
 
 // clang-format off
-constexpr toperator operators[] = {
+constexpr Operator operators[] = {
     {tk_plus,       addn,      true,  true},
     {tk_minus,      subn,      true,  false},
     {tk_star,       muln,      true,  true},
@@ -51,9 +51,9 @@ constexpr toperator operators[] = {
 // clang-format on
 
 template <class Key>
-const toperator* find_operator(Key toperator::*field, Key key)
+const Operator* find_operator(Key Operator::*field, Key key)
 {
-    for (const toperator& entry : operators)
+    for (const Operator& entry : operators)
         if (entry.*field == key)
             return &entry;
     return nullptr;
@@ -112,7 +112,7 @@ std::vector<const tparavarsym*> hide_check_flags(tprocdef& routine)
 {
     std::vector<const tparavarsym*> operands;
     bool trailing = true;
-    const tsymbollist& symbols = routine.para_table->sym_list;
+    const SymbolList& symbols = routine.para_table->sym_list;
     for (size_t i = symbols.size(); i-- > 0;) {
         if (symbols[i]->sym_kind != symkind_paravar || as<tparavarsym>(symbols[i])->is_hidden())
             continue;
@@ -180,7 +180,7 @@ bool binary_operator_may_overload(tnodekind kind, tdef* left_def, tnodekind left
 
 std::string_view operator_text_for_node(tnodekind kind)
 {
-    const toperator* entry = find_operator(&toperator::kind, kind);
+    const Operator* entry = find_operator(&Operator::kind, kind);
     return entry ? token_name(entry->token) : "<unknown>";
 }
 
@@ -193,7 +193,7 @@ bool is_comparison_kind(tnodekind kind)
 bool is_operator_declaration_allowed(tprocdef& routine, ttokenkind token)
 {
     const std::vector<const tparavarsym*> operands = hide_check_flags(routine);
-    const toperator* entry = find_operator(&toperator::token, token);
+    const Operator* entry = find_operator(&Operator::token, token);
     if (!entry || !entry->overloadable)
         return false;
     if (operands.size() == 2)
@@ -224,7 +224,7 @@ NodePtr try_binary_operator_overload(tbinarynode& node)
         return nullptr;
     // "<>" has no overloads of its own.
     const bool negated = node.kind == unequaln;
-    const toperator* entry = find_operator(&toperator::kind, negated ? equaln : node.kind);
+    const Operator* entry = find_operator(&Operator::kind, negated ? equaln : node.kind);
     if (!entry || !entry->overloadable)
         return report_not_overloaded();
 
@@ -233,7 +233,7 @@ NodePtr try_binary_operator_overload(tbinarynode& node)
     tprocdef* routine = choose_overload(entry->token, operands);
     if (!routine && entry->exchangeable) {
         if (node.is(ltn, lten, gtn, gten))
-            entry = find_operator(&toperator::kind, mirrored_comparison(node.kind));
+            entry = find_operator(&Operator::kind, mirrored_comparison(node.kind));
         operands = reverse_parameter_chain(std::move(operands));
         routine = choose_overload(entry->token, operands);
     }

@@ -65,8 +65,8 @@ const tobjectdef* visibility_context(const TSymtable* table)
 // The tightest range wins. Between equally tight ones, the one with the signedness of the argument does.
 void add_range_distance(const tdef* given, const tdef* declared, double& distance)
 {
-    const tconstrange from = get_def_range(given);
-    const tconstrange to = get_def_range(declared);
+    const ConstantRange from = get_def_range(given);
+    const ConstantRange to = get_def_range(declared);
     distance += static_cast<double>(convert_constint_to_float(from.low) - convert_constint_to_float(to.low));
     distance += static_cast<double>(convert_constint_to_float(to.high) - convert_constint_to_float(from.high));
     if (is_signed_def(given) != is_signed_def(declared))
@@ -154,7 +154,7 @@ int compare_candidates(const tcandidate& a, const tcandidate& b)
 }
 
 // What a variant would rather be converted to, from least to most.
-enum tvariantrank : uint8_t {
+enum VariantRank : uint8_t {
     vr_none,
     vr_char_or_int64,
     vr_unicodestring,
@@ -173,28 +173,28 @@ enum tvariantrank : uint8_t {
     vr_byte
 };
 
-std::optional<tvariantrank> variant_rank(const tdef* def)
+std::optional<VariantRank> variant_rank(const tdef* def)
 {
     // In the order of tordkind, tfloatkind and tstringkind.
-    constexpr tvariantrank ordinals[] = {vr_none,
-                                         vr_byte,
-                                         vr_word,
-                                         vr_longword,
-                                         vr_char_or_int64,
-                                         vr_shortint,
-                                         vr_smallint,
-                                         vr_longint,
-                                         vr_char_or_int64,
-                                         vr_boolean_or_formal,
-                                         vr_boolean_or_formal,
-                                         vr_boolean_or_formal,
-                                         vr_boolean_or_formal,
-                                         vr_char_or_int64,
-                                         vr_char_or_int64,
-                                         vr_double_or_currency};
-    constexpr tvariantrank reals[] = {
+    constexpr VariantRank ordinals[] = {vr_none,
+                                        vr_byte,
+                                        vr_word,
+                                        vr_longword,
+                                        vr_char_or_int64,
+                                        vr_shortint,
+                                        vr_smallint,
+                                        vr_longint,
+                                        vr_char_or_int64,
+                                        vr_boolean_or_formal,
+                                        vr_boolean_or_formal,
+                                        vr_boolean_or_formal,
+                                        vr_boolean_or_formal,
+                                        vr_char_or_int64,
+                                        vr_char_or_int64,
+                                        vr_double_or_currency};
+    constexpr VariantRank reals[] = {
         vr_single, vr_double_or_currency, vr_extended, vr_double_or_currency, vr_double_or_currency, vr_extended};
-    constexpr tvariantrank strings[] = {vr_shortstring, vr_ansistring, vr_ansistring, vr_widestring, vr_unicodestring};
+    constexpr VariantRank strings[] = {vr_shortstring, vr_ansistring, vr_ansistring, vr_widestring, vr_unicodestring};
     switch (def->def_kind) {
     case dk_ord: return ordinals[as<torddef>(def)->ord_kind];
     case dk_float: return reals[as<tfloatdef>(def)->float_kind];
@@ -205,9 +205,9 @@ std::optional<tvariantrank> variant_rank(const tdef* def)
 }
 
 // 1 if `rank` is preferred to `other`, 0 if they are ambiguous.
-int prefer(tvariantrank rank, tvariantrank other)
+int prefer(VariantRank rank, VariantRank other)
 {
-    using ranks = enum_set<tvariantrank>;
+    using ranks = enum_set<VariantRank>;
     switch (rank) {
     case vr_boolean_or_formal: return ranks{vr_char_or_int64, vr_widestring, vr_ansistring, vr_shortstring}.has(other);
     // Integer types of about the same size and opposite signedness.
@@ -231,11 +231,11 @@ std::optional<int> compare_variant_candidates(const tcandidate& a, const tcandid
     if (*rank_a == *rank_b)
         return 0;
 
-    constexpr tvariantrank deciders[] = {vr_boolean_or_formal,  vr_byte,     vr_shortint,    vr_word,
-                                         vr_smallint,           vr_longword, vr_longint,     vr_single,
-                                         vr_double_or_currency, vr_extended, vr_shortstring, vr_ansistring,
-                                         vr_widestring};
-    for (const tvariantrank decider : deciders) {
+    constexpr VariantRank deciders[] = {vr_boolean_or_formal,  vr_byte,     vr_shortint,    vr_word,
+                                        vr_smallint,           vr_longword, vr_longint,     vr_single,
+                                        vr_double_or_currency, vr_extended, vr_shortstring, vr_ansistring,
+                                        vr_widestring};
+    for (const VariantRank decider : deciders) {
         if (*rank_a == decider)
             return prefer(decider, *rank_b);
         if (*rank_b == decider)

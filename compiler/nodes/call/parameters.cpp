@@ -19,9 +19,9 @@ bool in_parameter_typecheck = false;
 namespace {
 
 // One argument on its way to its parameter.
-class targumentconverter {
+class ArgumentConverter {
 public:
-    explicit targumentconverter(tcallparanode& argument)
+    explicit ArgumentConverter(tcallparanode& argument)
         : argument(argument), value(argument.left), parameter(*argument.symbol), def(parameter.var_type),
           kind(parameter.param_kind), convention(current_call_node->routine->calling_convention)
     {
@@ -112,7 +112,7 @@ private:
     void adapt_shortstring()
     {
         if (kind == pmk_value && !is_passed_by_address() && may_be_too_long()) {
-            tblockbuilder block;
+            BlockBuilder block;
             const Temp shortened = block.add_temp(def);
             block.assign(shortened, std::move(value));
             value = typechecked(block.finish_with_value(shortened));
@@ -154,7 +154,7 @@ private:
             mark_indexed_write(*value);
         if (!is_passed_by_address())
             return;
-        enum_set<tregisterban> ban{ban_keeps_address_register};
+        enum_set<RegisterBan> ban{ban_keeps_address_register};
         ban.set(ban_address_taken, !parameter.var_options.has(vo_function_result));
         forbid_register_placement(value, ban);
     }
@@ -209,7 +209,7 @@ void tcallparanode::convert_parameters(bool change_states)
 {
     for (tcallparanode* argument = this; argument; argument = argument->next()) {
         typecheck_node(argument->left);
-        if (argument->left->kind != nothingn && !targumentconverter(*argument).convert(change_states))
+        if (argument->left->kind != nothingn && !ArgumentConverter(*argument).convert(change_states))
             return;
     }
 }
@@ -246,13 +246,13 @@ bool tcallparanode::compare_fields(const tnode& other) const
     return parameter_flags == as<tcallparanode>(other).parameter_flags && ttertiarynode::compare_fields(other);
 }
 
-void tcallparanode::transfer(tnodearchive& archive)
+void tcallparanode::transfer(NodeArchive& archive)
 {
     ttertiarynode::transfer(archive);
     archive.small_set(parameter_flags);
 }
 
-void tcallparanode::print_tree(tnodeprinter& out) const
+void tcallparanode::print_tree(NodePrinter& out) const
 {
     out.list(*this);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr tconstrange set_element_range{0, 255};
+constexpr ConstantRange set_element_range{0, 255};
 
 // A subrange must not become the element type: the other elements would be checked against it.
 tdef* widest_def_of_family(tdef* def)
@@ -21,7 +21,7 @@ tdef* widest_def_of_family(tdef* def)
 }
 
 // Collects the elements. The set type is made last, just wide enough for all that they can be.
-class tsetbuilder {
+class SetBuilder {
 public:
     void add(NodePtr element, NodePtr last);
     NodePtr finish(bool is_empty);
@@ -53,7 +53,7 @@ void narrow_widechar(NodePtr& element)
     }
 }
 
-void tsetbuilder::add(NodePtr element, NodePtr last)
+void SetBuilder::add(NodePtr element, NodePtr last)
 {
     scoped_value position(active_file_position, element->position);
     if (!last && element->kind == stringconstn) {
@@ -70,7 +70,7 @@ void tsetbuilder::add(NodePtr element, NodePtr last)
     }
 }
 
-void tsetbuilder::add_value(NodePtr element)
+void SetBuilder::add_value(NodePtr element)
 {
     tdef* def = element->result_def;
     const bool is_constant = element->kind == ordconstn;
@@ -86,7 +86,7 @@ void tsetbuilder::add_value(NodePtr element)
         variables.push_back(tsetelementnode::create(std::move(element)));
 }
 
-void tsetbuilder::add_range(NodePtr first, NodePtr last)
+void SetBuilder::add_range(NodePtr first, NodePtr last)
 {
     if (element_def && !share_ordinal_base_type(last->result_def, element_def)) {
         emit_codegen_message_at(last->position, msg::set_element_conflict);
@@ -109,7 +109,7 @@ void tsetbuilder::add_range(NodePtr first, NodePtr last)
             tsetelementnode::create(converted(std::move(first), element_def), converted(std::move(last), element_def)));
 }
 
-void tsetbuilder::add_characters(const tstringconstnode& constant)
+void SetBuilder::add_characters(const tstringconstnode& constant)
 {
     if (constant.is_wide() || (element_def && !is_char_def(element_def))) {
         emit_codegen_message(msg::set_element_conflict);
@@ -120,7 +120,7 @@ void tsetbuilder::add_characters(const tstringconstnode& constant)
         add_constants(character, character);
 }
 
-void tsetbuilder::add_constants(const tconstint& first, const tconstint& last)
+void SetBuilder::add_constants(const tconstint& first, const tconstint& last)
 {
     if (last < first)
         return;
@@ -139,16 +139,16 @@ void tsetbuilder::add_constants(const tconstint& first, const tconstint& last)
         emit_message(msg::illegal_set_constructor);
 }
 
-void tsetbuilder::admit_type(tdef* def)
+void SetBuilder::admit_type(tdef* def)
 {
     if (!element_def)
         element_def = widest_def_of_family(def);
-    const tconstrange range = get_def_range(def);
+    const ConstantRange range = get_def_range(def);
     // A negative element wraps around to the top.
     cover(range.low, range.low < 0 ? set_element_range.high : range.high);
 }
 
-void tsetbuilder::cover(const tconstint& first, const tconstint& last)
+void SetBuilder::cover(const tconstint& first, const tconstint& last)
 {
     auto clamped = [](const tconstint& value) {
         return static_cast<int32_t>(std::clamp(value, set_element_range.low, set_element_range.high).value);
@@ -158,14 +158,14 @@ void tsetbuilder::cover(const tconstint& first, const tconstint& last)
 }
 
 // An integer constant keeps its value for the range test, which 300 would pass as the Byte 44.
-void tsetbuilder::convert_element(NodePtr& element) const
+void SetBuilder::convert_element(NodePtr& element) const
 {
     tdef* def = element_def ? element_def : byte_def;
     if (!is_constant_int_node(element) || !is_integer_def(def))
         wrap_in_type_conversion(element, def);
 }
 
-NodePtr tsetbuilder::finish(bool is_empty)
+NodePtr SetBuilder::finish(bool is_empty)
 {
     if (!is_empty && !element_def)
         element_def = byte_def;
@@ -210,7 +210,7 @@ void convert_array_constructor_to_set(NodePtr& node)
     auto& constructor = as<tarrayconstructornode>(*node);
     const bool is_empty = !constructor.left;
 
-    tsetbuilder builder;
+    SetBuilder builder;
     for (tarrayconstructornode* link = &constructor; link && link->left; link = link->next()) {
         NodePtr element = std::move(link->left);
         NodePtr last;

@@ -123,7 +123,7 @@ NodePtr build_checked_class_cast(ttypeconvnode& node)
 {
     tdef* source = node.left->result_def;
     const bool addressable = check_assignment_place(node.left, false);
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp temp = block.add_temp(addressable ? void_pointer_def : source);
     NodePtr instance = temp_ref(temp);
     if (addressable) {
@@ -209,7 +209,7 @@ NodePtr take_retyped_operand(ttypeconvnode& node)
     return std::move(node.left);
 }
 
-tdefcomparison compare_with_target(const ttypeconvnode& node)
+DefComparison compare_with_target(const ttypeconvnode& node)
 {
     // The target of an untyped pointer has the void type and can be cast. So has a statement, which cannot.
     if (is_void_def(node.left->result_def) && node.left->is(calln, blockn, inlinen, exitn, breakn, continuen, nothingn))
@@ -217,14 +217,14 @@ tdefcomparison compare_with_target(const ttypeconvnode& node)
     tcomparedefflags flags{cdf_allow_operator, cdf_allow_variant};
     flags.set(cdf_explicit, node.flags.has(na_explicit));
     flags.set(cdf_internal, node.flags.has(na_internal));
-    const tdefcomparison comparison = compare_defs_full(node.left->result_def, node.result_def, node.left->kind, flags);
+    const DefComparison comparison = compare_defs_full(node.left->result_def, node.result_def, node.left->kind, flags);
     if (comparison.level >= eql_equal && sets_differ_in_layout(node.left->result_def, node.result_def))
         return {eql_convert_1, tc_set_2_set};
     return comparison;
 }
 
 // Sets the kind, or gives the replacement when no conversion node is needed.
-NodePtr choose_kind(ttypeconvnode& node, const tdefcomparison& comparison)
+NodePtr choose_kind(ttypeconvnode& node, const DefComparison& comparison)
 {
     node.conversion_kind = comparison.conversion;
     if (comparison.level == eql_via_operator)
@@ -357,7 +357,7 @@ NodePtr ttypeconvnode::typecheck()
 
     interpret_operand(*this);
     if (conversion_kind == tc_none) {
-        const tdefcomparison comparison = compare_with_target(*this);
+        const DefComparison comparison = compare_with_target(*this);
         if (comparison.level == eql_incompatible && is_routine_read_as_call(*this)) {
             turn_call_into_routine(*this);
             return nullptr;
@@ -428,14 +428,14 @@ bool ttypeconvnode::compare_fields(const tnode& other) const
            flags.has(na_explicit) == other.flags.has(na_explicit) && tunarynode::compare_fields(other);
 }
 
-void ttypeconvnode::transfer(tnodearchive& archive)
+void ttypeconvnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.def(target_def, target_ref);
     archive.byte(conversion_kind);
 }
 
-void ttypeconvnode::print_node_info(tnodeprinter& out) const
+void ttypeconvnode::print_node_info(NodePrinter& out) const
 {
     tunarynode::print_node_info(out);
     out.write(", convtype = ");

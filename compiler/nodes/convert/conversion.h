@@ -33,8 +33,8 @@ public:
     tnode* actual_target() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
-    void print_node_info(tnodeprinter& out) const override;
+    void transfer(NodeArchive& archive) override;
+    void print_node_info(NodePrinter& out) const override;
 
 protected:
     // Calls the soft-float library; a back end with floating-point instructions overrides it.

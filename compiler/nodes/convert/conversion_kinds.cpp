@@ -112,7 +112,7 @@ NodePtr lower_dynarray_to_open_array(ttypeconvnode& node)
 NodePtr lower_array_to_dynarray(ttypeconvnode& node)
 {
     auto* array = as<tarraydef>(node.left->result_def);
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp result = block.add_temp(node.result_def);
     const Temp length = block.add_temp(native_int_def, false);
     block.assign(length, make_native_int_constant(int64_t{array->high_range} + 1));

@@ -61,7 +61,7 @@ NodePtr lower_set_conversion(ttypeconvnode& node)
     if (source->get_size() == target->get_size() && source->set_base == target->set_base)
         return reinterpreted(std::move(node.left), target);
 
-    tblockbuilder block;
+    BlockBuilder block;
     NodePtr value = std::move(node.left);
     Temp stored;
     if (!is_in_memory(*value) || !check_formal_const_place(value, false)) {
@@ -101,7 +101,7 @@ NodePtr call_signed_to_real(NodePtr value, tdef* integer_def, tdef* real_def)
 // bit that is shifted out is kept at the bottom, so that there is one rounding and it is the right one.
 NodePtr lower_qword_to_real(NodePtr value, tdef* real_def)
 {
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp bits = block.add_temp(int64_def);
     const Temp result = block.add_temp(real_def);
     block.assign(bits, converted_internally(std::move(value), int64_def));

@@ -2,12 +2,12 @@
 
 #include "nodes/expression_nodes.h"
 
-bool tformattedargument::takes_decimals() const
+bool FormattedArgument::takes_decimals() const
 {
     return value->result_def->def_kind == dk_float || is_currency_def(value->result_def);
 }
 
-bool tformattedargument::check_decimals() const
+bool FormattedArgument::check_decimals() const
 {
     if (!decimals || takes_decimals())
         return true;
@@ -15,7 +15,7 @@ bool tformattedargument::check_decimals() const
     return false;
 }
 
-void tformattedargument::complete_format(int32_t missing_width)
+void FormattedArgument::complete_format(int32_t missing_width)
 {
     constexpr int32_t missing_real_width = -32767;
     constexpr int32_t missing_decimals = -1;
@@ -25,14 +25,14 @@ void tformattedargument::complete_format(int32_t missing_width)
         decimals = make_native_int_constant(missing_decimals);
 }
 
-NodePtr tformattedargument::make_float_kind() const
+NodePtr FormattedArgument::make_float_kind() const
 {
     return make_native_int_constant(as<tfloatdef>(value->result_def)->float_kind);
 }
 
-std::vector<tformattedargument> take_formatted_arguments(NodePtr chain)
+std::vector<FormattedArgument> take_formatted_arguments(NodePtr chain)
 {
-    std::vector<tformattedargument> arguments;
+    std::vector<FormattedArgument> arguments;
     for (chain = reverse_parameter_chain(std::move(chain)); chain; chain = std::move(as<tcallparanode>(chain)->right)) {
         auto& parameter = as<tcallparanode>(*chain);
         if (!parameter.parameter_flags.has(cpf_format))

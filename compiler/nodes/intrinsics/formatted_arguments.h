@@ -5,7 +5,7 @@
 
 #include <vector>
 
-struct tformattedargument {
+struct FormattedArgument {
     NodePtr value;
     NodePtr width;
     NodePtr decimals;
@@ -20,7 +20,7 @@ struct tformattedargument {
     NodePtr make_float_kind() const;
 };
 
-std::vector<tformattedargument> take_formatted_arguments(NodePtr chain);
+std::vector<FormattedArgument> take_formatted_arguments(NodePtr chain);
 
 // The names that helpers have for the integer types, with everything below 64 bits widened to 32; empty for others.
 std::string_view integer_helper_suffix(const tdef* def);

@@ -252,7 +252,7 @@ void check_pack_range(const tarraydef* unpacked, const tarraydef* packed, const 
 NodePtr check_pack_unpack(tinlinenode& node)
 {
     node.result_def = void_def;
-    const tpackarguments arguments(node);
+    const PackArguments arguments(node);
     if (!arguments.packs)
         require_array(*arguments.packed, 1, true);
     require_array(*arguments.unpacked, arguments.packs ? 1 : 2, false);
@@ -387,7 +387,7 @@ bool is_checked_inc_dec(tinlinenode& node)
            node.argument(0)->result_def->def_kind != dk_pointer;
 }
 
-tpackarguments::tpackarguments(tinlinenode& node)
+PackArguments::PackArguments(tinlinenode& node)
     : packs(node.intrinsic_number == in_pack), unpacked(node.argument(packs ? 0 : 1)),
       index(node.argument(packs ? 1 : 2)), packed(node.argument(packs ? 2 : 0))
 {
@@ -443,7 +443,7 @@ bool tinlinenode::compare_fields(const tnode& other) const
     return intrinsic_number == as<tinlinenode>(other).intrinsic_number && tunarynode::compare_fields(other);
 }
 
-void tinlinenode::transfer(tnodearchive& archive)
+void tinlinenode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.byte(intrinsic_number);

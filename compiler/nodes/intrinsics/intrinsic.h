@@ -26,7 +26,7 @@ public:
     NodePtr fold_to_simpler() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 
 protected:
     // These call the run-time library; a back end that has instructions for them returns null instead.

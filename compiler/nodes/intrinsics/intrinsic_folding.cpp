@@ -113,7 +113,7 @@ NodePtr fold_bound(tdef* def, bool is_high)
         return tordconstnode::create(is_high ? as<tstringdef>(def)->string_length : 0, byte_def, false);
     if (def->def_kind == dk_set)
         def = as<tsetdef>(def)->element_def;
-    const tconstrange range = get_def_range(def);
+    const ConstantRange range = get_def_range(def);
     tdef* bound_def = def->def_kind == dk_array  ? as<tarraydef>(def)->range_def
                       : def->def_kind == dk_enum ? base_enum_def(def)
                                                  : def;

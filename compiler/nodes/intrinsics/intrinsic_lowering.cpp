@@ -21,7 +21,7 @@ NodePtr lower_half(tinlinenode& node)
 }
 
 // Arithmetic and range checks on enumerations, characters and booleans are done on their numbers.
-NodePtr checked_ordinal(NodePtr number, const tconstrange& range, tdef* def)
+NodePtr checked_ordinal(NodePtr number, const ConstantRange& range, tdef* def)
 {
     wrap_in_type_conversion(number, torddef::create(ord_longint, range.low, range.high));
     return converted_internally(std::move(number), def);
@@ -58,7 +58,7 @@ NodePtr lower_checked_inc_dec(tinlinenode& node)
 {
     NodePtr step = node.argument_count() > 1 ? std::move(node.argument(1)) : typechecked(make_int_constant(1));
     NodePtr variable = std::move(node.argument(0));
-    tblockbuilder block;
+    BlockBuilder block;
     Temp address;
     if (estimate_node_complexity(variable) > 1) {
         address = block.add_temp(tpointerdef::create(variable->result_def));
@@ -76,12 +76,12 @@ NodePtr lower_checked_inc_dec(tinlinenode& node)
 // A loop over the packed array; the unpacked one is indexed at a fixed distance.
 NodePtr lower_pack_unpack(tinlinenode& node)
 {
-    const tpackarguments arguments(node);
+    const PackArguments arguments(node);
     const auto* packed = as<tarraydef>(arguments.packed->result_def);
     const auto* unpacked = as<tarraydef>(arguments.unpacked->result_def);
     auto as_number = [](NodePtr value) { return retyped(std::move(value), native_int_def); };
 
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp distance = block.add_temp(native_int_def);
     const Temp counter = block.add_temp(packed->range_def);
     block.assign(distance, taddnode::create(subn, as_number(std::move(arguments.index)),

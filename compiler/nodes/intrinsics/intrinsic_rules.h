@@ -18,8 +18,8 @@ int half_position(tintrinsicnumber number);
 bool is_checked_inc_dec(tinlinenode& node);
 
 // The arguments of Pack and Unpack, which take them in different orders.
-struct tpackarguments {
-    explicit tpackarguments(tinlinenode& node);
+struct PackArguments {
+    explicit PackArguments(tinlinenode& node);
 
     const bool packs;
     NodePtr& unpacked;

@@ -29,7 +29,7 @@ std::string_view str_suffix(const tdef* def)
     return is_integer_def(def) && def->get_size() >= 4 ? integer_helper_suffix(def) : "sint";
 }
 
-NodePtr call_str_helper(tformattedargument& number, NodePtr destination)
+NodePtr call_str_helper(FormattedArgument& number, NodePtr destination)
 {
     tdef* def = number.value->result_def;
     const tdef* string = destination->result_def;
@@ -92,11 +92,11 @@ NodePtr call_val_helper(NodePtr string, tdef* def, NodePtr code)
 
 NodePtr lower_str(tinlinenode& node)
 {
-    std::vector<tformattedargument> arguments = take_formatted_arguments(std::move(node.left));
+    std::vector<FormattedArgument> arguments = take_formatted_arguments(std::move(node.left));
     if (arguments.size() != 2 || arguments[1].width)
         return reject(node.position, msg::wrong_parameter_count, "Str");
 
-    tformattedargument& number = arguments[0];
+    FormattedArgument& number = arguments[0];
     const tdef* string = arguments[1].value->result_def;
     if ((string->def_kind != dk_string && !is_any_char_array(string)) ||
         (!is_ordinal_def(number.value->result_def) && !number.takes_decimals()))
@@ -111,7 +111,7 @@ NodePtr lower_str(tinlinenode& node)
 
 NodePtr lower_val(tinlinenode& node)
 {
-    std::vector<tformattedargument> arguments = take_formatted_arguments(std::move(node.left));
+    std::vector<FormattedArgument> arguments = take_formatted_arguments(std::move(node.left));
     if (arguments.size() < 2)
         return reject(node.position, msg::wrong_parameter_count, "Val");
     NodePtr variable = std::move(arguments[1].value);
@@ -123,7 +123,7 @@ NodePtr lower_val(tinlinenode& node)
     if (val_suffix(def).empty())
         return reject(variable->position, msg::integer_or_real_expected);
 
-    tblockbuilder block;
+    BlockBuilder block;
     if (code && code_def->get_size() == native_int_def->get_size()) {
         NodePtr code_view = converted_internally(std::move(code), native_int_def);
         block.assign(std::move(variable), call_val_helper(std::move(arguments[0].value), def, std::move(code_view)));

@@ -14,12 +14,12 @@
 namespace {
 
 // Which helper reads or writes a type. A reading helper for numbers and characters takes exactly `carrier`.
-struct ttextform {
+struct TextForm {
     std::string suffix; // empty if there is none
     tdef* carrier = nullptr;
 };
 
-ttextform text_form(const tdef* def, bool reads)
+TextForm text_form(const tdef* def, bool reads)
 {
     if (is_64bit_integer_def(def))
         return {std::string(integer_helper_suffix(def)), has_ord_kind(def, {ord_qword}) ? qword_def : int64_def};
@@ -69,41 +69,41 @@ bool resolve_value(NodePtr& value)
     return true;
 }
 
-bool refuse_format(const tformattedargument& argument)
+bool refuse_format(const FormattedArgument& argument)
 {
     if (argument.width)
         emit_codegen_message_at(argument.width->position, msg::illegal_colon);
     return !argument.width;
 }
 
-class tiolowering {
+class TextIoLowering {
 public:
-    explicit tiolowering(tintrinsicnumber number) : number(number) {}
-    NodePtr lower(std::span<tformattedargument> arguments);
+    explicit TextIoLowering(tintrinsicnumber number) : number(number) {}
+    NodePtr lower(std::span<FormattedArgument> arguments);
 
 private:
     bool reads() const { return number == in_read || number == in_readln || number == in_readstr; }
     bool is_by_line() const { return number == in_readln || number == in_writeln; }
     NodePtr file_copy() const { return get_tree_copy(*file); }
 
-    bool choose_file(std::span<tformattedargument>& arguments);
+    bool choose_file(std::span<FormattedArgument>& arguments);
     bool use_string(NodePtr string);
     bool use_file(NodePtr variable);
     void use_file_at(NodePtr address, tdef* def);
 
-    bool add_text_item(tformattedargument& argument);
-    void add_text_write(tformattedargument& argument, const ttextform& form);
-    void add_text_read(NodePtr variable, const ttextform& form);
-    bool add_typed_item(tformattedargument& argument, tdef* element_def);
+    bool add_text_item(FormattedArgument& argument);
+    void add_text_write(FormattedArgument& argument, const TextForm& form);
+    void add_text_read(NodePtr variable, const TextForm& form);
+    bool add_typed_item(FormattedArgument& argument, tdef* element_def);
 
     const tintrinsicnumber number;
-    tblockbuilder block;
+    BlockBuilder block;
     NodePtr file;
     Temp file_address;
 };
 
 // The file expression is evaluated once, however many calls there are.
-void tiolowering::use_file_at(NodePtr address, tdef* def)
+void TextIoLowering::use_file_at(NodePtr address, tdef* def)
 {
     file_address = block.add_temp(void_pointer_def);
     block.assign(file_address, std::move(address));
@@ -112,7 +112,7 @@ void tiolowering::use_file_at(NodePtr address, tdef* def)
     file = typechecked(retyped(std::move(record), def));
 }
 
-bool tiolowering::use_string(NodePtr string)
+bool TextIoLowering::use_string(NodePtr string)
 {
     if (string->result_def->def_kind != dk_string)
         wrap_in_type_conversion(string, ansistring_def);
@@ -124,7 +124,7 @@ bool tiolowering::use_string(NodePtr string)
     return true;
 }
 
-bool tiolowering::use_file(NodePtr variable)
+bool TextIoLowering::use_file(NodePtr variable)
 {
     auto* def = as<tfiledef>(variable->result_def);
     if (def->file_kind == ftk_untyped || (def->file_kind == ftk_typed && is_by_line())) {
@@ -140,7 +140,7 @@ bool tiolowering::use_file(NodePtr variable)
 }
 
 // Takes the first argument off the list if that is the file.
-bool tiolowering::choose_file(std::span<tformattedargument>& arguments)
+bool TextIoLowering::choose_file(std::span<FormattedArgument>& arguments)
 {
     const bool uses_string = number == in_readstr || number == in_writestr;
     if (uses_string && arguments.size() < 2) {
@@ -151,13 +151,13 @@ bool tiolowering::choose_file(std::span<tformattedargument>& arguments)
         use_file_at(helper_call(reads() ? "vlt_get_input" : "vlt_get_output"), find_system_type("TEXT")->type_def);
         return true;
     }
-    tformattedargument& first = arguments[0];
+    FormattedArgument& first = arguments[0];
     arguments = arguments.subspan(1);
     return refuse_format(first) &&
            (uses_string ? use_string(std::move(first.value)) : use_file(std::move(first.value)));
 }
 
-void tiolowering::add_text_write(tformattedargument& argument, const ttextform& form)
+void TextIoLowering::add_text_write(FormattedArgument& argument, const TextForm& form)
 {
     const std::string name = "vlt_write_text_" + form.suffix;
     tdef* def = argument.value->result_def;
@@ -185,7 +185,7 @@ void tiolowering::add_text_write(tformattedargument& argument, const ttextform& 
     }
 }
 
-void tiolowering::add_text_read(NodePtr variable, const ttextform& form)
+void TextIoLowering::add_text_read(NodePtr variable, const TextForm& form)
 {
     const std::string name = "vlt_read_text_" + form.suffix;
     tdef* def = variable->result_def;
@@ -206,7 +206,7 @@ void tiolowering::add_text_read(NodePtr variable, const ttextform& form)
     }
 }
 
-bool tiolowering::add_text_item(tformattedargument& argument)
+bool TextIoLowering::add_text_item(FormattedArgument& argument)
 {
     NodePtr& value = argument.value;
     if (!resolve_value(value))
@@ -214,7 +214,7 @@ bool tiolowering::add_text_item(tformattedargument& argument)
     if (!reads() && value->kind == stringconstn && value->result_def->def_kind == dk_array)
         convert_literal_to_string(value);
 
-    const ttextform form = text_form(value->result_def, reads());
+    const TextForm form = text_form(value->result_def, reads());
     if (form.suffix.empty())
         return report_unsupported(*value);
     if (!(reads() ? refuse_format(argument) : argument.check_decimals()))
@@ -227,7 +227,7 @@ bool tiolowering::add_text_item(tformattedargument& argument)
 }
 
 // The helpers move the element's bytes to or from an address.
-bool tiolowering::add_typed_item(tformattedargument& argument, tdef* element_def)
+bool TextIoLowering::add_typed_item(FormattedArgument& argument, tdef* element_def)
 {
     NodePtr& value = argument.value;
     if (!resolve_value(value) || !refuse_format(argument))
@@ -257,7 +257,7 @@ bool tiolowering::add_typed_item(tformattedargument& argument, tdef* element_def
     return true;
 }
 
-NodePtr tiolowering::lower(std::span<tformattedargument> arguments)
+NodePtr TextIoLowering::lower(std::span<FormattedArgument> arguments)
 {
     if (!choose_file(arguments))
         return terrornode::create();
@@ -266,7 +266,7 @@ NodePtr tiolowering::lower(std::span<tformattedargument> arguments)
     if (is_typed && arguments.empty())
         emit_codegen_message(msg::wrong_parameter_count, reads() ? "Read" : "Write");
 
-    for (tformattedargument& argument : arguments)
+    for (FormattedArgument& argument : arguments)
         if (!(is_typed ? add_typed_item(argument, file_def->element_def) : add_text_item(argument)))
             return terrornode::create();
     if (codegen_error_flag)
@@ -284,6 +284,6 @@ NodePtr tiolowering::lower(std::span<tformattedargument> arguments)
 
 NodePtr lower_text_io(tinlinenode& node)
 {
-    std::vector<tformattedargument> arguments = take_formatted_arguments(std::move(node.left));
-    return tiolowering(node.intrinsic_number).lower(arguments);
+    std::vector<FormattedArgument> arguments = take_formatted_arguments(std::move(node.left));
+    return TextIoLowering(node.intrinsic_number).lower(arguments);
 }

@@ -199,7 +199,7 @@ bool tsubscriptnode::compare_fields(const tnode& other) const
     return field_symbol == as<tsubscriptnode>(other).field_symbol && tunarynode::compare_fields(other);
 }
 
-void tsubscriptnode::transfer(tnodearchive& archive)
+void tsubscriptnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.symbol(field_symbol, field_ref);

@@ -85,7 +85,7 @@ bool tloadparentfpnode::compare_fields(const tnode& other) const
     return parent_routine == as<tloadparentfpnode>(other).parent_routine;
 }
 
-void tloadparentfpnode::transfer(tnodearchive& archive)
+void tloadparentfpnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.def(parent_routine, parent_routine_ref);
@@ -155,7 +155,7 @@ void taddrnode::copy_fields(const tnode& source)
     procvar_def = as<taddrnode>(source).procvar_def;
 }
 
-void taddrnode::transfer(tnodearchive& archive)
+void taddrnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.def(procvar_def, procvar_ref);

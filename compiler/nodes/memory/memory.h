@@ -30,7 +30,7 @@ public:
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 
 private:
     tunitref parent_routine_ref{};
@@ -51,7 +51,7 @@ public:
     NodePtr first_pass() override;
     void flag_as_write_target() override { left->flag_as_write_target(); }
     void copy_fields(const tnode& source) override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 
 private:
     tunitref procvar_ref{};
@@ -86,7 +86,7 @@ public:
     void flag_as_write_target() override { flags.add(na_write_target); }
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
-    void transfer(tnodearchive& archive) override;
+    void transfer(NodeArchive& archive) override;
 
 private:
     tunitref field_ref{};

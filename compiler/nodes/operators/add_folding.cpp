@@ -192,7 +192,7 @@ bool is_ordinal_operation(const taddnode& node)
 }
 
 // "value kind constant", where that is the same for every value of the range.
-std::optional<bool> decided_by_range(tnodekind kind, const tconstrange& range, const tconstint& constant)
+std::optional<bool> decided_by_range(tnodekind kind, const ConstantRange& range, const tconstint& constant)
 {
     if (kind == equaln || kind == unequaln)
         return range.contains(constant) ? std::nullopt : std::optional(kind == unequaln);

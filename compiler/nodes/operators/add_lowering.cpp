@@ -57,7 +57,7 @@ NodePtr lower_added_element(taddnode& node)
     auto* def = as<tsetdef>(node.result_def);
     auto& element = as<tsetelementnode>(*node.right);
     NodePtr first = bit_number(std::move(element.left), def);
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp result = block.add_temp(def, false);
 
     // A small set may be in a register, and the helper needs an address.
@@ -78,7 +78,7 @@ NodePtr lower_added_element(taddnode& node)
 
 NodePtr combine_sets_into_temp(taddnode& node, std::string_view helper)
 {
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp result = block.add_temp(node.result_def, false);
     block.add(
         helper_call(helper, std::move(node.left), std::move(node.right), temp_ref(result), set_size(node.result_def)));
@@ -109,7 +109,7 @@ NodePtr* unwidened(const NodePtr& operand)
 
 // Reals.
 
-struct tsoftfloatoperation {
+struct SoftFloatOperation {
     tnodekind kind;
     std::string_view name;
     std::string_view wince_name;
@@ -117,7 +117,7 @@ struct tsoftfloatoperation {
     bool negated = false;
 };
 
-constexpr tsoftfloatoperation soft_float_operations[] = {
+constexpr SoftFloatOperation soft_float_operations[] = {
     {addn, "_add", "ADD"},    {subn, "_sub", "SUB"},
     {muln, "_mul", "MUL"},    {slashn, "_div", "DIV"},
     {ltn, "_lt", "LT"},       {lten, "_le", "LE"},
@@ -203,7 +203,7 @@ NodePtr taddnode::lower_soft_float_operation()
 {
     if (!emulates_floats())
         return nullptr;
-    const auto* operation = std::ranges::find(soft_float_operations, kind, &tsoftfloatoperation::kind);
+    const auto* operation = std::ranges::find(soft_float_operations, kind, &SoftFloatOperation::kind);
     if (operation == std::end(soft_float_operations))
         report_internal_error(2005082602);
     if (uses_wince_float_helpers())

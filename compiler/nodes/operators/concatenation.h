@@ -10,11 +10,11 @@ bool is_multi_concat_chain(const tnode& node);
 NodePtr build_concat(taddnode& node);
 NodePtr build_multi_concat(taddnode& chain);
 
-enum tappendkind : uint8_t { append_char, append_constant_string };
+enum AppendKind : uint8_t { append_char, append_constant_string };
 
 class taddoptnode : public taddnode {
 public:
-    tappendkind opt_kind = append_char;
+    AppendKind opt_kind = append_char;
 
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;

@@ -39,7 +39,7 @@ bool is_worth_a_register(const tnode& node)
            node.expected_location != LOC_JUMP && estimate_node_complexity(node) >= min_worthwhile_complexity;
 }
 
-class tcommonvalues {
+class CommonValues {
 public:
     void eliminate(NodePtr& expression)
     {
@@ -51,9 +51,9 @@ public:
 
         // A value that another one uses has been collected to its end first.
         std::sort(shared.begin(), shared.end(),
-                  [](const tsharedvalue& a, const tsharedvalue& b) { return a.order < b.order; });
-        tblockbuilder block;
-        for (tsharedvalue& value : shared)
+                  [](const SharedValue& a, const SharedValue& b) { return a.order < b.order; });
+        BlockBuilder block;
+        for (SharedValue& value : shared)
             block.assign(block.add_temp(std::move(value.creation)), std::move(value.expression));
         block.add(std::move(expression));
         expression = block.finish();
@@ -67,7 +67,7 @@ private:
         size_t order = 0; // in which the nodes are complete
     };
 
-    struct tsharedvalue {
+    struct SharedValue {
         Owned<ttempcreatenode> creation;
         NodePtr expression;
         size_t order;
@@ -125,7 +125,7 @@ private:
     }
 
     std::vector<tcandidate> candidates; // parents before their children
-    std::vector<tsharedvalue> shared;
+    std::vector<SharedValue> shared;
     size_t completed = 0;
 };
 
@@ -137,7 +137,7 @@ void eliminate_common_subexpressions(NodePtr& tree)
         if (!has_only_node_kinds(node, pure_kinds))
             return walk_continue;
         if (node->arity > 0)
-            tcommonvalues().eliminate(node);
+            CommonValues().eliminate(node);
         return walk_skip;
     });
 }

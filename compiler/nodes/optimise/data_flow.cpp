@@ -19,18 +19,18 @@
 #include <algorithm>
 #include <unordered_map>
 
-void tdfaset::include(size_t number)
+void DataFlowSet::include(size_t number)
 {
     words.resize(std::max(words.size(), number / 64 + 1));
     words[number / 64] |= uint64_t{1} << (number % 64);
 }
 
-bool tdfaset::contains(size_t number) const
+bool DataFlowSet::contains(size_t number) const
 {
     return number / 64 < words.size() && (words[number / 64] >> (number % 64) & 1) != 0;
 }
 
-bool tdfaset::add(const tdfaset& other)
+bool DataFlowSet::add(const DataFlowSet& other)
 {
     words.resize(std::max(words.size(), other.words.size()));
     bool grew = false;
@@ -41,7 +41,7 @@ bool tdfaset::add(const tdfaset& other)
     return grew;
 }
 
-void tdfaset::remove(const tdfaset& other)
+void DataFlowSet::remove(const DataFlowSet& other)
 {
     for (size_t i = 0; i < std::min(words.size(), other.words.size()); ++i)
         words[i] &= ~other.words[i];
@@ -49,9 +49,9 @@ void tdfaset::remove(const tdfaset& other)
 
 namespace {
 
-class tlivenessanalysis {
+class LivenessAnalysis {
 public:
-    explicit tlivenessanalysis(std::vector<const tloadnode*>& variables) : variables(variables) {}
+    explicit LivenessAnalysis(std::vector<const tloadnode*>& variables) : variables(variables) {}
 
     void run(NodePtr& tree, NodePtr& result_read)
     {
@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    struct tlooptargets {
+    struct LoopTargets {
         tnode* on_break = nullptr;
         tnode* on_continue = nullptr;
     };
@@ -113,12 +113,12 @@ private:
             return successor;
         case casen:
             link(as<tcasenode>(node).else_block, successor);
-            for (tcaseblock& block : as<tcasenode>(node).blocks)
+            for (CaseBlock& block : as<tcasenode>(node).blocks)
                 link(block.statement, successor);
             return successor;
         case whilerepeatn:
         case forn: {
-            const tlooptargets outer = std::exchange(loop, {successor, &node});
+            const LoopTargets outer = std::exchange(loop, {successor, &node});
             link(loop_body(node), &node);
             loop = outer;
             return successor;
@@ -202,7 +202,7 @@ private:
         }
         case casen: {
             const auto& choice = as<tcasenode>(node);
-            for (const tcaseblock& block : choice.blocks)
+            for (const CaseBlock& block : choice.blocks)
                 flow_from(block.statement.get());
             flow_from(choice.else_block ? choice.else_block.get() : info.successor);
             break;
@@ -215,7 +215,7 @@ private:
             break;
         default:
             if (info.successor) {
-                tdfaset survivors = info.successor->get_optimizer_info().life;
+                DataFlowSet survivors = info.successor->get_optimizer_info().life;
                 survivors.remove(info.def);
                 changed = info.life.add(survivors) || changed;
             }
@@ -226,7 +226,7 @@ private:
     std::unordered_map<const tsym*, size_t> numbers;
     std::vector<NodePtr*> statements; // last first, the direction in which liveness flows
     tnodeoptinfo at_exit;
-    tlooptargets loop;
+    LoopTargets loop;
     bool changed = false;
 };
 
@@ -237,7 +237,7 @@ void TDFABuilder::create_dfa_info(NodePtr& tree)
     const tprocdef& routine = *active_procedure_info->procdef;
     if (!is_void_def(routine.result_def) && routine.proc_kind != pk_constructor)
         result_node = make_result_load_node();
-    tlivenessanalysis(node_map).run(tree, result_node);
+    LivenessAnalysis(node_map).run(tree, result_node);
 }
 
 std::vector<const tloadnode*> TDFABuilder::live_at_entry(tnode& tree) const

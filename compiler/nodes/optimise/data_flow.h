@@ -9,21 +9,21 @@
 class tloadnode;
 
 // A set of variable numbers.
-class tdfaset {
+class DataFlowSet {
 public:
     void include(size_t number);
     bool contains(size_t number) const;
-    bool add(const tdfaset& other); // true if that changed the set
-    void remove(const tdfaset& other);
+    bool add(const DataFlowSet& other); // true if that changed the set
+    void remove(const DataFlowSet& other);
 
 private:
     std::vector<uint64_t> words;
 };
 
 struct tnodeoptinfo {
-    tdfaset def;                // written by the node
-    tdfaset use;                // read by it
-    tdfaset life;               // live before it
+    DataFlowSet def;            // written by the node
+    DataFlowSet use;            // read by it
+    DataFlowSet life;           // live before it
     tnode* successor = nullptr; // only valid until the tree is next changed
 };
 

@@ -44,7 +44,7 @@ NodePtr step_variable(const tfornode& loop)
 
 NodePtr repeat_body(tfornode& loop, uint64_t copies, uint64_t first_round_copies)
 {
-    tblockbuilder block;
+    BlockBuilder block;
     for (uint64_t remaining = copies; remaining > 0; --remaining) {
         // The loop is entered with the variable one step short of the start value.
         if (remaining == first_round_copies) {
@@ -72,7 +72,7 @@ NodePtr unroll_for_loop(tfornode& loop)
 
     if (rounds <= factor) {
         NodePtr body = repeat_body(loop, rounds, 0);
-        tblockbuilder block;
+        BlockBuilder block;
         block.assign(std::move(loop.left), std::move(loop.right));
         block.add(std::move(body));
         return block.finish();

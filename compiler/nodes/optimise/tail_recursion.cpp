@@ -51,9 +51,9 @@ tnode* without_equal_conversions(tnode* node)
     return node;
 }
 
-class ttailcallfinder {
+class TailCallFinder {
 public:
-    ttailcallfinder(const tprocdef& routine, Label start) : routine(routine), start(std::move(start)) {}
+    TailCallFinder(const tprocdef& routine, Label start) : routine(routine), start(std::move(start)) {}
 
     // `statement` is the last one to run in the routine. True if a call in it was replaced.
     bool replace_in(NodePtr& statement) const
@@ -90,8 +90,8 @@ private:
     // All arguments are computed before any parameter changes.
     NodePtr jump_with_arguments(tcallnode& call) const
     {
-        tblockbuilder block;
-        tblockbuilder stores;
+        BlockBuilder block;
+        BlockBuilder stores;
         if (call.init_block)
             block.add(std::move(call.init_block));
         for (tcallparanode* argument = call.parameters(); argument; argument = argument->next()) {
@@ -126,10 +126,10 @@ void do_tail_recursion(NodePtr& body, tprocdef& routine)
     if (!routine.result_sym || !can_reuse_frame(routine))
         return;
     auto start = tlabelnode::create(tnothingnode::create(), nullptr);
-    if (!ttailcallfinder(routine, start->label).replace_in(body))
+    if (!TailCallFinder(routine, start->label).replace_in(body))
         return;
 
-    tblockbuilder block;
+    BlockBuilder block;
     block.add(std::move(start));
     block.add(std::move(body));
     body = block.finish();

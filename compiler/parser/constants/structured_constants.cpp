@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    const tsymbollist& fields() const { return type.member_table->sym_list; }
+    const SymbolList& fields() const { return type.member_table->sym_list; }
 
     const tfieldvarsym* expected_field() const
     {

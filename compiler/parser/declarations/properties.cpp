@@ -153,7 +153,7 @@ private:
     void inherit_parameters()
     {
         for (const tpropertysym* original = property.overridden_prop; original; original = original->overridden_prop) {
-            for (const tpropaccesskind access : {pa_read, pa_write}) {
+            for (const PropertyAccessKind access : {pa_read, pa_write}) {
                 const tprocdef* accessor = original->access_paths[access].access_procdef;
                 if (!accessor)
                     continue;
@@ -189,7 +189,7 @@ private:
             parse_stored();
     }
 
-    tparalist accessor_parameters(tpropaccesskind access) const
+    tparalist accessor_parameters(PropertyAccessKind access) const
     {
         tparalist list;
         if (access != pa_stored)
@@ -204,7 +204,7 @@ private:
     }
 
     // `result` is null where it does not matter.
-    bool choose_overload(tpropaccesskind access, const tdef* result)
+    bool choose_overload(PropertyAccessKind access, const tdef* result)
     {
         tpropaccesslist& path = property.access_paths[access];
         path.access_procdef = as<tprocsym>(path.steps.front().sym)
@@ -212,7 +212,7 @@ private:
         return path.access_procdef != nullptr;
     }
 
-    void parse_accessor(tpropaccesskind access)
+    void parse_accessor(PropertyAccessKind access)
     {
         tpropaccesslist& path = property.access_paths[access];
         const tdef* type = parse_property_access_path(path, owner);
@@ -299,7 +299,7 @@ private:
         if (!owner || !owner->find_implemented_interface(interface))
             return "Implements-property used on unimplemented interface";
         // The interface table has room for a field's offset and for nothing else.
-        const tpropaccessstep& source = read_path.steps.front();
+        const PropertyAccessStep& source = read_path.steps.front();
         if (read_path.steps.size() != 1 || source.step_kind != pas_load || source.sym->sym_options.has(sp_static))
             return "Implements-property must read from a field";
         return {};

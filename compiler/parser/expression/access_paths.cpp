@@ -45,7 +45,7 @@ void add_steps(tpropaccesslist& path, const tnode& node)
 
 void build_access_path_nodes(NodePtr& node, TSymtable* table, const tpropaccesslist& path)
 {
-    for (const tpropaccessstep& step : path.steps) {
+    for (const PropertyAccessStep& step : path.steps) {
         if (step.names_symbol())
             mark_symbol_used(step.sym);
         switch (step.step_kind) {

@@ -131,7 +131,7 @@ NodePtr build_compound_assignment(tnodekind operation, NodePtr destination, Node
     if (!check_assignment_place(destination))
         return terrornode::create();
     mark_indexed_write(*destination);
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp address = block.add_temp(tpointerdef::create(destination->result_def), false);
     NodePtr target = tderefnode::create_for_place(temp_ref(address), *destination);
     block.assign(address, taddrnode::create_internal(std::move(destination)));

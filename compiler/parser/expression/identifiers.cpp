@@ -26,7 +26,7 @@ bool is_recursive_call(const tsym& symbol)
            active_settings.mode_switches.has_any({df_tp, df_delphi});
 }
 
-tlookupresult enclosing_function(const tsym& result)
+LookupResult enclosing_function(const tsym& result)
 {
     const tdef* owner = result.owner->owner_def;
     if (has_def_kind(owner, dk_proc)) {
@@ -183,7 +183,7 @@ toperand parse_symbol_reference(tsym* symbol, TSymtable* table, bool take_addres
 
 // "inherited".
 
-tmessagehandler find_inherited_counterpart(const tobjectdef* parent, const tprocdef& routine)
+MessageHandler find_inherited_counterpart(const tobjectdef* parent, const tprocdef& routine)
 {
     if (routine.proc_options.has(po_message_number))
         return lookup_message_method_by_number(parent, routine.message_number);
@@ -214,13 +214,13 @@ NodePtr parse_anonymous_inherited(const tprocdef& routine)
     tobjectdef* parent = routine.owner_class->parent;
     if (!parent)
         return tnothingnode::create();
-    if (const tmessagehandler found = find_inherited_counterpart(parent, routine))
+    if (const MessageHandler found = find_inherited_counterpart(parent, routine))
         return parse_inherited_member(found.sym, routine,
                                       {.forwarding_method = &routine, .message_handler = found.method});
     if (!routine.proc_options.has_any({po_message_number, po_message_string}))
         return tnothingnode::create();
 
-    const tlookupresult handler = lookup_class_member(parent, routine.owner_class, "DEFAULTHANDLER");
+    const LookupResult handler = lookup_class_member(parent, routine.owner_class, "DEFAULTHANDLER");
     if (!handler || handler.sym->sym_kind != symkind_proc)
         return reject_expression(msg::no_such_member, "DefaultHandler");
     return parse_routine_reference(as<tprocsym>(handler.sym), handler.table, parent, nullptr,
@@ -232,7 +232,7 @@ NodePtr parse_anonymous_inherited(const tprocdef& routine)
 
 toperand parse_identifier_factor(bool take_address)
 {
-    tlookupresult found = lookup_symbol(token_text);
+    LookupResult found = lookup_symbol(token_text);
     const bool is_qualified = found && accept_unit_qualifier(found.sym, found.table);
     const bool may_be_named = named_arguments_allowed && !is_qualified;
     if (!found && !may_be_named)

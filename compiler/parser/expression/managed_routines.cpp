@@ -54,7 +54,7 @@ NodePtr build_dynarray_setlength(Arguments arguments)
 {
     const auto dimensions = static_cast<int32_t>(arguments.size() - 1);
     const int32_t length_size = native_int_def->get_size();
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp lengths =
         block.add_temp(ttempcreatenode::create(native_int_def, dimensions * length_size, tp_persistent, false));
     for (int32_t i = 1; i <= dimensions; ++i)

@@ -43,7 +43,7 @@ void warn_if_constructor_needed(const tdef* def)
         emit_message(msg::use_extended_new_syntax);
 }
 
-Temp allocate(tblockbuilder& block, tpointerdef* pointer_def)
+Temp allocate(BlockBuilder& block, tpointerdef* pointer_def)
 {
     const tdef* def = pointer_def->pointed_def;
     Temp memory = block.add_temp(pointer_def);
@@ -55,7 +55,7 @@ Temp allocate(tblockbuilder& block, tpointerdef* pointer_def)
 
 NodePtr build_plain_new(NodePtr pointer)
 {
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp memory = allocate(block, as<tpointerdef>(pointer->result_def));
     block.assign(std::move(pointer), temp_ref(memory));
     block.delete_temp(memory);
@@ -66,7 +66,7 @@ NodePtr build_plain_dispose(NodePtr pointer)
 {
     if (!pointed_def_of(pointer)->needs_init_table())
         return helper_call("vlt_freemem", as_untyped_pointer(std::move(pointer)));
-    tblockbuilder block;
+    BlockBuilder block;
     const Temp memory = block.add_temp(pointer->result_def);
     block.assign(memory, std::move(pointer));
     block.add(build_finalize_node(tderefnode::create(temp_ref(memory))));
@@ -193,7 +193,7 @@ NodePtr parse_function_arguments()
 
     if (!accept_token(tk_comma)) {
         warn_if_constructor_needed(def);
-        tblockbuilder block;
+        BlockBuilder block;
         const Temp memory = allocate(block, as<tpointerdef>(type->result_def));
         return block.finish_with_value(memory);
     }

@@ -58,7 +58,7 @@ NodePtr parse_dereference(NodePtr operand)
 // The run-time library takes the indexes of a variant as an array of LongInt.
 NodePtr parse_variant_array_access(NodePtr variant)
 {
-    tblockbuilder block;
+    BlockBuilder block;
     auto creation = ttempcreatenode::create(longint_def, false);
     int32_t& size = creation->size;
     const Temp indexes = block.add_temp(std::move(creation));
@@ -148,7 +148,7 @@ NodePtr parse_record_field(NodePtr record)
 // A variant's members are bound when the program runs.
 NodePtr parse_dispatch_member(NodePtr variant)
 {
-    tdispatchoptions options;
+    DispatchOptions options;
     options.method_name = token_text_as_written;
     expect_token(tk_id);
     NodePtr arguments;

@@ -91,7 +91,7 @@ toperand parse_method_reference(tobjectdef* class_def, tprocsym* method, NodePtr
 }
 
 // A property that redeclares another one inherits the accessors that it does not name.
-const tpropaccesslist* find_property_access_list(const tpropertysym* property, tpropaccesskind which)
+const tpropaccesslist* find_property_access_list(const tpropertysym* property, PropertyAccessKind which)
 {
     for (; property; property = property->overridden_prop)
         if (!property->access_paths[which].is_empty())

@@ -46,7 +46,7 @@ std::vector<const tmodule*> program_modules()
     return modules;
 }
 
-TaiPtr address_or_nil(const tmodule& module, tunitfileflag flag, std::string_view prefix)
+TaiPtr address_or_nil(const tmodule& module, UnitFileFlag flag, std::string_view prefix)
 {
     if (!module.module_flags.has(flag))
         return create_const_32bit(0);

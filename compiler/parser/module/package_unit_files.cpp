@@ -32,7 +32,7 @@ bool open_for_rewrite(tppufile& source)
 bool copy_entries(tppufile& source, tppufile& copy, const std::string& package_name)
 {
     bool has_objects = false;
-    for (tunitentry entry = source.read_entry(); entry != ue_file_end && !source.error; entry = source.read_entry()) {
+    for (UnitEntry entry = source.read_entry(); entry != ue_file_end && !source.error; entry = source.read_entry()) {
         copy.next_entry_type = source.get_entry_type();
         copy.put_bytes(source.get_bytes(source.bytes_left_in_entry()));
         copy.write_entry(entry);

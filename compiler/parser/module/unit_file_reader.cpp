@@ -98,7 +98,7 @@ void read_used_units(tppumodule& unit, Tcompilerppufile& file)
     unit.in_interface_part = false;
 }
 
-bool read_link_list(tppumodule& unit, Tcompilerppufile& file, tunitentry entry)
+bool read_link_list(tppumodule& unit, Tcompilerppufile& file, UnitEntry entry)
 {
     for (const LinkListEntry& row : link_list_entries) {
         if (row.entry != entry)
@@ -133,7 +133,7 @@ void read_resource_files(tppumodule& unit, Tcompilerppufile& file)
 void read_unit_reference_map(tppumodule& unit, Tcompilerppufile& file)
 {
     unit.unitref_map.assign(file.get_count(), {});
-    for (tunitrefmapentry& entry : unit.unitref_map)
+    for (UnitRefMapEntry& entry : unit.unitref_map)
         entry.module_name = file.get_shortstring();
 }
 
@@ -149,7 +149,7 @@ void read_interface_entries(tppumodule& unit)
 {
     Tcompilerppufile& file = *unit.unit_file_object;
     while (!unit.needs_compile) {
-        switch (const tunitentry entry = file.read_entry()) {
+        switch (const UnitEntry entry = file.read_entry()) {
         case ue_module_name: read_module_name(unit, file); break;
         case ue_source_files: read_source_files(unit, file); break;
         case ue_used_units: read_used_units(unit, file); break;
@@ -169,7 +169,7 @@ void read_implementation_entries(tppumodule& unit)
 {
     Tcompilerppufile& file = *unit.unit_file_object;
     for (;;) {
-        switch (const tunitentry entry = file.read_entry()) {
+        switch (const UnitEntry entry = file.read_entry()) {
         case ue_used_units: read_used_units(unit, file); break;
         case ue_asm_symbols: break;
         case ue_implementation_end: return;

@@ -127,7 +127,7 @@ private:
     {
         const auto unchecked = file.without_checksums();
         file.put_dword(static_cast<uint32_t>(unit.unitref_map.size()));
-        for (const tunitrefmapentry& entry : unit.unitref_map)
+        for (const UnitRefMapEntry& entry : unit.unitref_map)
             file.put_shortstring(entry.module->module_name);
         file.write_entry(ue_unitref_map);
     }

@@ -37,17 +37,17 @@ public:
 
 // The link lists of a module with their entries, in file order.
 struct LinkListEntry {
-    tunitentry entry;
-    tlinkcontainer tmodulecontents::*list;
+    UnitEntry entry;
+    tlinkcontainer ModuleContents::*list;
 };
 inline constexpr LinkListEntry link_list_entries[] = {
-    {ue_link_unit_obj_files, &tmodulecontents::link_unit_obj_files},
-    {ue_link_unit_static_libs, &tmodulecontents::link_unit_static_libs},
-    {ue_link_unit_shared_libs, &tmodulecontents::link_unit_shared_libs},
-    {ue_link_other_obj_files, &tmodulecontents::link_other_obj_files},
-    {ue_link_other_static_libs, &tmodulecontents::link_other_static_libs},
-    {ue_link_other_shared_libs, &tmodulecontents::link_other_shared_libs},
-    {ue_link_other_frameworks, &tmodulecontents::link_other_frameworks},
+    {ue_link_unit_obj_files, &ModuleContents::link_unit_obj_files},
+    {ue_link_unit_static_libs, &ModuleContents::link_unit_static_libs},
+    {ue_link_unit_shared_libs, &ModuleContents::link_unit_shared_libs},
+    {ue_link_other_obj_files, &ModuleContents::link_other_obj_files},
+    {ue_link_other_static_libs, &ModuleContents::link_other_static_libs},
+    {ue_link_other_shared_libs, &ModuleContents::link_other_shared_libs},
+    {ue_link_other_frameworks, &ModuleContents::link_other_frameworks},
 };
 
 // True when a unit file was accepted, which is then left open, or a source was found, which sets `needs_compile`.

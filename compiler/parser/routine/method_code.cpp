@@ -85,7 +85,7 @@ NodePtr allocate_class_instance(tobjectdef& object)
 
 NodePtr build_method_entry_code()
 {
-    tblockbuilder code;
+    BlockBuilder code;
     const tprocdef& method = *active_procedure_info->procdef;
     tobjectdef* object = method.owner_class;
     if (method.proc_kind == pk_constructor && (is_class(object) || is_object(object))) {
@@ -106,7 +106,7 @@ NodePtr build_method_entry_code()
 NodePtr build_method_exit_code()
 {
     const auto unchecked = without_object_checks();
-    tblockbuilder code;
+    BlockBuilder code;
     const tprocdef& method = *active_procedure_info->procdef;
     const tobjectdef* object = method.owner_class;
     if (method.proc_kind == pk_constructor && is_class(object)) {
@@ -123,7 +123,7 @@ NodePtr build_method_exit_code()
 
 NodePtr build_exception_exit_code()
 {
-    tblockbuilder code;
+    BlockBuilder code;
     const tprocdef& routine = *active_procedure_info->procdef;
     if (routine.proc_kind != pk_constructor) {
         if (is_managed_type(routine.result_def))

@@ -115,7 +115,7 @@ bool can_keep_inline_copy(const tcgprocinfo& routine)
 void keep_inline_copy(tcgprocinfo& routine)
 {
     tprocdef& def = routine.procdef();
-    tinlineinfo& copy = def.inline_info.emplace();
+    InlineInfo& copy = def.inline_info.emplace();
     copy.inline_code = get_tree_copy(*routine.routine_tree);
     copy.inline_flags = routine.info->flags;
     def.proc_options.add(po_inline_info);

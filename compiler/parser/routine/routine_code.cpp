@@ -216,7 +216,7 @@ void RoutineGenerator::optimise_tree()
 void RoutineGenerator::build_entry_exit_tree()
 {
     at_entry();
-    tblockbuilder block;
+    BlockBuilder block;
     for (tasmnode** marker : {&param_copy_marker, &stack_check_marker, &init_code_marker, &locals_init_marker})
         block.add(create_position_marker(*marker));
     block.add(build_method_entry_code());
@@ -227,7 +227,7 @@ void RoutineGenerator::build_entry_exit_tree()
     NodePtr exit_code = build_method_exit_code();
     if (wants_cleanup_frame()) {
         NodePtr failure_code = build_exception_exit_code();
-        tblockbuilder cleanup;
+        BlockBuilder cleanup;
         cleanup.add(std::move(finalisation));
         active_file_position = info.entry_position;
         tree = ttryfinallynode::create_implicit(std::move(tree), cleanup.finish(), std::move(failure_code));

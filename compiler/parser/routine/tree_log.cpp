@@ -27,7 +27,7 @@ void write_tree_log(const tcgprocinfo& routine)
         return;
     const std::string rule(78, '*');
     log.write("\n" + rule + "\n\n" + routine.procdef().get_full_procedure_name() + "\n\n\n" + rule + "\n\n");
-    tnodeprinter printer;
+    NodePrinter printer;
     printer.tree(routine.routine_tree);
     log.write(printer.text);
 }

@@ -73,7 +73,7 @@ void check_varargs(const tabstractprocdef& routine)
 }
 
 tparavarsym* add_hidden_parameter(tabstractprocdef& routine, std::string_view name, uint16_t number, tparamkind kind,
-                                  tdef* type, tvaroption role)
+                                  tdef* type, VariableOption role)
 {
     tparavarsym* parameter = tparavarsym::create(name, number, kind, type, {vo_hidden, role});
     parameter->sym_options = {sp_public};

@@ -45,7 +45,7 @@ TSymtable* declare_exception_variable(std::string_view name, tdef* type)
 {
     tlocalvarsym* variable = tlocalvarsym::create(name, pmk_value, type);
     variable->var_state = vst_initialised;
-    TSymtable* table = texceptvarsymtable::create();
+    TSymtable* table = ExceptVariableTable::create();
     table->add_symbol(variable);
     return table;
 }

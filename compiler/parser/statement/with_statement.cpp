@@ -89,7 +89,7 @@ private:
         return typechecked(temp_ref(value));
     }
 
-    tblockbuilder block;
+    BlockBuilder block;
     Temp value;
     Temp reference;
 };

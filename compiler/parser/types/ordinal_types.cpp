@@ -65,7 +65,7 @@ tdef* create_subrange(tdef* base, const tconstint& low, const tconstint& high)
     return error_def;
 }
 
-array_index make_index(tdef* type, const tconstrange& range)
+array_index make_index(tdef* type, const ConstantRange& range)
 {
     return {type, static_cast<int32_t>(range.low.value), static_cast<int32_t>(range.high.value)};
 }
@@ -94,7 +94,7 @@ array_index index_from_bounds(NodePtr& low, const NodePtr& high)
         return {longint_def};
     }
 
-    tconstrange range{ordinal_value(low), ordinal_value(high)};
+    ConstantRange range{ordinal_value(low), ordinal_value(high)};
     if (range.high < range.low) {
         emit_message(msg::range_reversed);
         range.high = range.low;

@@ -89,8 +89,8 @@ tdef* parse_set_type()
     expect_token(tk_of);
     tdef* element = read_type(true);
     if (is_ordinal_def(element) && !is_widechar_def(element)) {
-        const tconstrange range = get_def_range(element);
-        if (tconstrange{0, 255}.contains(range))
+        const ConstantRange range = get_def_range(element);
+        if (ConstantRange{0, 255}.contains(range))
             return tsetdef::create(element, static_cast<int32_t>(range.low.value),
                                    static_cast<int32_t>(range.high.value));
     }

@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr tdefcomparison incompatible{};
-constexpr tdefcomparison equal{eql_equal, tc_equal};
+constexpr DefComparison incompatible{};
+constexpr DefComparison equal{eql_equal, tc_equal};
 
-constexpr tdefcomparison convert(tconversionkind conversion, tequalitylevel level = eql_convert_1)
+constexpr DefComparison convert(tconversionkind conversion, tequalitylevel level = eql_convert_1)
 {
     return {level, conversion};
 }
 
-constexpr tdefcomparison when(bool condition, tdefcomparison result)
+constexpr DefComparison when(bool condition, DefComparison result)
 {
     return condition ? result : incompatible;
 }
@@ -53,9 +53,9 @@ bool has_packed_elements(const tdef* def)
     return is_bitpacked_array(def) && !is_character_array(def);
 }
 
-enum tordinalclass : uint8_t { oc_void, oc_char, oc_integer, oc_boolean };
+enum OrdinalClass : uint8_t { oc_void, oc_char, oc_integer, oc_boolean };
 
-tordinalclass ordinal_class(const tdef* def)
+OrdinalClass ordinal_class(const tdef* def)
 {
     return is_void_def(def) ? oc_void : is_any_char_def(def) ? oc_char : is_boolean_def(def) ? oc_boolean : oc_integer;
 }
@@ -70,14 +70,14 @@ constexpr tconversionkind ordinal_conversions[4][4] = {
 };
 
 /// The rules for one source, which is neither null nor the target itself.
-class tconversionrules {
+class ConversionRules {
 public:
-    tconversionrules(const tdef* source, tnodekind node, tcomparedefflags flags)
+    ConversionRules(const tdef* source, tnodekind node, tcomparedefflags flags)
         : source(source), node(node), flags(flags), is_explicit(flags.has(cdf_explicit))
     {
     }
 
-    tdefcomparison to(const tdef& target) const
+    DefComparison to(const tdef& target) const
     {
         switch (target.def_kind) {
         case dk_ord: return to_ordinal(as<torddef>(target));
@@ -101,9 +101,9 @@ public:
     }
 
 private:
-    tdefcomparison to_ordinal(const torddef& target) const
+    DefComparison to_ordinal(const torddef& target) const
     {
-        const tdefcomparison address_cast = when(is_explicit, convert(node == niln ? tc_equal : tc_int_2_int));
+        const DefComparison address_cast = when(is_explicit, convert(node == niln ? tc_equal : tc_int_2_int));
         switch (source->def_kind) {
         case dk_ord: return ordinal_to_ordinal(target);
         case dk_enum: return when(is_explicit, convert(tc_int_2_int));
@@ -117,10 +117,10 @@ private:
         }
     }
 
-    tdefcomparison ordinal_to_ordinal(const torddef& target) const
+    DefComparison ordinal_to_ordinal(const torddef& target) const
     {
-        const tordinalclass from = ordinal_class(source);
-        const tordinalclass to = ordinal_class(&target);
+        const OrdinalClass from = ordinal_class(source);
+        const OrdinalClass to = ordinal_class(&target);
         const bool fits = is_def_range_within(source, &target);
         if (as<torddef>(source)->ord_kind == target.ord_kind)
             return fits || from == oc_void || from == oc_boolean ? equal : convert(tc_int_2_int);
@@ -128,7 +128,7 @@ private:
         return when(conversion != tc_not_possible, convert(conversion, fits ? eql_convert_1 : eql_convert_3));
     }
 
-    tdefcomparison to_string(const tstringdef& target) const
+    DefComparison to_string(const tstringdef& target) const
     {
         const tstringkind kind = target.string_kind;
         if (source->def_kind == dk_string)
@@ -153,7 +153,7 @@ private:
                     convert(tc_pwchar_2_string, kind == sk_wide ? eql_convert_1 : eql_convert_3));
     }
 
-    tdefcomparison string_to_string(const tstringdef& from, const tstringdef& target) const
+    DefComparison string_to_string(const tstringdef& from, const tstringdef& target) const
     {
         const bool from_wide = is_any_wide_string(&from);
         const bool to_wide = is_any_wide_string(&target);
@@ -173,7 +173,7 @@ private:
         return convert(tc_string_2_string, is_next_best ? eql_convert_2 : eql_convert_3);
     }
 
-    tdefcomparison char_array_to_string(tstringkind kind) const
+    DefComparison char_array_to_string(tstringkind kind) const
     {
         if (kind == sk_wide)
             return convert(node == stringconstn ? tc_string_2_string : tc_chararray_2_string, eql_convert_3);
@@ -186,7 +186,7 @@ private:
         return convert(tc_chararray_2_string, kind == sk_ansi && !fits_short ? eql_convert_1 : eql_convert_2);
     }
 
-    tdefcomparison to_float(const tfloatdef& target) const
+    DefComparison to_float(const tfloatdef& target) const
     {
         // In these dialects a cast keeps the bits instead of the value.
         if (is_integer_def(source))
@@ -202,7 +202,7 @@ private:
                     convert(tc_real_2_real, target.get_size() < source->get_size() ? eql_convert_2 : eql_convert_1));
     }
 
-    tdefcomparison to_enum(const tenumdef& target) const
+    DefComparison to_enum(const tenumdef& target) const
     {
         switch (source->def_kind) {
         case dk_enum: {
@@ -219,7 +219,7 @@ private:
         }
     }
 
-    tdefcomparison to_array(const tarraydef& target) const
+    DefComparison to_array(const tarraydef& target) const
     {
         // One element can be passed as an open array.
         const tdef* element = target.element_def;
@@ -242,7 +242,7 @@ private:
         }
     }
 
-    tdefcomparison array_to_array(const tarraydef& from, const tarraydef& target) const
+    DefComparison array_to_array(const tarraydef& from, const tarraydef& target) const
     {
         if (has_packed_elements(&from) != has_packed_elements(&target))
             return incompatible;
@@ -277,18 +277,18 @@ private:
                     equal);
     }
 
-    static tdefcomparison constructor_to_open_array(const tdef* from_element, const tdef* to_element)
+    static DefComparison constructor_to_open_array(const tdef* from_element, const tdef* to_element)
     {
         if (is_void_def(from_element)) // []
             return convert(tc_equal);
-        const tdefcomparison elements =
+        const DefComparison elements =
             compare_defs_full(from_element, to_element, arrayconstructn, {cdf_allow_operator, cdf_allow_variant});
         if (elements.level >= eql_equal)
             return convert(tc_equal);
         return when(elements.level > eql_incompatible, convert(elements.conversion, eql_convert_2));
     }
 
-    tdefcomparison to_pointer(const tpointerdef& target) const
+    DefComparison to_pointer(const tpointerdef& target) const
     {
         const bool to_untyped = is_untyped_pointer_def(&target);
         const bool casts_anything = (is_explicit && in_mode({df_delphi})) || flags.has(cdf_internal);
@@ -323,7 +323,7 @@ private:
         }
     }
 
-    tdefcomparison array_to_pointer(const tarraydef& from, const tpointerdef& target) const
+    DefComparison array_to_pointer(const tarraydef& from, const tpointerdef& target) const
     {
         const bool is_text = node == stringconstn || (node == arrayconstructn && is_char_def(from.element_def));
         if (is_text && is_character_pointer(&target))
@@ -334,7 +334,7 @@ private:
         return when(in_mode({df_delphi}) && is_dynamic_array(&from), equal);
     }
 
-    static tdefcomparison pointer_to_pointer(const tpointerdef& from, const tpointerdef& target)
+    static DefComparison pointer_to_pointer(const tpointerdef& from, const tpointerdef& target)
     {
         if (from.is_far != target.is_far)
             return incompatible;
@@ -350,7 +350,7 @@ private:
                     convert(tc_equal, is_pwidechar_def(&target) ? eql_convert_2 : eql_convert_1));
     }
 
-    tdefcomparison to_set(const tsetdef& target) const
+    DefComparison to_set(const tsetdef& target) const
     {
         if (source->def_kind != dk_set)
             return when(is_array_constructor(source), convert(tc_arrayconstructor_2_set));
@@ -363,7 +363,7 @@ private:
         return when(share_ordinal_base_type(from.element_def, target.element_def), convert(tc_set_2_set));
     }
 
-    tdefcomparison to_procvar(const tprocvardef& target) const
+    DefComparison to_procvar(const tprocvardef& target) const
     {
         switch (source->def_kind) {
         case dk_pointer:
@@ -381,20 +381,20 @@ private:
     }
 
     /// What may stand for any class, interface or class reference.
-    tdefcomparison untyped_to_reference() const
+    DefComparison untyped_to_reference() const
     {
         if (in_mode({df_delphi}) && is_untyped_pointer_def(source))
             return convert(tc_equal, eql_convert_2);
         return when(node == niln, convert(tc_equal));
     }
 
-    tdefcomparison to_object(const tobjectdef& target) const
+    DefComparison to_object(const tobjectdef& target) const
     {
         if (source->is_related(&target))
             return convert(tc_equal);
         if (!target.is_held_by_reference())
             return incompatible;
-        if (const tdefcomparison untyped = untyped_to_reference(); untyped.level != eql_incompatible)
+        if (const DefComparison untyped = untyped_to_reference(); untyped.level != eql_incompatible)
             return untyped;
         if (is_interface(&target) && is_class(source)) {
             for (const auto* object = as<tobjectdef>(source); object; object = object->parent)
@@ -407,7 +407,7 @@ private:
         return when(source->def_kind == dk_ord && in_mode({df_delphi}) && is_explicit, convert(tc_int_2_int));
     }
 
-    tdefcomparison to_class_reference(const tclassrefdef& target) const
+    DefComparison to_class_reference(const tclassrefdef& target) const
     {
         if (target.type_sym && target.pointed_def->def_kind == dk_forward)
             return when(source->type_sym == target.type_sym, equal);
@@ -420,7 +420,7 @@ private:
                        is_explicit || from_class->is_related(target.pointed_def) ? eql_convert_1 : eql_incompatible);
     }
 
-    tdefcomparison to_file(const tfiledef& target) const
+    DefComparison to_file(const tfiledef& target) const
     {
         if (source->def_kind != dk_file)
             return incompatible;
@@ -433,7 +433,7 @@ private:
                     equal);
     }
 
-    tdefcomparison to_variant(const tvariantdef& target) const
+    DefComparison to_variant(const tvariantdef& target) const
     {
         if (!flags.has(cdf_allow_variant))
             return incompatible;
@@ -456,19 +456,19 @@ private:
 
 /// Types can refer to themselves through pointers, so a comparison may come back to the pair it started from. Nothing
 /// has told the two apart on the way, so they count as equal there.
-tdefcomparison compare_possibly_recursive(const tconversionrules& rules, const tdef* source, const tdef* target)
+DefComparison compare_possibly_recursive(const ConversionRules& rules, const tdef* source, const tdef* target)
 {
-    struct tpendingpair {
+    struct PendingPair {
         const tdef* source;
         const tdef* target;
-        const tpendingpair* outer;
+        const PendingPair* outer;
     };
-    static const tpendingpair* innermost = nullptr;
+    static const PendingPair* innermost = nullptr;
 
-    for (const tpendingpair* pair = innermost; pair; pair = pair->outer)
+    for (const PendingPair* pair = innermost; pair; pair = pair->outer)
         if (pair->source == source && pair->target == target)
             return equal;
-    const tpendingpair pair{source, target, innermost};
+    const PendingPair pair{source, target, innermost};
     const scoped_value pending(innermost, &pair);
     return rules.to(*target);
 }
@@ -486,7 +486,7 @@ bool may_use_operator(const tdef* source, const tdef* target, tcomparedefflags f
 
 } // namespace
 
-tdefcomparison compare_defs_full(const tdef* source, const tdef* target, tnodekind source_node, tcomparedefflags flags)
+DefComparison compare_defs_full(const tdef* source, const tdef* target, tnodekind source_node, tcomparedefflags flags)
 {
     if (!source || !target)
         return incompatible;
@@ -496,8 +496,8 @@ tdefcomparison compare_defs_full(const tdef* source, const tdef* target, tnodeki
         return equal;
 
     constexpr enum_set<tdefkind> referring_kinds = {dk_pointer, dk_array, dk_procvar, dk_file};
-    const tconversionrules rules(source, source_node, flags);
-    tdefcomparison result =
+    const ConversionRules rules(source, source_node, flags);
+    DefComparison result =
         referring_kinds.has(target->def_kind) ? compare_possibly_recursive(rules, source, target) : rules.to(*target);
 
     if (result.level == eql_incompatible && may_use_operator(source, target, flags)) {

@@ -45,9 +45,9 @@ bool have_different_defaults(const tparavarsym& a, const tparavarsym& b)
 }
 
 /// Walks a parameter list, with or without the hidden parameters.
-class tparametercursor {
+class ParameterCursor {
 public:
-    tparametercursor(const tparalist& list, bool skips_hidden) : list(list), skips_hidden(skips_hidden) {}
+    ParameterCursor(const tparalist& list, bool skips_hidden) : list(list), skips_hidden(skips_hidden) {}
 
     /// Null at the end.
     const tparavarsym* next()
@@ -68,8 +68,8 @@ private:
 tequalitylevel compare_parameter_lists(const tparalist& first, const tparalist& second, tcompareparamode mode,
                                        tcompareparaflags flags)
 {
-    tparametercursor left(first, flags.has(cpf_skip_hidden));
-    tparametercursor right(second, flags.has(cpf_skip_hidden));
+    ParameterCursor left(first, flags.has(cpf_skip_hidden));
+    ParameterCursor right(second, flags.has(cpf_skip_hidden));
     tequalitylevel lowest = eql_exact;
     while (lowest != eql_incompatible) {
         const tparavarsym* a = left.next();

@@ -4,7 +4,7 @@
 
 #include "symbols/defs/base_def.h"
 
-enum tarrayoption : uint8_t {
+enum ArrayOption : uint8_t {
     ao_from_pointer = 1, ///< the view through which a pointer is indexed
     ao_dynamic = 2,
     ao_variant_elements = 3, ///< a constructor whose elements differ in type
@@ -13,7 +13,7 @@ enum tarrayoption : uint8_t {
     ao_constant_string = 6,
     ao_bitpacked = 7,
 };
-using tarrayoptions = enum_set<tarrayoption>;
+using tarrayoptions = enum_set<ArrayOption>;
 
 class tarraydef final : public tstoreddef {
 public:

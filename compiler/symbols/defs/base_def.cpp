@@ -36,7 +36,7 @@ std::string tdef::get_type_mangling_name() const
     return type_sym ? type_sym->name : get_mangled_type_name();
 }
 
-std::string tdef::get_rtti_mangled_name(trttikind kind)
+std::string tdef::get_rtti_mangled_name(RttiKind kind)
 {
     def_states.add(kind == rtti_full ? ds_rtti_referenced : ds_init_table_referenced);
     const std::string_view prefix = kind == rtti_full ? "RTTI" : "INIT";

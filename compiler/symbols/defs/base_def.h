@@ -41,14 +41,14 @@ enum tdefkind : uint8_t {
     dk_undefined,
 };
 
-enum tdefoption : uint8_t {
+enum DefOption : uint8_t {
     df_distinct_copy = 1, ///< declared as `type TNew = type TOld`
     df_generic_template = 2,
     df_specialisation = 3,
 };
-using tdefoptionset = enum_set<tdefoption>;
+using tdefoptionset = enum_set<DefOption>;
 
-enum tdefstate : uint8_t {
+enum DefState : uint8_t {
     ds_vmt_written = 1,
     ds_rtti_referenced = 2,
     ds_init_table_referenced = 3,
@@ -56,15 +56,15 @@ enum tdefstate : uint8_t {
     ds_init_table_written = 5,
     ds_dwarf_exported = 7, ///< other units can refer to its DWARF entry by a global name
 };
-using tdefstateset = enum_set<tdefstate>;
+using tdefstateset = enum_set<DefState>;
 
-enum trttikind : uint8_t { rtti_full, rtti_init };
+enum RttiKind : uint8_t { rtti_full, rtti_init };
 
 /// The tables that a definition may own.
-enum tdeftablekind : uint8_t { dt_members = 1, dt_locals, dt_parameters };
+enum DefTableKind : uint8_t { dt_members = 1, dt_locals, dt_parameters };
 
 /// The type tags of a variant at run time.
-enum tvarianttypecode : int32_t {
+enum VariantTypeCode : int32_t {
     var_none = -1,
     var_smallint = 2,
     var_integer = 3,
@@ -104,7 +104,7 @@ public:
     /// The name inside the assembler names of routines.
     std::string get_type_mangling_name() const;
     /// The label of the type's RTTI or initialisation table. Asking for it marks the table as needed.
-    std::string get_rtti_mangled_name(trttikind kind);
+    std::string get_rtti_mangled_name(RttiKind kind);
 
     virtual std::string get_type_name() const { return "<unknown type>"; }
     virtual std::string get_mangled_type_name() const { return "<unknown type>"; }
@@ -114,7 +114,7 @@ public:
     virtual int32_t get_alignment() const = 0;
     virtual int32_t get_variant_type_code() const { return var_none; }
     virtual tdef* get_parent_def() const { return nullptr; }
-    virtual TSymtable* get_symtable(tdeftablekind) const { return nullptr; }
+    virtual TSymtable* get_symtable(DefTableKind) const { return nullptr; }
     virtual bool is_publishable() const { return false; }
     /// Whether variables of the type are initialised and finalised by generated code.
     virtual bool needs_init_table() const { return false; }

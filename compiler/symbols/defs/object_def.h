@@ -21,7 +21,7 @@ enum tobjectkind : uint8_t {
     obk_dispinterface = 8,
 };
 
-enum tobjectoption : uint8_t {
+enum ObjectOption : uint8_t {
     oo_forward = 1,
     // A descendant inherits this group.
     oo_has_virtual = 2,
@@ -38,7 +38,7 @@ enum tobjectoption : uint8_t {
     oo_published = 12, ///< may have published members
     oo_has_default_property = 13,
 };
-using tobjectoptionset = enum_set<tobjectoption>;
+using tobjectoptionset = enum_set<ObjectOption>;
 
 /// The entry type of an interface that is implemented by the methods of the class itself.
 inline constexpr int32_t standard_interface_entry = 0;

@@ -10,13 +10,13 @@
 
 namespace {
 
-struct tordkindinfo {
+struct OrdKindInfo {
     const char* name;
     int32_t size;
-    tvarianttypecode variant_code;
+    VariantTypeCode variant_code;
 };
 
-constexpr tordkindinfo ord_kinds[] = {
+constexpr OrdKindInfo ord_kinds[] = {
     {"untyped", 0, var_none},      {"Byte", 1, var_byte},        {"Word", 2, var_word},
     {"DWord", 4, var_longword},    {"QWord", 8, var_qword},      {"ShortInt", 1, var_shortint},
     {"SmallInt", 2, var_smallint}, {"LongInt", 4, var_integer},  {"Int64", 8, var_int64},

@@ -76,7 +76,7 @@ void tabstractprocdef::build_parameter_list()
     }
 }
 
-TSymtable* tabstractprocdef::get_symtable(tdeftablekind kind) const
+TSymtable* tabstractprocdef::get_symtable(DefTableKind kind) const
 {
     return kind == dt_parameters ? para_table : nullptr;
 }
@@ -213,7 +213,7 @@ bool tprocdef::is_visible_for_object(const tobjectdef* current_class, const tobj
     return is_member_visible(limits, owner, current_class, current_class);
 }
 
-TSymtable* tprocdef::get_symtable(tdeftablekind kind) const
+TSymtable* tprocdef::get_symtable(DefTableKind kind) const
 {
     return kind == dt_locals ? local_table : tabstractprocdef::get_symtable(kind);
 }

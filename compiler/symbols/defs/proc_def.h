@@ -34,7 +34,7 @@ enum tprockind : uint8_t {
     pk_function,
 };
 
-enum tprocoption : uint8_t {
+enum ProcOption : uint8_t {
     po_class_method = 1,
     po_virtual = 2,
     po_abstract = 3,
@@ -69,7 +69,7 @@ enum tprocoption : uint8_t {
     po_local = 38,
     po_dispatch_id = 39,
 };
-using tprocoptionset = enum_set<tprocoption>;
+using tprocoptionset = enum_set<ProcOption>;
 
 using tparalist = std::vector<tparavarsym*>;
 
@@ -106,7 +106,7 @@ public:
 
     explicit tabstractprocdef(tdefkind kind);
 
-    tvaluelocation& result_location(tcallside side)
+    tvaluelocation& result_location(CallSide side)
     {
         return side == caller_side ? caller_result_location : callee_result_location;
     }
@@ -119,7 +119,7 @@ public:
     /// Whether a value is just a code address, without an instance.
     virtual bool is_address_only() const = 0;
 
-    TSymtable* get_symtable(tdeftablekind kind) const override;
+    TSymtable* get_symtable(DefTableKind kind) const override;
     void build_unitref() override;
     void resolve_unitref() override;
     void read_from_unit_file(Tcompilerppufile& file) override;
@@ -156,12 +156,12 @@ public:
 inline constexpr int32_t no_vmt_index = -1;
 
 /// The body of an inline routine.
-struct tinlineinfo {
+struct InlineInfo {
     std::unique_ptr<tnode> inline_code;
     troutineflags inline_flags;
 
-    tinlineinfo();
-    ~tinlineinfo();
+    InlineInfo();
+    ~InlineInfo();
 
     /// False when the tree has no stored form, so that other units must call the routine.
     bool can_be_stored();
@@ -197,7 +197,7 @@ public:
     std::string import_library;
     int32_t import_number = 0;
 
-    std::optional<tinlineinfo> inline_info;
+    std::optional<InlineInfo> inline_info;
 
     // Where the generated code starts and ends, for the debug writers.
     tai* code_start_item = nullptr;
@@ -219,7 +219,7 @@ public:
     bool is_address_only() const override;
 
     std::string get_type_name() const override { return get_full_procedure_name(); }
-    TSymtable* get_symtable(tdeftablekind kind) const override;
+    TSymtable* get_symtable(DefTableKind kind) const override;
     void reset() override { code_start_item = code_end_item = nullptr; }
     void build_unitref() override;
     void build_implementation_unitref() override;

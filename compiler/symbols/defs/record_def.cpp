@@ -14,7 +14,7 @@ bool tabstractrecorddef::is_bitpacked() const
     return member_table->is_bitpacked_table();
 }
 
-TSymtable* tabstractrecorddef::get_symtable(tdeftablekind kind) const
+TSymtable* tabstractrecorddef::get_symtable(DefTableKind kind) const
 {
     return kind == dt_members ? member_table : nullptr;
 }

@@ -15,7 +15,7 @@ public:
 
     bool is_bitpacked() const;
 
-    TSymtable* get_symtable(tdeftablekind kind) const override;
+    TSymtable* get_symtable(DefTableKind kind) const override;
     void reset() override;
     void build_unitref() override;
     void build_implementation_unitref() override;

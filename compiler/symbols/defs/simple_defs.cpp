@@ -11,25 +11,25 @@
 
 namespace {
 
-struct tfloatkindinfo {
+struct FloatKindInfo {
     const char* name;
     int32_t size;
-    tvarianttypecode variant_code;
+    VariantTypeCode variant_code;
 };
 
-constexpr tfloatkindinfo float_kinds[] = {
+constexpr FloatKindInfo float_kinds[] = {
     {"Single", 4, var_single}, {"Double", 8, var_double},     {"Extended", 10, var_none},
     {"Comp", 8, var_none},     {"Currency", 8, var_currency}, {"Float128", 0, var_none},
 };
 
-struct tstringkindinfo {
+struct StringKindInfo {
     const char* name;
     const char* short_name;
-    tvarianttypecode variant_code;
-    tunitentry entry;
+    VariantTypeCode variant_code;
+    UnitEntry entry;
 };
 
-constexpr tstringkindinfo string_kinds[] = {
+constexpr StringKindInfo string_kinds[] = {
     {"ShortString", "shortstr", var_none, ue_shortstringdef},
     {"LongString", "longstr", var_none, ue_longstringdef},
     {"AnsiString", "ansistr", var_string, ue_ansistringdef},

@@ -19,7 +19,7 @@ enum tpropaccessstepkind : uint8_t {
     pas_typeconv,
 };
 
-struct tpropaccessstep {
+struct PropertyAccessStep {
     tpropaccessstepkind step_kind = pas_end;
     tsym* sym = nullptr; ///< of a load, call or subscript
     tdef* def = nullptr; ///< the type of an index, or the target of a conversion
@@ -31,7 +31,7 @@ struct tpropaccessstep {
 
 class tpropaccesslist {
 public:
-    std::vector<tpropaccessstep> steps;
+    std::vector<PropertyAccessStep> steps;
     tprocdef* access_procdef = nullptr;
     tunitref access_procdef_ref;
 

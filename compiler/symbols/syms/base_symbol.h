@@ -42,7 +42,7 @@ enum tsymkind : uint8_t {
     symkind_macro,
 };
 
-enum tsymoption : uint8_t {
+enum SymbolOption : uint8_t {
     sp_public = 1,
     sp_private = 2,
     sp_published = 3,
@@ -59,7 +59,7 @@ enum tsymoption : uint8_t {
     sp_duplicate = 14, ///< reported as a duplicate identifier
     sp_hidden = 15,    ///< renamed to make way for another symbol
 };
-using tsymoptions = enum_set<tsymoption>;
+using tsymoptions = enum_set<SymbolOption>;
 
 /// The options that new symbols start with; the parser keeps the current visibility here.
 inline tsymoptions current_symbol_options = {sp_public};
@@ -100,7 +100,7 @@ public:
     virtual void resolve_symbol_unitref() {}
 
 private:
-    friend class tsymbollist;
+    friend class SymbolList;
     uint32_t name_hash = 0;
     tsym* next_in_bucket = nullptr;
 };

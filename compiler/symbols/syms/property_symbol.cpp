@@ -8,7 +8,7 @@
 void tpropaccesslist::build_access_list_unitref()
 {
     encode_unitref(access_procdef_ref, access_procdef);
-    for (tpropaccessstep& step : steps) {
+    for (PropertyAccessStep& step : steps) {
         if (step.names_symbol())
             encode_unitref(step.ref, step.sym);
         else
@@ -19,7 +19,7 @@ void tpropaccesslist::build_access_list_unitref()
 void tpropaccesslist::resolve_access_list_unitref()
 {
     access_procdef = decode_unitref<tprocdef>(access_procdef_ref);
-    for (tpropaccessstep& step : steps) {
+    for (PropertyAccessStep& step : steps) {
         if (step.names_symbol())
             step.sym = decode_required_unitref<tsym>(step.ref);
         else

@@ -6,16 +6,16 @@
 #include "symbols/syms/access_list.h"
 #include "symbols/syms/base_symbol.h"
 
-enum tpropoption : uint8_t {
+enum PropertyOption : uint8_t {
     pp_indexed = 1, ///< has an `index` specifier
     pp_default = 2, ///< the default array property of its class
     pp_stored = 3,
     pp_has_parameters = 4, ///< an array property
 };
-using tpropoptions = enum_set<tpropoption>;
+using tpropoptions = enum_set<PropertyOption>;
 
 /// Indexes `access_paths`. The first one stays empty, but has its place in unit files.
-enum tpropaccesskind : uint8_t { pa_none, pa_read, pa_write, pa_stored };
+enum PropertyAccessKind : uint8_t { pa_none, pa_read, pa_write, pa_stored };
 
 /// The `default_value` of a property without a default.
 inline constexpr int32_t no_property_default = INT32_MIN;

@@ -7,7 +7,7 @@
 
 class TAsmLabel;
 class tmodule;
-struct tlabelrecord;
+struct LabelRecord;
 
 class ttypesym final : public tstoredsym {
 public:
@@ -40,8 +40,8 @@ class tlabelsym final : public tstoredsym {
 public:
     bool is_used = false;
     bool is_defined = false;
-    std::shared_ptr<tlabelrecord> record; ///< shared with the nodes that place it and jump to it
-    TAsmLabel* jump_label = nullptr;      ///< made when inline assembler names the label
+    std::shared_ptr<LabelRecord> record; ///< shared with the nodes that place it and jump to it
+    TAsmLabel* jump_label = nullptr;     ///< made when inline assembler names the label
 
     using tstoredsym::tstoredsym;
     static tlabelsym* create(std::string_view name) { return create_registered<tlabelsym>(symkind_label, name); }

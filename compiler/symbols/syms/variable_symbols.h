@@ -9,7 +9,7 @@
 
 class tconstsym;
 
-enum tvaroption : uint8_t {
+enum VariableOption : uint8_t {
     vo_external = 1,
     vo_dll_import = 2,
     vo_thread_var = 3,
@@ -30,7 +30,7 @@ enum tvaroption : uint8_t {
     vo_overflow_check = 20, ///< hidden: receives the caller's overflow-check switch
     vo_type_info = 21,      ///< hidden: receives the RTTI of a typed formal parameter
 };
-using tvaroptions = enum_set<tvaroption>;
+using tvaroptions = enum_set<VariableOption>;
 
 enum tparamkind : uint8_t { pmk_value, pmk_const, pmk_var, pmk_out };
 
@@ -157,7 +157,7 @@ public:
 
 class tparavarsym final : public tabstractnormalvarsym {
 public:
-    std::array<tparalocset, 2> para_locations; ///< indexed by `tcallside`
+    std::array<tparalocset, 2> para_locations; ///< indexed by `CallSide`
     uint16_t para_number = 0;                  ///< orders the parameters; hidden ones take numbers in between
 
     using tabstractnormalvarsym::tabstractnormalvarsym;

@@ -10,13 +10,13 @@
 
 namespace {
 
-tlookupresult count_use(tsym* sym, TSymtable* table)
+LookupResult count_use(tsym* sym, TSymtable* table)
 {
     mark_symbol_used(sym);
     return {sym, table};
 }
 
-tlookupresult count_use_in_scope(tsym* sym, TSymtable* table)
+LookupResult count_use_in_scope(tsym* sym, TSymtable* table)
 {
     if (active_procedure_info && table->table_kind == tabkind_static)
         active_procedure_info->flags.add(rf_static_table_used);
@@ -42,7 +42,7 @@ bool may_declare_types(const TSymtable& scope)
 }
 
 template <typename Predicate>
-tmessagehandler lookup_message_method(const tobjectdef* object, Predicate handles)
+MessageHandler lookup_message_method(const tobjectdef* object, Predicate handles)
 {
     for (; object; object = object->parent)
         for (tdef* def : object->member_table->def_list)
@@ -73,7 +73,7 @@ void mark_symbol_used(tsym* sym)
     ++active_module->loaded_unit_map[index].ref_count;
 }
 
-tlookupresult lookup_symbol(std::string_view key)
+LookupResult lookup_symbol(std::string_view key)
 {
     const thashedident ident(key);
     const tobjectdef* method_class = current_method_class();
@@ -85,7 +85,7 @@ tlookupresult lookup_symbol(std::string_view key)
     return {};
 }
 
-tlookupresult lookup_type_symbol(std::string_view key)
+LookupResult lookup_type_symbol(std::string_view key)
 {
     const thashedident ident(key);
     const tobjectdef* method_class = current_method_class();
@@ -99,7 +99,7 @@ tlookupresult lookup_type_symbol(std::string_view key)
     return {};
 }
 
-tlookupresult lookup_in_unit(const tmodule* module, std::string_view key)
+LookupResult lookup_in_unit(const tmodule* module, std::string_view key)
 {
     for (TSymtable* table : {module->global_symtable, module == active_module ? module->local_symtable : nullptr})
         if (tsym* sym = table ? table->find_by_key(key) : nullptr)
@@ -107,7 +107,7 @@ tlookupresult lookup_in_unit(const tmodule* module, std::string_view key)
     return {};
 }
 
-tlookupresult lookup_class_member(const tobjectdef* object, const tobjectdef* context_class, std::string_view key)
+LookupResult lookup_class_member(const tobjectdef* object, const tobjectdef* context_class, std::string_view key)
 {
     const thashedident ident(key);
     for (; object; object = object->parent) {
@@ -118,14 +118,14 @@ tlookupresult lookup_class_member(const tobjectdef* object, const tobjectdef* co
     return {};
 }
 
-tmessagehandler lookup_message_method_by_number(const tobjectdef* object, int32_t number)
+MessageHandler lookup_message_method_by_number(const tobjectdef* object, int32_t number)
 {
     return lookup_message_method(object, [number](const tprocdef& method) {
         return method.proc_options.has(po_message_number) && method.message_number == number;
     });
 }
 
-tmessagehandler lookup_message_method_by_name(const tobjectdef* object, std::string_view text)
+MessageHandler lookup_message_method_by_name(const tobjectdef* object, std::string_view text)
 {
     return lookup_message_method(object, [text](const tprocdef& method) {
         return method.proc_options.has(po_message_string) && method.message_string == text;

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-void tsymbollist::link(tsym* sym)
+void SymbolList::link(tsym* sym)
 {
     tsym*& bucket = buckets[bucket_of(sym->name_hash)];
     sym->next_in_bucket = bucket;
     bucket = sym;
 }
 
-void tsymbollist::unlink(tsym* sym)
+void SymbolList::unlink(tsym* sym)
 {
     tsym** link = &buckets[bucket_of(sym->name_hash)];
     while (*link != sym)
@@ -19,7 +19,7 @@ void tsymbollist::unlink(tsym* sym)
     *link = sym->next_in_bucket;
 }
 
-void tsymbollist::add(tsym* sym)
+void SymbolList::add(tsym* sym)
 {
     constexpr size_t first_capacity = 8;
     if (symbols.size() == buckets.size()) {
@@ -33,13 +33,13 @@ void tsymbollist::add(tsym* sym)
     link(sym);
 }
 
-void tsymbollist::remove(tsym* sym)
+void SymbolList::remove(tsym* sym)
 {
     unlink(sym);
     symbols.erase(std::find(symbols.rbegin(), symbols.rend(), sym).base() - 1);
 }
 
-void tsymbollist::change_key(tsym* sym, std::string key)
+void SymbolList::change_key(tsym* sym, std::string key)
 {
     unlink(sym);
     sym->name = std::move(key);
@@ -47,7 +47,7 @@ void tsymbollist::change_key(tsym* sym, std::string key)
     link(sym);
 }
 
-void tsymbollist::clear()
+void SymbolList::clear()
 {
     symbols.clear();
     buckets.clear();

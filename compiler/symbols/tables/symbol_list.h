@@ -29,7 +29,7 @@ struct thashedident {
     }
 };
 
-class tsymbollist {
+class SymbolList {
 public:
     size_t size() const { return symbols.size(); }
     bool empty() const { return symbols.empty(); }
@@ -55,7 +55,7 @@ public:
     struct iterator {
         struct sentinel {};
 
-        const tsymbollist* list;
+        const SymbolList* list;
         size_t index;
 
         tsym* operator*() const { return (*list)[index]; }

@@ -11,7 +11,7 @@
 #include "symbols/module.h"
 #include "symbols/symbol.h"
 
-TSymtable::TSymtable(tsymtablekind kind, std::string_view table_name, tsymbollist* borrowed)
+TSymtable::TSymtable(tsymtablekind kind, std::string_view table_name, SymbolList* borrowed)
     : table_kind(kind), name(upper_shortstring(table_name)), declared_name(table_name),
       sym_list(borrowed ? *borrowed : own_symbols)
 {

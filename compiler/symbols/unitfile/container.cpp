@@ -99,7 +99,7 @@ uint32_t tppufile::compute_seal() const
     return update_crc32(0xFFFFFFFF, entries.data(), entries.size());
 }
 
-tunitentry tppufile::read_entry()
+UnitEntry tppufile::read_entry()
 {
     position = entry_start = entry_end;
     if (bytes.size() - position >= entry_header_size) {
@@ -110,16 +110,16 @@ tunitentry tppufile::read_entry()
         entry_start = position;
         if ((type == uet_main || type == uet_sub) && size <= bytes.size() - position) {
             entry_end += size;
-            return static_cast<tunitentry>(number);
+            return static_cast<UnitEntry>(number);
         }
     }
     error = true;
     return ue_invalid;
 }
 
-tunitentrytype tppufile::get_entry_type() const
+UnitEntryType tppufile::get_entry_type() const
 {
-    return static_cast<tunitentrytype>(bytes[entry_start - entry_header_size + entry_type_offset]);
+    return static_cast<UnitEntryType>(bytes[entry_start - entry_header_size + entry_type_offset]);
 }
 
 std::string_view tppufile::get_bytes(size_t count)
@@ -208,7 +208,7 @@ void tppufile::start_entry()
     entry_start = bytes.size();
 }
 
-void tppufile::write_entry(tunitentry number)
+void tppufile::write_entry(UnitEntry number)
 {
     char* entry_header = &bytes[entry_start - entry_header_size];
     store_integer(entry_header, bytes.size() - entry_start, 4);

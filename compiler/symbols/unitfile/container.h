@@ -21,7 +21,7 @@
 
 inline constexpr int32_t unit_file_version = 87;
 
-enum tunitentry : uint8_t {
+enum UnitEntry : uint8_t {
     ue_invalid = 0,
 
     // The module.
@@ -92,7 +92,7 @@ enum tunitentry : uint8_t {
     ue_file_end = 255,
 };
 
-enum tunitentrytype : uint8_t {
+enum UnitEntryType : uint8_t {
     uet_main = 1,
     uet_sub = 2, ///< part of a table that is nested in a definition
 };
@@ -125,7 +125,7 @@ public:
     bool interface_crc_enabled = true; ///< counts only while `crc_enabled` is on
     uint32_t running_crc = 0xFFFFFFFF;
     uint32_t running_interface_crc = 0xFFFFFFFF;
-    tunitentrytype next_entry_type = uet_main;
+    UnitEntryType next_entry_type = uet_main;
 
     explicit tppufile(std::string name) : file_name(std::move(name)) {}
 
@@ -141,8 +141,8 @@ public:
     bool is_seal_broken() const { return header.seal != 0 && header.seal != compute_seal(); }
 
     /// Skips the rest of the current entry and starts the next one; `ue_invalid` when there is none.
-    tunitentry read_entry();
-    tunitentrytype get_entry_type() const;
+    UnitEntry read_entry();
+    UnitEntryType get_entry_type() const;
     size_t bytes_left_in_entry() const { return entry_end - position; }
     /// Also true after an error, so that a loop over an entry ends.
     bool is_end_of_entry() const { return error || position == entry_end; }
@@ -176,7 +176,7 @@ public:
 
     /// False when the file cannot be created.
     bool create_file();
-    void write_entry(tunitentry number);
+    void write_entry(UnitEntry number);
     /// Completes the header, which the caller has filled in, and stores the file. False when that fails.
     bool write_header();
 

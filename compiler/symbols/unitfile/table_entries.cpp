@@ -10,7 +10,7 @@
 
 namespace {
 
-[[noreturn]] void report_invalid_entry(tunitentry number)
+[[noreturn]] void report_invalid_entry(UnitEntry number)
 {
     if (number != ue_file_end)
         emit_message(msg::ppu_invalid_entry, int{number});
@@ -24,7 +24,7 @@ tstringdef* new_string_def(tstringkind kind)
     return def;
 }
 
-tstoreddef* new_def_for(tunitentry number)
+tstoreddef* new_def_for(UnitEntry number)
 {
     switch (number) {
     case ue_orddef: return arena_new<torddef>(dk_ord);
@@ -51,7 +51,7 @@ tstoreddef* new_def_for(tunitentry number)
     }
 }
 
-tstoredsym* new_symbol_for(tunitentry number)
+tstoredsym* new_symbol_for(UnitEntry number)
 {
     switch (number) {
     case ue_typesym: return arena_new<ttypesym>(symkind_type);
@@ -80,7 +80,7 @@ bool can_hold(const TSymtable& table, tsymkind kind)
     return (kind == symkind_macro) == holds_macros && (kind != symkind_fieldvar || holds_fields);
 }
 
-void expect_entry(Tcompilerppufile& file, tunitentry number)
+void expect_entry(Tcompilerppufile& file, UnitEntry number)
 {
     if (file.read_entry() != number)
         report_damaged_unit_file();
@@ -89,7 +89,7 @@ void expect_entry(Tcompilerppufile& file, tunitentry number)
 void load_defs_from_unit_file(TSymtable& table, Tcompilerppufile& file)
 {
     expect_entry(file, ue_defs_begin);
-    for (tunitentry number = file.read_entry(); number != ue_defs_end; number = file.read_entry()) {
+    for (UnitEntry number = file.read_entry(); number != ue_defs_end; number = file.read_entry()) {
         tstoreddef* def = new_def_for(number);
         def->read_from_unit_file(file);
         add_def_to_symtable(def, &table);
@@ -99,7 +99,7 @@ void load_defs_from_unit_file(TSymtable& table, Tcompilerppufile& file)
 void load_syms_from_unit_file(TSymtable& table, Tcompilerppufile& file)
 {
     expect_entry(file, ue_syms_begin);
-    for (tunitentry number = file.read_entry(); number != ue_syms_end; number = file.read_entry()) {
+    for (UnitEntry number = file.read_entry(); number != ue_syms_end; number = file.read_entry()) {
         tstoredsym* sym = new_symbol_for(number);
         if (!can_hold(table, sym->sym_kind))
             report_damaged_unit_file();

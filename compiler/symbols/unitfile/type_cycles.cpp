@@ -9,7 +9,7 @@
 
 namespace {
 
-class tcyclefinder {
+class TypeCycleFinder {
 public:
     bool search_table(const TSymtable& table)
     {
@@ -24,14 +24,14 @@ public:
     }
 
 private:
-    enum tvisit : uint8_t { unvisited, in_progress, finished };
+    enum VisitState : uint8_t { unvisited, in_progress, finished };
 
     bool search(const tdef* def)
     {
         // Other units have been checked when they were loaded.
         if (!def || static_cast<size_t>(def->def_id) >= defs.size() || defs[def->def_id] != def)
             return false;
-        tvisit& visit = visits[def->def_id];
+        VisitState& visit = visits[def->def_id];
         if (visit != unvisited)
             return visit == in_progress;
         visit = in_progress;
@@ -75,12 +75,12 @@ private:
     }
 
     const std::vector<tdef*>& defs = active_module->def_list;
-    std::vector<tvisit> visits = std::vector<tvisit>(defs.size());
+    std::vector<VisitState> visits = std::vector<VisitState>(defs.size());
 };
 
 } // namespace
 
 bool has_type_cycle(const TSymtable& unit)
 {
-    return tcyclefinder().search_table(unit);
+    return TypeCycleFinder().search_table(unit);
 }

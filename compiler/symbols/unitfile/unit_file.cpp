@@ -50,9 +50,9 @@ void report_damaged_unit_file()
     throw ECompilerAbort(); // even if a message file has made it a mere error
 }
 
-tunitentry Tcompilerppufile::read_entry()
+UnitEntry Tcompilerppufile::read_entry()
 {
-    const tunitentry number = tppufile::read_entry();
+    const UnitEntry number = tppufile::read_entry();
     if (error)
         report_damaged_unit_file();
     return number;
@@ -139,7 +139,7 @@ tpropaccesslist Tcompilerppufile::get_prop_access_list()
     tpropaccesslist list;
     list.access_procdef_ref = get_unitref();
     while (const tpropaccessstepkind kind = get_enum(pas_typeconv)) {
-        tpropaccessstep& step = list.steps.emplace_back();
+        PropertyAccessStep& step = list.steps.emplace_back();
         step.step_kind = kind;
         if (kind == pas_index)
             step.value = get_target_int();
@@ -151,7 +151,7 @@ tpropaccesslist Tcompilerppufile::get_prop_access_list()
 void Tcompilerppufile::put_prop_access_list(const tpropaccesslist& list)
 {
     put_unitref(list.access_procdef_ref);
-    for (const tpropaccessstep& step : list.steps) {
+    for (const PropertyAccessStep& step : list.steps) {
         put_byte(step.step_kind);
         if (step.step_kind == pas_index)
             put_target_int(static_cast<int32_t>(convert_constint_to_int64(step.value)));

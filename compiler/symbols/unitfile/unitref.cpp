@@ -14,7 +14,7 @@
 
 namespace {
 
-enum tunitrefcommand : uint8_t { urc_nil, urc_unit, urc_symbol, urc_def };
+enum UnitRefCommand : uint8_t { urc_nil, urc_unit, urc_symbol, urc_def };
 
 constexpr size_t unit_index_size = 2;
 constexpr size_t id_size = 4;
@@ -22,14 +22,14 @@ constexpr size_t id_size = 4;
 /// Far more than any real module has; keeps a damaged id from becoming a huge allocation.
 constexpr uint32_t max_id = 1 << 24;
 
-void append_command(std::vector<uint8_t>& data, tunitrefcommand command, int32_t operand, size_t operand_size)
+void append_command(std::vector<uint8_t>& data, UnitRefCommand command, int32_t operand, size_t operand_size)
 {
     data.push_back(command);
     while (operand_size-- > 0)
         data.push_back(static_cast<uint8_t>(operand >> 8 * operand_size));
 }
 
-void encode(tunitref& ref, tunitrefcommand command, TSymtable* owner, int32_t id)
+void encode(tunitref& ref, UnitRefCommand command, TSymtable* owner, int32_t id)
 {
     std::vector<uint8_t>& data = active_module->unitref_data;
     const size_t start = data.size();
@@ -56,7 +56,7 @@ uint32_t take(std::span<const uint8_t>& data, size_t size)
 }
 
 template <typename T>
-T* decode(tunitref ref, tunitrefcommand expected, std::vector<T*> tmodulecontents::*id_list)
+T* decode(tunitref ref, UnitRefCommand expected, std::vector<T*> ModuleContents::*id_list)
 {
     std::span<const uint8_t> record = active_module->unitref_data;
     if (ref.offset < 0 || static_cast<size_t>(ref.offset) >= record.size())
@@ -116,12 +116,12 @@ void encode_unitref(tunitref& ref, const tsym* sym)
 
 tdef* decode_def_unitref(tunitref ref)
 {
-    return decode(ref, urc_def, &tmodulecontents::def_list);
+    return decode(ref, urc_def, &ModuleContents::def_list);
 }
 
 tsym* decode_symbol_unitref(tunitref ref)
 {
-    return decode(ref, urc_symbol, &tmodulecontents::sym_list);
+    return decode(ref, urc_symbol, &ModuleContents::sym_list);
 }
 
 void enter_loaded_def(tdef* def, uint32_t id, uint32_t id_count)
