@@ -1,4 +1,7 @@
 // The layout of Linux executables and shared libraries.
+// The data start on the next page, at the same offset within it as in the file, so that the loader maps code and
+// read-only data as one read-only, executable segment and the data as a writable one without copying the file.
+// A page shared by both would be writable code, and every store to it would make an emulator translate it again.
 #include "base/text/text.h"
 #include "link/targets/ld_script.h"
 
@@ -54,7 +57,7 @@ SECTIONS
   PROVIDE (_etext = .);
   .rodata : { *(.rodata .rodata.* .gnu.linkonce.r.*) }
 
-  . = ALIGN (0x1000) - ((0x1000 - .) & (0x1000 - 1));
+  . = ALIGN(0x1000) + (. & (0x1000 - 1));
   .dynamic : { *(.dynamic) }
   .got : { *(.got) }
   .got.plt : { *(.got.plt) }
