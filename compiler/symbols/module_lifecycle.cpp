@@ -1,6 +1,7 @@
 // A module owns its scanner, its assembler data and its debug writer. Here they are made, published and freed.
 #include "asm/asm_data.h"
 #include "base/files/file_names.h"
+#include "base/host/system.h"
 #include "base/text/text.h"
 #include "debuginfo/debug_info.h"
 #include "scanner/scanner.h"
@@ -30,6 +31,9 @@ void tmodule::release_compile_state()
     if (active_asm_data == asm_data.get())
         active_asm_data = nullptr;
     scanner.reset();
+    // The main source is compiled last, and its lists are all of the process's that is left to free.
+    if (this == program_module && state == mls_compiled)
+        drop_at_process_end(asm_data);
     asm_data.reset();
 }
 

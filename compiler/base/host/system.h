@@ -2,10 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// Drops what would otherwise be freed just before the process ends. A release build leaves it to the operating system,
+/// which takes the whole address space back at once, where freeing would walk every item again; builds that check
+/// memory free it, so that a leak stays visible.
+template <class T>
+void drop_at_process_end(std::unique_ptr<T>& owner)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    owner.reset();
+#else
+    static_cast<void>(owner.release());
+#endif
+}
 
 /// Makes this machine's description the `host_target_record`.
 void register_host_description();
