@@ -20,9 +20,9 @@ std::optional<uint32_t> leading_number(std::string_view text)
     return number;
 }
 
-bool read_option(std::string_view option, std::string_view value, tpestamp& stamp, std::string& image_name)
+bool read_option(std::string_view option, std::string_view value, PeStamp& stamp, std::string& image_name)
 {
-    const std::map<std::string_view, tpesubsystem> subsystems{
+    const std::map<std::string_view, PeSubsystem> subsystems{
         {"native", subsystem_native}, {"gui", subsystem_gui}, {"console", subsystem_console}};
 
     if (option == "--input") {
@@ -51,7 +51,7 @@ int fail(const std::string& reason)
 
 int main(int argc, char** argv)
 {
-    tpestamp stamp;
+    PeStamp stamp;
     std::string name;
     for (int i = 1; i < argc; i += 2)
         if (i + 1 == argc || !read_option(argv[i], argv[i + 1], stamp, name))

@@ -263,7 +263,7 @@ void tarmattreader::build_variable_operand(TOperand& operand, const std::string&
 void tarmattreader::build_offsets(TOperand& operand, const std::string& name)
 {
     const bool has_field = asm_token == at_dot;
-    const tfieldpath path = has_field ? build_record_offset_size(name) : tfieldpath();
+    const FieldPath path = has_field ? build_record_offset_size(name) : FieldPath();
     if (path.method) {
         if (operand.kind != aok_constant || operand.value != 0)
             emit_message(msg::asm_wrong_symbol_type);

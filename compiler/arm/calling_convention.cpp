@@ -23,9 +23,9 @@ bool has_soft_floats(tcallingconvention convention)
 }
 
 // Hands out the registers and stack slots of one argument list, in order.
-class targumentplacer {
+class ArgumentPlacer {
 public:
-    targumentplacer(tcallingconvention convention, CallSide side) : convention(convention), side(side) {}
+    ArgumentPlacer(tcallingconvention convention, CallSide side) : convention(convention), side(side) {}
 
     void place(const tparalist& parameters);
     void place_in_words(tparalocset& place);
@@ -51,7 +51,7 @@ void add_register_node(tparalocset& place, tlocationkind kind, tvaluesize size, 
     node->reg = reg;
 }
 
-void targumentplacer::place(const tparalist& parameters)
+void ArgumentPlacer::place(const tparalist& parameters)
 {
     for (tparavarsym* parameter : parameters) {
         tparalocset& place = parameter->para_locations[side];
@@ -69,7 +69,7 @@ void targumentplacer::place(const tparalist& parameters)
     }
 }
 
-void targumentplacer::measure(const tparavarsym& parameter, tparalocset& place) const
+void ArgumentPlacer::measure(const tparavarsym& parameter, tparalocset& place) const
 {
     tdef* def = parameter.var_type;
     place.alignment = word_size;
@@ -86,7 +86,7 @@ void targumentplacer::measure(const tparavarsym& parameter, tparalocset& place) 
     }
 }
 
-void targumentplacer::place_in_words(tparalocset& place)
+void ArgumentPlacer::place_in_words(tparalocset& place)
 {
     if (place.size == sz_f80)
         report_internal_error(2005082901);
@@ -106,7 +106,7 @@ void targumentplacer::place_in_words(tparalocset& place)
         place_on_stack(place, value_size_for_bytes(rest), rest);
 }
 
-void targumentplacer::place_float(tparalocset& place)
+void ArgumentPlacer::place_float(tparalocset& place)
 {
     if (next_fpa_register < argument_register_count)
         add_register_node(place, LOC_FPUREG, place.size, make_register(rc_fpu, next_fpa_register++));
@@ -114,7 +114,7 @@ void targumentplacer::place_float(tparalocset& place)
         place_on_stack(place, place.size, place.int_size);
 }
 
-void targumentplacer::place_on_stack(tparalocset& place, tvaluesize size, int32_t length)
+void ArgumentPlacer::place_on_stack(tparalocset& place, tvaluesize size, int32_t length)
 {
     tparalocnode* node = place.add_location();
     node->loc = LOC_REF;
@@ -167,7 +167,7 @@ tparalocset tarmparamanager::get_int_param_location(tcallingconvention conventio
 {
     if (number <= 0)
         report_internal_error(2002070801);
-    targumentplacer placer(convention, caller_side);
+    ArgumentPlacer placer(convention, caller_side);
     tparalocset place;
     for (int i = 0; i < number; ++i) {
         place.reset();
@@ -180,7 +180,7 @@ tparalocset tarmparamanager::get_int_param_location(tcallingconvention conventio
 
 int32_t tarmparamanager::create_param_locations(tabstractprocdef& routine, CallSide side)
 {
-    targumentplacer placer(routine.calling_convention, side);
+    ArgumentPlacer placer(routine.calling_convention, side);
     placer.place(routine.para_list);
     routine.result_location(side) = result_location_of(routine);
     return placer.stack_size;
@@ -190,7 +190,7 @@ int32_t tarmparamanager::create_varargs_param_locations(tabstractprocdef& routin
 {
     if (!is_c_convention(routine.calling_convention))
         report_internal_error(200410231);
-    targumentplacer placer(routine.calling_convention, caller_side);
+    ArgumentPlacer placer(routine.calling_convention, caller_side);
     placer.place(routine.para_list);
     placer.place(extra_arguments);
     return placer.stack_size;

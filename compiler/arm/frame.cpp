@@ -22,11 +22,11 @@ tregisterset saved_int_registers()
            parameter_manager->volatile_int_registers(cc_stdcall);
 }
 
-tfparegisterrun saved_fpa_registers()
+FpaRegisterRun saved_fpa_registers()
 {
     const tregisterset saved = code_generator->register_allocators[rc_fpu]->used_in_routine -
                                parameter_manager->volatile_fpu_registers(cc_stdcall);
-    tfparegisterrun run;
+    FpaRegisterRun run;
     for (tregnumber number : saved) {
         if (run.count == 0)
             run.first = make_register(rc_fpu, number);

@@ -11,14 +11,14 @@
 #include "symbols/procinfo.h"
 
 // The FPA saves a run of neighbouring registers with one instruction.
-struct tfparegisterrun {
+struct FpaRegisterRun {
     tregcode first = reg_none;
     int32_t count = 0;
 };
 
 // Of the routine being generated, once its registers are allocated.
 tregisterset saved_int_registers();
-tfparegisterrun saved_fpa_registers();
+FpaRegisterRun saved_fpa_registers();
 
 class tarmprocinfo final : public tprocinfo {
 public:

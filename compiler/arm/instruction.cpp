@@ -25,7 +25,7 @@ bool taicpu::is_same_reg_move(tregclass reg_class) const
            operands[1].is_register(operands[0].reg);
 }
 
-toperandaccess taicpu::get_operand_access(int index) const
+OperandAccess taicpu::get_operand_access(int index) const
 {
     if (unspillable_opcodes.has(opcode))
         report_internal_error(200403151);

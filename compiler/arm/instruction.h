@@ -17,7 +17,7 @@ public:
 
     TaiPtr make_copy() const override { return std::make_unique<taicpu>(*this); }
     bool is_same_reg_move(tregclass reg_class) const override;
-    toperandaccess get_operand_access(int index) const override;
+    OperandAccess get_operand_access(int index) const override;
     std::string describe() const override;
 
     // `mov r14, r15`. The return address that it takes is only right if the jump follows at once.
@@ -34,9 +34,9 @@ public:
     void add_operand(const tregisterset& regset) { load_regset_operand(operand_count, regset); }
 };
 
-struct tmnemonic {
-    constexpr tmnemonic(tarmopcode opcode, tarmoppostfix postfix = post_none) : opcode(opcode), postfix(postfix) {}
-    constexpr tmnemonic(tarmopcode opcode, tarmcondition condition) : opcode(opcode), condition(condition) {}
+struct Mnemonic {
+    constexpr Mnemonic(tarmopcode opcode, tarmoppostfix postfix = post_none) : opcode(opcode), postfix(postfix) {}
+    constexpr Mnemonic(tarmopcode opcode, tarmcondition condition) : opcode(opcode), condition(condition) {}
 
     tarmopcode opcode;
     tarmcondition condition = cond_none;
@@ -44,7 +44,7 @@ struct tmnemonic {
 };
 
 template <class... Operands>
-std::unique_ptr<taicpu> create_op(tmnemonic mnemonic, const Operands&... operands)
+std::unique_ptr<taicpu> create_op(Mnemonic mnemonic, const Operands&... operands)
 {
     static_assert(sizeof...(operands) <= max_operands);
     auto instruction = std::make_unique<taicpu>(mnemonic.opcode);
@@ -55,7 +55,7 @@ std::unique_ptr<taicpu> create_op(tmnemonic mnemonic, const Operands&... operand
 }
 
 template <class... Operands>
-taicpu* emit(TAsmList& list, tmnemonic mnemonic, const Operands&... operands)
+taicpu* emit(TAsmList& list, Mnemonic mnemonic, const Operands&... operands)
 {
     return list.concat(create_op(mnemonic, operands...));
 }
@@ -87,7 +87,7 @@ constexpr int32_t wrapping_negate(int32_t value)
 }
 
 // The largest offset, in either direction, that a load or store can hold.
-constexpr int32_t max_transfer_offset(tmnemonic transfer)
+constexpr int32_t max_transfer_offset(Mnemonic transfer)
 {
     if (transfer.opcode == arm_ldf || transfer.opcode == arm_stf || transfer.opcode == arm_lfm ||
         transfer.opcode == arm_sfm)
@@ -95,7 +95,7 @@ constexpr int32_t max_transfer_offset(tmnemonic transfer)
     return transfer.postfix == post_sb || transfer.postfix == post_h || transfer.postfix == post_sh ? 255 : 4095;
 }
 
-constexpr bool is_offset_in_reach(tmnemonic transfer, int64_t offset)
+constexpr bool is_offset_in_reach(Mnemonic transfer, int64_t offset)
 {
     return offset >= -max_transfer_offset(transfer) && offset <= max_transfer_offset(transfer);
 }

@@ -45,25 +45,25 @@ tmemoryref* find_literal_reference(taicpu& instruction)
     return nullptr;
 }
 
-class tpoolplacer {
+class PoolPlacer {
 public:
-    tpoolplacer(TAsmList& code, TAsmList& literals) : code(code), literals(literals) {}
+    PoolPlacer(TAsmList& code, TAsmList& literals) : code(code), literals(literals) {}
     void place_pools();
 
 private:
-    struct tpoolentry {
+    struct PoolEntry {
         tai_label* label;
         int64_t offset;
     };
     // What lies between two places where a pool may go. Only its last instruction can load a literal.
-    struct tstretch {
+    struct Stretch {
         taicpu* last = nullptr; // null at the end of the code
         int64_t size = 0;
     };
     static constexpr int64_t no_deadline = std::numeric_limits<int64_t>::max();
 
-    static tstretch stretch_after(tai* item);
-    tpoolentry add_to_pool(tai_label* literal);
+    static Stretch stretch_after(tai* item);
+    PoolEntry add_to_pool(tai_label* literal);
     void put_pool_after(tai* item);
 
     TAsmList& code;
@@ -75,14 +75,14 @@ private:
     TAsmList pool;
     int64_t pool_size = 0;
     int64_t deadline = no_deadline; // the last position at which the pool can be put down
-    std::map<const tai*, tpoolentry> entries;
-    std::map<std::pair<const TAsmSymbol*, int64_t>, tpoolentry> entries_by_value;
+    std::map<const tai*, PoolEntry> entries;
+    std::map<std::pair<const TAsmSymbol*, int64_t>, PoolEntry> entries_by_value;
 };
 
 // An asm block may compute jumps or embed data, so it is never cut.
-tpoolplacer::tstretch tpoolplacer::stretch_after(tai* item)
+PoolPlacer::Stretch PoolPlacer::stretch_after(tai* item)
 {
-    tstretch stretch;
+    Stretch stretch;
     bool in_asm_block = false;
     while (!stretch.last && (item = item->next)) {
         stretch.size += item_size(*item);
@@ -94,10 +94,10 @@ tpoolplacer::tstretch tpoolplacer::stretch_after(tai* item)
     return stretch;
 }
 
-void tpoolplacer::place_pools()
+void PoolPlacer::place_pools()
 {
     for (tai* item = code.first; item;) {
-        const tstretch stretch = stretch_after(item);
+        const Stretch stretch = stretch_after(item);
         tmemoryref* ref = stretch.last ? find_literal_reference(*stretch.last) : nullptr;
         const int64_t reach =
             ref ? max_transfer_offset({stretch.last->opcode, stretch.last->postfix}) - ref->offset : 0;
@@ -106,7 +106,7 @@ void tpoolplacer::place_pools()
         if (position > deadline || (ref && pool_size > reach))
             put_pool_after(item);
         if (ref) {
-            const tpoolentry entry = add_to_pool(as<tai_label>(ref->symbol_data));
+            const PoolEntry entry = add_to_pool(as<tai_label>(ref->symbol_data));
             ref->symbol_data = entry.label;
             ref->symbol = entry.label->label;
             ref->symbol->add_symbol_ref();
@@ -118,7 +118,7 @@ void tpoolplacer::place_pools()
     code.concat_list(pool);
 }
 
-tpoolplacer::tpoolentry tpoolplacer::add_to_pool(tai_label* literal)
+PoolPlacer::PoolEntry PoolPlacer::add_to_pool(tai_label* literal)
 {
     if (const auto found = entries.find(literal); found != entries.end())
         return found->second;
@@ -137,7 +137,7 @@ tpoolplacer::tpoolentry tpoolplacer::add_to_pool(tai_label* literal)
         return equal->second;
     }
 
-    tpoolentry entry{literal, pool_size};
+    PoolEntry entry{literal, pool_size};
     if (is_first_use) {
         move_to(pool);
     } else { // an earlier pool has it, which may be far behind
@@ -155,7 +155,7 @@ tpoolplacer::tpoolentry tpoolplacer::add_to_pool(tai_label* literal)
     return entry;
 }
 
-void tpoolplacer::put_pool_after(tai* item)
+void PoolPlacer::put_pool_after(tai* item)
 {
     TAsmLabel* behind = active_asm_data->get_jump_label();
     auto jump = create_branch(behind);
@@ -185,5 +185,5 @@ tmemoryref add_literal(TaiPtr data)
 void place_literal_pools(TAsmList& code, TAsmList& literals)
 {
     if (!literals.is_asm_list_empty())
-        tpoolplacer(code, literals).place_pools();
+        PoolPlacer(code, literals).place_pools();
 }

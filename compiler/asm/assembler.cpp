@@ -24,7 +24,7 @@ TAssembler::TAssembler(bool smart)
     smartlink_object_files.clear();
 }
 
-void TAssembler::make_smartlink_file_names(tcutplace place)
+void TAssembler::make_smartlink_file_names(CutPlace place)
 {
     constexpr int32_t max_pieces = 999999;
     constexpr std::string_view place_letters = "sht"; // sorted by name, a header comes first and a trailer last

@@ -19,7 +19,7 @@ public:
 
 protected:
     // Moves asm_file_name and obj_file_name on to the next piece.
-    void make_smartlink_file_names(tcutplace place);
+    void make_smartlink_file_names(CutPlace place);
 
     std::string output_path; // ends in a separator
     std::string module_name_lower;

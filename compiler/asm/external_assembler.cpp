@@ -59,7 +59,7 @@ void TExternalAssembler::make_object()
     finish_assembler_source();
 }
 
-void TExternalAssembler::open_assembler_source(tcutplace place)
+void TExternalAssembler::open_assembler_source(CutPlace place)
 {
     if (smart)
         make_smartlink_file_names(place);

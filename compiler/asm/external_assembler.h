@@ -32,7 +32,7 @@ public:
 protected:
     virtual void write_asm_file() = 0;
 
-    void open_assembler_source(tcutplace place);
+    void open_assembler_source(CutPlace place);
     // Saves the source and assembles it.
     void finish_assembler_source();
 

@@ -78,7 +78,7 @@ void tai_cpu_abstract::load_regset_operand(int index, const tregisterset& regset
         note_register_use(make_register(rc_int, number));
 }
 
-toperandaccess tai_cpu_abstract::get_base_register_access(int index) const
+OperandAccess tai_cpu_abstract::get_base_register_access(int index) const
 {
     return operands[index].ref->address_mode == am_offset ? operand_read : operand_modify;
 }

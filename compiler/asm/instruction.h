@@ -25,7 +25,7 @@ enum tinstroperandtype : uint8_t {
     oper_shifterop = 7,
 };
 
-enum toperandaccess : uint8_t { operand_read, operand_write, operand_modify };
+enum OperandAccess : uint8_t { operand_read, operand_write, operand_modify };
 
 // The `lsl #2` or `asr r3` that may follow the last register of a data-processing instruction.
 struct tarmshifterop {
@@ -88,9 +88,9 @@ public:
     // A move of a register of that class onto itself, which can be deleted.
     virtual bool is_same_reg_move(tregclass reg_class) const = 0;
     // For a register operand.
-    virtual toperandaccess get_operand_access(int index) const = 0;
+    virtual OperandAccess get_operand_access(int index) const = 0;
     // For the base register of a reference operand; index and shift registers are only ever read.
-    toperandaccess get_base_register_access(int index) const;
+    OperandAccess get_base_register_access(int index) const;
     // The opcode and the kind of each operand, as messages about an impossible combination show them.
     virtual std::string describe() const = 0;
 

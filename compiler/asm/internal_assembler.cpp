@@ -37,7 +37,7 @@ void TInternalAssembler::make_object()
         create_directory(output_path);
     }
 
-    const tcursor start{.item = list_starts.front()};
+    const ItemCursor start{.item = list_starts.front()};
     if (smart)
         write_smartlinked_objects(start);
     else
@@ -45,16 +45,16 @@ void TInternalAssembler::make_object()
     writer->finish();
 }
 
-void TInternalAssembler::advance(tcursor& cursor) const
+void TInternalAssembler::advance(ItemCursor& cursor) const
 {
     cursor.item = cursor.item->next;
     if (!cursor.item && cursor.list_index + 1 < list_starts.size())
         cursor.item = list_starts[++cursor.list_index];
 }
 
-void TInternalAssembler::write_smartlinked_objects(tcursor cursor)
+void TInternalAssembler::write_smartlinked_objects(ItemCursor cursor)
 {
-    tcutplace place = cut_normal;
+    CutPlace place = cut_normal;
     tsectionkind first_section = sk_code;
     while (cursor.item && get_error_count() == 0) {
         make_smartlink_file_names(place);
@@ -72,11 +72,11 @@ void TInternalAssembler::write_smartlinked_objects(tcursor cursor)
     }
 }
 
-TInternalAssembler::tcursor TInternalAssembler::write_object(tcursor start, tsectionkind first_section)
+TInternalAssembler::ItemCursor TInternalAssembler::write_object(ItemCursor start, tsectionkind first_section)
 {
     obj_data = obj_output->create_output_obj_data(obj_file_name);
-    tcursor end;
-    for (tpass pass : {pass_sizes, pass_addresses, pass_write})
+    ItemCursor end;
+    for (Pass pass : {pass_sizes, pass_addresses, pass_write})
         if (get_error_count() == 0)
             end = run_pass(pass, start, first_section);
 
@@ -90,7 +90,7 @@ TInternalAssembler::tcursor TInternalAssembler::write_object(tcursor start, tsec
     return end;
 }
 
-TInternalAssembler::tcursor TInternalAssembler::run_pass(tpass pass, tcursor cursor, tsectionkind first_section)
+TInternalAssembler::ItemCursor TInternalAssembler::run_pass(Pass pass, ItemCursor cursor, tsectionkind first_section)
 {
     obj_data->current_pass = pass;
     for (TObjSection& each : obj_data->sections)

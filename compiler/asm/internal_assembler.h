@@ -25,19 +25,19 @@ protected:
     virtual void write_machine_code(const tai_cpu_abstract& instruction, TObjData& objdata) = 0;
 
 private:
-    enum tpass : uint8_t { pass_sizes, pass_addresses, pass_write };
+    enum Pass : uint8_t { pass_sizes, pass_addresses, pass_write };
 
     // A place in the chain of all the module's lists.
-    struct tcursor {
+    struct ItemCursor {
         size_t list_index = 0;
         tai* item = nullptr; // null behind the last list
     };
 
-    void advance(tcursor& cursor) const;
-    void write_smartlinked_objects(tcursor cursor);
+    void advance(ItemCursor& cursor) const;
+    void write_smartlinked_objects(ItemCursor cursor);
     // Returns where the object ends: at a cut item when smart-linking, else behind the last list.
-    tcursor write_object(tcursor start, tsectionkind first_section);
-    tcursor run_pass(tpass pass, tcursor cursor, tsectionkind first_section);
+    ItemCursor write_object(ItemCursor start, tsectionkind first_section);
+    ItemCursor run_pass(Pass pass, ItemCursor cursor, tsectionkind first_section);
     void forget_obj_data();
 
     void assemble_item(tai& item);
@@ -56,6 +56,6 @@ private:
     std::vector<tai*> list_starts;
     std::unique_ptr<TObjOutput> obj_output;
     std::unique_ptr<TObjData> obj_data;
-    std::optional<tstabtable> stabs;
+    std::optional<StabTable> stabs;
     std::vector<TAsmSymbol*> cached_asm_symbols; // those that point into obj_data
 };

@@ -329,7 +329,7 @@ std::unique_ptr<tai_comp_64bit> create_comp_64bit(int64_t value)
     return create_valued<tai_comp_64bit>(value);
 }
 
-std::unique_ptr<tai_stab> create_stab(tstabkind kind, std::string text)
+std::unique_ptr<tai_stab> create_stab(StabKind kind, std::string text)
 {
     auto item = std::make_unique<tai_stab>();
     item->stab_kind = kind;
@@ -349,7 +349,7 @@ std::unique_ptr<tai_function_name> create_function_name(std::string_view name)
     return item;
 }
 
-std::unique_ptr<tai_cutobject> create_cutobject(tcutplace place)
+std::unique_ptr<tai_cutobject> create_cutobject(CutPlace place)
 {
     auto item = std::make_unique<tai_cutobject>();
     item->cut_place = place;

@@ -68,10 +68,10 @@ enum tdirectivekind : uint8_t {
     asd_no_dead_strip,
 };
 
-enum tstabkind : uint8_t { stab_stabs, stab_stabn, stab_stabd };
+enum StabKind : uint8_t { stab_stabs, stab_stabn, stab_stabd };
 
 // The role of a smart-link piece. It goes into the piece's file name, by which a linker orders import tables.
-enum tcutplace : uint8_t { cut_normal, cut_header, cut_trailer };
+enum CutPlace : uint8_t { cut_normal, cut_header, cut_trailer };
 
 enum tregallockind : uint8_t { rae_allocate, rae_release, rae_sync, rae_resize };
 
@@ -242,7 +242,7 @@ struct tai_comp_64bit final : tai_of<tai_comp_64bit, ttaikind::tk_comp_64bit> {
 };
 
 struct tai_stab final : tai_of<tai_stab, ttaikind::tk_stab> {
-    tstabkind stab_kind = stab_stabs;
+    StabKind stab_kind = stab_stabs;
     std::string text;
 };
 
@@ -255,7 +255,7 @@ struct tai_function_name final : tai_of<tai_function_name, ttaikind::tk_function
 
 // A place where smart linking starts a new object file.
 struct tai_cutobject final : tai_of<tai_cutobject, ttaikind::tk_cutobject> {
-    tcutplace cut_place = cut_normal;
+    CutPlace cut_place = cut_normal;
 };
 
 // An event in the life of a register.
@@ -332,10 +332,10 @@ std::unique_ptr<tai_real_80bit> create_real_80bit(long double value);
 std::unique_ptr<tai_real_128bit> create_real_128bit(long double value);
 std::unique_ptr<tai_comp_64bit> create_comp_64bit(int64_t value);
 
-std::unique_ptr<tai_stab> create_stab(tstabkind kind, std::string text);
+std::unique_ptr<tai_stab> create_stab(StabKind kind, std::string text);
 std::unique_ptr<tai_force_line> create_force_line();
 std::unique_ptr<tai_function_name> create_function_name(std::string_view name);
-std::unique_ptr<tai_cutobject> create_cutobject(tcutplace place = cut_normal);
+std::unique_ptr<tai_cutobject> create_cutobject(CutPlace place = cut_normal);
 std::unique_ptr<tai_marker> create_marker(tmarkerkind kind);
 std::unique_ptr<tai_tempalloc> create_temp_alloc(int32_t offset, int32_t size);
 std::unique_ptr<tai_tempalloc> create_temp_dealloc(int32_t offset, int32_t size);

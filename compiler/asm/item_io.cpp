@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint8_t item_mark = 254;
 
-struct titemwriter {
+struct ItemWriter {
     Tcompilerppufile& file;
 
     void byte(auto value, auto... /*last*/) { file.put_byte(static_cast<uint8_t>(value)); }
@@ -31,7 +31,7 @@ struct titemwriter {
     }
 };
 
-struct titemreader {
+struct ItemReader {
     Tcompilerppufile& file;
 
     template <std::integral T>
@@ -70,7 +70,7 @@ struct titemreader {
 };
 
 template <class Archive>
-constexpr bool is_reading = std::same_as<Archive, titemreader>;
+constexpr bool is_reading = std::same_as<Archive, ItemReader>;
 
 // What an operand owns; a reader has to make it first.
 template <class Archive, class Pointer>
@@ -209,7 +209,7 @@ TaiPtr create_blank_item(ttaikind kind)
 
 void write_tai_to_unit(Tcompilerppufile& file, const tai* item)
 {
-    titemwriter writer{file};
+    ItemWriter writer{file};
     writer.byte(item_mark);
     writer.byte(item ? item->item_kind : ttaikind::tk_none);
     if (item)
@@ -228,7 +228,7 @@ TaiPtr load_tai_from_unit(Tcompilerppufile& file)
     TaiPtr item = create_blank_item(kind);
     if (!item)
         report_damaged_unit_file();
-    titemreader reader{file};
+    ItemReader reader{file};
     transfer(reader, *item);
     return item;
 }

@@ -7,14 +7,14 @@
 class TAsmLabel;
 struct LabelRecord;
 
-enum tflowcontrol : uint8_t {
+enum FlowControl : uint8_t {
     fc_exit,
     fc_break,
     fc_continue,
     fc_conditional, // the code in hand may be skipped or repeated
     fc_goto,        // a goto or a label
 };
-using tflowcontrolset = enum_set<tflowcontrol>;
+using tflowcontrolset = enum_set<FlowControl>;
 
 // Emptied before each routine.
 inline tflowcontrolset flow_control_flags;

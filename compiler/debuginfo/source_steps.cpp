@@ -15,10 +15,10 @@ const tinputfile* file_of(const tfileposition& position)
 
 } // namespace
 
-std::vector<tsourcestep> find_source_steps(const TAsmList& code)
+std::vector<SourceStep> find_source_steps(const TAsmList& code)
 {
     constexpr int32_t no_line = -1;
-    std::vector<tsourcestep> steps;
+    std::vector<SourceStep> steps;
     bool in_code = true;
     const tinputfile* last_file = nullptr;
     int32_t last_line = no_line;

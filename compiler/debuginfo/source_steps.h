@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-struct tsourcestep {
+struct SourceStep {
     tai* instruction;
     tfileposition position;
     const tinputfile* new_file; ///< null when the file stays the same
     bool goes_back;             ///< to an earlier line of the same file
 };
 
-std::vector<tsourcestep> find_source_steps(const TAsmList& code);
+std::vector<SourceStep> find_source_steps(const TAsmList& code);
 
 /// The symbol that line addresses are relative to; empty on a target where they are absolute.
 std::string_view find_function_name(const TAsmList& code);

@@ -17,7 +17,7 @@ void add_table_comment(TAsmList& list, const std::string& heading, const TSymtab
 
 } // namespace
 
-tdebugstate TTypeDebugInfo::state_of(const tdef* def) const
+DebugState TTypeDebugInfo::state_of(const tdef* def) const
 {
     const auto found = def_states.find(def);
     return found == def_states.end() ? dbg_unreferenced : found->second;
@@ -125,7 +125,7 @@ bool introduces_vmt_pointer(const tobjectdef& object)
            !(object.parent && object.parent->object_options.has(oo_vmt_pointer));
 }
 
-tvariablehome home_of(const tabstractnormalvarsym& variable)
+VariableHome home_of(const tabstractnormalvarsym& variable)
 {
     static constexpr enum_set<tlocationkind> register_kinds{LOC_REG, LOC_CREG, LOC_FPUREG, LOC_CFPUREG};
     if (variable.var_options.has(vo_external))

@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-enum tdebugstate : uint8_t { dbg_unreferenced, dbg_referenced, dbg_writing, dbg_written };
+enum DebugState : uint8_t { dbg_unreferenced, dbg_referenced, dbg_writing, dbg_written };
 
 class TTypeDebugInfo : public TDebugInfo {
 protected:
@@ -22,8 +22,8 @@ protected:
     virtual void describe_def(TAsmList& list, tdef& def) = 0;
     virtual void describe_symbol(TAsmList& list, tsym& sym) = 0;
 
-    tdebugstate state_of(const tdef* def) const;
-    void set_state(const tdef* def, tdebugstate state) { def_states[def] = state; }
+    DebugState state_of(const tdef* def) const;
+    void set_state(const tdef* def, DebugState state) { def_states[def] = state; }
     /// Notes that the definition has to be written, unless that is known already.
     void mark_referenced(tdef* def);
     /// Takes back a definition that is being written, for a later attempt.
@@ -47,7 +47,7 @@ private:
     void write_used_units_defs(TAsmList& list, const tmodule& module);
     void write_remaining_defs(TAsmList& list);
 
-    std::unordered_map<const tdef*, tdebugstate> def_states;
+    std::unordered_map<const tdef*, DebugState> def_states;
     std::vector<tdef*> defs_to_write;
     std::unordered_set<const tsym*> written_symbols;
     std::unordered_set<const tprocdef*> written_routines;
@@ -61,10 +61,10 @@ tfieldvarsym* as_instance_field(tsym* member);
 /// Whether an object type adds the pointer to the virtual method table, rather than inheriting it.
 bool introduces_vmt_pointer(const tobjectdef& object);
 
-enum tvariablehome : uint8_t { home_none, home_register, home_frame, home_static };
+enum VariableHome : uint8_t { home_none, home_register, home_frame, home_static };
 
 /// `home_none` for a variable that is not described: it is external, or has been given no place.
-tvariablehome home_of(const tabstractnormalvarsym& variable);
+VariableHome home_of(const tabstractnormalvarsym& variable);
 /// Whether the variable is a parameter whose place holds the address of the value.
 bool holds_address(const tabstractnormalvarsym& variable);
 /// The result variable of a function, if it is used and lives in the frame; else null.

@@ -16,19 +16,19 @@ namespace {
 constexpr std::string_view archive_magic = "!<arch>\n";
 
 // A member's header holds texts that are padded with blanks.
-struct theaderfield {
+struct HeaderField {
     size_t offset, width;
 };
-constexpr theaderfield name_field{0, 16}, date_field{16, 12}, user_field{28, 6}, group_field{34, 6}, mode_field{40, 8},
+constexpr HeaderField name_field{0, 16}, date_field{16, 12}, user_field{28, 6}, group_field{34, 6}, mode_field{40, 8},
     size_field{48, 10}, end_field{58, 2};
 constexpr size_t header_size = 60;
 
-void put_field(std::string& header, theaderfield field, std::string_view text)
+void put_field(std::string& header, HeaderField field, std::string_view text)
 {
     text.copy(&header[field.offset], field.width);
 }
 
-std::string_view get_field(std::string_view header, theaderfield field)
+std::string_view get_field(std::string_view header, HeaderField field)
 {
     const std::string_view text = header.substr(field.offset, field.width);
     return text.substr(0, text.find(' '));

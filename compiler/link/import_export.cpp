@@ -25,7 +25,7 @@ std::unique_ptr<Library> create_for_target(const tclassbytarget<Library>& classe
 
 } // namespace
 
-void tsharedlibrarysupport::report_not_supported()
+void SharedLibrarySupport::report_not_supported()
 {
     if (!std::exchange(not_supported_reported, true))
         emit_message(msg::shared_libraries_unsupported);

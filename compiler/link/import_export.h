@@ -10,9 +10,9 @@
 #include <string_view>
 
 /// Says once that shared libraries are not supported.
-class tsharedlibrarysupport {
+class SharedLibrarySupport {
 public:
-    virtual ~tsharedlibrarysupport() = default;
+    virtual ~SharedLibrarySupport() = default;
 
 protected:
     void report_not_supported();
@@ -21,14 +21,14 @@ private:
     bool not_supported_reported = false;
 };
 
-class timportlib : public tsharedlibrarysupport {
+class timportlib : public SharedLibrarySupport {
 public:
     /// For the imports of the active module.
     virtual void generate_import_library() { report_not_supported(); }
 };
 
 /// Items that are accepted go into the `exports` of the active module.
-class texportlib : public tsharedlibrarysupport {
+class texportlib : public SharedLibrarySupport {
 public:
     virtual void prepare_exports(std::string_view /*module_name*/) { report_not_supported(); }
     virtual void export_procedure(texported_item /*item*/) { report_not_supported(); }

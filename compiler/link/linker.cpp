@@ -19,7 +19,7 @@ namespace {
 bool script_mode_entered = false;
 
 /// A way of linking that the user can ask for, and what is taken when a unit was not compiled for it.
-struct tlinkmode {
+struct LinkMode {
     tglobalswitchbit requested_by;
     UnitFileFlag available_if;
     LinkFlag flag;
@@ -29,7 +29,7 @@ struct tlinkmode {
     msg impossible;
 };
 
-constexpr tlinkmode link_modes[] = {
+constexpr LinkMode link_modes[] = {
     {gs_link_static, uf_static_linked, link_static, uf_smart_linked, link_smart, msg::unit_switches_static_to_smart,
      msg::unit_not_smart_or_static},
     {gs_link_smart, uf_smart_linked, link_smart, uf_static_linked, link_static, msg::unit_switches_smart_to_static,
@@ -41,7 +41,7 @@ constexpr tlinkmode link_modes[] = {
 tlinkflags choose_unit_link_flags(const tmodule& module)
 {
     tlinkflags flags{link_always};
-    for (const tlinkmode& mode : link_modes) {
+    for (const LinkMode& mode : link_modes) {
         if (!active_settings.has(mode.requested_by))
             continue;
         if (module.module_flags.has(mode.available_if))
@@ -65,22 +65,22 @@ std::vector<std::string> drain(tlinkcontainer& container, tlinkflags mask)
 }
 
 /// The directories of one search, in order.
-class tsearchorder {
+class SearchOrder {
 public:
-    tsearchorder& add(std::string_view directory)
+    SearchOrder& add(std::string_view directory)
     {
         if (!directory.empty())
             directories.push_back(fix_path(directory, true));
         return *this;
     }
-    tsearchorder& add(const TSearchPathList& list)
+    SearchOrder& add(const TSearchPathList& list)
     {
         for (const TCmdStrListItem* directory : list)
             directories.push_back(directory->str);
         return *this;
     }
-    tsearchorder& add_current_directory() { return add(current_directory_prefix(host_target_record)); }
-    tsearchorder& add_compiler_directory() { return active_settings.has(gs_link_on_target) ? *this : add(exe_path); }
+    SearchOrder& add_current_directory() { return add(current_directory_prefix(host_target_record)); }
+    SearchOrder& add_compiler_directory() { return active_settings.has(gs_link_on_target) ? *this : add(exe_path); }
 
     bool find(const std::string& name, std::string& found) const
     {
@@ -148,7 +148,7 @@ std::string find_object_file(std::string_view name, std::string_view unit_path, 
     else if (extract_file_ext(wanted).empty())
         wanted += target.obj_ext;
 
-    tsearchorder order;
+    SearchOrder order;
     order.add(is_unit && !output_unit_dir.empty() ? output_unit_dir : output_exe_dir)
         .add(unit_path)
         .add_current_directory();
@@ -169,7 +169,7 @@ bool find_library_file(std::string_view name, std::string_view prefix, std::stri
     const std::string wanted =
         concat_text({extract_file_path(name), prefix, without_affixes(file, prefix, extension), extension});
 
-    tsearchorder order;
+    SearchOrder order;
     order.add_current_directory().add(active_module->output_path).add(active_module->local_library_search_path);
     order.add(libraries_path).add_compiler_directory();
     found = wanted;

@@ -26,7 +26,7 @@ constexpr size_t numbered_field_size = 4;
 constexpr uint16_t number_marker = 0xFFFF;
 constexpr int entry_alignment = 4;
 
-enum tresourcetype : uint16_t { rt_cursor = 1, rt_icon = 3, rt_cursor_group = 12, rt_icon_group = 14 };
+enum ResourceType : uint16_t { rt_cursor = 1, rt_icon = 3, rt_cursor_group = 12, rt_icon_group = 14 };
 
 // The data of a group: a count and as many members.
 constexpr size_t group_count_offset = 4;
@@ -54,7 +54,7 @@ void add_to_16(tbytes bytes, size_t offset, int32_t amount)
 }
 
 /// Moves the numbers of one file's resources of one type past those of the files before it.
-struct trenumbering {
+struct Renumbering {
     bool renumber_name(tbytes header)
     {
         if (header.size() < name_offset + numbered_field_size)
@@ -85,8 +85,8 @@ struct trenumberedfamily {
         return true;
     }
 
-    trenumbering images;
-    trenumbering groups;
+    Renumbering images;
+    Renumbering groups;
 };
 
 bool renumber_entry(tbytes header, tbytes data, trenumberedfamily& icons, trenumberedfamily& cursors)

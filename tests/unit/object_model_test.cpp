@@ -79,12 +79,12 @@ TEST_F(ObjectModelTest, SymbolTakesItsFirstDefinitionAndMovesInLaterPasses)
 
 TEST_F(ObjectModelTest, StabHeaderCountsEntriesAndStrings)
 {
-    tstabtable stabs(objdata);
+    StabTable stabs(objdata);
     for (int entry = 0; entry < 4; ++entry)
         stabs.parse_stab_directive("\"name\",36,0,0,0");
     stabs.stabstr_section->write_section_zeros(1);
     stabs.write_header();
-    const tstabentry header = tstabentry::decode(stabs.stab_section->data);
+    const StabEntry header = StabEntry::decode(stabs.stab_section->data);
     EXPECT_EQ(header.string_offset, 1u);
     EXPECT_EQ(header.type, 0);
     EXPECT_EQ(header.description, 4);

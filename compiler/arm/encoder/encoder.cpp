@@ -11,12 +11,12 @@ namespace {
 constexpr int field_condition = 28;
 constexpr int64_t pipeline_offset = 8;
 
-const tinstructionform* find_form(tarmopcode opcode)
+const InstructionForm* find_form(tarmopcode opcode)
 {
     static const auto forms_by_opcode = [] {
-        std::array<const tinstructionform*, opcode_count> index{};
+        std::array<const InstructionForm*, opcode_count> index{};
         for (const auto forms : {integer_forms(), fpa_forms()})
-            for (const tinstructionform& form : forms)
+            for (const InstructionForm& form : forms)
                 index[form.opcode] = &form;
         return index;
     }();
@@ -53,7 +53,7 @@ std::string describe_instruction(const tai_cpu_abstract& instruction)
     return text + "]";
 }
 
-const tinstroperand& toperandreader::take(tinstroperandtype type)
+const tinstroperand& OperandReader::take(tinstroperandtype type)
 {
     static const tinstroperand missing;
     require(next_is(type));
@@ -62,26 +62,26 @@ const tinstroperand& toperandreader::take(tinstroperandtype type)
     return std::exchange(rest, rest.subspan(1)).front();
 }
 
-uint32_t toperandreader::number_of(tregcode reg, tregclass register_class)
+uint32_t OperandReader::number_of(tregcode reg, tregclass register_class)
 {
     const uint32_t count = register_class == rc_fpu ? 8 : 16;
     return get_register_class(reg) == register_class && get_register_number(reg) < count ? get_register_number(reg)
                                                                                          : refuse();
 }
 
-uint32_t toperandreader::take_constant(uint32_t limit)
+uint32_t OperandReader::take_constant(uint32_t limit)
 {
     const auto value = static_cast<uint32_t>(take(oper_const).value);
     return value <= limit ? value : refuse();
 }
 
-tmemoryref toperandreader::take_reference()
+tmemoryref OperandReader::take_reference()
 {
     const tinstroperand& operand = take(oper_ref);
     return operand.ref ? *operand.ref : tmemoryref();
 }
 
-std::optional<int64_t> toperandreader::distance_from_pc(const tmemoryref& ref) const
+std::optional<int64_t> OperandReader::distance_from_pc(const tmemoryref& ref) const
 {
     const TObjSymbol& symbol = obj_symbol_of(*ref.symbol, objdata);
     if (symbol.objsection != objdata.current_section)
@@ -89,7 +89,7 @@ std::optional<int64_t> toperandreader::distance_from_pc(const tmemoryref& ref) c
     return int64_t{symbol.offset} + ref.offset - objdata.current_section->size - pipeline_offset;
 }
 
-tmemoryref toperandreader::take_address()
+tmemoryref OperandReader::take_address()
 {
     const tmemoryref ref = take_reference();
     if (!ref.symbol)
@@ -99,7 +99,7 @@ tmemoryref toperandreader::take_address()
     return base_reference(reg_pc, static_cast<int32_t>(distance.value_or(0)));
 }
 
-uint32_t toperandreader::take_branch_target()
+uint32_t OperandReader::take_branch_target()
 {
     constexpr int64_t reach = 32 << 20;
     const tmemoryref ref = take_reference();
@@ -113,7 +113,7 @@ uint32_t toperandreader::take_branch_target()
     return static_cast<uint32_t>(distance / 4) & 0x00FFFFFF;
 }
 
-uint32_t encode_base(toperandreader& operands, const tmemoryref& ref)
+uint32_t encode_base(OperandReader& operands, const tmemoryref& ref)
 {
     const bool is_negative = ref.index != reg_none ? ref.sign_index < 0 : ref.offset < 0;
     // `[rn], #0` is `[rn]`.
@@ -122,7 +122,7 @@ uint32_t encode_base(toperandreader& operands, const tmemoryref& ref)
            (ref.address_mode == am_preindexed ? bit_write_back : 0);
 }
 
-uint32_t offset_magnitude(toperandreader& operands, const tmemoryref& ref, uint32_t limit)
+uint32_t offset_magnitude(OperandReader& operands, const tmemoryref& ref, uint32_t limit)
 {
     const auto magnitude = static_cast<uint32_t>(std::abs(int64_t{ref.offset}));
     return magnitude <= limit ? magnitude : operands.refuse();
@@ -131,13 +131,13 @@ uint32_t offset_magnitude(toperandreader& operands, const tmemoryref& ref, uint3
 void write_arm_instruction(const tai_cpu_abstract& instruction, TObjData& objdata)
 {
     TObjSection& section = *objdata.current_section;
-    const tinstructionform* form = find_form(instruction.opcode);
+    const InstructionForm* form = find_form(instruction.opcode);
     if (!form) {
         emit_message(msg::opcode_not_in_table, opcode_name(instruction.opcode));
         return section.write_section_zeros(4);
     }
 
-    toperandreader operands(instruction, objdata);
+    OperandReader operands(instruction, objdata);
     uint32_t word = form->encode(operands, form->bits);
     // A few instructions have their own bits where the others have the condition.
     if (word >> field_condition != 0)

@@ -11,9 +11,9 @@ class TObjSymbol;
 
 // Takes the operands of one instruction from left to right. Whatever does not fit is refused, which spoils the
 // instruction but lets the form carry on, so that a form reads as the layout of its word.
-class toperandreader {
+class OperandReader {
 public:
-    toperandreader(const tai_cpu_abstract& instruction, TObjData& objdata)
+    OperandReader(const tai_cpu_abstract& instruction, TObjData& objdata)
         : opcode(instruction.opcode), postfix(instruction.postfix), rest(instruction.used_operands()), objdata(objdata)
     {
     }
@@ -57,16 +57,16 @@ private:
 };
 
 // Returns the word without its condition.
-using tformencoder = uint32_t (*)(toperandreader& operands, uint32_t bits);
+using tformencoder = uint32_t (*)(OperandReader& operands, uint32_t bits);
 
-struct tinstructionform {
+struct InstructionForm {
     tarmopcode opcode;
     tformencoder encode;
     uint32_t bits;
 };
 
-std::span<const tinstructionform> integer_forms();
-std::span<const tinstructionform> fpa_forms();
+std::span<const InstructionForm> integer_forms();
+std::span<const InstructionForm> fpa_forms();
 
 // The register fields, named as data processing uses them.
 constexpr int field_rn = 16, field_rd = 12, field_rs = 8;
@@ -75,6 +75,6 @@ constexpr int field_rn = 16, field_rd = 12, field_rs = 8;
 constexpr uint32_t bit_pre_index = 1 << 24, bit_up = 1 << 23, bit_write_back = 1 << 21, bit_load = 1 << 20;
 
 // The base register, the direction of the offset, and when it is added.
-uint32_t encode_base(toperandreader& operands, const tmemoryref& ref);
+uint32_t encode_base(OperandReader& operands, const tmemoryref& ref);
 // The offset without its sign.
-uint32_t offset_magnitude(toperandreader& operands, const tmemoryref& ref, uint32_t limit);
+uint32_t offset_magnitude(OperandReader& operands, const tmemoryref& ref, uint32_t limit);

@@ -11,19 +11,19 @@ uint32_t spread(uint32_t number, int low_bit, int high_bit)
     return (number & 1) << low_bit | (number >> 1 & 1) << high_bit;
 }
 
-uint32_t take_precision(toperandreader& operands, tarmoppostfix last_allowed)
+uint32_t take_precision(OperandReader& operands, tarmoppostfix last_allowed)
 {
     const tarmoppostfix postfix = operands.take_postfix();
     return postfix >= post_s && postfix <= last_allowed ? postfix - post_s : operands.refuse();
 }
 
-uint32_t result_precision(toperandreader& operands)
+uint32_t result_precision(OperandReader& operands)
 {
     return spread(take_precision(operands, post_e), 7, 19);
 }
 
 // A register, or one of the unit's constants.
-uint32_t last_operand(toperandreader& operands)
+uint32_t last_operand(OperandReader& operands)
 {
     constexpr uint32_t bit_constant = 1 << 3;
     constexpr uint32_t slot_of_ten = 7;
@@ -34,7 +34,7 @@ uint32_t last_operand(toperandreader& operands)
     return bit_constant | std::min(value, slot_of_ten);
 }
 
-uint32_t dyadic(toperandreader& operands, uint32_t operation)
+uint32_t dyadic(OperandReader& operands, uint32_t operation)
 {
     uint32_t word = 0x0E000100 | operation << 20 | result_precision(operands);
     word |= operands.take_register(rc_fpu) << field_rd;
@@ -42,39 +42,39 @@ uint32_t dyadic(toperandreader& operands, uint32_t operation)
     return word | last_operand(operands);
 }
 
-uint32_t monadic(toperandreader& operands, uint32_t operation)
+uint32_t monadic(OperandReader& operands, uint32_t operation)
 {
     uint32_t word = 0x0E008100 | operation << 20 | result_precision(operands);
     word |= operands.take_register(rc_fpu) << field_rd;
     return word | last_operand(operands);
 }
 
-uint32_t compare_floats(toperandreader& operands, uint32_t bits)
+uint32_t compare_floats(OperandReader& operands, uint32_t bits)
 {
     constexpr uint32_t bit_trap_unordered = 1 << 22;
     bits |= (operands.accept_postfix(post_e) ? bit_trap_unordered : 0) | operands.take_register(rc_fpu) << field_rn;
     return bits | last_operand(operands);
 }
 
-uint32_t from_integer(toperandreader& operands, uint32_t bits)
+uint32_t from_integer(OperandReader& operands, uint32_t bits)
 {
     bits |= result_precision(operands) | operands.take_register(rc_fpu) << field_rn;
     return bits | operands.take_register() << field_rd;
 }
 
-uint32_t status_transfer(toperandreader& operands, uint32_t bits)
+uint32_t status_transfer(OperandReader& operands, uint32_t bits)
 {
     return bits | operands.take_register() << field_rd;
 }
 
-uint32_t to_integer(toperandreader& operands, uint32_t bits)
+uint32_t to_integer(OperandReader& operands, uint32_t bits)
 {
     bits = status_transfer(operands, bits);
     return bits | operands.take_register(rc_fpu);
 }
 
 // The offset counts words. Unlike an integer transfer, one that adds it afterwards must ask for the write-back.
-uint32_t address(toperandreader& operands)
+uint32_t address(OperandReader& operands)
 {
     const tmemoryref ref = operands.take_address();
     operands.require(ref.index == reg_none && ref.offset % 4 == 0);
@@ -82,14 +82,14 @@ uint32_t address(toperandreader& operands)
     return (word & bit_pre_index) != 0 ? word : word | bit_write_back;
 }
 
-uint32_t transfer_float(toperandreader& operands, uint32_t bits)
+uint32_t transfer_float(OperandReader& operands, uint32_t bits)
 {
     bits |= spread(take_precision(operands, post_p), 15, 22) | operands.take_register(rc_fpu) << field_rd;
     return bits | address(operands);
 }
 
 // The stack forms have no offset of their own: it follows from the number of registers.
-uint32_t stack_address(toperandreader& operands, bool descends, uint32_t count)
+uint32_t stack_address(OperandReader& operands, bool descends, uint32_t count)
 {
     constexpr uint32_t words_per_register = 3;
     const tmemoryref ref = operands.take_reference();
@@ -101,7 +101,7 @@ uint32_t stack_address(toperandreader& operands, bool descends, uint32_t count)
     return word | bit_up | (writes_back ? count * words_per_register : bit_pre_index);
 }
 
-uint32_t multiple_transfer(toperandreader& operands, uint32_t bits)
+uint32_t multiple_transfer(OperandReader& operands, uint32_t bits)
 {
     bits |= operands.take_register(rc_fpu) << field_rd;
     const uint32_t count = operands.take_constant(4);
@@ -117,7 +117,7 @@ uint32_t multiple_transfer(toperandreader& operands, uint32_t bits)
 }
 
 // clang-format off
-constexpr tinstructionform fpa_table[] = {
+constexpr InstructionForm fpa_table[] = {
     {arm_adf, dyadic, 0},   {arm_muf, dyadic, 1},   {arm_suf, dyadic, 2},   {arm_rsf, dyadic, 3},
     {arm_dvf, dyadic, 4},   {arm_rdf, dyadic, 5},   {arm_rpw, dyadic, 7},   {arm_rmf, dyadic, 8},
     {arm_fml, dyadic, 9},   {arm_fdv, dyadic, 10},  {arm_frd, dyadic, 11},  {arm_pol, dyadic, 12},
@@ -144,7 +144,7 @@ constexpr tinstructionform fpa_table[] = {
 
 } // namespace
 
-std::span<const tinstructionform> fpa_forms()
+std::span<const InstructionForm> fpa_forms()
 {
     return fpa_table;
 }

@@ -7,14 +7,14 @@ namespace {
 
 constexpr uint32_t bit_set_flags = 1 << 20;
 
-uint32_t flags_bit(toperandreader& operands)
+uint32_t flags_bit(OperandReader& operands)
 {
     return operands.accept_postfix(post_s) ? bit_set_flags : 0;
 }
 
 // Each register goes into the next of the given fields.
 template <int... Fields>
-uint32_t registers(toperandreader& operands, uint32_t bits)
+uint32_t registers(OperandReader& operands, uint32_t bits)
 {
     for (int field : {Fields...})
         bits |= operands.take_register() << field;
@@ -23,7 +23,7 @@ uint32_t registers(toperandreader& operands, uint32_t bits)
 
 // Data processing.
 
-enum taluoperation : uint8_t {
+enum AluOperation : uint8_t {
     // clang-format off
     alu_and, alu_eor, alu_sub, alu_rsb, alu_add, alu_adc, alu_sbc, alu_rsc,
     alu_tst, alu_teq, alu_cmp, alu_cmn, alu_orr, alu_mov, alu_bic, alu_mvn
@@ -33,15 +33,15 @@ constexpr int field_operation = 21;
 constexpr uint32_t bit_immediate = 1 << 25;
 
 // Either does what the other does if its constant is negated or inverted.
-struct tcounterparts {
+struct Counterparts {
     uint32_t one, other;
     bool negates;
 };
-constexpr tcounterparts counterparts[] = {{alu_add, alu_sub, true},
-                                          {alu_cmp, alu_cmn, true},
-                                          {alu_mov, alu_mvn, false},
-                                          {alu_and, alu_bic, false},
-                                          {alu_adc, alu_sbc, false}};
+constexpr Counterparts counterparts[] = {{alu_add, alu_sub, true},
+                                         {alu_cmp, alu_cmn, true},
+                                         {alu_mov, alu_mvn, false},
+                                         {alu_and, alu_bic, false},
+                                         {alu_adc, alu_sbc, false}};
 
 std::optional<uint32_t> with_rotated_immediate(uint32_t operation, uint32_t value)
 {
@@ -51,7 +51,7 @@ std::optional<uint32_t> with_rotated_immediate(uint32_t operation, uint32_t valu
     return std::nullopt;
 }
 
-uint32_t with_constant(toperandreader& operands, uint32_t operation)
+uint32_t with_constant(OperandReader& operands, uint32_t operation)
 {
     const uint32_t value = operands.take_constant(UINT32_MAX);
     std::optional<uint32_t> word = with_rotated_immediate(operation, value);
@@ -67,7 +67,7 @@ uint32_t shift_type(tarmshiftmode mode)
 }
 
 // An amount of 0 in the field stands for 32 after lsr and asr, and makes rrx of ror.
-uint32_t constant_shift(toperandreader& operands, tarmshiftmode mode, uint32_t amount)
+uint32_t constant_shift(OperandReader& operands, tarmshiftmode mode, uint32_t amount)
 {
     if (mode == shift_rrx)
         return shift_type(mode);
@@ -77,7 +77,7 @@ uint32_t constant_shift(toperandreader& operands, tarmshiftmode mode, uint32_t a
     return amount % 32 << 7 | shift_type(mode);
 }
 
-uint32_t with_second_operand(toperandreader& operands, uint32_t operation)
+uint32_t with_second_operand(OperandReader& operands, uint32_t operation)
 {
     constexpr uint32_t bit_register_shift = 1 << 4;
     if (operands.next_is(oper_const))
@@ -93,7 +93,7 @@ uint32_t with_second_operand(toperandreader& operands, uint32_t operation)
 }
 
 // `add r0, #1` is `add r0, r0, #1`.
-uint32_t arithmetic(toperandreader& operands, uint32_t operation)
+uint32_t arithmetic(OperandReader& operands, uint32_t operation)
 {
     const uint32_t destination = operands.take_register();
     const bool has_source = operands.next_is(oper_reg, 1) || operands.next_is(oper_const, 1);
@@ -102,13 +102,13 @@ uint32_t arithmetic(toperandreader& operands, uint32_t operation)
            with_second_operand(operands, operation);
 }
 
-uint32_t move(toperandreader& operands, uint32_t operation)
+uint32_t move(OperandReader& operands, uint32_t operation)
 {
     const uint32_t word = registers<field_rd>(operands, flags_bit(operands));
     return word | with_second_operand(operands, operation);
 }
 
-uint32_t compare(toperandreader& operands, uint32_t operation)
+uint32_t compare(OperandReader& operands, uint32_t operation)
 {
     operands.accept_postfix(post_s);
     const uint32_t word = registers<field_rn>(operands, bit_set_flags);
@@ -118,7 +118,7 @@ uint32_t compare(toperandreader& operands, uint32_t operation)
 // Multiplication.
 
 // `mul r0, r1` is `mul r0, r1, r0`.
-uint32_t multiply(toperandreader& operands, uint32_t bits)
+uint32_t multiply(OperandReader& operands, uint32_t bits)
 {
     const uint32_t destination = operands.take_register();
     bits |= destination << field_rn | flags_bit(operands) | operands.take_register();
@@ -131,7 +131,7 @@ constexpr tformencoder multiply_long = registers<field_rd, field_rn, 0, field_rs
 constexpr tformencoder saturate = registers<field_rd, 0, field_rn>;
 
 template <tformencoder Form>
-uint32_t with_flags(toperandreader& operands, uint32_t bits)
+uint32_t with_flags(OperandReader& operands, uint32_t bits)
 {
     return Form(operands, bits | flags_bit(operands));
 }
@@ -142,7 +142,7 @@ constexpr uint32_t word_transfer_bits = 0x04000000, bit_byte = 1 << 22;
 constexpr uint32_t halfword_bits = 0xB0, signed_byte_bits = 0xD0, signed_halfword_bits = 0xF0;
 constexpr uint32_t load_pair_bits = 0xD0, store_pair_bits = 0xF0;
 
-uint32_t word_address(toperandreader& operands, const tmemoryref& ref)
+uint32_t word_address(OperandReader& operands, const tmemoryref& ref)
 {
     constexpr uint32_t bit_register_offset = 1 << 25;
     if (ref.index == reg_none)
@@ -151,7 +151,7 @@ uint32_t word_address(toperandreader& operands, const tmemoryref& ref)
            constant_shift(operands, ref.shift_mode, ref.shift_amount);
 }
 
-uint32_t halfword_address(toperandreader& operands, const tmemoryref& ref)
+uint32_t halfword_address(OperandReader& operands, const tmemoryref& ref)
 {
     constexpr uint32_t bit_constant_offset = 1 << 22;
     if (ref.index != reg_none) {
@@ -162,14 +162,14 @@ uint32_t halfword_address(toperandreader& operands, const tmemoryref& ref)
     return encode_base(operands, ref) | bit_constant_offset | offset / 16 << 8 | offset % 16;
 }
 
-uint32_t word_transfer(toperandreader& operands, uint32_t bits)
+uint32_t word_transfer(OperandReader& operands, uint32_t bits)
 {
     bits = registers<field_rd>(operands, word_transfer_bits | bits);
     return bits | word_address(operands, operands.take_address());
 }
 
 // With user-mode rights. The offset can only be added afterwards, which leaves the write-back bit to mark the form.
-uint32_t user_transfer(toperandreader& operands, uint32_t bits)
+uint32_t user_transfer(OperandReader& operands, uint32_t bits)
 {
     constexpr uint32_t offset_bits = 0x02000FFF;
     const uint32_t word = word_transfer(operands, bits);
@@ -177,14 +177,14 @@ uint32_t user_transfer(toperandreader& operands, uint32_t bits)
     return (word & ~bit_pre_index) | bit_write_back;
 }
 
-uint32_t halfword_transfer(toperandreader& operands, uint32_t bits)
+uint32_t halfword_transfer(OperandReader& operands, uint32_t bits)
 {
     bits = registers<field_rd>(operands, bits);
     return bits | halfword_address(operands, operands.take_address());
 }
 
 // The second register of the pair need not be named.
-uint32_t pair_transfer(toperandreader& operands, uint32_t bits)
+uint32_t pair_transfer(OperandReader& operands, uint32_t bits)
 {
     const uint32_t first = operands.take_register();
     operands.require(first % 2 == 0 && first + 1 < rn_r15);
@@ -193,7 +193,7 @@ uint32_t pair_transfer(toperandreader& operands, uint32_t bits)
     return bits | first << field_rd | halfword_address(operands, operands.take_address());
 }
 
-uint32_t transfer(toperandreader& operands, uint32_t direction)
+uint32_t transfer(OperandReader& operands, uint32_t direction)
 {
     const bool loads = direction == bit_load;
     switch (operands.take_postfix()) {
@@ -209,14 +209,14 @@ uint32_t transfer(toperandreader& operands, uint32_t direction)
     }
 }
 
-uint32_t preload(toperandreader& operands, uint32_t bits)
+uint32_t preload(OperandReader& operands, uint32_t bits)
 {
     const tmemoryref ref = operands.take_address();
     operands.require(ref.address_mode == am_offset);
     return bits | word_address(operands, ref);
 }
 
-uint32_t swap(toperandreader& operands, uint32_t bits)
+uint32_t swap(OperandReader& operands, uint32_t bits)
 {
     bits = registers<field_rd, 0>(operands, bits | (operands.accept_postfix(post_b) ? bit_byte : 0));
     const tmemoryref ref = operands.take_reference();
@@ -225,7 +225,7 @@ uint32_t swap(toperandreader& operands, uint32_t bits)
 }
 
 // The names of stacks (full or empty, descending or ascending) mean opposite things for a load and a store.
-uint32_t block_mode(toperandreader& operands, bool loads)
+uint32_t block_mode(OperandReader& operands, bool loads)
 {
     const uint32_t for_store = loads ? 0 : bit_pre_index | bit_up;
     switch (operands.take_postfix()) {
@@ -242,7 +242,7 @@ uint32_t block_mode(toperandreader& operands, bool loads)
     }
 }
 
-uint32_t block_transfer(toperandreader& operands, uint32_t bits)
+uint32_t block_transfer(OperandReader& operands, uint32_t bits)
 {
     const tmemoryref ref =
         operands.next_is(oper_reg) ? base_reference(operands.take(oper_reg).reg) : operands.take_reference();
@@ -254,29 +254,29 @@ uint32_t block_transfer(toperandreader& operands, uint32_t bits)
 
 // Control.
 
-uint32_t branch(toperandreader& operands, uint32_t bits)
+uint32_t branch(OperandReader& operands, uint32_t bits)
 {
     return bits | operands.take_branch_target();
 }
 
-uint32_t call_and_exchange(toperandreader& operands, uint32_t bits)
+uint32_t call_and_exchange(OperandReader& operands, uint32_t bits)
 {
     constexpr uint32_t call_thumb_label = 0xFA000000;
     return operands.next_is(oper_reg) ? registers<0>(operands, bits) : branch(operands, call_thumb_label);
 }
 
-uint32_t system_call(toperandreader& operands, uint32_t bits)
+uint32_t system_call(OperandReader& operands, uint32_t bits)
 {
     return bits | operands.take_constant(0xFFFFFF);
 }
 
-uint32_t breakpoint(toperandreader& operands, uint32_t bits)
+uint32_t breakpoint(OperandReader& operands, uint32_t bits)
 {
     const uint32_t number = operands.remaining() > 0 ? operands.take_constant(0xFFFF) : 0;
     return bits | number / 16 << 8 | number % 16;
 }
 
-constexpr tinstructionform forms[] = {
+constexpr InstructionForm forms[] = {
     {arm_and, arithmetic, alu_and},
     {arm_eor, arithmetic, alu_eor},
     {arm_sub, arithmetic, alu_sub},
@@ -352,7 +352,7 @@ constexpr tinstructionform forms[] = {
 
 } // namespace
 
-std::span<const tinstructionform> integer_forms()
+std::span<const InstructionForm> integer_forms()
 {
     return forms;
 }

@@ -5,9 +5,9 @@
 
 namespace {
 
-struct tcarrychain {
-    tmnemonic low;
-    tmnemonic high;
+struct CarryChain {
+    Mnemonic low;
+    Mnemonic high;
 };
 
 bool is_bitwise(tcgoperation op)
@@ -16,7 +16,7 @@ bool is_bitwise(tcgoperation op)
 }
 
 // Also says how the high instruction shows an unsigned overflow.
-tcarrychain carry_chain_of(tcgoperation op, tvaluesize size, bool set_flags, tvaluelocation& overflow)
+CarryChain carry_chain_of(tcgoperation op, tvaluesize size, bool set_flags, tvaluelocation& overflow)
 {
     if (op != op_add && op != op_sub)
         report_internal_error(op == op_neg || op == op_not ? 200306017 : 2003083101);
@@ -71,7 +71,7 @@ void tcg64farm::op64_const_reg64_reg64_checked(TAsmList& list, tcgoperation op, 
         return;
     }
     // Loading a constant leaves the carry alone.
-    const tcarrychain chain = carry_chain_of(op, size, set_flags, overflow);
+    const CarryChain chain = carry_chain_of(op, size, set_flags, overflow);
     emit_with_constant(list, chain.low, low_word(value), dest.low, source.low);
     emit_with_constant(list, chain.high, high_word(value), dest.high, source.high);
 }
@@ -86,7 +86,7 @@ void tcg64farm::op64_reg64_reg64_reg64_checked(TAsmList& list, tcgoperation op, 
         code_generator->op_reg_reg_reg(list, op, sz_32, source1.high, source2.high, dest.high);
         return;
     }
-    const tcarrychain chain = carry_chain_of(op, size, set_flags, overflow);
+    const CarryChain chain = carry_chain_of(op, size, set_flags, overflow);
     emit(list, chain.low, dest.low, source2.low, source1.low);
     emit(list, chain.high, dest.high, source2.high, source1.high);
 }

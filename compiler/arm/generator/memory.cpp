@@ -85,7 +85,7 @@ void require_fpa()
         emit_codegen_message(msg::fpu_type_unsupported);
 }
 
-void tcgarm::emit_transfer(TAsmList& list, tmnemonic transfer, tregcode reg, tmemoryref ref)
+void tcgarm::emit_transfer(TAsmList& list, Mnemonic transfer, tregcode reg, tmemoryref ref)
 {
     const bool on_fpa = transfer.opcode == arm_ldf || transfer.opcode == arm_stf;
     if (on_fpa)
@@ -218,7 +218,7 @@ void tcgarm::move_fpu_reg_to_reg(TAsmList& list, tvaluesize /*from*/, tvaluesize
 
 void tcgarm::load_ref_into_fpu_reg(TAsmList& list, tvaluesize from, tvaluesize to, const tmemoryref& ref, tregcode reg)
 {
-    const tmnemonic load{arm_ldf, fpa_transfer_postfix(from, 200309021)};
+    const Mnemonic load{arm_ldf, fpa_transfer_postfix(from, 200309021)};
     if (is_fpa_addressable(ref)) {
         emit_transfer(list, load, reg, ref);
     } else {
@@ -234,7 +234,7 @@ void tcgarm::load_ref_into_fpu_reg(TAsmList& list, tvaluesize from, tvaluesize t
 void tcgarm::store_fpu_reg_to_ref(TAsmList& list, tvaluesize /*from*/, tvaluesize to, tregcode reg,
                                   const tmemoryref& ref)
 {
-    const tmnemonic store{arm_stf, fpa_transfer_postfix(to, 200309022)};
+    const Mnemonic store{arm_stf, fpa_transfer_postfix(to, 200309022)};
     if (is_fpa_addressable(ref))
         return emit_transfer(list, store, reg, ref);
     const tmemoryref temp = temp_manager->get_temp(list, fpa_register_bytes);

@@ -82,9 +82,9 @@ void trgintcpu::add_cpu_interferences(tai_cpu_abstract& instruction)
 }
 
 // A register is spilled in the FPA's own format, since its precision is not known here.
-class trgfpucpu final : public trgobj {
+class FpaRegisterAllocator final : public trgobj {
 public:
-    trgfpucpu() : trgobj(rc_fpu, {rn_f0, rn_f1, rn_f2, rn_f3, rn_f4, rn_f5, rn_f6, rn_f7}, rn_f7 + 1) {}
+    FpaRegisterAllocator() : trgobj(rc_fpu, {rn_f0, rn_f1, rn_f2, rn_f3, rn_f4, rn_f5, rn_f6, rn_f7}, rn_f7 + 1) {}
 
 private:
     void emit_spill_load(TAsmList& list, tai* position, tregcode reg, const tmemoryref& temp) override
@@ -113,5 +113,5 @@ void tcgarm::init_register_allocators()
 {
     tcg::init_register_allocators();
     register_allocators[rc_int] = std::make_unique<trgintcpu>();
-    register_allocators[rc_fpu] = std::make_unique<trgfpucpu>();
+    register_allocators[rc_fpu] = std::make_unique<FpaRegisterAllocator>();
 }

@@ -104,7 +104,7 @@ void tcgarm::adjust_stack_pointer(TAsmList& list, tarmopcode opcode, int32_t amo
 
 void tcgarm::transfer_saved_fpa_registers(TAsmList& list, tarmopcode opcode)
 {
-    const tfparegisterrun saved = saved_fpa_registers();
+    const FpaRegisterRun saved = saved_fpa_registers();
     if (saved.count == 0)
         return;
     const auto& routine = *as<tarmprocinfo>(active_procedure_info);

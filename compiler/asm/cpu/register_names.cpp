@@ -8,7 +8,7 @@
 namespace {
 
 // A run of registers named by one letter and a number.
-struct tregisterbank {
+struct RegisterBank {
     char letter;
     tregclass register_class;
     tregnumber count;
@@ -16,7 +16,7 @@ struct tregisterbank {
     uint8_t first_dwarf_number;
 };
 
-constexpr tregisterbank register_banks[] = {
+constexpr RegisterBank register_banks[] = {
     {'r', rc_int, 16, true, 0},
     {'f', rc_fpu, 8, true, 16},
     {'s', rc_mmx, 32, false, 0},
@@ -24,10 +24,10 @@ constexpr tregisterbank register_banks[] = {
 };
 
 // Null for an imaginary register.
-const tregisterbank* find_bank(tregcode reg)
+const RegisterBank* find_bank(tregcode reg)
 {
     const tregnumber number = get_register_number(reg);
-    for (const tregisterbank& bank : register_banks)
+    for (const RegisterBank& bank : register_banks)
         if (reg == make_register(bank.register_class, number) && number < (bank.distinct ? bank.count : 1))
             return &bank;
     return nullptr;
@@ -37,7 +37,7 @@ const tregisterbank* find_bank(tregcode reg)
 
 std::string register_std_name(tregcode reg)
 {
-    if (const tregisterbank* bank = find_bank(reg))
+    if (const RegisterBank* bank = find_bank(reg))
         return bank->letter + std::to_string(get_register_number(reg));
     return get_generic_register_name(reg);
 }
@@ -63,7 +63,7 @@ tregcode find_register_by_std_name(std::string_view name)
     const auto [end, error] = std::from_chars(name.begin() + 1, name.end(), number);
     if (error != std::errc() || end != name.end())
         return reg_none;
-    for (const tregisterbank& bank : register_banks)
+    for (const RegisterBank& bank : register_banks)
         if (name[0] == bank.letter && number < bank.count)
             return make_register(bank.register_class, bank.distinct ? number : 0);
     return reg_none;
@@ -71,7 +71,7 @@ tregcode find_register_by_std_name(std::string_view name)
 
 uint8_t register_dwarf_number(tregcode reg)
 {
-    const tregisterbank* bank = find_bank(reg);
+    const RegisterBank* bank = find_bank(reg);
     if (!bank)
         report_internal_error(200603251);
     return bank->first_dwarf_number + get_register_number(reg);

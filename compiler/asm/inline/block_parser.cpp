@@ -221,7 +221,7 @@ void tattreader::build_constant(taiconstkind kind)
 
 void tattreader::append_constant_expression(taiconstkind kind)
 {
-    const texpression expression = build_const_symbol_expression(false, false);
+    const Expression expression = build_const_symbol_expression(false, false);
     if (!expression.symbol) {
         current_list.concat(create_checked_constant(kind, expression.value()));
         return;

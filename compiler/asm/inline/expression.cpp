@@ -47,20 +47,20 @@ int32_t pack_string(std::string_view text)
 
 } // namespace
 
-int32_t tattreader::texpression::value() const
+int32_t tattreader::Expression::value() const
 {
     return failed ? 0 : calculate_expression(text);
 }
 
 int32_t tattreader::build_constant_expression(bool allow_ref, bool between_brackets)
 {
-    const texpression expression = build_const_symbol_expression(allow_ref, between_brackets);
+    const Expression expression = build_const_symbol_expression(allow_ref, between_brackets);
     if (expression.symbol)
         emit_message(msg::asm_relocatable_not_allowed);
     return expression.value();
 }
 
-tattreader::texpression tattreader::build_const_symbol_expression(bool allow_ref, bool between_brackets)
+tattreader::Expression tattreader::build_const_symbol_expression(bool allow_ref, bool between_brackets)
 {
     int level = 0;
     const auto at_expression_end = [&] {
@@ -70,7 +70,7 @@ tattreader::texpression tattreader::build_const_symbol_expression(bool allow_ref
         return at_operand_end() || (between_brackets && closes);
     };
 
-    texpression expression;
+    Expression expression;
     while (!at_expression_end()) {
         switch (asm_token) {
         case at_identifier: add_name_to_expression(expression); break;
@@ -103,7 +103,7 @@ tattreader::texpression tattreader::build_const_symbol_expression(bool allow_ref
     return expression;
 }
 
-void tattreader::add_name_to_expression(texpression& expression)
+void tattreader::add_name_to_expression(Expression& expression)
 {
     static constexpr enum_set<tasmtoken> may_follow_symbol{at_comma, at_left_paren, at_right_paren,   at_plus,
                                                            at_minus, at_separator,  at_right_bracket, at_end};
@@ -119,7 +119,7 @@ void tattreader::add_name_to_expression(texpression& expression)
     if (symbol)
         add_symbol_to_expression(expression, symbol);
     // The symbol itself counts as 0 in the arithmetic.
-    const tfieldpath path = asm_token == at_dot ? build_record_offset_size(name) : tfieldpath();
+    const FieldPath path = asm_token == at_dot ? build_record_offset_size(name) : FieldPath();
     if (path.method)
         add_symbol_to_expression(expression, path.method);
     expression.text += std::to_string(path.offset);
@@ -127,7 +127,7 @@ void tattreader::add_name_to_expression(texpression& expression)
         emit_message(msg::asm_relocatable_only_added);
 }
 
-void tattreader::add_symbol_to_expression(texpression& expression, TAsmSymbol* symbol)
+void tattreader::add_symbol_to_expression(Expression& expression, TAsmSymbol* symbol)
 {
     if (expression.symbol)
         emit_message(msg::asm_multiple_relocatable_symbols);
@@ -167,7 +167,7 @@ int32_t tattreader::read_size_operand()
         return 0;
     }
     if (asm_token == at_dot) {
-        const tfieldpath path = build_record_offset_size(name);
+        const FieldPath path = build_record_offset_size(name);
         if (path.method)
             emit_message(msg::asm_wrong_symbol_type);
         return path.size;
@@ -195,7 +195,7 @@ int32_t tattreader::read_vmt_offset_operand()
     return 0;
 }
 
-tfieldpath tattreader::build_record_offset_size(std::string base_name, bool vmt_offset_wanted)
+FieldPath tattreader::build_record_offset_size(std::string base_name, bool vmt_offset_wanted)
 {
     while (accept_token(at_dot)) {
         // A field may be named like a register: the F2 of TPoint.F2 is no FPA register.
@@ -207,7 +207,7 @@ tfieldpath tattreader::build_record_offset_size(std::string base_name, bool vmt_
         base_name += "." + asm_token_text;
         next_token();
     }
-    const tfieldpath path = get_record_offset_size(base_name, vmt_offset_wanted);
+    const FieldPath path = get_record_offset_size(base_name, vmt_offset_wanted);
     if (!path.complete)
         emit_message(msg::asm_bad_record_offset);
     return path;

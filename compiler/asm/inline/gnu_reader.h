@@ -45,7 +45,7 @@ protected:
 
     int32_t build_constant_expression(bool allow_ref = false, bool between_brackets = false);
     // Reads the ".field" parts that follow `base_name`.
-    tfieldpath build_record_offset_size(std::string base_name, bool vmt_offset_wanted = false);
+    FieldPath build_record_offset_size(std::string base_name, bool vmt_offset_wanted = false);
     // A .L label of this block or a declared Pascal label; null for any other name.
     TAsmLabel* find_label(const std::string& name);
 
@@ -69,16 +69,16 @@ private:
     tasmtoken read_string();
 
     // expression.cpp
-    struct texpression {
+    struct Expression {
         std::string text; // in the evaluator's notation
         TAsmSymbol* symbol = nullptr;
         bool failed = false;
 
         int32_t value() const;
     };
-    texpression build_const_symbol_expression(bool allow_ref, bool between_brackets);
-    void add_name_to_expression(texpression& expression);
-    void add_symbol_to_expression(texpression& expression, TAsmSymbol* symbol);
+    Expression build_const_symbol_expression(bool allow_ref, bool between_brackets);
+    void add_name_to_expression(Expression& expression);
+    void add_symbol_to_expression(Expression& expression, TAsmSymbol* symbol);
     TAsmSymbol* find_relocatable_symbol(const std::string& name);
     int32_t read_size_operand();
     int32_t read_vmt_offset_operand();

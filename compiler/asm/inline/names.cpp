@@ -68,7 +68,7 @@ int32_t field_byte_offset(const tfieldvarsym& field)
     return field.field_offset / 8;
 }
 
-void end_path_in_method(tfieldpath& path, tprocsym& routine, bool vmt_offset_wanted)
+void end_path_in_method(FieldPath& path, tprocsym& routine, bool vmt_offset_wanted)
 {
     if (!vmt_offset_wanted) {
         path.method = reference_routine(routine);
@@ -157,7 +157,7 @@ TAsmSymbol* reference_routine(tprocsym& routine)
     return active_asm_data->reference_asm_symbol(first_overload(routine).get_mangled_name());
 }
 
-tfieldpath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_wanted)
+FieldPath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_wanted)
 {
     std::string_view rest = dotted_name;
     const std::string_view start = take_first_part(rest);
@@ -176,7 +176,7 @@ tfieldpath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_
             table = members_of(as<ttypesym>(sym)->type_def);
     }
 
-    tfieldpath path;
+    FieldPath path;
     while (table && !rest.empty()) {
         tsym* member = find_member(*table, take_first_part(rest));
         if (!member)

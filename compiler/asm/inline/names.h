@@ -31,11 +31,11 @@ bool is_structured_type_symbol(const tsym* sym);
 TAsmSymbol* reference_routine(tprocsym& routine);
 
 // Where a dotted name such as TRect.TopLeft.X leads.
-struct tfieldpath {
+struct FieldPath {
     int32_t offset = 0;
     int32_t size = 0;
     TAsmSymbol* method = nullptr; // if it ends in a method and no VMT offset is wanted
     bool complete = false;        // every part of the name was understood
 };
 
-tfieldpath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_wanted);
+FieldPath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_wanted);

@@ -58,18 +58,18 @@ bool is_hex_digit(char c)
     return is_decimal_digit(c) || (upcase_char(c) >= 'A' && upcase_char(c) <= 'F');
 }
 
-struct tradix {
+struct Radix {
     int base;
     bool (*is_digit)(char);
     msg error;
 };
-constexpr tradix binary{2, is_binary_digit, msg::asm_bad_binary};
-constexpr tradix octal{8, is_octal_digit, msg::asm_bad_octal};
-constexpr tradix decimal{10, is_decimal_digit, msg::asm_bad_decimal};
-constexpr tradix hexadecimal{16, is_hex_digit, msg::asm_bad_hexadecimal};
+constexpr Radix binary{2, is_binary_digit, msg::asm_bad_binary};
+constexpr Radix octal{8, is_octal_digit, msg::asm_bad_octal};
+constexpr Radix decimal{10, is_decimal_digit, msg::asm_bad_decimal};
+constexpr Radix hexadecimal{16, is_hex_digit, msg::asm_bad_hexadecimal};
 
 // All 32 bits may be used; the result is then negative.
-int32_t convert_radix(std::string_view digits, const tradix& radix)
+int32_t convert_radix(std::string_view digits, const Radix& radix)
 {
     uint32_t value = 0;
     if (std::from_chars(digits.begin(), digits.end(), value, radix.base).ec != std::errc())
@@ -78,7 +78,7 @@ int32_t convert_radix(std::string_view digits, const tradix& radix)
 }
 
 // Cuts the character's code off the front of the text.
-char take_character_code(std::string_view& text, size_t max_digits, const tradix& radix)
+char take_character_code(std::string_view& text, size_t max_digits, const Radix& radix)
 {
     size_t count = 0;
     while (count < max_digits && count < text.size() && radix.is_digit(text[count]))
@@ -262,7 +262,7 @@ tasmtoken tattreader::read_identifier()
 // The token's text becomes the value in decimal.
 tasmtoken tattreader::read_number()
 {
-    const tradix* radix = &decimal;
+    const Radix* radix = &decimal;
     if (ch == '0') {
         asm_token_text = ch;
         read_char();

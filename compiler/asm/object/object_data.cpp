@@ -11,7 +11,7 @@
 
 namespace {
 
-struct tsectionkindtraits {
+struct SectionKindTraits {
     std::string_view name; // format-neutral, for objects that are never written
     tobjsectionoptions options;
     uint32_t alignment;
@@ -26,7 +26,7 @@ constexpr tobjsectionoptions debug{sopt_data, sopt_noload, sopt_debug};
 // Read-only data is not marked read-only: it shares the data section. The exception table has contents, since the
 // code generator writes its entries into it.
 // clang-format off
-constexpr auto section_kind_traits = std::to_array<tsectionkindtraits>({
+constexpr auto section_kind_traits = std::to_array<SectionKindTraits>({
     {"",             {},                                                           4},
     {"code",         code,                                                        16},
     {"Data",         variables,                                                   16},
@@ -122,7 +122,7 @@ std::string TObjData::make_section_name(tsectionkind kind, std::string_view sect
 
 TObjSection& TObjData::create_section(tsectionkind kind, std::string_view section_name, tsectionorder order)
 {
-    const tsectionkindtraits& traits = section_kind_traits[kind];
+    const SectionKindTraits& traits = section_kind_traits[kind];
     return create_section_named(make_section_name(kind, section_name, order), traits.alignment, traits.options);
 }
 

@@ -18,7 +18,7 @@ class TExeSymbol;
 class TObjData;
 class TObjSection;
 
-enum tobjsectionoption : uint8_t {
+enum ObjectSectionOption : uint8_t {
     sopt_data, // has contents in the file
     sopt_load,
     sopt_noload,
@@ -29,7 +29,7 @@ enum tobjsectionoption : uint8_t {
     sopt_debug,
     sopt_strings,
 };
-using tobjsectionoptions = enum_set<tobjsectionoption>;
+using tobjsectionoptions = enum_set<ObjectSectionOption>;
 
 tobjsectionoptions get_section_kind_options(tsectionkind kind);
 // ".b_", ".n_" or ".z_", between the kind's name and the section's own, so that sorting by name keeps the order.

@@ -11,21 +11,21 @@
 
 namespace {
 
-std::string encode_without_value(const tstabentry& entry)
+std::string encode_without_value(const StabEntry& entry)
 {
     return number_bytes(entry.string_offset, 4) + number_bytes(entry.type, 1) + number_bytes(entry.other, 1) +
            number_bytes(entry.description, 2);
 }
 
-struct tstabvalue {
+struct StabValue {
     uint32_t number = 0;
     TObjSymbol* symbol = nullptr;
 };
 
 // The text is the compiler's own, so every fault in it is an internal error.
-class tstabreader {
+class StabReader {
 public:
-    explicit tstabreader(std::string_view text) : rest(text) {}
+    explicit StabReader(std::string_view text) : rest(text) {}
 
     bool accept(char c)
     {
@@ -53,7 +53,7 @@ public:
     }
 
     std::string read_rest_of_string();
-    tstabvalue read_value(TObjData& objdata);
+    StabValue read_value(TObjData& objdata);
 
 private:
     void skip_blanks() { rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size())); }
@@ -63,7 +63,7 @@ private:
     std::string_view rest;
 };
 
-std::string tstabreader::read_rest_of_string()
+std::string StabReader::read_rest_of_string()
 {
     std::string text;
     while (!rest.empty()) {
@@ -76,7 +76,7 @@ std::string tstabreader::read_rest_of_string()
     return text;
 }
 
-char tstabreader::read_escaped_character()
+char StabReader::read_escaped_character()
 {
     const std::string_view digits = rest.substr(0, 3);
     unsigned code = 0;
@@ -89,7 +89,7 @@ char tstabreader::read_escaped_character()
     return digits[0] == 'n' ? '\n' : digits[0] == 'r' ? '\r' : digits[0];
 }
 
-std::string_view tstabreader::read_name()
+std::string_view StabReader::read_name()
 {
     const char first = upcase_char(rest.front());
     if ((first < 'A' || first > 'Z') && first != '_' && first != '.')
@@ -100,9 +100,9 @@ std::string_view tstabreader::read_name()
 }
 
 // A sum of numbers and of either one symbol or the difference of two.
-tstabvalue tstabreader::read_value(TObjData& objdata)
+StabValue StabReader::read_value(TObjData& objdata)
 {
-    tstabvalue value;
+    StabValue value;
     for (int symbols = 0;;) {
         accept('+');
         const bool negative = accept('-');
@@ -132,7 +132,7 @@ tstabvalue tstabreader::read_value(TObjData& objdata)
 
 } // namespace
 
-tstabentry tstabentry::decode(std::string_view bytes)
+StabEntry StabEntry::decode(std::string_view bytes)
 {
     return {.string_offset = get_32(bytes, 0),
             .type = static_cast<uint8_t>(bytes[4]),
@@ -141,16 +141,16 @@ tstabentry tstabentry::decode(std::string_view bytes)
             .value = get_32(bytes, value_offset)};
 }
 
-tstabtable::tstabtable(TObjData& objdata) : objdata(objdata)
+StabTable::StabTable(TObjData& objdata) : objdata(objdata)
 {
     const scoped_value current(objdata.current_section);
     stab_section = &objdata.create_section(sk_stab);
     stabstr_section = &objdata.create_section(sk_stabstr);
-    stab_section->write_section_zeros(tstabentry::size);
+    stab_section->write_section_zeros(StabEntry::size);
     stabstr_section->write_section_zeros(1);
 }
 
-uint32_t tstabtable::add_string(std::string_view text)
+uint32_t StabTable::add_string(std::string_view text)
 {
     if (text.empty())
         return 0;
@@ -160,17 +160,17 @@ uint32_t tstabtable::add_string(std::string_view text)
     return offset;
 }
 
-void tstabtable::add_entry(const tstabentry& entry, TObjSymbol* symbol)
+void StabTable::add_entry(const StabEntry& entry, TObjSymbol* symbol)
 {
     const scoped_value current(objdata.current_section, stab_section);
     stab_section->write_section_bytes(encode_without_value(entry));
     objdata.write_reloc(entry.value, 4, symbol, rt_absolute);
 }
 
-void tstabtable::parse_stab_directive(std::string_view text)
+void StabTable::parse_stab_directive(std::string_view text)
 {
-    tstabreader reader(text);
-    tstabentry entry;
+    StabReader reader(text);
+    StabEntry entry;
     if (reader.accept('"')) {
         entry.string_offset = add_string(reader.read_rest_of_string());
         reader.expect_comma(200509181);
@@ -181,14 +181,14 @@ void tstabtable::parse_stab_directive(std::string_view text)
     reader.expect_comma(200509185);
     entry.description = static_cast<uint16_t>(reader.read_number(200509186));
 
-    const tstabvalue value = reader.accept(',') ? reader.read_value(objdata) : tstabvalue();
+    const StabValue value = reader.accept(',') ? reader.read_value(objdata) : StabValue();
     entry.value = value.number;
     add_entry(entry, value.symbol);
 }
 
-void tstabtable::write_header()
+void StabTable::write_header()
 {
-    const auto count = static_cast<uint16_t>(stab_section->size / tstabentry::size - 1);
+    const auto count = static_cast<uint16_t>(stab_section->size / StabEntry::size - 1);
     const std::string header =
         encode_without_value({.string_offset = 1, .description = count}) + number_bytes(stabstr_section->size, 4);
     stab_section->data.replace(0, header.size(), header);

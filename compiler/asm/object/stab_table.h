@@ -5,7 +5,7 @@
 #include "asm/object/object_data.h"
 
 // What an entry describes. A table's header entry has type 0.
-enum tstabtype : uint8_t {
+enum StabType : uint8_t {
     n_header = 0,
     n_function = 36, // also constants
     n_data = 38,
@@ -20,12 +20,12 @@ enum tstabtype : uint8_t {
     n_block_end = 224,
 };
 
-struct tstabentry {
+struct StabEntry {
     static constexpr uint32_t size = 12;
     static constexpr uint32_t value_offset = 8;
 
     // Of the entry's `size` bytes.
-    static tstabentry decode(std::string_view bytes);
+    static StabEntry decode(std::string_view bytes);
 
     uint32_t string_offset = 0; // 0 for none
     uint8_t type = 0;
@@ -34,15 +34,15 @@ struct tstabentry {
     uint32_t value = 0;
 };
 
-class tstabtable {
+class StabTable {
 public:
     // Creates both sections, and leaves the current one as it is.
-    explicit tstabtable(TObjData& objdata);
+    explicit StabTable(TObjData& objdata);
 
     // The offset for an entry that has this string.
     uint32_t add_string(std::string_view text);
     // The symbol's address is added to the value.
-    void add_entry(const tstabentry& entry, TObjSymbol* symbol = nullptr);
+    void add_entry(const StabEntry& entry, TObjSymbol* symbol = nullptr);
     // The same for the operands of a stab directive: ["string",]type,other,description[,value]
     void parse_stab_directive(std::string_view text);
     void write_header();

@@ -125,7 +125,7 @@ Detours generate_with_detours(Generate generate, TAsmLabel* common_entry = nullp
     ConditionalCode inside;
     flow_control_flags = {fc_conditional};
     generate();
-    auto if_used = [](tflowcontrol jump, TAsmLabel* entry) { return flow_control_flags.has(jump) ? entry : nullptr; };
+    auto if_used = [](FlowControl jump, TAsmLabel* entry) { return flow_control_flags.has(jump) ? entry : nullptr; };
     return {{{reason_exit, if_used(fc_exit, routine.exit_label), on_exit.saved()},
              {reason_break, if_used(fc_break, routine.break_label), on_break.saved()},
              {reason_continue, if_used(fc_continue, routine.continue_label), on_continue.saved()}}};

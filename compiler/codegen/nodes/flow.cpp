@@ -209,7 +209,7 @@ class tcgexitnode : public texitnode {
     }
 };
 
-void jump_in_loop(tflowcontrol kind, TAsmLabel* target, msg outside_loop)
+void jump_in_loop(FlowControl kind, TAsmLabel* target, msg outside_loop)
 {
     flow_control_flags.add(kind);
     if (target)

@@ -104,7 +104,7 @@ void trgobj::Spiller::collect_uses(tai_cpu_abstract& instruction)
         reg = allocator.code_of(number);
 
         const tinstroperand& operand = instruction.operands[index];
-        toperandaccess access = operand_read;
+        OperandAccess access = operand_read;
         if (operand.oper_type == oper_reg)
             access = instruction.get_operand_access(index);
         else if (operand.oper_type == oper_ref && &reg == &operand.ref->base)

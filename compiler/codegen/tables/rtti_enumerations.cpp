@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view value_to_name_suffix = "_o2s";
 constexpr std::string_view name_to_value_suffix = "_s2o";
 
-enum tvaluetablemode : uint8_t { lookup_by_index, search_for_value };
+enum ValueTableMode : uint8_t { lookup_by_index, search_for_value };
 
 struct Element {
     const tenumsym* symbol;

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum taccesscode : uint8_t { access_field, access_static_method, access_virtual_method, access_constant };
+enum PropertyAccessCode : uint8_t { access_field, access_static_method, access_virtual_method, access_constant };
 constexpr int write_code_shift = 2;
 constexpr int stored_code_shift = 4;
 constexpr int indexed_property_flag = 0x40;
@@ -42,7 +42,8 @@ int64_t offset_in_instance(const tpropaccesslist& path)
     return offset;
 }
 
-taccesscode write_access(TableWriter& out, const tpropertysym* property, PropertyAccessKind kind, int32_t when_absent)
+PropertyAccessCode write_access(TableWriter& out, const tpropertysym* property, PropertyAccessKind kind,
+                                int32_t when_absent)
 {
     while (property && property->access_paths[kind].is_empty())
         property = property->overridden_prop;

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum ttypekindcode : uint8_t {
+enum TypeKindCode : uint8_t {
     type_unknown,
     type_integer,
     type_char,
@@ -37,11 +37,11 @@ enum ttypekindcode : uint8_t {
     type_procvar,
 };
 
-enum tordinalcode : uint8_t { oc_sbyte, oc_ubyte, oc_sword, oc_uword, oc_slong, oc_ulong };
+enum OrdinalCode : uint8_t { oc_sbyte, oc_ubyte, oc_sword, oc_uword, oc_slong, oc_ulong };
 
-enum tinterfaceflag : uint8_t { if_has_guid = 1, if_dispinterface = 2, if_has_id_string = 8 };
+enum InterfaceFlag : uint8_t { if_has_guid = 1, if_dispinterface = 2, if_has_id_string = 8 };
 
-ttypekindcode ordinal_kind_code(tordkind kind)
+TypeKindCode ordinal_kind_code(tordkind kind)
 {
     switch (kind) {
     case ord_char: return type_char;
@@ -54,7 +54,7 @@ ttypekindcode ordinal_kind_code(tordkind kind)
     }
 }
 
-tordinalcode ordinal_code(tordkind kind)
+OrdinalCode ordinal_code(tordkind kind)
 {
     switch (kind) {
     case ord_shortint: return oc_sbyte;
@@ -69,7 +69,7 @@ tordinalcode ordinal_code(tordkind kind)
     }
 }
 
-tordinalcode unsigned_code_for_size(int32_t size)
+OrdinalCode unsigned_code_for_size(int32_t size)
 {
     if (size == 1)
         return oc_ubyte;
@@ -141,12 +141,12 @@ public:
     void write_record(tdef& def);
 
 private:
-    void header(ttypekindcode code, const tdef& def)
+    void header(TypeKindCode code, const tdef& def)
     {
         out.byte(code);
         out.shortstring(rtti_type_name(def));
     }
-    void padded_header(ttypekindcode code, const tdef& def)
+    void padded_header(TypeKindCode code, const tdef& def)
     {
         header(code, def);
         out.pad();
@@ -209,8 +209,8 @@ void TRTTIWriter::write_set(const tsetdef& def)
 void TRTTIWriter::write_string(const tstringdef& def)
 {
     // A UnicodeString is managed exactly as a WideString is.
-    constexpr ttypekindcode codes[] = {type_shortstring, type_longstring, type_ansistring, type_widestring,
-                                       type_widestring};
+    constexpr TypeKindCode codes[] = {type_shortstring, type_longstring, type_ansistring, type_widestring,
+                                      type_widestring};
     header(codes[def.string_kind], def);
     if (def.string_kind == sk_short) {
         out.byte(def.string_length);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-enum tdwarftag : uint8_t {
+enum DwarfTag : uint8_t {
     tag_array_type = 0x01,
     tag_class_type = 0x02,
     tag_enumeration_type = 0x04,
@@ -30,7 +30,7 @@ enum tdwarftag : uint8_t {
     tag_unspecified_type = 0x3b,
 };
 
-enum tdwarfattribute : uint8_t {
+enum DwarfAttribute : uint8_t {
     at_location = 0x02,
     at_name = 0x03,
     at_byte_size = 0x0b,
@@ -58,7 +58,7 @@ enum tdwarfattribute : uint8_t {
     at_type = 0x49,
 };
 
-enum tdwarfform : uint8_t {
+enum DwarfForm : uint8_t {
     form_addr = 0x01,
     form_data2 = 0x05,
     form_data4 = 0x06,
@@ -71,7 +71,7 @@ enum tdwarfform : uint8_t {
     form_ref_addr = 0x10,
 };
 
-enum tdwarfencoding : uint8_t {
+enum DwarfEncoding : uint8_t {
     ate_boolean = 2,
     ate_float = 4,
     ate_signed = 5,
@@ -79,10 +79,10 @@ enum tdwarfencoding : uint8_t {
     ate_unsigned_char = 8
 };
 
-enum tdwarfoperation : uint8_t { dwop_addr = 0x03, dwop_plus_uconst = 0x23, dwop_breg0 = 0x70, dwop_regx = 0x90 };
+enum DwarfOperation : uint8_t { dwop_addr = 0x03, dwop_plus_uconst = 0x23, dwop_breg0 = 0x70, dwop_regx = 0x90 };
 
-enum tlineopcode : uint8_t { lns_extended, lns_copy, lns_advance_pc, lns_advance_line, lns_set_file, lns_set_column };
-enum textendedlineopcode : uint8_t { lne_end_sequence = 1, lne_set_address };
+enum LineOpcode : uint8_t { lns_extended, lns_copy, lns_advance_pc, lns_advance_line, lns_set_file, lns_set_column };
+enum ExtendedLineOpcode : uint8_t { lne_end_sequence = 1, lne_set_address };
 
 inline constexpr uint8_t dwarf_access_public = 1;
 inline constexpr uint8_t dwarf_case_insensitive = 3;

@@ -26,9 +26,9 @@ protected:
     /// The entry for the instance, and those of its children that come before the fields.
     virtual void open_object_structure(tobjectdef& object) = 0;
 
-    tdwarfentry leaf_entry(tdwarftag tag) { return {++abbrev_count, tag, false}; }
+    DwarfEntry leaf_entry(DwarfTag tag) { return {++abbrev_count, tag, false}; }
     /// Its children follow, up to `close_dwarf_children`.
-    tdwarfentry parent_entry(tdwarftag tag) { return {++abbrev_count, tag, true}; }
+    DwarfEntry parent_entry(DwarfTag tag) { return {++abbrev_count, tag, true}; }
     /// A local label for the next entry.
     static void place_label(TAsmSymbol* label);
 
@@ -41,7 +41,7 @@ protected:
     /// Empty for an anonymous type.
     std::string_view type_name(const tdef& def) const { return def.type_sym ? dwarf_symbol_name(*def.type_sym) : ""; }
 
-    void write_base_type(std::string_view name, tdwarfencoding encoding, int32_t size);
+    void write_base_type(std::string_view name, DwarfEncoding encoding, int32_t size);
     void write_set_type(const tsetdef& def);
     void write_record_def(const trecorddef& def);
     void write_field_symbol(const tfieldvarsym& field);
@@ -49,14 +49,14 @@ protected:
     trecorddef* variant_record_def = nullptr;
 
 private:
-    struct tdeflabels {
+    struct DefLabels {
         TAsmSymbol* entry = nullptr;
         TAsmSymbol* reference = nullptr;
         TAsmSymbol* structure = nullptr;
     };
 
     // types.cpp
-    const tdeflabels& labels_of(tdef& def);
+    const DefLabels& labels_of(tdef& def);
     void describe_def(TAsmList& info, tdef& def) override;
     void write_type_entry(tdef& def);
     void write_ord_def(const torddef& def);
@@ -90,6 +90,6 @@ private:
     int32_t abbrev_count = 0;
     bool inside_routine = false;
     std::vector<tprocdef*> nested_routines; ///< met inside the routine being written, and written after it
-    std::unordered_map<const tdef*, tdeflabels> def_labels;
-    tlineprogram line_program;
+    std::unordered_map<const tdef*, DefLabels> def_labels;
+    LineProgram line_program;
 };

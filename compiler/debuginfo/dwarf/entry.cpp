@@ -9,7 +9,7 @@
 
 namespace {
 
-taiconstkind const_kind_of(tdwarfform form)
+taiconstkind const_kind_of(DwarfForm form)
 {
     switch (form) {
     case form_data1:
@@ -25,7 +25,7 @@ taiconstkind const_kind_of(tdwarfform form)
 
 } // namespace
 
-tdwarfentry::tdwarfentry(int32_t abbreviation_code, tdwarftag tag, bool has_children)
+DwarfEntry::DwarfEntry(int32_t abbreviation_code, DwarfTag tag, bool has_children)
     : info(active_asm_data->lists[al_dwarf_info]), abbreviations(active_asm_data->lists[al_dwarf_abbrev])
 {
     info.concat(create_const_uleb128(abbreviation_code));
@@ -35,13 +35,13 @@ tdwarfentry::tdwarfentry(int32_t abbreviation_code, tdwarftag tag, bool has_chil
     abbreviations.concat(create_const_8bit(has_children));
 }
 
-tdwarfentry::~tdwarfentry()
+DwarfEntry::~DwarfEntry()
 {
     abbreviations.concat(create_const_8bit(0));
     abbreviations.concat(create_const_8bit(0));
 }
 
-tdwarfentry& tdwarfentry::add(tdwarfattribute attribute, tdwarfform form, TaiPtr value)
+DwarfEntry& DwarfEntry::add(DwarfAttribute attribute, DwarfForm form, TaiPtr value)
 {
     abbreviations.concat(create_const_uleb128(attribute));
     abbreviations.concat(create_const_uleb128(form));
@@ -49,34 +49,34 @@ tdwarfentry& tdwarfentry::add(tdwarfattribute attribute, tdwarfform form, TaiPtr
     return *this;
 }
 
-tdwarfentry& tdwarfentry::number(tdwarfattribute attribute, tdwarfform form, int64_t value)
+DwarfEntry& DwarfEntry::number(DwarfAttribute attribute, DwarfForm form, int64_t value)
 {
     return add(attribute, form, create_const(const_kind_of(form), value));
 }
 
-tdwarfentry& tdwarfentry::text(tdwarfattribute attribute, std::string_view value)
+DwarfEntry& DwarfEntry::text(DwarfAttribute attribute, std::string_view value)
 {
     return add(attribute, form_string, create_dwarf_string(value));
 }
 
-tdwarfentry& tdwarfentry::address(tdwarfattribute attribute, TAsmSymbol* symbol)
+DwarfEntry& DwarfEntry::address(DwarfAttribute attribute, TAsmSymbol* symbol)
 {
     return add(attribute, form_addr, create_const_symbol(symbol));
 }
 
-tdwarfentry& tdwarfentry::reference(tdwarfattribute attribute, tdwarfform form, TAsmSymbol* symbol)
+DwarfEntry& DwarfEntry::reference(DwarfAttribute attribute, DwarfForm form, TAsmSymbol* symbol)
 {
     return add(attribute, form, create_section_offset(symbol));
 }
 
-tdwarfentry& tdwarfentry::real(tdwarfattribute attribute, TaiPtr value)
+DwarfEntry& DwarfEntry::real(DwarfAttribute attribute, TaiPtr value)
 {
     number(attribute, form_block1, std::ssize(real_item_bytes(*value)));
     info.concat(std::move(value));
     return *this;
 }
 
-tdwarfentry& tdwarfentry::expression(tdwarfattribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand)
+DwarfEntry& DwarfEntry::expression(DwarfAttribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand)
 {
     number(attribute, form_block1, 1 + operand->get_const_size());
     info.concat(create_const_8bit(operation));
@@ -84,22 +84,22 @@ tdwarfentry& tdwarfentry::expression(tdwarfattribute attribute, uint8_t operatio
     return *this;
 }
 
-tdwarfentry& tdwarfentry::at_member_offset(int32_t offset)
+DwarfEntry& DwarfEntry::at_member_offset(int32_t offset)
 {
     return expression(at_data_member_location, dwop_plus_uconst, create_const_uleb128(offset));
 }
 
-tdwarfentry& tdwarfentry::in_register(tregcode reg)
+DwarfEntry& DwarfEntry::in_register(tregcode reg)
 {
     return expression(at_location, dwop_regx, create_const_uleb128(register_dwarf_number(reg)));
 }
 
-tdwarfentry& tdwarfentry::in_frame(const tmemoryref& slot)
+DwarfEntry& DwarfEntry::in_frame(const tmemoryref& slot)
 {
     return expression(at_location, dwop_breg0 + register_dwarf_number(slot.base), create_const_sleb128(slot.offset));
 }
 
-tdwarfentry& tdwarfentry::at_address(std::unique_ptr<tai_const> address)
+DwarfEntry& DwarfEntry::at_address(std::unique_ptr<tai_const> address)
 {
     return expression(at_location, dwop_addr, std::move(address));
 }

@@ -1,7 +1,7 @@
 // DWARF describes a program as a tree of entries. The values of an entry's attributes go to one section; which
 // attributes they are, and in which form, goes to another as its "abbreviation". Here every entry has its own.
 //
-//     tdwarfentry(code, tag_base_type, false).name("Byte").byte_size(form_data1, 1);
+//     DwarfEntry(code, tag_base_type, false).name("Byte").byte_size(form_data1, 1);
 //
 // Nothing is encoded yet: both sections are assembler lists of the active module.
 #pragma once
@@ -11,37 +11,37 @@
 #include "symbols/location.h"
 
 /// Writes the attributes of one entry, and ends them when it goes out of scope.
-class tdwarfentry {
+class DwarfEntry {
 public:
-    tdwarfentry(int32_t abbreviation_code, tdwarftag tag, bool has_children);
-    tdwarfentry(const tdwarfentry&) = delete;
-    tdwarfentry& operator=(const tdwarfentry&) = delete;
-    ~tdwarfentry();
+    DwarfEntry(int32_t abbreviation_code, DwarfTag tag, bool has_children);
+    DwarfEntry(const DwarfEntry&) = delete;
+    DwarfEntry& operator=(const DwarfEntry&) = delete;
+    ~DwarfEntry();
 
-    tdwarfentry& number(tdwarfattribute attribute, tdwarfform form, int64_t value);
-    tdwarfentry& flag(tdwarfattribute attribute, bool value = true) { return number(attribute, form_flag, value); }
-    tdwarfentry& text(tdwarfattribute attribute, std::string_view value);
-    tdwarfentry& address(tdwarfattribute attribute, TAsmSymbol* symbol);
+    DwarfEntry& number(DwarfAttribute attribute, DwarfForm form, int64_t value);
+    DwarfEntry& flag(DwarfAttribute attribute, bool value = true) { return number(attribute, form_flag, value); }
+    DwarfEntry& text(DwarfAttribute attribute, std::string_view value);
+    DwarfEntry& address(DwarfAttribute attribute, TAsmSymbol* symbol);
     /// To another entry (`form_ref_addr`), or into another debug section (`form_data4`).
-    tdwarfentry& reference(tdwarfattribute attribute, tdwarfform form, TAsmSymbol* symbol);
+    DwarfEntry& reference(DwarfAttribute attribute, DwarfForm form, TAsmSymbol* symbol);
     /// The bytes of a real item.
-    tdwarfentry& real(tdwarfattribute attribute, TaiPtr value);
+    DwarfEntry& real(DwarfAttribute attribute, TaiPtr value);
 
     /// Left out when empty.
-    tdwarfentry& name(std::string_view value) { return value.empty() ? *this : text(at_name, value); }
+    DwarfEntry& name(std::string_view value) { return value.empty() ? *this : text(at_name, value); }
     /// Left out when null.
-    tdwarfentry& type(TAsmSymbol* entry) { return entry ? reference(at_type, form_ref_addr, entry) : *this; }
-    tdwarfentry& byte_size(tdwarfform form, int64_t size) { return number(at_byte_size, form, size); }
+    DwarfEntry& type(TAsmSymbol* entry) { return entry ? reference(at_type, form_ref_addr, entry) : *this; }
+    DwarfEntry& byte_size(DwarfForm form, int64_t size) { return number(at_byte_size, form, size); }
 
-    tdwarfentry& at_member_offset(int32_t offset);
-    tdwarfentry& in_register(tregcode reg);
-    tdwarfentry& in_frame(const tmemoryref& slot);
-    tdwarfentry& at_address(std::unique_ptr<tai_const> address);
-    tdwarfentry& nowhere() { return number(at_location, form_block1, 0); }
+    DwarfEntry& at_member_offset(int32_t offset);
+    DwarfEntry& in_register(tregcode reg);
+    DwarfEntry& in_frame(const tmemoryref& slot);
+    DwarfEntry& at_address(std::unique_ptr<tai_const> address);
+    DwarfEntry& nowhere() { return number(at_location, form_block1, 0); }
 
 private:
-    tdwarfentry& add(tdwarfattribute attribute, tdwarfform form, TaiPtr value);
-    tdwarfentry& expression(tdwarfattribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand);
+    DwarfEntry& add(DwarfAttribute attribute, DwarfForm form, TaiPtr value);
+    DwarfEntry& expression(DwarfAttribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand);
 
     TAsmList& info;
     TAsmList& abbreviations;

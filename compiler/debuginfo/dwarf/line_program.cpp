@@ -45,7 +45,7 @@ std::string relative_dir_name(std::string_view path)
     return std::string(trim_characters(way, "/"));
 }
 
-size_t tlineprogram::lookup_line_file_index(const tinputfile& file)
+size_t LineProgram::lookup_line_file_index(const tinputfile& file)
 {
     const std::string directory = relative_dir_name(file.path);
     const auto [entry, is_new] = file_indexes.try_emplace(directory + '/' + file.name, files.size() + 1);
@@ -62,7 +62,7 @@ size_t tlineprogram::lookup_line_file_index(const tinputfile& file)
     return files.size();
 }
 
-void tlineprogram::add_routine(TAsmList& code)
+void LineProgram::add_routine(TAsmList& code)
 {
     if (const std::string_view function = find_function_name(code); !function.empty())
         line_list.concat(create_comment(concat_text({"function: ", function})));
@@ -70,7 +70,7 @@ void tlineprogram::add_routine(TAsmList& code)
     size_t file = 1;
     tfileposition last{.line = 1};
     TAsmLabel* last_label = nullptr;
-    for (const tsourcestep& step : find_source_steps(code)) {
+    for (const SourceStep& step : find_source_steps(code)) {
         if (const size_t index = step.new_file ? lookup_line_file_index(*step.new_file) : file; index != file) {
             for (const std::string& text : {"path: " + step.new_file->path, "file: " + step.new_file->name}) {
                 code.insert_before(create_comment(text), step.instruction);
@@ -97,7 +97,7 @@ void tlineprogram::add_routine(TAsmList& code)
     end_sequence(insert_row_label(code, code.last));
 }
 
-void tlineprogram::write(TAsmList& list, int version)
+void LineProgram::write(TAsmList& list, int version)
 {
     // Readers expect at least one sequence.
     if (line_list.is_asm_list_empty()) {
@@ -110,7 +110,7 @@ void tlineprogram::write(TAsmList& list, int version)
     place_dwarf_landmark(list, "edebug_line0");
 }
 
-void tlineprogram::write_header(TAsmList& list, int version) const
+void LineProgram::write_header(TAsmList& list, int version) const
 {
     list.concat(create_comment("=== header start ==="));
     write_length_up_to(list, "edebug_line0");
@@ -126,7 +126,7 @@ void tlineprogram::write_header(TAsmList& list, int version) const
     list.concat(create_const_8bit(0));
 
     list.concat(create_comment("file_names"));
-    for (const tfileentry& file : files) {
+    for (const FileEntry& file : files) {
         list.concat(create_dwarf_string(file.name));
         list.concat(create_const_uleb128(file.directory));
         write_bytes(list, {0, 0}); // its time and size are not known
@@ -137,24 +137,24 @@ void tlineprogram::write_header(TAsmList& list, int version) const
     list.concat(create_comment("=== header end ==="));
 }
 
-void tlineprogram::add_command(uint8_t opcode, TaiPtr operand)
+void LineProgram::add_command(uint8_t opcode, TaiPtr operand)
 {
     line_list.concat(create_const_8bit(opcode));
     line_list.concat(std::move(operand));
 }
 
-void tlineprogram::set_file(size_t index)
+void LineProgram::set_file(size_t index)
 {
     add_command(lns_set_file, create_const_uleb128(index));
 }
 
-void tlineprogram::set_address(TAsmSymbol* address)
+void LineProgram::set_address(TAsmSymbol* address)
 {
     write_bytes(line_list, {lns_extended, 1 + target_pointer_size});
     add_command(lne_set_address, create_const_symbol(address));
 }
 
-void tlineprogram::add_row(int32_t line_advance)
+void LineProgram::add_row(int32_t line_advance)
 {
     if (const int32_t opcode = opcode_base + line_advance - line_base; opcode >= opcode_base && opcode <= UINT8_MAX) {
         line_list.concat(create_const_8bit(opcode));
@@ -165,7 +165,7 @@ void tlineprogram::add_row(int32_t line_advance)
     line_list.concat(create_const_8bit(lns_copy));
 }
 
-void tlineprogram::end_sequence(TAsmSymbol* address)
+void LineProgram::end_sequence(TAsmSymbol* address)
 {
     set_address(address);
     write_bytes(line_list, {lns_extended, 1, lne_end_sequence});

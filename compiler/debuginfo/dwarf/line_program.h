@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-class tlineprogram {
+class LineProgram {
 public:
     /// Puts a label into the code for each row.
     void add_routine(TAsmList& code);
@@ -17,7 +17,7 @@ public:
     void write(TAsmList& list, int version);
 
 private:
-    struct tfileentry {
+    struct FileEntry {
         std::string name;
         size_t directory; ///< 0 is the current one
     };
@@ -34,7 +34,7 @@ private:
     TAsmList line_list;
     // Both are numbered from 1.
     std::vector<std::string> directories;
-    std::vector<tfileentry> files;
+    std::vector<FileEntry> files;
     std::map<std::string, size_t> file_indexes;
 };
 

@@ -26,7 +26,7 @@ TaiPtr create_real_value(const tconstsym& constant)
 }
 
 // DWARF places a bit field within a storage unit, counting from the unit's most significant bit.
-void add_bit_field(tdwarfentry& entry, const tfieldvarsym& field)
+void add_bit_field(DwarfEntry& entry, const tfieldvarsym& field)
 {
     const int64_t bit_size = field.var_type->get_packed_bit_size();
     const int32_t unit_size = std::max(field.var_type->get_size(), 4);
@@ -62,11 +62,11 @@ void TDebugInfoDwarf::describe_symbol(TAsmList& info, tsym& sym)
 
 void TDebugInfoDwarf::write_var_symbol(tabstractnormalvarsym& variable)
 {
-    const tvariablehome home = home_of(variable);
+    const VariableHome home = home_of(variable);
     if (home == home_none || (variable.owner->table_kind == tabkind_local && variable.ref_count == 0))
         return;
 
-    tdwarfentry entry = leaf_entry(variable.sym_kind == symkind_paravar ? tag_formal_parameter : tag_variable);
+    DwarfEntry entry = leaf_entry(variable.sym_kind == symkind_paravar ? tag_formal_parameter : tag_variable);
     entry.name(dwarf_symbol_name(variable));
     if (home != home_register && is_visible_outside(variable))
         entry.flag(at_external);
@@ -101,7 +101,7 @@ void TDebugInfoDwarf::write_absolute_symbol(TAsmList& info, tabsolutevarsym& var
 void TDebugInfoDwarf::write_field_symbol(const tfieldvarsym& field)
 {
     const bool is_bitpacked = as<tabstractrecordsymtable>(field.owner)->is_bitpacked_table();
-    tdwarfentry entry = leaf_entry(tag_member);
+    DwarfEntry entry = leaf_entry(tag_member);
     entry.name(dwarf_symbol_name(field));
     if (is_bitpacked && is_ordinal_def(field.var_type))
         add_bit_field(entry, field);
@@ -123,7 +123,7 @@ void TDebugInfoDwarf::write_const_symbol(const tconstsym& constant)
         write_characters(type, static_cast<int32_t>(text.size()), byte_def);
     }
 
-    tdwarfentry entry = leaf_entry(tag_constant);
+    DwarfEntry entry = leaf_entry(tag_constant);
     entry.name(dwarf_symbol_name(constant)).type(type);
     switch (constant.const_kind) {
     case ck_ordinal: entry.number(at_const_value, form_sdata, constant.ordinal_value.signed_value()); break;

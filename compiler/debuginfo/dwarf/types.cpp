@@ -13,7 +13,7 @@ namespace {
 constexpr struct {
     tordkind kind;
     std::string_view name;
-    tdwarfencoding encoding;
+    DwarfEncoding encoding;
     int32_t size;
 } fixed_ordinals[] = {
     {ord_untyped, "Void", ate_unsigned, 0},
@@ -48,9 +48,9 @@ void TDebugInfoDwarf::place_label(TAsmSymbol* label)
     active_asm_data->lists[al_dwarf_info].concat(create_symbol_item(label));
 }
 
-const TDebugInfoDwarf::tdeflabels& TDebugInfoDwarf::labels_of(tdef& def)
+const TDebugInfoDwarf::DefLabels& TDebugInfoDwarf::labels_of(tdef& def)
 {
-    tdeflabels& labels = def_labels[&def];
+    DefLabels& labels = def_labels[&def];
     if (labels.entry)
         return labels;
 
@@ -79,7 +79,7 @@ const TDebugInfoDwarf::tdeflabels& TDebugInfoDwarf::labels_of(tdef& def)
 
 void TDebugInfoDwarf::describe_def(TAsmList& info, tdef& def)
 {
-    const tdeflabels& labels = labels_of(def);
+    const DefLabels& labels = labels_of(def);
     info.concat(create_comment("Definition " + def.get_type_display_name()));
     place_def_label(def, labels.entry);
     if (labels.structure != labels.entry) {
@@ -116,7 +116,7 @@ void TDebugInfoDwarf::write_type_entry(tdef& def)
     }
 }
 
-void TDebugInfoDwarf::write_base_type(std::string_view name, tdwarfencoding encoding, int32_t size)
+void TDebugInfoDwarf::write_base_type(std::string_view name, DwarfEncoding encoding, int32_t size)
 {
     leaf_entry(tag_base_type).name(name).number(at_encoding, form_data1, encoding).byte_size(form_data1, size);
 }
@@ -167,7 +167,7 @@ void TDebugInfoDwarf::write_array_def(const tarraydef& def)
         .byte_size(form_udata, is_special_array(&def) ? def.get_element_size() : def.get_size())
         .number(at_stride_size, form_udata, stride)
         .type(get_def_entry_label(def.element_def));
-    const tdwarfform bound_form = is_dynamic ? form_udata : form_sdata;
+    const DwarfForm bound_form = is_dynamic ? form_udata : form_sdata;
     leaf_entry(tag_subrange_type)
         .number(at_lower_bound, bound_form, is_dynamic ? 0 : def.low_range)
         .number(at_upper_bound, bound_form, is_dynamic ? 0 : def.high_range)

@@ -21,7 +21,7 @@ constexpr struct {
     // clang-format on
 };
 
-tdwarfentry& as_public_base(tdwarfentry&& inheritance)
+DwarfEntry& as_public_base(DwarfEntry&& inheritance)
 {
     return inheritance.number(at_accessibility, form_data1, dwarf_access_public).at_member_offset(0);
 }
@@ -92,7 +92,7 @@ void TDebugInfoDwarf3::write_unspecified_def(const tdef& def)
 
 void TDebugInfoDwarf3::open_object_structure(tobjectdef& object)
 {
-    tdwarftag tag = tag_structure_type;
+    DwarfTag tag = tag_structure_type;
     if (object.is_held_by_reference() && !object.object_real_name.empty())
         tag = object.is_any_interface() ? tag_interface_type : tag_class_type;
     parent_entry(tag).name(object.object_real_name).byte_size(form_udata, object.member_table->data_size);

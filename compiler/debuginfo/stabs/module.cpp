@@ -29,7 +29,7 @@ TAsmList& start_code_anchor(tasmlistkind kind, std::string_view anchor, tsection
 }
 
 // Says that the code from here on comes from the file.
-void write_file_stabs(TAsmList& list, tstabtype type, std::string_view directory, std::string_view name)
+void write_file_stabs(TAsmList& list, StabType type, std::string_view directory, std::string_view name)
 {
     TAsmLabel* label = active_asm_data->get_label(lk_f);
     if (!directory.empty())
@@ -49,7 +49,7 @@ void write_line_stab(TAsmList& list, int32_t line, std::string_view function)
     list.concat(create_label_item(label));
 }
 
-std::string stab_operands(tstabtype type, int32_t line, std::string_view value)
+std::string stab_operands(StabType type, int32_t line, std::string_view value)
 {
     return concat_text({std::to_string(type), ",0,", std::to_string(line), ",", value});
 }
@@ -61,12 +61,12 @@ std::string escape_for_stab_string(std::string_view text)
     return escape_chars_octal(escape_chars_backslash(text, "\"\\"), control_characters);
 }
 
-TaiPtr create_stabs(std::string_view text, tstabtype type, int32_t line, std::string_view value)
+TaiPtr create_stabs(std::string_view text, StabType type, int32_t line, std::string_view value)
 {
     return create_stab(stab_stabs, concat_text({"\"", text, "\",", stab_operands(type, line, value)}));
 }
 
-TaiPtr create_stabn(tstabtype type, int32_t line, std::string_view value)
+TaiPtr create_stabn(StabType type, int32_t line, std::string_view value)
 {
     return create_stab(stab_stabn, stab_operands(type, line, value));
 }
@@ -99,7 +99,7 @@ void TDebugInfoStabs::write_procedure_debuginfo(TAsmList& code)
 {
     const std::string_view function = find_function_name(code);
     TAsmList stabs;
-    for (const tsourcestep& step : find_source_steps(code)) {
+    for (const SourceStep& step : find_source_steps(code)) {
         if (step.new_file)
             write_file_stabs(stabs, n_included_file, step.new_file->path, step.new_file->name);
         if (!step.goes_back)

@@ -73,8 +73,8 @@ inline constexpr std::string_view control_characters{
 /// The text as the assembler reads it between double quotes.
 std::string escape_for_stab_string(std::string_view text);
 /// `value` is an assembler expression.
-TaiPtr create_stabs(std::string_view text, tstabtype type, int32_t line = 0, std::string_view value = "0");
-TaiPtr create_stabn(tstabtype type, int32_t line, std::string_view value);
+TaiPtr create_stabs(std::string_view text, StabType type, int32_t line = 0, std::string_view value = "0");
+TaiPtr create_stabn(StabType type, int32_t line, std::string_view value);
 
 // In upper case, unless -gp asks for the declared spelling.
 const std::string& stabs_symbol_name(const tsym& sym);

@@ -108,7 +108,7 @@ void TDebugInfoStabs::describe_symbol(TAsmList& list, tsym& sym)
 
 void TDebugInfoStabs::write_variable_stab(TAsmList& list, tabstractnormalvarsym& variable)
 {
-    const tvariablehome home = home_of(variable);
+    const VariableHome home = home_of(variable);
     if (home == home_none || (variable.sym_kind == symkind_localvar && variable.ref_count == 0))
         return;
     const std::string_view letter = home == home_static ? "S" : home == home_register ? "r" : "";
@@ -118,7 +118,7 @@ void TDebugInfoStabs::write_variable_stab(TAsmList& list, tabstractnormalvarsym&
 
     // The main thread's copy of a thread variable follows a word that locates the copies of the others.
     const std::string address = variable.get_assembler_name() + (variable.var_options.has(vo_thread_var) ? "+4" : "");
-    const tstabtype section = variable.var_options.has(vo_typed_const) ? n_data : n_bss;
+    const StabType section = variable.var_options.has(vo_typed_const) ? n_data : n_bss;
     list.concat(create_stabs(text, section, variable.decl_pos.line, address));
 }
 

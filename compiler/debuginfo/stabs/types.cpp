@@ -31,9 +31,9 @@ std::string_view builtin_type_string(tordkind kind)
     }
 }
 
-enum tstabvisibility : uint8_t { stab_private, stab_protected, stab_public };
+enum StabVisibility : uint8_t { stab_private, stab_protected, stab_public };
 
-tstabvisibility visibility_of(const tsym& member)
+StabVisibility visibility_of(const tsym& member)
 {
     if (member.sym_options.has_any({sp_protected, sp_strict_protected}))
         return stab_protected;

@@ -46,7 +46,7 @@ private:
         return false;
     }
 
-    struct tinputsection {
+    struct InputSection {
         TObjSection* section;
         std::string_view header;
     };
@@ -55,7 +55,7 @@ private:
     TPECoffObjData& objdata;
     std::string_view symbol_records;
     std::string_view string_table;
-    std::vector<tinputsection> sections;
+    std::vector<InputSection> sections;
     std::vector<TObjSymbol*> symbols; ///< By record; null for those that make no symbol.
 };
 
@@ -72,7 +72,7 @@ bool TPECoffObjInput::read_obj_data()
         return fail("Error reading COFF Symtable");
     if (!read_section_headers(*header))
         return fail("Error reading COFF Section Headers");
-    return read_symbols() && std::all_of(sections.begin(), sections.end(), [this](const tinputsection& input) {
+    return read_symbols() && std::all_of(sections.begin(), sections.end(), [this](const InputSection& input) {
                return read_section_contents(*input.section, input.header);
            });
 }

@@ -28,7 +28,7 @@ uint32_t section_symbol_index(const TObjSection& section)
     return 2 * section.number;
 }
 
-void build_symbol_table(TObjData& objdata, tcoffsymboltable& table)
+void build_symbol_table(TObjData& objdata, CoffSymbolTable& table)
 {
     table.add_symbol(".file", 0, coff_debug, class_file, extract_file_name(active_module->main_source));
     for (const TObjSection& section : objdata.sections)
@@ -62,7 +62,7 @@ void append_relocations(std::string& file, const TObjSection& section)
     }
 }
 
-std::string make_section_header(const TObjSection& section, size_t relocations_position, tcoffsymboltable& table)
+std::string make_section_header(const TObjSection& section, size_t relocations_position, CoffSymbolTable& table)
 {
     std::string header = table.make_section_header(section.name);
     put_32(header, coff_section::virtual_size, section.has_data() ? 0 : section.size);
@@ -78,7 +78,7 @@ std::string make_section_header(const TObjSection& section, size_t relocations_p
 
 } // namespace
 
-size_t tcoffsymboltable::add_string(std::string_view text)
+size_t CoffSymbolTable::add_string(std::string_view text)
 {
     const size_t offset = coff_string_table_start + strings.size();
     strings += text;
@@ -86,15 +86,15 @@ size_t tcoffsymboltable::add_string(std::string_view text)
     return offset;
 }
 
-std::string tcoffsymboltable::make_section_header(std::string_view name)
+std::string CoffSymbolTable::make_section_header(std::string_view name)
 {
     std::string header = name.size() <= coff_name_size ? std::string(name) : "/" + std::to_string(add_string(name));
     header.resize(coff_section::size);
     return header;
 }
 
-uint32_t tcoffsymboltable::add_symbol(std::string_view name, uint32_t value, int32_t section,
-                                      tcoffstorageclass storage_class, std::optional<std::string_view> auxiliary)
+uint32_t CoffSymbolTable::add_symbol(std::string_view name, uint32_t value, int32_t section,
+                                     CoffStorageClass storage_class, std::optional<std::string_view> auxiliary)
 {
     std::string record(coff_symbol::size, '\0');
     if (name.size() <= coff_name_size)
@@ -115,7 +115,7 @@ uint32_t tcoffsymboltable::add_symbol(std::string_view name, uint32_t value, int
     return index;
 }
 
-std::string tcoffsymboltable::bytes() const
+std::string CoffSymbolTable::bytes() const
 {
     return concat_text({records, number_bytes(coff_string_table_start + strings.size(), 4), strings});
 }
@@ -127,7 +127,7 @@ std::unique_ptr<TObjData> TPECoffObjOutput::create_output_obj_data(std::string_v
 
 std::string TPECoffObjOutput::write_obj_data(TObjData& objdata) const
 {
-    tcoffsymboltable table;
+    CoffSymbolTable table;
     build_symbol_table(objdata, table);
 
     std::string file(coff_header::size + objdata.sections.size() * coff_section::size, '\0');

@@ -5,12 +5,12 @@
 #include "asm/object/object_file.h"
 #include "link/coff/format.h"
 
-class tcoffsymboltable {
+class CoffSymbolTable {
 public:
     /// A header that is empty but for the name.
     std::string make_section_header(std::string_view name);
     /// Returns the symbol's index. `auxiliary` is cut or padded to one record.
-    uint32_t add_symbol(std::string_view name, uint32_t value, int32_t section, tcoffstorageclass storage_class,
+    uint32_t add_symbol(std::string_view name, uint32_t value, int32_t section, CoffStorageClass storage_class,
                         std::optional<std::string_view> auxiliary = {});
 
     uint32_t count() const { return static_cast<uint32_t>(records.size() / coff_symbol::size); }

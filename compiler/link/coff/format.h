@@ -46,7 +46,7 @@ inline constexpr size_t coff_string_table_start = 4;
 // Section numbers of symbols that lie in none.
 inline constexpr int16_t coff_undefined = 0, coff_absolute = -1, coff_debug = -2;
 
-enum tcoffstorageclass : uint8_t {
+enum CoffStorageClass : uint8_t {
     class_external = 2,
     class_static = 3,
     class_label = 6,
@@ -67,4 +67,4 @@ struct pe_header {
                             directory_count = 92, directories = 96, size = 224;
 };
 
-enum tpesubsystem : uint8_t { subsystem_native = 1, subsystem_gui = 2, subsystem_console = 3, subsystem_wince = 9 };
+enum PeSubsystem : uint8_t { subsystem_native = 1, subsystem_gui = 2, subsystem_console = 3, subsystem_wince = 9 };

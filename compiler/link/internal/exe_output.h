@@ -128,5 +128,5 @@ private:
     std::vector<TExeSymbol*> unresolved_exesymbols;
     std::vector<TObjSymbol*> external_objsymbols;
     std::vector<TObjSymbol*> common_objsymbols;
-    tvirtualtables virtual_tables;
+    VirtualTables virtual_tables;
 };

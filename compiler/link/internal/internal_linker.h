@@ -27,11 +27,11 @@ protected:
     virtual std::vector<std::string> make_link_script(bool is_shared_library) = 0;
 
 private:
-    struct tcommand {
+    struct Command {
         std::string word; ///< In upper case.
         std::string parameter;
     };
-    using tscript = std::vector<tcommand>;
+    using tscript = std::vector<Command>;
 
     bool make_executable() override;
     bool make_shared_library() override;

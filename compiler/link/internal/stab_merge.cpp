@@ -8,36 +8,36 @@
 
 namespace {
 
-bool belongs_to_function(const tstabentry& entry)
+bool belongs_to_function(const StabEntry& entry)
 {
-    static constexpr enum_set<tstabtype, 256> types{n_register, n_line,        n_type,     n_included_file,
-                                                    n_frame,    n_block_begin, n_block_end};
-    return types.has(static_cast<tstabtype>(entry.type));
+    static constexpr enum_set<StabType, 256> types{n_register, n_line,        n_type,     n_included_file,
+                                                   n_frame,    n_block_begin, n_block_end};
+    return types.has(static_cast<StabType>(entry.type));
 }
 
-bool starts_function(const tstabentry& entry, std::string_view text)
+bool starts_function(const StabEntry& entry, std::string_view text)
 {
     return entry.type == n_function && (text.find(":F") != text.npos || text.find(":f") != text.npos);
 }
 
-class tstabmerger {
+class StabMerger {
 public:
-    explicit tstabmerger(TObjData& internal_objdata) : merged(internal_objdata) {}
+    explicit StabMerger(TObjData& internal_objdata) : merged(internal_objdata) {}
 
     void add_stabs(const TObjSection& stabs, std::string_view strings);
 
-    tstabtable merged;
+    StabTable merged;
 
 private:
     void add_relocation(const TObjRelocation& relocation, const TObjData& origin);
 };
 
-void tstabmerger::add_stabs(const TObjSection& stabs, std::string_view strings)
+void StabMerger::add_stabs(const TObjSection& stabs, std::string_view strings)
 {
     auto relocation = stabs.relocations.begin();
     bool in_removed_function = false;
-    for (size_t position = 0; position + tstabentry::size <= stabs.data.size(); position += tstabentry::size) {
-        tstabentry entry = tstabentry::decode(std::string_view(stabs.data).substr(position));
+    for (size_t position = 0; position + StabEntry::size <= stabs.data.size(); position += StabEntry::size) {
+        StabEntry entry = StabEntry::decode(std::string_view(stabs.data).substr(position));
         if (entry.type == n_header || (in_removed_function && belongs_to_function(entry)))
             continue;
         const bool has_text = entry.string_offset != 0 && entry.string_offset < strings.size();
@@ -46,7 +46,7 @@ void tstabmerger::add_stabs(const TObjSection& stabs, std::string_view strings)
         if (std::exchange(in_removed_function, false) && entry.type == n_function && text.empty())
             continue;
 
-        const size_t value_position = position + tstabentry::value_offset;
+        const size_t value_position = position + StabEntry::value_offset;
         while (relocation != stabs.relocations.end() && relocation->data_offset < value_position)
             ++relocation;
         const bool is_relocated = relocation != stabs.relocations.end() && relocation->data_offset == value_position;
@@ -63,11 +63,11 @@ void tstabmerger::add_stabs(const TObjSection& stabs, std::string_view strings)
 }
 
 /// The field of a reference within one object includes the symbol's offset, so the moved relocation names the section.
-void tstabmerger::add_relocation(const TObjRelocation& relocation, const TObjData& origin)
+void StabMerger::add_relocation(const TObjRelocation& relocation, const TObjData& origin)
 {
     TObjSection* target = relocation.target_section();
     TObjRelocation moved = relocation;
-    moved.data_offset = merged.stab_section->size - tstabentry::size + tstabentry::value_offset;
+    moved.data_offset = merged.stab_section->size - StabEntry::size + StabEntry::value_offset;
     if (&target->objdata == &origin) {
         moved.symbol = nullptr;
         moved.objsection = target;
@@ -97,11 +97,11 @@ void TExeOutput::merge_stabs()
     if (!stabs || !strings || stabs->objsections.empty())
         return;
 
-    tstabmerger merger(internal_objdata);
+    StabMerger merger(internal_objdata);
     for (const TObjSection* section : stabs->objsections)
         if (const TObjSection* own_strings = section->objdata.find_section(".stabstr"))
             merger.add_stabs(*section, own_strings->data);
-    if (merger.merged.stab_section->size > tstabentry::size)
+    if (merger.merged.stab_section->size > StabEntry::size)
         merger.merged.write_header();
 
     replace_object_sections(*stabs, *merger.merged.stab_section);

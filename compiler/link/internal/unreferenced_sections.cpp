@@ -10,16 +10,16 @@
 
 namespace {
 
-class tsectionmarker {
+class SectionMarker {
 public:
-    tsectionmarker(texemap* map, const TObjSection* image_base_section)
+    SectionMarker(texemap* map, const TObjSection* image_base_section)
         : map(map), image_base_section(image_base_section)
     {
     }
 
     void start_with(TObjSection& section);
     void mark(TObjSection& section);
-    void mark_all_reachable(tvirtualtables& virtual_tables);
+    void mark_all_reachable(VirtualTables& virtual_tables);
 
 private:
     void follow(const TObjSection& section, const TObjRelocation& relocation);
@@ -29,7 +29,7 @@ private:
     std::vector<TObjSection*> pending;
 };
 
-void tsectionmarker::start_with(TObjSection& section)
+void SectionMarker::start_with(TObjSection& section)
 {
     section.used = section.options.has(sopt_debug);
     if (section.used || !section.options.has(sopt_keep))
@@ -39,7 +39,7 @@ void tsectionmarker::start_with(TObjSection& section)
     section.used = section.name != ".vlt.n_links";
 }
 
-void tsectionmarker::mark(TObjSection& section)
+void SectionMarker::mark(TObjSection& section)
 {
     if (std::exchange(section.used, true))
         return;
@@ -48,7 +48,7 @@ void tsectionmarker::mark(TObjSection& section)
     pending.push_back(&section);
 }
 
-void tsectionmarker::mark_all_reachable(tvirtualtables& virtual_tables)
+void SectionMarker::mark_all_reachable(VirtualTables& virtual_tables)
 {
     while (!pending.empty()) {
         const TObjSection& section = *pending.back();
@@ -63,7 +63,7 @@ void tsectionmarker::mark_all_reachable(tvirtualtables& virtual_tables)
     }
 }
 
-void tsectionmarker::follow(const TObjSection& section, const TObjRelocation& relocation)
+void SectionMarker::follow(const TObjSection& section, const TObjRelocation& relocation)
 {
     if (relocation.type == rt_zero)
         return;
@@ -90,7 +90,7 @@ void TExeOutput::remove_unreferenced_sections()
 {
     if (map)
         map->write_map_header("Removing unreferenced sections");
-    tsectionmarker marker(map, image_base_section);
+    SectionMarker marker(map, image_base_section);
     for (const auto& objdata : objdata_list)
         for (TObjSection& section : objdata->sections)
             marker.start_with(section);

@@ -30,7 +30,7 @@ int32_t parse_index(std::string_view text, int64_t error)
 
 } // namespace
 
-void tvirtualtables::TExeVTable::add_vtable_entry(int32_t index)
+void VirtualTables::TExeVTable::add_vtable_entry(int32_t index)
 {
     if (entries.contains(index))
         return;
@@ -43,9 +43,9 @@ void tvirtualtables::TExeVTable::add_vtable_entry(int32_t index)
     report_internal_error(200604011);
 }
 
-void tvirtualtables::TExeVTable::enable_vtable_entry(int32_t index, std::vector<const TObjRelocation*>& revived)
+void VirtualTables::TExeVTable::enable_vtable_entry(int32_t index, std::vector<const TObjRelocation*>& revived)
 {
-    tentry& entry = entries[index];
+    SlotEntry& entry = entries[index];
     if (std::exchange(entry.enabled, true))
         return;
     if (entry.relocation) {
@@ -57,7 +57,7 @@ void tvirtualtables::TExeVTable::enable_vtable_entry(int32_t index, std::vector<
         child->enable_vtable_entry(index, revived);
 }
 
-void tvirtualtables::note_symbol(const TObjSymbol& symbol)
+void VirtualTables::note_symbol(const TObjSymbol& symbol)
 {
     if (symbol.name.starts_with("VTREF"))
         vtable_refs[symbol.objsection].push_back(&symbol);
@@ -67,8 +67,8 @@ void tvirtualtables::note_symbol(const TObjSymbol& symbol)
         inheritance_symbols.push_back(&symbol);
 }
 
-tvirtualtables::TExeVTable& tvirtualtables::find_or_add_table(std::string_view name, const TExeOutput& output,
-                                                              int64_t error_if_unknown)
+VirtualTables::TExeVTable& VirtualTables::find_or_add_table(std::string_view name, const TExeOutput& output,
+                                                            int64_t error_if_unknown)
 {
     const TExeSymbol* symbol = output.find_exe_symbol(name);
     if (!symbol)
@@ -80,7 +80,7 @@ tvirtualtables::TExeVTable& tvirtualtables::find_or_add_table(std::string_view n
     return table;
 }
 
-void tvirtualtables::disable_all_entries(const TExeOutput& output)
+void VirtualTables::disable_all_entries(const TExeOutput& output)
 {
     for (const TObjSymbol* symbol : inheritance_symbols) {
         const auto [child_name, parent_name] = split_payload(*symbol, 200603311);
@@ -94,7 +94,7 @@ void tvirtualtables::disable_all_entries(const TExeOutput& output)
     }
 }
 
-std::vector<const TObjRelocation*> tvirtualtables::enable_entries_called_by(const TObjSection& section)
+std::vector<const TObjRelocation*> VirtualTables::enable_entries_called_by(const TObjSection& section)
 {
     std::vector<const TObjRelocation*> revived;
     const auto calls = vtable_refs.find(&section);

@@ -13,7 +13,7 @@
 
 class TExeOutput;
 
-class tvirtualtables {
+class VirtualTables {
 public:
     /// Symbols of other names are ignored.
     void note_symbol(const TObjSymbol& symbol);
@@ -23,7 +23,7 @@ public:
     std::vector<const TObjRelocation*> enable_entries_called_by(const TObjSection& section);
 
 private:
-    struct tentry {
+    struct SlotEntry {
         TObjRelocation* relocation = nullptr;
         treloctype saved_type = rt_none;
         bool enabled = false;
@@ -35,7 +35,7 @@ private:
         void enable_vtable_entry(int32_t index, std::vector<const TObjRelocation*>& revived);
 
         const TObjSymbol* symbol = nullptr;
-        std::map<int32_t, tentry> entries;
+        std::map<int32_t, SlotEntry> entries;
         std::vector<TExeVTable*> children;
     };
 

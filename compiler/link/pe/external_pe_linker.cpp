@@ -55,9 +55,9 @@ bool add_pestamp_to_script(const std::string& image_name)
     return execute_binutils_command(command, false);
 }
 
-tpestamp stamp_from_settings()
+PeStamp stamp_from_settings()
 {
-    tpestamp stamp;
+    PeStamp stamp;
     stamp.stack_reserve = max_stack_size_given ? max_stack_size : stack_size;
     if (min_stack_size_given)
         stamp.stack_commit = min_stack_size;
@@ -107,7 +107,7 @@ private:
     bool link_image(const std::string& image_name, bool is_dll);
     bool run_commands(const std::string& image_name, bool is_dll) const;
     bool write_response_file();
-    void add_shared_libraries(tldscript& script) const;
+    void add_shared_libraries(LdScript& script) const;
 };
 
 void TExternalLinkerWin::set_default_info()
@@ -167,7 +167,7 @@ bool TExternalLinkerWin::write_response_file()
         for (std::string_view name : {"gmon", "c", "gcc", "kernel32"})
             shared_library_files.concat_string(name);
 
-    tldscript script(info.response_file_name);
+    LdScript script(info.response_file_name);
     script.add_search_directories();
     script.start_link_section("INPUT(");
     script.add_files(object_files);
@@ -180,7 +180,7 @@ bool TExternalLinkerWin::write_response_file()
     return script.write_script();
 }
 
-void TExternalLinkerWin::add_shared_libraries(tldscript& script) const
+void TExternalLinkerWin::add_shared_libraries(LdScript& script) const
 {
     if (shared_library_files.is_list_empty())
         return;

@@ -15,9 +15,9 @@
 
 namespace {
 
-class timportarchive {
+class ImportArchive {
 public:
-    explicit timportarchive(const tmodule& module)
+    explicit ImportArchive(const tmodule& module)
         : prefix("imp" + lower_shortstring(module.module_name)), archive(module.import_lib_file_name)
     {
     }
@@ -45,7 +45,7 @@ private:
     int label_count = 0;
 };
 
-void timportarchive::add_library(const TImportLibrary& library)
+void ImportArchive::add_library(const TImportLibrary& library)
 {
     dll = extract_file_name(library.name);
     ++dll_count;
@@ -55,20 +55,20 @@ void timportarchive::add_library(const TImportLibrary& library)
     write_tail_object();
 }
 
-void timportarchive::start_object(char kind_letter)
+void ImportArchive::start_object(char kind_letter)
 {
     objdata =
         output.create_output_obj_data(fix_file_name(prefix + std::to_string(dll_count) + kind_letter +
                                                     std::to_string(++object_count) + active_target_record.obj_ext));
 }
 
-TObjSymbol& timportarchive::define_in(tsectionkind kind, const std::string& name, tasmsymbolbinding bind)
+TObjSymbol& ImportArchive::define_in(tsectionkind kind, const std::string& name, tasmsymbolbinding bind)
 {
     objdata->create_section(kind);
     return objdata->define_obj_symbol(name, bind, kind == sk_code ? st_function : st_data);
 }
 
-void timportarchive::write_head_object()
+void ImportArchive::write_head_object()
 {
     start_object('h');
     objdata->create_section(sk_idata2);
@@ -80,7 +80,7 @@ void timportarchive::write_head_object()
     end_object();
 }
 
-void timportarchive::write_import_object(const TImportSymbol& symbol)
+void ImportArchive::write_import_object(const TImportSymbol& symbol)
 {
     start_object('s');
     for (tsectionkind kind : {sk_idata4, sk_idata5, sk_idata6, sk_idata7})
@@ -104,7 +104,7 @@ void timportarchive::write_import_object(const TImportSymbol& symbol)
     end_object();
 }
 
-void timportarchive::write_tail_object()
+void ImportArchive::write_tail_object()
 {
     start_object('t');
     objdata->create_section(sk_idata4).write_section_zeros(4);
@@ -117,7 +117,7 @@ void timportarchive::write_tail_object()
 void generate_import_archive(tmodule& module)
 {
     module.link_other_static_libs.add_link(module.import_lib_file_name, {link_always});
-    timportarchive archive(module);
+    ImportArchive archive(module);
     for (const TImportLibrary& library : module.import_libraries)
         archive.add_library(library);
     archive.finish();

@@ -10,9 +10,9 @@ namespace {
 
 /// The tables of one DLL in the linker's own object. Nothing in them is kept for its own sake: an address entry holds
 /// on to the rest, so a DLL of which nothing is called does not appear in the image.
-class tdllimports {
+class DllImports {
 public:
-    tdllimports(TObjData& objdata, std::string_view library);
+    DllImports(TObjData& objdata, std::string_view library);
 
     /// Returns the symbol by which the program reaches the import.
     TObjSymbol& import_procedure(const TImportSymbol& symbol);
@@ -26,8 +26,7 @@ private:
     const std::string dll;
 };
 
-tdllimports::tdllimports(TObjData& objdata, std::string_view library)
-    : objdata(objdata), dll(extract_file_name(library))
+DllImports::DllImports(TObjData& objdata, std::string_view library) : objdata(objdata), dll(extract_file_name(library))
 {
     TObjSymbol& lookup_table = define_in(sk_idata4, "__imp_names_" + dll);
     TObjSymbol& address_table = define_in(sk_idata5, "__imp_fixup_" + dll);
@@ -40,20 +39,20 @@ tdllimports::tdllimports(TObjData& objdata, std::string_view library)
     objdata.write_reloc(0, 0, &directory_entry, rt_none);
 }
 
-TObjSymbol& tdllimports::define_here(const std::string& name, tasmsymbolbinding bind)
+TObjSymbol& DllImports::define_here(const std::string& name, tasmsymbolbinding bind)
 {
     TObjSymbol& symbol = objdata.add_symbol(name);
     objdata.set_symbol_address(symbol, bind, st_data);
     return symbol;
 }
 
-TObjSymbol& tdllimports::define_in(tsectionkind kind, const std::string& name, tasmsymbolbinding bind)
+TObjSymbol& DllImports::define_in(tsectionkind kind, const std::string& name, tasmsymbolbinding bind)
 {
     objdata.create_section(kind, dll);
     return define_here(name, bind);
 }
 
-TObjSymbol& tdllimports::import_procedure(const TImportSymbol& symbol)
+TObjSymbol& DllImports::import_procedure(const TImportSymbol& symbol)
 {
     const std::string& mangled = symbol.mangled_name;
     TObjSymbol& name = define_in(sk_idata6, "__imp_name_" + mangled);
@@ -74,7 +73,7 @@ TObjSymbol& tdllimports::import_procedure(const TImportSymbol& symbol)
     return stub;
 }
 
-void tdllimports::end_import()
+void DllImports::end_import()
 {
     objdata.create_section(sk_idata4, dll).write_section_zeros(4);
     objdata.create_section(sk_idata5, dll).write_section_zeros(4);
@@ -131,7 +130,7 @@ void write_dll_name(TObjData& objdata, std::string_view name)
 void TPECoffexeoutput::generate_library_imports(const TImportLibraryList& libraries)
 {
     for (const TImportLibrary& library : libraries) {
-        std::optional<tdllimports> imports;
+        std::optional<DllImports> imports;
         for (const TImportSymbol& symbol : library.import_symbols) {
             TExeSymbol* wanted = find_exe_symbol(symbol.mangled_name);
             if (!wanted || wanted->state == ess_defined)

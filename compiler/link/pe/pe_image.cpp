@@ -26,12 +26,11 @@ constexpr uint16_t wince_subsystem_version = 3, windows_subsystem_version = 4;
 constexpr uint32_t stack_commit = 0x1000;
 constexpr uint32_t heap_reserve = 0x100000, heap_commit = 0x1000;
 
-struct tdatadirectory {
+struct DataDirectory {
     size_t index;
     std::string_view section;
 };
-constexpr tdatadirectory data_directories[] = {
-    {0, ".edata"}, {1, ".idata"}, {2, ".rsrc"}, {3, ".pdata"}, {5, ".reloc"}};
+constexpr DataDirectory data_directories[] = {{0, ".edata"}, {1, ".idata"}, {2, ".rsrc"}, {3, ".pdata"}, {5, ".reloc"}};
 
 bool is_for_wince()
 {
@@ -48,7 +47,7 @@ std::string make_dos_stub()
     return stub;
 }
 
-std::string make_section_header(const TExeSection& section, tcoffsymboltable& table)
+std::string make_section_header(const TExeSection& section, CoffSymbolTable& table)
 {
     std::string header = table.make_section_header(section.name);
     put_32(header, coff_section::virtual_size, section.size);
@@ -133,7 +132,7 @@ void TPECoffexeoutput::generate_base_relocations(TExeSection& destination)
 std::string TPECoffexeoutput::write_exe_data()
 {
     std::string section_headers;
-    tcoffsymboltable table;
+    CoffSymbolTable table;
     for (const TExeSection& section : exesections)
         section_headers += make_section_header(section, table);
     const bool stripped = active_settings.has(gs_strip);
@@ -211,7 +210,7 @@ std::string TPECoffexeoutput::make_optional_header()
     return header;
 }
 
-void TPECoffexeoutput::write_exe_symbols(tcoffsymboltable& table) const
+void TPECoffexeoutput::write_exe_symbols(CoffSymbolTable& table) const
 {
     for (const TExeSymbol& exesymbol : exesymbols) {
         const TObjSymbol& symbol = *exesymbol.objsymbol;

@@ -4,7 +4,7 @@
 
 #include "link/internal/exe_output.h"
 
-class tcoffsymboltable;
+class CoffSymbolTable;
 
 class TPECoffexeoutput final : public TExeOutput {
 public:
@@ -22,5 +22,5 @@ private:
     void generate_base_relocations(TExeSection& destination);
     std::string make_file_header(uint32_t symbol_count);
     std::string make_optional_header();
-    void write_exe_symbols(tcoffsymboltable& table) const;
+    void write_exe_symbols(CoffSymbolTable& table) const;
 };

@@ -32,7 +32,7 @@ void clear_padding(std::string& image, size_t table_start, size_t table_end)
 
 } // namespace
 
-std::optional<std::string> stamp_pe_image(std::string& image, const tpestamp& stamp)
+std::optional<std::string> stamp_pe_image(std::string& image, const PeStamp& stamp)
 {
     if (image.size() < dos_header_size || !image.starts_with("MZ"))
         return std::nullopt;

@@ -9,8 +9,8 @@
 #include <string>
 
 /// A field without a value stays as it is.
-struct tpestamp {
-    std::optional<tpesubsystem> subsystem; ///< For WinCE, there is no choice.
+struct PeStamp {
+    std::optional<PeSubsystem> subsystem;  ///< For WinCE, there is no choice.
     std::optional<uint32_t> image_version; ///< The major number in the lower half.
     std::optional<uint32_t> stack_reserve;
     std::optional<uint32_t> stack_commit;
@@ -18,4 +18,4 @@ struct tpestamp {
 };
 
 /// Returns the optional header as it then stands, or nothing if this is no PE image.
-std::optional<std::string> stamp_pe_image(std::string& image, const tpestamp& stamp);
+std::optional<std::string> stamp_pe_image(std::string& image, const PeStamp& stamp);

@@ -16,19 +16,19 @@ ttargetinfo bare_metal_target(ttargetid id, std::string name, std::string short_
         .alignment = elf_alignment};
 }
 
-tbaremetallinker::tbaremetallinker()
+BareMetalLinker::BareMetalLinker()
 {
     // Archives are searched once, in order, so those that need each other are named twice.
     shared_library_files.allow_duplicates = true;
     static_library_files.allow_duplicates = true;
 }
 
-void tbaremetallinker::set_default_info()
+void BareMetalLinker::set_default_info()
 {
     info.exe_commands[0] = "ld -g $OPT --gc-sections -L. -o $EXE -T $RES";
 }
 
-void tbaremetallinker::add_c_startup_objects(tldscript& script) const
+void BareMetalLinker::add_c_startup_objects(LdScript& script) const
 {
     if (link_libc)
         script.add_c_runtime_objects({"crti.o"});
@@ -36,7 +36,7 @@ void tbaremetallinker::add_c_startup_objects(tldscript& script) const
         script.add_c_runtime_objects({"crtbegin.o"});
 }
 
-void tbaremetallinker::add_c_closing_objects(tldscript& script) const
+void BareMetalLinker::add_c_closing_objects(LdScript& script) const
 {
     if (link_libgcc)
         script.add_c_runtime_objects({"crtend.o"});
@@ -45,7 +45,7 @@ void tbaremetallinker::add_c_closing_objects(tldscript& script) const
 }
 
 /// There are no shared libraries: a library that the source asks for is an archive of that name.
-void tbaremetallinker::add_inputs_for_host(tldscript& script)
+void BareMetalLinker::add_inputs_for_host(LdScript& script)
 {
     script.add_files(object_files);
     script.add_files(static_library_files);
@@ -54,7 +54,7 @@ void tbaremetallinker::add_inputs_for_host(tldscript& script)
     script.add_link_line(")");
 }
 
-void tbaremetallinker::add_inputs_for_target(tldscript& script)
+void BareMetalLinker::add_inputs_for_target(LdScript& script)
 {
     script.add_files(object_files);
     script.add_link_line(")");
@@ -74,14 +74,14 @@ void tbaremetallinker::add_inputs_for_target(tldscript& script)
     script.add_link_line(")");
 }
 
-bool tbaremetallinker::link_elf_file(const std::string& elf_name, std::string_view startup_object,
-                                     std::string_view layout)
+bool BareMetalLinker::link_elf_file(const std::string& elf_name, std::string_view startup_object,
+                                    std::string_view layout)
 {
     announce_link(active_module->exe_file_name);
     link_libc = shared_library_files.find_string("c") != nullptr;
     link_libgcc = shared_library_files.find_string("gcc") != nullptr;
 
-    tldscript script(info.response_file_name);
+    LdScript script(info.response_file_name);
     script.add_search_directories();
     script.add_link_line("INPUT (");
     script.add_startup_object(concat_text({links_c_code() ? "c" : "", startup_object}));
@@ -105,7 +105,7 @@ bool tbaremetallinker::link_elf_file(const std::string& elf_name, std::string_vi
     return true;
 }
 
-bool tbaremetallinker::extract_image(const std::string& elf_name, const std::string& image_name)
+bool BareMetalLinker::extract_image(const std::string& elf_name, const std::string& image_name)
 {
     return execute_binutils_command(
         {"objcopy", "-O", "binary", tool_file_argument(elf_name), tool_file_argument(image_name)}, true);

@@ -9,9 +9,9 @@
 /// A description to which the target adds its linker class and what else is its own.
 ttargetinfo bare_metal_target(ttargetid id, std::string name, std::string short_name);
 
-class tbaremetallinker : public TExternalLinker {
+class BareMetalLinker : public TExternalLinker {
 public:
-    tbaremetallinker();
+    BareMetalLinker();
 
 protected:
     void set_default_info() override;
@@ -23,8 +23,8 @@ protected:
     /// Whether the start-up object must prepare for C code.
     virtual bool links_c_code() const { return link_libc || link_libgcc; }
     // The C compiler's objects that stand before and after all other inputs.
-    virtual void add_c_startup_objects(tldscript& script) const;
-    virtual void add_c_closing_objects(tldscript& script) const;
+    virtual void add_c_startup_objects(LdScript& script) const;
+    virtual void add_c_closing_objects(LdScript& script) const;
     /// In the order in which they follow a "-lc" that is linked on the target.
     virtual std::array<std::string_view, 2> c_support_libraries() const { return {"gcc", "c"}; }
 
@@ -32,6 +32,6 @@ protected:
     bool link_libgcc = false;
 
 private:
-    void add_inputs_for_host(tldscript& script);
-    void add_inputs_for_target(tldscript& script);
+    void add_inputs_for_host(LdScript& script);
+    void add_inputs_for_target(LdScript& script);
 };

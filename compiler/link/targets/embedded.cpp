@@ -7,7 +7,7 @@
 
 namespace {
 
-class TlinkerEmbedded final : public tbaremetallinker {
+class TlinkerEmbedded final : public BareMetalLinker {
     void set_default_info() override
     {
         // Without a script there is no entry point, and --gc-sections would leave nothing but for "-u".
@@ -18,12 +18,12 @@ class TlinkerEmbedded final : public tbaremetallinker {
     bool make_executable() override { return link_elf_file(executable_name(), "kst0", ""); }
 
     bool links_c_code() const override { return link_libc; }
-    void add_c_startup_objects(tldscript& script) const override
+    void add_c_startup_objects(LdScript& script) const override
     {
         if (link_libc)
             script.add_c_runtime_objects({"crtbegin.o", "crti.o"});
     }
-    void add_c_closing_objects(tldscript& script) const override
+    void add_c_closing_objects(LdScript& script) const override
     {
         if (link_libc)
             script.add_c_runtime_objects({"crtend.o", "crtn.o"});

@@ -5,7 +5,7 @@
 
 namespace {
 
-class TlinkerGBA final : public tbaremetallinker {
+class TlinkerGBA final : public BareMetalLinker {
     bool make_executable() override
     {
         const std::string elf_name = change_file_ext(executable_name(), ".elf");

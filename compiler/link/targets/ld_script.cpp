@@ -17,43 +17,43 @@ std::string quote_for_ld(std::string_view name)
 
 } // namespace
 
-void tldscript::add_search_directories()
+void LdScript::add_search_directories()
 {
     for (const TSearchPathList* paths : {&active_module->local_library_search_path, &libraries_path})
         for (const TCmdStrListItem* directory : *paths)
             add_link_line("SEARCH_DIR(" + quote_for_ld(script_fix_file_name(directory->str)) + ")");
 }
 
-void tldscript::add_file(std::string_view name)
+void LdScript::add_file(std::string_view name)
 {
     add_link_file_name(quote_for_ld(name));
 }
 
-void tldscript::add_files(TCmdStrList& names)
+void LdScript::add_files(TCmdStrList& names)
 {
     while (!names.is_list_empty())
         add_file(names.take_first_string());
 }
 
-void tldscript::add_startup_object(std::string_view name)
+void LdScript::add_startup_object(std::string_view name)
 {
     if (!name.empty())
         add_file(find_object_file(concat_text({name, active_target_record.obj_ext}), "", false));
 }
 
-void tldscript::add_c_runtime_objects(std::initializer_list<std::string_view> names)
+void LdScript::add_c_runtime_objects(std::initializer_list<std::string_view> names)
 {
     for (std::string_view name : names)
         if (std::string found; libraries_path.find_file_in_path_list(name, false, found))
             add_file(found);
 }
 
-void tldscript::add_library_option(std::string_view name)
+void LdScript::add_library_option(std::string_view name)
 {
     add_link_line(concat_text({"-l", name.substr(0, name.find(active_target_record.shared_lib_ext))}));
 }
 
-void tldscript::add_text(std::string_view lines)
+void LdScript::add_text(std::string_view lines)
 {
     for (std::string_view line : split_lines(lines))
         add_link_line(line);

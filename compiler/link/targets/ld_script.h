@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class tldscript : public TLinkRes {
+class LdScript : public TLinkRes {
 public:
     using TLinkRes::TLinkRes;
 

@@ -20,18 +20,18 @@
 namespace {
 
 /// A C library, known by the dynamic linker that is found under the target's root.
-struct tlibckind {
+struct LibcKind {
     std::string_view dynamic_linker;
     std::string_view c_startup_object;
     std::string_view profile_startup_object;
 };
-constexpr tlibckind uclibc{"/lib/ld-uClibc.so.0", "uckst0", "ugkst0"};
-constexpr tlibckind installed_glibc{"/lib/ld-linux.so.2", "ckst0", "gkst0"};
-constexpr tlibckind assumed_glibc{"/lib/ld-linux.so.2", "ckst21", "gkst21"};
+constexpr LibcKind uclibc{"/lib/ld-uClibc.so.0", "uckst0", "ugkst0"};
+constexpr LibcKind installed_glibc{"/lib/ld-linux.so.2", "ckst0", "gkst0"};
+constexpr LibcKind assumed_glibc{"/lib/ld-linux.so.2", "ckst21", "gkst21"};
 
-const tlibckind* detect_libc()
+const LibcKind* detect_libc()
 {
-    for (const tlibckind* kind : {&uclibc, &installed_glibc})
+    for (const LibcKind* kind : {&uclibc, &installed_glibc})
         if (check_file_exists(system_root + std::string(kind->dynamic_linker), false))
             return kind;
     return &assumed_glibc;
@@ -45,12 +45,12 @@ class tlinkerlinux final : public TExternalLinker {
     bool make_shared_library() override;
 
     bool write_response_file();
-    void add_shared_libraries(tldscript& script);
+    void add_shared_libraries(LdScript& script);
     targuments dynamic_link_arguments() const;
     bool post_process_executable(const std::string& name) const;
     bool needs_c_runtime_objects() const { return link_libc && libc_kind != &uclibc; }
 
-    const tlibckind* libc_kind = nullptr;
+    const LibcKind* libc_kind = nullptr;
     std::string_view startup_object;
     bool link_libc = false;
     bool reorder_libraries = false;
@@ -95,7 +95,7 @@ void tlinkerlinux::choose_startup_code()
 }
 
 /// The C library comes last, unless the user has given the order.
-void tlinkerlinux::add_shared_libraries(tldscript& script)
+void tlinkerlinux::add_shared_libraries(LdScript& script)
 {
     if (reorder_libraries)
         apply_link_order(shared_library_files);
@@ -129,7 +129,7 @@ bool tlinkerlinux::write_response_file()
         add_shared_library("c");
     }
 
-    tldscript script(info.response_file_name);
+    LdScript script(info.response_file_name);
     script.add_search_directories();
 
     script.start_link_section("INPUT(");

@@ -7,7 +7,7 @@
 
 namespace {
 
-class TlinkerNDS final : public tbaremetallinker {
+class TlinkerNDS final : public BareMetalLinker {
 public:
     TlinkerNDS()
     {
