@@ -38,6 +38,19 @@ void write_file_stabs(TAsmList& list, StabType type, std::string_view directory,
     list.concat(create_label_item(label));
 }
 
+// A debugger joins a folder only to the name of the main file, and takes the name of any other file from its last
+// stab alone, relative to the main file's folder. So a file of another folder is named by one stab that holds its
+// folder too.
+void write_included_file_stabs(TAsmList& list, const tinputfile& file)
+{
+    const std::string& main_path = main_source_file().path;
+    if (expand_file_name(file.path) == expand_file_name(main_path))
+        return write_file_stabs(list, n_included_file, file.path, file.name);
+    const std::string folder =
+        file.path.starts_with(main_path) ? file.path.substr(main_path.size()) : expand_file_name(file.path);
+    write_file_stabs(list, n_included_file, "", fix_path(folder, true) + file.name);
+}
+
 void write_line_stab(TAsmList& list, int32_t line, std::string_view function)
 {
     if (function.empty()) {
@@ -101,7 +114,7 @@ void TDebugInfoStabs::write_procedure_debuginfo(TAsmList& code)
     TAsmList stabs;
     for (const SourceStep& step : find_source_steps(code)) {
         if (step.new_file)
-            write_file_stabs(stabs, n_included_file, step.new_file->path, step.new_file->name);
+            write_included_file_stabs(stabs, *step.new_file);
         if (!step.goes_back)
             write_line_stab(stabs, step.position.line, function);
         code.insert_list_before(step.instruction, stabs);
