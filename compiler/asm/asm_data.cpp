@@ -91,8 +91,13 @@ void TAsmData::reset_alternative_symbols()
 TAsmLabel* TAsmData::get_label(tlabelkind kind)
 {
     const int32_t number = ++label_counters[kind];
-    return add_symbol(std::make_unique<TAsmLabel>(label_name(asm_info.label_prefix, kind, number), sb_local,
-                                                  kind == lk_addr ? st_addr_label : st_label, number, kind));
+    auto label = std::make_unique<TAsmLabel>(label_name(asm_info.label_prefix, kind, number), sb_local,
+                                             kind == lk_addr ? st_addr_label : st_label, number, kind);
+    // Code reaches its local labels by pointer only, and there are a great many of them: they stay out of the
+    // dictionary, whose lookups would only ever miss them.
+    TAsmLabel* made = label.get();
+    symbols.push_back(std::move(label));
+    return made;
 }
 
 TAsmLabel* TAsmData::get_data_label()
