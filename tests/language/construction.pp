@@ -14,6 +14,12 @@ type
     constructor Create(outcome: TOutcome; given: AnsiString);
     destructor Destroy; override;
   end;
+  { Made by the run-time library's constructor. }
+  TTouchy = class
+    procedure AfterConstruction; override;
+    destructor Destroy; override;
+  end;
+  TStage = (Nowhere, InAfterConstruction, InDestructor);
   PPlain = ^TPlain;
   TPlain = object
     name: AnsiString;
@@ -27,7 +33,7 @@ begin
   if outcome = Raises then raise TObject.Create;
 end;
 destructor TBase.Destroy; begin Write('base ') end;
-procedure TBase.AfterConstruction; begin Write('after ') end;
+procedure TBase.AfterConstruction; begin Write('after '); if name = 'late' then raise TObject.Create end;
 procedure TBase.BeforeDestruction; begin Write('before ') end;
 
 constructor TChild.Create(outcome: TOutcome; given: AnsiString);
@@ -45,17 +51,27 @@ begin
 end;
 destructor TPlain.Done; begin Write('done ') end;
 
+var RaiseIn: TStage;
+procedure TTouchy.AfterConstruction; begin if RaiseIn = InAfterConstruction then raise TObject.Create end;
+destructor TTouchy.Destroy; begin Write('touchy '); if RaiseIn = InDestructor then raise TObject.Create end;
+
 function Fresh: AnsiString; begin Str(1234, Result) end;
 function Interrupted: AnsiString; begin Result := Fresh; raise TObject.Create end;
 
 procedure Run;
-var child: TChild; plain: PPlain; fail: AnsiString;
+var child: TChild; plain: PPlain; fail: AnsiString; touchy: TTouchy;
 begin
   child := TChild.Create(Succeeds, Fresh); WriteLn;           // CHECK:      {{^}}built after
   child.Create(Succeeds, Fresh); WriteLn;                     // CHECK-NEXT: {{^}}built after
   child.Free; WriteLn;                                        // CHECK-NEXT: {{^}}before child base
   WriteLn(TChild.Create(Fails, Fresh) = nil);                 // CHECK-NEXT: {{^}}TRUE
   try TChild.Create(Raises, Fresh) except WriteLn('caught') end;   // CHECK-NEXT: {{^}}child base caught
+  try TChild.Create(Succeeds, 'late') except WriteLn('caught') end;   // CHECK-NEXT: {{^}}built after child base caught
+  RaiseIn := InAfterConstruction;
+  try TTouchy.Create except WriteLn('caught') end;            // CHECK-NEXT: {{^}}touchy caught
+  RaiseIn := InDestructor;
+  touchy := TTouchy.Create;
+  try touchy.Free except WriteLn('caught') end;               // CHECK-NEXT: {{^}}touchy caught
 
   New(plain, Init(Succeeds, Fresh)); Dispose(plain, Done);
   New(plain, Init(Fails, Fresh)); WriteLn(plain = nil);       // CHECK-NEXT: {{^}}done TRUE

@@ -81,6 +81,21 @@ NodePtr allocate_class_instance(tobjectdef& object)
     return tifnode::create(compare_address(load_vmt_node(), gtn, 1), std::move(allocation));
 }
 
+NodePtr free_own_instance(const tobjectdef& object)
+{
+    return call_on_self_if(is_outermost_call_on_instance(), object, "FREEINSTANCE");
+}
+
+// AfterConstruction follows the body's frame, but an exception from it must destroy the instance all the same.
+// A safecall routine reports one failure in its status, so there the exception ends the routine as before.
+NodePtr call_after_construction(const tobjectdef& object, tfailureframe frame)
+{
+    NodePtr call = call_root_method(object, "AFTERCONSTRUCTION", make_self_load_node());
+    if (frame == ff_around_body && active_procedure_info->procdef->calling_convention != cc_safecall)
+        call = ttryfinallynode::create_implicit(std::move(call), nullptr, build_exception_exit_code());
+    return tifnode::create(is_outermost_call_on_instance(), std::move(call));
+}
+
 } // namespace
 
 NodePtr build_method_entry_code()
@@ -97,22 +112,24 @@ NodePtr build_method_entry_code()
         }
         code.add(tifnode::create(compare_address(load_self_pointer_node(), equaln, 0), texitnode::create()));
     } else if (method.proc_kind == pk_destructor && is_class(object)) {
+        // The instance is freed after the destructor's code, and must be when that code raises too.
+        active_procedure_info->flags.add(rf_cleanup_needed);
         code.add(
             call_on_self_if(compare_address(load_vmt_node(), gtn, 0, address_int_def), *object, "BEFOREDESTRUCTION"));
     }
     return code.finish();
 }
 
-NodePtr build_method_exit_code()
+NodePtr build_method_exit_code(tfailureframe frame)
 {
     const auto unchecked = without_object_checks();
     BlockBuilder code;
     const tprocdef& method = *active_procedure_info->procdef;
     const tobjectdef* object = method.owner_class;
     if (method.proc_kind == pk_constructor && is_class(object)) {
-        code.add(call_on_self_if(is_outermost_call_on_instance(), *object, "AFTERCONSTRUCTION"));
+        code.add(call_after_construction(*object, frame));
     } else if (method.proc_kind == pk_destructor && is_class(object)) {
-        code.add(call_on_self_if(is_outermost_call_on_instance(), *object, "FREEINSTANCE"));
+        code.add(free_own_instance(*object));
     } else if (method.proc_kind == pk_destructor && is_object(object)) {
         if (object->needs_init_table())
             code.add(build_finalize_node(make_self_load_node()));
@@ -125,7 +142,10 @@ NodePtr build_exception_exit_code()
 {
     BlockBuilder code;
     const tprocdef& routine = *active_procedure_info->procdef;
-    if (routine.proc_kind != pk_constructor) {
+    if (routine.proc_kind == pk_destructor && is_class(routine.owner_class)) {
+        const auto unchecked = without_object_checks();
+        code.add(free_own_instance(*routine.owner_class));
+    } else if (routine.proc_kind != pk_constructor) {
         if (is_managed_type(routine.result_def))
             code.add(build_finalize_node(make_result_load_node()));
     } else if (const tprocdef* destructor =

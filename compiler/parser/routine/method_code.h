@@ -4,7 +4,12 @@
 
 #include "nodes/node.h"
 
+// Whether the routine's body runs inside a frame whose failure code is `build_exception_exit_code`. Its exit statements
+// then take such a frame of their own where they can raise.
+enum tfailureframe : uint8_t { ff_none, ff_around_body };
+
 NodePtr build_method_entry_code();
-NodePtr build_method_exit_code();
-// Runs when an exception leaves the routine: destroys the half-built instance, or finalises a function's result.
+NodePtr build_method_exit_code(tfailureframe frame);
+// Runs when an exception leaves the routine: destroys the half-built instance, frees the instance of a destructor,
+// or finalises a function's result.
 NodePtr build_exception_exit_code();

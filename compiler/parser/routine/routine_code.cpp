@@ -224,7 +224,7 @@ void RoutineGenerator::build_entry_exit_tree()
     at_exit();
     NodePtr exit_label = create_position_marker(exit_label_marker);
     NodePtr finalisation = create_position_marker(finalise_marker);
-    NodePtr exit_code = build_method_exit_code();
+    NodePtr exit_code = build_method_exit_code(wants_cleanup_frame() ? ff_around_body : ff_none);
     if (wants_cleanup_frame()) {
         NodePtr failure_code = build_exception_exit_code();
         BlockBuilder cleanup;
