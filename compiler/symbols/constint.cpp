@@ -10,6 +10,7 @@ namespace {
 __extension__ using Wide = __int128;
 
 constexpr uint64_t int64_high = INT64_MAX;
+constexpr uint64_t two_to_63 = int64_high + 1;
 
 Wide widen(const tconstint& a)
 {
@@ -33,12 +34,12 @@ tconstint with_signedness(uint64_t bits, bool is_signed)
     return result;
 }
 
-/// A result from its sign and magnitude. -2^63 counts as overflow here.
+/// A result from its sign and magnitude; the most negative one is -2^63.
 tconstint with_sign(uint64_t size, bool negative)
 {
     if (!negative)
         return size;
-    return size <= int64_high ? tconstint(-static_cast<int64_t>(size)) : tconstint::overflowed();
+    return size <= two_to_63 ? with_signedness(0 - size, true) : tconstint::overflowed();
 }
 
 tconstint add_unsigned_to_constint(const tconstint& a, uint64_t amount)
@@ -46,7 +47,7 @@ tconstint add_unsigned_to_constint(const tconstint& a, uint64_t amount)
     const Wide sum = widen(a) + amount;
     if (sum <= INT64_MAX)
         return static_cast<int64_t>(sum);
-    return amount <= UINT64_MAX - magnitude(a) ? tconstint(static_cast<uint64_t>(sum)) : tconstint::overflowed();
+    return sum <= UINT64_MAX ? tconstint(static_cast<uint64_t>(sum)) : tconstint::overflowed();
 }
 
 tconstint subtract_unsigned_from_constint(const tconstint& a, uint64_t amount)

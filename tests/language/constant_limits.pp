@@ -12,4 +12,9 @@ begin
   WriteLn(QWord(1) shl 63, ' ', High(QWord) shr 63);          // CHECK-NEXT: 9223372036854775808 1
   WriteLn(Low(Int64) shr 60, ' ', a shr 60);                  // CHECK-NEXT: 8 8
   WriteLn(High(QWord) > High(Int64), ' ', 4294967296 * 4294967295);   // CHECK-NEXT: TRUE 18446744069414584320
+  { a negative left operand leaves the sum all the room of a QWord, and -2^63 is a product like any other }
+  WriteLn(-1 + QWord(18446744073709551615), ' ', -3 + QWord(18446744073709551614));
+  // CHECK-NEXT: 18446744073709551614 18446744073709551611
+  WriteLn(1 * Int64(-9223372036854775808), ' ', -2 * 4611686018427387904, ' ', a * 1);
+  // CHECK-NEXT: -9223372036854775808 -9223372036854775808 -9223372036854775808
 end.
