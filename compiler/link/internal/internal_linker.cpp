@@ -149,9 +149,6 @@ void TInternalLinker::load_read_object(const std::string& name, TExeOutput& outp
 
 void TInternalLinker::load_read_static_library(const std::string& name)
 {
-    // The compiler's import libraries are for outside linkers; this one is told of the imports directly.
-    if (extract_file_name(name).starts_with("libimp"))
-        return;
     emit_message_text(lvl_tried, "Opening library " + name);
     static_library_list.emplace_back(name);
 }

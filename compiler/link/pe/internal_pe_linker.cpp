@@ -1,6 +1,7 @@
 // The link script of the internal linker for PE images, and the internal assembler for their objects.
 #include "arm/encoder/encoder.h"
 #include "asm/internal_assembler.h"
+#include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/text/text.h"
@@ -117,8 +118,11 @@ std::vector<std::string> TInternalLinkerWin::make_link_script(bool is_shared_lib
     std::vector<std::string> script;
     for (const TCmdStrListItem* name : object_files)
         script.push_back("READOBJECT " + quote_parameter(name->str));
+    // A module's own import library is for outside linkers; this one is told of the module's imports directly.
+    // The import library of a package that a unit has joined is read like any other.
     for (const TCmdStrListItem* name : static_library_files)
-        script.push_back("READSTATICLIBRARY " + quote_parameter(name->str));
+        if (!extract_file_name(name->str).starts_with("libimp"))
+            script.push_back("READSTATICLIBRARY " + quote_parameter(name->str));
     for (const TCmdStrListItem* item : shared_library_files) {
         const std::string& name = item->str;
         if (std::string found; find_library_file(name, target.static_c_lib_prefix, target.static_c_lib_ext, found))

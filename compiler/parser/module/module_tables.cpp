@@ -9,6 +9,8 @@
 #include "symbols/module.h"
 #include "symbols/symbol.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int resource_pointer_count = 32;
@@ -38,10 +40,21 @@ void write_counted_table(std::string_view name, int32_t count, TAsmList& words)
     write_table(name, words);
 }
 
-// The used units in the order of their initialisation, then the main module.
-std::vector<const tmodule*> program_modules()
+/// The units that an image holds but does not start itself: those that a package offers to its users.
+using tstartedelsewhere = std::span<const tmodule* const>;
+
+bool is_in(tstartedelsewhere modules, const tmodule* module)
 {
-    std::vector<const tmodule*> modules(used_units_list.begin(), used_units_list.end());
+    return std::find(modules.begin(), modules.end(), module) != modules.end();
+}
+
+// The used units in the order of their initialisation, then the main module.
+std::vector<const tmodule*> program_modules(tstartedelsewhere started_elsewhere)
+{
+    std::vector<const tmodule*> modules;
+    for (const tmodule* module : used_units_list)
+        if (!is_in(started_elsewhere, module))
+            modules.push_back(module);
     modules.push_back(active_module);
     return modules;
 }
@@ -53,12 +66,12 @@ TaiPtr address_or_nil(const tmodule& module, UnitFileFlag flag, std::string_view
     return create_const_symbol_by_name(module_symbol_name(module, prefix));
 }
 
-void write_init_final_table()
+void write_init_final_table(tstartedelsewhere started_elsewhere)
 {
     TAsmList words;
     int32_t count = 0;
     words.concat(create_const_32bit(0)); // where the library counts the modules that it has initialised
-    for (const tmodule* module : program_modules()) {
+    for (const tmodule* module : program_modules(started_elsewhere)) {
         if (!module->module_flags.has_any({uf_init, uf_finalize}))
             continue;
         words.concat(address_or_nil(*module, uf_init, init_symbol_prefix));
@@ -68,13 +81,13 @@ void write_init_final_table()
     write_counted_table("INITFINAL", count, words);
 }
 
-void write_threadvar_tables()
+void write_threadvar_tables(tstartedelsewhere started_elsewhere)
 {
     if (target_has(tf_section_threadvars))
         return;
     TAsmList words;
     int32_t count = 0;
-    for (const tmodule* module : program_modules()) {
+    for (const tmodule* module : program_modules(started_elsewhere)) {
         if (!module->module_flags.has(uf_threadvars))
             continue;
         words.concat(create_const_symbol_by_name(module_symbol_name(*module, threadvar_list_prefix)));
@@ -83,12 +96,12 @@ void write_threadvar_tables()
     write_counted_table("VLT_THREADVARTABLES", count, words);
 }
 
-void write_resourcestring_tables()
+void write_resourcestring_tables(tstartedelsewhere started_elsewhere)
 {
     TAsmList words;
     int32_t count = 0;
     for (const auto& module : loaded_module_list) {
-        if (!module->global_symtable && module.get() != active_module)
+        if ((!module->global_symtable && module.get() != active_module) || is_in(started_elsewhere, module.get()))
             continue;
         if (!module->module_flags.has(uf_has_resourcestrings))
             continue;
@@ -119,12 +132,12 @@ void write_version_and_sizes()
     write_setting("__vlt_valgrind", create_const_8bit(active_settings.has(gs_valgrind)));
 }
 
-void write_resource_location()
+void write_resource_location(tstartedelsewhere started_elsewhere)
 {
     if (res_info.id != rescompiler_elf)
         return;
     bool has_resources = false;
-    for (const tmodule* module : program_modules())
+    for (const tmodule* module : program_modules(started_elsewhere))
         has_resources = has_resources || module->module_flags.has(uf_has_resourcefiles);
 
     TAsmList location;
@@ -174,11 +187,11 @@ void write_threadvar_list()
     module.module_flags.add(uf_threadvars);
 }
 
-void write_program_tables()
+void write_program_tables(std::span<const tmodule* const> started_elsewhere)
 {
-    write_init_final_table();
-    write_threadvar_tables();
-    write_resourcestring_tables();
+    write_init_final_table(started_elsewhere);
+    write_threadvar_tables(started_elsewhere);
+    write_resourcestring_tables(started_elsewhere);
     write_version_and_sizes();
-    write_resource_location();
+    write_resource_location(started_elsewhere);
 }

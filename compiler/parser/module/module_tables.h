@@ -2,6 +2,7 @@
 // layouts are an interface with that library.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,5 @@ std::string module_symbol_name(const tmodule& module, std::string_view prefix, s
 // For every module.
 void write_threadvar_list();
 // For the main module: what to initialise and finalise, where thread variables, resource strings and resources are,
-// and the sizes of stack and heap.
-void write_program_tables();
+// and the sizes of stack and heap. The units started elsewhere are left out.
+void write_program_tables(std::span<const tmodule* const> started_elsewhere = {});

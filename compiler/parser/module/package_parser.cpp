@@ -1,12 +1,24 @@
-// A package is a shared library made of units. It has no code of its own: it exports everything that its units
-// define, and their unit files are rewritten so that programs link against the package instead of the object files.
+// A package is a shared library made of units. It has no code of its own: it exports everything that the units of
+// its contains clause define, and their unit files are rewritten so that programs link against the package instead
+// of the object files.
+//
+// The trap is the run-time library. The units that a package only stands on (the system unit above all, with the
+// library's entry point) are linked into it privately, as into any library, and the package starts them itself when
+// it is loaded. Their unit files are never rewritten: those of the installed run-time units would then send every
+// later program to the package. The contained units are started by the programs that use them, through the tables
+// of those programs, so the package's own table leaves them out.
 #include "arm/wince_stub.h"
 #include "asm/asm_data.h"
 #include "base/hooks.h"
+#include "base/host/file.h"
 #include "base/host/system.h"
 #include "base/messages.h"
+#include "base/text/text.h"
 #include "debuginfo/debug_info.h"
 #include "link/import_export.h"
+#include "link/linker.h"
+#include "nodes/basic_nodes.h"
+#include "parser/module/exports_section.h"
 #include "parser/module/module_output.h"
 #include "parser/module/module_parser.h"
 #include "parser/module/module_parts.h"
@@ -32,25 +44,48 @@ void parse_package_header(tmodule& package)
     close_module_header();
 }
 
-void parse_contains_clause()
+using tmodules = std::vector<const tmodule*>;
+
+/// Packages need an export library that takes exports by name alone, and import libraries for their users.
+bool target_has_packages()
 {
-    if (!accept_token(tk_contains))
+    return active_target_record.system == target_wince || active_target_record.system == target_symbian;
+}
+
+// Before anything is loaded or written, so that nothing is left behind.
+void refuse_target_without_packages()
+{
+    if (target_has_packages())
         return;
+    if (target_supports_exports())
+        emit_message(msg::variable_export_unsupported, lower_shortstring(active_target_record.short_name));
+    else
+        emit_message(msg::shared_libraries_unsupported);
+    stop_on_errors();
+}
+
+tmodules parse_contains_clause()
+{
+    tmodules contained;
+    if (!accept_token(tk_contains))
+        return contained;
     do {
-        if (cur_token == tk_id)
-            add_default_unit(std::string(token_text));
+        if (cur_token == tk_id && add_default_unit(std::string(token_text)))
+            contained.push_back(active_module->uses_list.back().module);
         expect_token(tk_id);
     } while (accept_token(tk_comma));
     expect_token(tk_semicolon);
+    return contained;
 }
 
-void parse_package(tmodule& package)
+tmodules parse_package(tmodule& package)
 {
     parse_package_header(package);
     package.in_interface_part = false;
     package.interface_done = true;
     create_static_table();
-    parse_contains_clause();
+    std::ignore = add_default_units();
+    const tmodules contained = parse_contains_clause();
     reset_used_unit_defs();
     enter_used_units();
     declare_module_name();
@@ -59,21 +94,22 @@ void parse_package(tmodule& package)
     expect_token(tk_point);
     if (get_error_count() == 0)
         check_static_table();
+    return contained;
 }
 
-// The linker wants an entry point, and something in the data section.
-void write_library_stub()
+// The system unit's library entry calls this when the package is loaded; it starts the units that the package
+// holds privately.
+void generate_package_main(tmodule& package)
 {
-    constexpr std::string_view dummy = "_VLTDummy";
-    TAsmList& data = active_asm_data->lists[al_globals];
-    new_section(data, sk_data, dummy, sord_normal, target_pointer_size);
-    data.concat(create_global_symbol_item_by_name(dummy, st_data));
-    data.concat(create_const_32bit(0));
-
-    TAsmList& code = active_asm_data->lists[al_procedures];
-    new_section(code, sk_code, {}, sord_normal, 0);
-    code.concat(create_global_symbol_item_by_name("_DLLMainCRTStartup", st_function));
-    code.concat(create_const_symbol_by_name(dummy));
+    scope_stack->push_table(package.local_symtable);
+    RoutinePtr main = create_main_procedure(module_symbol_name(package, {}, main_routine_name), pk_program_main);
+    main->procdef().alias_names.emplace_back("PASCALMAIN");
+    tprocinfo& info = *main->info;
+    info.entry_position = info.exit_position = active_file_position;
+    info.entry_switches = info.exit_switches = active_settings.local_switches;
+    main->routine_tree = tnothingnode::create();
+    generate_module_routine(std::move(main));
+    scope_stack->pop_table(package.local_symtable);
 }
 
 void export_procedure_by_name(std::string name)
@@ -136,11 +172,11 @@ void import_package_exports(tmodule& package)
         package.add_external_import(package.real_module_name, item.name, false, item.is_var, item.index);
 }
 
-void write_package_data(tmodule& package)
+void write_package_data(tmodule& package, const tmodules& contained)
 {
     const bool with_debug_info = active_settings.has(ms_debug_info);
-    write_library_stub();
-    for (const tmodule* unit : used_units_list)
+    generate_package_main(package);
+    for (const tmodule* unit : contained)
         export_unit(*unit);
     if (active_target_record.system == target_wince)
         emit_eh_prolog_stub();
@@ -151,6 +187,15 @@ void write_package_data(tmodule& package)
     write_import_library();
     if (with_debug_info)
         active_debug_writer->reference_module_debuginfo(active_asm_data->lists[al_procedures]);
+    write_program_tables(contained);
+}
+
+void link_package(tmodule& package)
+{
+    link_main_module(true);
+    // An import library of a package that could not be made would only mislead.
+    if (get_error_count() != 0 && !in_script_mode())
+        delete_file(package.import_lib_file_name);
 }
 
 } // namespace
@@ -158,22 +203,24 @@ void write_package_data(tmodule& package)
 void compile_package()
 {
     tmodule& package = *active_module;
+    refuse_target_without_packages();
     package.is_package = true;
+    main_is_library = true;
     parsing_interface = false;
     choose_relocation(true);
     name_output_files();
-    parse_package(package);
+    const tmodules contained = parse_package(package);
     stop_on_errors();
 
-    write_package_data(package);
+    write_package_data(package, contained);
     create_module_object();
     keep_loaded_units = symbol_info_extract_hook != &default_symbol_info;
     stop_on_errors();
 
-    link_main_module(true);
+    link_package(package);
     // The unit files must not name a library that could not be made.
     stop_on_errors();
-    for (const tmodule* unit : used_units_list)
+    for (const tmodule* unit : contained)
         rewrite_unit_file_for_library(unit->ppu_file_name, package.real_module_name);
     stop_on_errors();
 }
