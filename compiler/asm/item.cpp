@@ -98,7 +98,7 @@ TaiPtr tai_const::make_copy() const
 {
     counted(symbol);
     counted(end_symbol);
-    return tai_of::make_copy();
+    return TaiOf::make_copy();
 }
 
 int32_t tai_const::get_const_size() const

@@ -149,20 +149,20 @@ const T* item_if(const tai* item)
 
 // Ties an item class to its kind and gives it a member-wise copy.
 template <class Self, ttaikind Kind, class Base = tai>
-struct tai_of : Base {
+struct TaiOf : Base {
     static constexpr ttaikind kind = Kind;
 
-    tai_of() : Base(Kind) {}
+    TaiOf() : Base(Kind) {}
     TaiPtr make_copy() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
 };
 
-struct tai_align final : tai_of<tai_align, ttaikind::tk_align> {
+struct tai_align final : TaiOf<tai_align, ttaikind::tk_align> {
     uint8_t alignment = 1;
     uint8_t fill_byte = 0;
     bool use_fill = false;
 };
 
-struct tai_section final : tai_of<tai_section, ttaikind::tk_section> {
+struct tai_section final : TaiOf<tai_section, ttaikind::tk_section> {
     tsectionkind section_kind = sk_none;
     tsectionorder section_order = sord_begin;
     uint8_t section_alignment = 0;
@@ -170,38 +170,38 @@ struct tai_section final : tai_of<tai_section, ttaikind::tk_section> {
     TObjSection* obj_section = nullptr; // set by the internal assembler
 };
 
-struct tai_comment final : tai_of<tai_comment, ttaikind::tk_comment> {
+struct tai_comment final : TaiOf<tai_comment, ttaikind::tk_comment> {
     std::string text;
 };
 
 // Bytes as they stand, without a terminator.
-struct tai_string final : tai_of<tai_string, ttaikind::tk_string, tailineinfo> {
+struct tai_string final : TaiOf<tai_string, ttaikind::tk_string, tailineinfo> {
     std::string text;
 };
 
 // Uninitialised storage.
-struct tai_datablock final : tai_of<tai_datablock, ttaikind::tk_datablock, tailineinfo> {
+struct tai_datablock final : TaiOf<tai_datablock, ttaikind::tk_datablock, tailineinfo> {
     bool global_symbol = false;
     TAsmSymbol* symbol = nullptr;
     int32_t block_size = 0;
 };
 
-struct tai_symbol final : tai_of<tai_symbol, ttaikind::tk_symbol> {
+struct tai_symbol final : TaiOf<tai_symbol, ttaikind::tk_symbol> {
     bool global_symbol = false;
     TAsmSymbol* symbol = nullptr;
     int32_t symbol_size = 0;
 };
 
-struct tai_symbol_end final : tai_of<tai_symbol_end, ttaikind::tk_symbol_end, tailineinfo> {
+struct tai_symbol_end final : TaiOf<tai_symbol_end, ttaikind::tk_symbol_end, tailineinfo> {
     TAsmSymbol* symbol = nullptr;
 };
 
-struct tai_directive final : tai_of<tai_directive, ttaikind::tk_directive, tailineinfo> {
+struct tai_directive final : TaiOf<tai_directive, ttaikind::tk_directive, tailineinfo> {
     std::string argument;
     tdirectivekind directive_kind = asd_extern;
 };
 
-struct tai_label final : tai_of<tai_label, ttaikind::tk_label> {
+struct tai_label final : TaiOf<tai_label, ttaikind::tk_label> {
     void resolve_item_unitref() override;
 
     bool global_label = false;
@@ -209,7 +209,7 @@ struct tai_label final : tai_of<tai_label, ttaikind::tk_label> {
 };
 
 // `value`, or `symbol + value`, or `end_symbol - symbol + value`.
-struct tai_const final : tai_of<tai_const, ttaikind::tk_const> {
+struct tai_const final : TaiOf<tai_const, ttaikind::tk_const> {
     TaiPtr make_copy() const override;
     int32_t get_const_size() const;
 
@@ -220,59 +220,59 @@ struct tai_const final : tai_of<tai_const, ttaikind::tk_const> {
     int64_t value = 0;
 };
 
-struct tai_real_32bit final : tai_of<tai_real_32bit, ttaikind::tk_real_32bit> {
+struct tai_real_32bit final : TaiOf<tai_real_32bit, ttaikind::tk_real_32bit> {
     float value = 0;
 };
 
-struct tai_real_64bit final : tai_of<tai_real_64bit, ttaikind::tk_real_64bit> {
+struct tai_real_64bit final : TaiOf<tai_real_64bit, ttaikind::tk_real_64bit> {
     bool words_swapped = false; // high word first, as the FPA stores doubles
     double value = 0;
 };
 
-struct tai_real_80bit final : tai_of<tai_real_80bit, ttaikind::tk_real_80bit> {
+struct tai_real_80bit final : TaiOf<tai_real_80bit, ttaikind::tk_real_80bit> {
     long double value = 0;
 };
 
-struct tai_real_128bit final : tai_of<tai_real_128bit, ttaikind::tk_real_128bit> {
+struct tai_real_128bit final : TaiOf<tai_real_128bit, ttaikind::tk_real_128bit> {
     long double value = 0;
 };
 
-struct tai_comp_64bit final : tai_of<tai_comp_64bit, ttaikind::tk_comp_64bit> {
+struct tai_comp_64bit final : TaiOf<tai_comp_64bit, ttaikind::tk_comp_64bit> {
     int64_t value = 0;
 };
 
-struct tai_stab final : tai_of<tai_stab, ttaikind::tk_stab> {
+struct tai_stab final : TaiOf<tai_stab, ttaikind::tk_stab> {
     StabKind stab_kind = stab_stabs;
     std::string text;
 };
 
 // Makes the debug information start a line here even if the line number has not changed.
-struct tai_force_line final : tai_of<tai_force_line, ttaikind::tk_force_line, tailineinfo> {};
+struct tai_force_line final : TaiOf<tai_force_line, ttaikind::tk_force_line, tailineinfo> {};
 
-struct tai_function_name final : tai_of<tai_function_name, ttaikind::tk_function_name> {
+struct tai_function_name final : TaiOf<tai_function_name, ttaikind::tk_function_name> {
     std::string function_name;
 };
 
 // A place where smart linking starts a new object file.
-struct tai_cutobject final : tai_of<tai_cutobject, ttaikind::tk_cutobject> {
+struct tai_cutobject final : TaiOf<tai_cutobject, ttaikind::tk_cutobject> {
     CutPlace cut_place = cut_normal;
 };
 
 // An event in the life of a register.
-struct tai_regalloc final : tai_of<tai_regalloc, ttaikind::tk_regalloc> {
+struct tai_regalloc final : TaiOf<tai_regalloc, ttaikind::tk_regalloc> {
     tregallockind alloc_kind = rae_allocate;
     tregcode reg = reg_none;
     tai* instruction = nullptr; // for the register allocator only: the optimiser may delete it
 };
 
 // A stack temporary comes into use or is released.
-struct tai_tempalloc final : tai_of<tai_tempalloc, ttaikind::tk_tempalloc> {
+struct tai_tempalloc final : TaiOf<tai_tempalloc, ttaikind::tk_tempalloc> {
     bool allocated = false;
     int32_t temp_offset = 0;
     int32_t temp_size = 0;
 };
 
-struct tai_marker final : tai_of<tai_marker, ttaikind::tk_marker> {
+struct tai_marker final : TaiOf<tai_marker, ttaikind::tk_marker> {
     tmarkerkind marker_kind = mk_position;
 };
 

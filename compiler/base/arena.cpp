@@ -9,18 +9,18 @@ namespace {
 constexpr size_t block_size = 256 * 1024;
 
 /// Blocks are chained so that a leak checker finds everything in them reachable.
-struct block_header {
-    block_header* previous;
+struct BlockHeader {
+    BlockHeader* previous;
 };
 
-block_header* newest_block = nullptr;
+BlockHeader* newest_block = nullptr;
 void* free_start = nullptr;
 size_t free_size = 0;
 
 void open_block(size_t least_size)
 {
     free_size = std::max(block_size, least_size);
-    newest_block = new (::operator new(sizeof(block_header) + free_size)) block_header{newest_block};
+    newest_block = new (::operator new(sizeof(BlockHeader) + free_size)) BlockHeader{newest_block};
     free_start = newest_block + 1;
 }
 

@@ -7,25 +7,25 @@
 
 /// `To`, with the constness of `From`.
 template <typename To, typename From>
-using const_like = std::conditional_t<std::is_const_v<From>, const To, To>;
+using ConstLike = std::conditional_t<std::is_const_v<From>, const To, To>;
 
 /// Null stays null.
 template <typename To, typename From>
-const_like<To, From>* as(From* object)
+ConstLike<To, From>* as(From* object)
 {
     if constexpr (std::is_polymorphic_v<From>)
         assert(!object || dynamic_cast<const To*>(object));
-    return static_cast<const_like<To, From>*>(object);
+    return static_cast<ConstLike<To, From>*>(object);
 }
 
 template <typename To, typename From>
-const_like<To, From>* as(const std::unique_ptr<From>& object)
+ConstLike<To, From>* as(const std::unique_ptr<From>& object)
 {
     return as<To>(object.get());
 }
 
 template <typename To, typename From>
-requires std::is_base_of_v<std::remove_const_t<From>, std::remove_const_t<To>> const_like<To, From>
+requires std::is_base_of_v<std::remove_const_t<From>, std::remove_const_t<To>> ConstLike<To, From>
 &as(From& object)
 {
     return *as<To>(&object);

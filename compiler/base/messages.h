@@ -83,20 +83,20 @@ public:
 };
 
 /// What stands for $1 to $9: a text, a character or an integer.
-struct message_argument {
-    message_argument(std::string_view text) : text(text) {}
-    message_argument(const std::string& text) : text(text) {}
-    message_argument(const char* text) : text(text) {}
-    message_argument(char character) : text(1, character) {}
-    message_argument(std::integral auto number) : text(std::to_string(number)) {}
+struct MessageArgument {
+    MessageArgument(std::string_view text) : text(text) {}
+    MessageArgument(const std::string& text) : text(text) {}
+    MessageArgument(const char* text) : text(text) {}
+    MessageArgument(char character) : text(1, character) {}
+    MessageArgument(std::integral auto number) : text(std::to_string(number)) {}
 
     std::string text;
 };
-using message_arguments = std::initializer_list<message_argument>;
+using MessageArguments = std::initializer_list<MessageArgument>;
 
-void emit_message_with(const tfileposition& position, msg number, message_arguments arguments,
+void emit_message_with(const tfileposition& position, msg number, MessageArguments arguments,
                        TCmdStrList* hidden_texts = nullptr);
-void emit_codegen_message_with(const tfileposition& position, msg number, message_arguments arguments);
+void emit_codegen_message_with(const tfileposition& position, msg number, MessageArguments arguments);
 
 template <typename... Args>
 void emit_message(msg number, const Args&... args)

@@ -35,13 +35,13 @@ public:
     compiler_state_save& operator=(const compiler_state_save&) = delete;
 
 private:
-    struct module_restorer {
+    struct ModuleRestorer {
         tmodule* module = active_module;
-        ~module_restorer() { make_module_current(module); }
+        ~ModuleRestorer() { make_module_current(module); }
     };
 
     // First, so that it runs last and publishes the restored token position.
-    module_restorer module;
+    ModuleRestorer module;
     TSymtablestack scopes;
     TSymtablestack macro_scopes;
     scoped_value<int> depth{compile_depth, compile_depth + 1};

@@ -75,7 +75,7 @@ bool tscannerfile::push_include_file(std::string_view file_name)
 
 void tscannerfile::insert_directive_text(std::string text)
 {
-    const input_text& outer = inputs.back();
+    const InputText& outer = inputs.back();
     push_input({.text = std::move(text), .file_index = outer.file_index, .macro_depth = outer.macro_depth},
                current_line_number, 0);
     read_char();
@@ -105,10 +105,10 @@ void tscannerfile::start_file()
 }
 
 // The new text's first character has yet to be read.
-void tscannerfile::push_input(input_text input, int32_t first_line, unsigned char resume_char)
+void tscannerfile::push_input(InputText input, int32_t first_line, unsigned char resume_char)
 {
     if (!inputs.empty()) {
-        input_text& outer = inputs.back();
+        InputText& outer = inputs.back();
         outer.resume_offset = input_cursor - outer.text.c_str();
         outer.resume_line_start = line_start - outer.text.c_str();
         outer.resume_line = current_line_number;
@@ -124,7 +124,7 @@ void tscannerfile::pop_input()
     if (inputs.back().file)
         --include_depth;
     inputs.pop_back();
-    const input_text& outer = inputs.back();
+    const InputText& outer = inputs.back();
     input_cursor = outer.text.c_str() + outer.resume_offset;
     line_start = outer.text.c_str() + outer.resume_line_start;
     current_line_number = outer.resume_line;

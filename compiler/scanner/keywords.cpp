@@ -9,16 +9,16 @@ namespace {
 constexpr size_t max_keyword_length = 14;
 constexpr size_t letter_count = 26;
 
-struct keyword_run {
+struct KeywordRun {
     uint8_t first = 0;
     uint8_t end = 0;
 };
 
 constexpr auto keyword_index = [] {
-    std::array<std::array<keyword_run, letter_count>, max_keyword_length> index{};
+    std::array<std::array<KeywordRun, letter_count>, max_keyword_length> index{};
     for (int token = static_cast<int>(first_keyword_token); token < token_count; ++token) {
         const std::string_view name = token_names[token];
-        keyword_run& run = index[name.size() - 1][name[0] - 'A'];
+        KeywordRun& run = index[name.size() - 1][name[0] - 'A'];
         if (run.first == 0)
             run.first = static_cast<uint8_t>(token);
         run.end = static_cast<uint8_t>(token + 1);
@@ -56,7 +56,7 @@ ttokenkind find_keyword(std::string_view name)
 {
     if (name.empty() || name.size() > max_keyword_length || name[0] < 'A' || name[0] > 'Z')
         return tk_id;
-    const keyword_run run = keyword_index[name.size() - 1][name[0] - 'A'];
+    const KeywordRun run = keyword_index[name.size() - 1][name[0] - 'A'];
     for (int token = run.first; token < run.end; ++token)
         if (token_names[token] == name)
             return static_cast<ttokenkind>(token);

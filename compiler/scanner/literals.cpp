@@ -10,9 +10,9 @@
 namespace {
 
 // Collects a literal in `token_text` or `token_text_wide`.
-class literal_builder {
+class LiteralBuilder {
 public:
-    literal_builder() { token_text.clear(); }
+    LiteralBuilder() { token_text.clear(); }
 
     void add_byte(unsigned char byte)
     {
@@ -61,7 +61,7 @@ bool next_quoted_char(tscannerfile& scanner)
 }
 
 // Decodes the sequence that starts at the current character, and stops on its last byte.
-void read_utf8_sequence(tscannerfile& scanner, literal_builder& literal)
+void read_utf8_sequence(tscannerfile& scanner, LiteralBuilder& literal)
 {
     if (current_char >= 0xF0) {
         emit_message(msg::utf8_code_too_large);
@@ -82,7 +82,7 @@ void read_utf8_sequence(tscannerfile& scanner, literal_builder& literal)
     literal.add_unit(static_cast<char16_t>(code));
 }
 
-void read_quoted_part(tscannerfile& scanner, literal_builder& literal)
+void read_quoted_part(tscannerfile& scanner, LiteralBuilder& literal)
 {
     const bool is_utf8 = active_settings.source_code_page == utf8_code_page;
     while (next_quoted_char(scanner)) {
@@ -94,7 +94,7 @@ void read_quoted_part(tscannerfile& scanner, literal_builder& literal)
 }
 
 // The number of digits decides the width as much as the value does: #65 is a Char, #0065 a WideChar.
-void read_char_number(tscannerfile& scanner, literal_builder& literal)
+void read_char_number(tscannerfile& scanner, LiteralBuilder& literal)
 {
     constexpr int max_length = 6;
     constexpr int max_byte_length = 3;
@@ -114,7 +114,7 @@ void read_char_number(tscannerfile& scanner, literal_builder& literal)
         literal.add_unit(static_cast<char16_t>(value));
 }
 
-void read_control_char(tscannerfile& scanner, literal_builder& literal)
+void read_control_char(tscannerfile& scanner, LiteralBuilder& literal)
 {
     const unsigned char code = upcase_char(current_char);
     literal.add_byte(code < 64 ? code + 64 : code - 64);
@@ -125,7 +125,7 @@ void read_control_char(tscannerfile& scanner, literal_builder& literal)
 
 void tscannerfile::scan_literal()
 {
-    literal_builder literal;
+    LiteralBuilder literal;
     for (;;) {
         if (current_char == '\'')
             read_quoted_part(*this, literal);

@@ -12,11 +12,11 @@
 
 namespace {
 
-enum class record_kind : uint8_t { settings, line, column, file };
+enum class RecordKind : uint8_t { settings, line, column, file };
 
-class token_writer {
+class TokenWriter {
 public:
-    explicit token_writer(ttokenbuffer& buffer) : buffer(buffer) {}
+    explicit TokenWriter(ttokenbuffer& buffer) : buffer(buffer) {}
 
     template <class Stored, class Value>
     void number(Value value)
@@ -42,7 +42,7 @@ public:
 
     void padding(size_t count) { buffer.insert(buffer.end(), count, 0); }
 
-    void marker(record_kind kind)
+    void marker(RecordKind kind)
     {
         number<uint8_t>(tk_generic_marker);
         number<uint8_t>(kind);
@@ -52,9 +52,9 @@ private:
     ttokenbuffer& buffer;
 };
 
-class token_reader {
+class TokenReader {
 public:
-    token_reader(const ttokenbuffer& buffer, size_t& position) : buffer(buffer), position(position) {}
+    TokenReader(const ttokenbuffer& buffer, size_t& position) : buffer(buffer), position(position) {}
 
     template <class Stored>
     Stored get()
@@ -146,7 +146,7 @@ void transfer_settings(Stream& stream, tcompilersettings& settings)
 }
 
 template <class Stored, class Value>
-void record_if_changed(token_writer& out, record_kind kind, Value value, Value& last_recorded)
+void record_if_changed(TokenWriter& out, RecordKind kind, Value value, Value& last_recorded)
 {
     if (value == last_recorded)
         return;
@@ -165,7 +165,7 @@ bool has_wide_text(ttokenkind token)
     return token == tk_cwstring || token == tk_cwchar;
 }
 
-void write_current_token(token_writer& out)
+void write_current_token(TokenWriter& out)
 {
     out.number<uint8_t>(cur_token);
     if (cur_token == tk_id) {
@@ -182,19 +182,19 @@ void write_current_token(token_writer& out)
     }
 }
 
-void replay_record(token_reader& in)
+void replay_record(TokenReader& in)
 {
-    switch (in.get<record_kind>()) {
-    case record_kind::settings: transfer_settings(in, active_settings); return;
-    case record_kind::line: in.number<int32_t>(active_token_position.line); break;
-    case record_kind::column: in.number<uint16_t>(active_token_position.column); break;
-    case record_kind::file: in.number<uint16_t>(active_token_position.file_index); break;
-    default: token_reader::report_damage();
+    switch (in.get<RecordKind>()) {
+    case RecordKind::settings: transfer_settings(in, active_settings); return;
+    case RecordKind::line: in.number<int32_t>(active_token_position.line); break;
+    case RecordKind::column: in.number<uint16_t>(active_token_position.column); break;
+    case RecordKind::file: in.number<uint16_t>(active_token_position.file_index); break;
+    default: TokenReader::report_damage();
     }
     active_file_position = active_token_position;
 }
 
-void replay_token_text(token_reader& in)
+void replay_token_text(TokenReader& in)
 {
     // A reserved word is its own keyword, as it is when it is read from the source.
     cur_keyword = cur_token >= first_keyword_token ? cur_token : tk_noid;
@@ -238,16 +238,16 @@ void tscannerfile::record_token()
     if (replays.size() > replays_before_recording)
         return;
 
-    token_writer out(*record_buffer);
+    TokenWriter out(*record_buffer);
     if (active_settings != last_recorded_settings) {
-        out.marker(record_kind::settings);
+        out.marker(RecordKind::settings);
         transfer_settings(out, active_settings);
         last_recorded_settings = active_settings;
     }
     const tfileposition& position = active_token_position;
-    record_if_changed<int32_t>(out, record_kind::line, position.line, last_recorded_position.line);
-    record_if_changed<uint16_t>(out, record_kind::column, position.column, last_recorded_position.column);
-    record_if_changed<uint16_t>(out, record_kind::file, position.file_index, last_recorded_position.file_index);
+    record_if_changed<int32_t>(out, RecordKind::line, position.line, last_recorded_position.line);
+    record_if_changed<uint16_t>(out, RecordKind::column, position.column, last_recorded_position.column);
+    record_if_changed<uint16_t>(out, RecordKind::file, position.file_index, last_recorded_position.file_index);
     write_current_token(out);
 }
 
@@ -262,7 +262,7 @@ void tscannerfile::start_replaying_tokens(const ttokenbuffer& buffer)
 
 void tscannerfile::replay_token()
 {
-    replay_state& replay = replays.back();
+    ReplayState& replay = replays.back();
     if (replay.position == replay.buffer->size()) {
         cur_token = replay.saved_token;
         cur_keyword = replay.saved_keyword;
@@ -271,7 +271,7 @@ void tscannerfile::replay_token()
         replays.pop_back();
         return;
     }
-    token_reader in(*replay.buffer, replay.position);
+    TokenReader in(*replay.buffer, replay.position);
     while ((cur_token = in.token()) == tk_generic_marker)
         replay_record(in);
     replay_token_text(in);

@@ -159,7 +159,7 @@ public:
     std::vector<std::string> ignored_directives;
 
 private:
-    struct input_text {
+    struct InputText {
         std::string text;
         tinputfile* file = nullptr; // Null for the text of a macro.
         uint16_t file_index = 0;
@@ -172,7 +172,7 @@ private:
         unsigned char resume_char = 0;
     };
 
-    struct replay_state {
+    struct ReplayState {
         const ttokenbuffer* buffer;
         size_t position;
         ttokenkind saved_token;
@@ -183,7 +183,7 @@ private:
 
     bool push_file(tinputfile& file);
     void start_file();
-    void push_input(input_text input, int32_t first_line, unsigned char resume_char);
+    void push_input(InputText input, int32_t first_line, unsigned char resume_char);
     void pop_input();
     void leave_exhausted_inputs();
 
@@ -198,7 +198,7 @@ private:
     void replay_token();
 
     tinputfile* first_file;
-    std::vector<input_text> inputs;
+    std::vector<InputText> inputs;
     const char* input_cursor = "";
     const char* line_start = input_cursor;
 
@@ -210,5 +210,5 @@ private:
     size_t replays_before_recording = 0;
     std::optional<tcompilersettings> last_recorded_settings;
     tfileposition last_recorded_position{};
-    std::vector<replay_state> replays;
+    std::vector<ReplayState> replays;
 };

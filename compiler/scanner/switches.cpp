@@ -22,17 +22,17 @@ enum class tswitchkind : uint8_t {
     enum_size,
 };
 
-struct switch_letter {
-    constexpr switch_letter(tswitchkind kind) : kind(kind) {}
-    constexpr switch_letter(tlocalswitchbit bit) : kind(tswitchkind::local), local_bit(bit) {}
-    constexpr switch_letter(tmoduleswitchbit bit) : kind(tswitchkind::module), module_bit(bit) {}
+struct SwitchLetter {
+    constexpr SwitchLetter(tswitchkind kind) : kind(kind) {}
+    constexpr SwitchLetter(tlocalswitchbit bit) : kind(tswitchkind::local), local_bit(bit) {}
+    constexpr SwitchLetter(tmoduleswitchbit bit) : kind(tswitchkind::module), module_bit(bit) {}
 
     tswitchkind kind;
     tlocalswitchbit local_bit{};
     tmoduleswitchbit module_bit{};
 };
 
-switch_letter meaning_of_letter(char letter)
+SwitchLetter meaning_of_letter(char letter)
 {
     if (active_settings.has(df_mac)) {
         switch (letter) {
@@ -89,18 +89,18 @@ void set_module_switch(tmoduleswitchbit bit, bool on)
 constexpr size_t max_pushed_switches = 21;
 std::vector<tlocalswitches> pushed_switches;
 
-struct language_mode {
+struct LanguageMode {
     std::string_view name;
     tmodeswitches switches;
     int8_t pack_enum;
 };
 
-constexpr language_mode language_modes[] = {
+constexpr LanguageMode language_modes[] = {
     {"DEFAULT", default_mode_switches, 4}, {"VLT", default_mode_switches, 4}, {"OBJVLT", objvlt_mode_switches, 4},
     {"DELPHI", delphi_mode_switches, 1},   {"TP", tp_mode_switches, 1},       {"DOVRIN", mac_mode_switches, 2},
 };
 
-void apply_mode(tcompilersettings& settings, const language_mode& mode)
+void apply_mode(tcompilersettings& settings, const LanguageMode& mode)
 {
     settings.mode_switches = mode.switches;
     settings.pack_enum = mode.pack_enum;
@@ -162,7 +162,7 @@ void handle_switch_letter(char letter, char state)
         return;
     const bool on = state == '+';
     const std::string name{'$', letter};
-    const switch_letter meaning = meaning_of_letter(letter);
+    const SwitchLetter meaning = meaning_of_letter(letter);
     switch (meaning.kind) {
     case tswitchkind::local: set_local_switch(meaning.local_bit, on); break;
     case tswitchkind::module: set_module_switch(meaning.module_bit, on); break;
@@ -184,7 +184,7 @@ bool is_switch_on(char letter, char state)
     letter = upcase_char(letter);
     if (!check_letter_and_state(letter, state))
         return false;
-    const switch_letter meaning = meaning_of_letter(letter);
+    const SwitchLetter meaning = meaning_of_letter(letter);
     const bool on = (meaning.kind == tswitchkind::local && active_settings.has(meaning.local_bit)) ||
                     (meaning.kind == tswitchkind::module && active_settings.has(meaning.module_bit)) ||
                     (meaning.kind == tswitchkind::enum_size && active_settings.pack_enum == 4);
@@ -193,7 +193,7 @@ bool is_switch_on(char letter, char state)
 
 bool set_compile_mode(std::string_view name, bool change_initial_settings)
 {
-    for (const language_mode& mode : language_modes) {
+    for (const LanguageMode& mode : language_modes) {
         if (mode.name != name)
             continue;
         apply_pending_local_switches();

@@ -75,7 +75,7 @@ private:
 
 /// The storage that the lists share. `Slot` is `T*` or `std::unique_ptr<T>`. A failing call changes nothing.
 template <typename T, typename Slot>
-class named_slots {
+class NamedSlots {
 public:
     int count() const { return items.count(); }
     T* at(int64_t index) const { return items.at(index); }
@@ -161,7 +161,7 @@ public:
     auto end() const { return items.end(); }
 
 private:
-    pointer_slots<T, Slot> items;
+    PointerSlots<T, Slot> items;
     NameIndex names;
 };
 
@@ -207,7 +207,7 @@ public:
     auto end() const { return items.end(); }
 
 private:
-    named_slots<T, T*> items;
+    NamedSlots<T, T*> items;
 };
 
 template <typename T>
@@ -364,7 +364,7 @@ private:
         return nullptr;
     }
 
-    named_slots<T, std::unique_ptr<T>> items;
+    NamedSlots<T, std::unique_ptr<T>> items;
 };
 
 template <typename T>

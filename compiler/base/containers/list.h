@@ -34,13 +34,13 @@ inline size_t checked_list_index(int64_t index, size_t count)
 
 /// Walks a list by index; see the note at the top.
 template <typename List>
-class list_cursor {
+class ListCursor {
 public:
     struct sentinel {};
 
-    explicit list_cursor(const List& list) : list(&list) {}
+    explicit ListCursor(const List& list) : list(&list) {}
     auto* operator*() const { return list->at(index); }
-    list_cursor& operator++()
+    ListCursor& operator++()
     {
         ++index;
         return *this;
@@ -54,14 +54,14 @@ private:
 
 /// The storage that the lists share. `Slot` is `T*` or `std::unique_ptr<T>`. A failing call changes nothing.
 template <typename T, typename Slot>
-class pointer_slots {
+class PointerSlots {
 public:
-    pointer_slots() = default;
-    pointer_slots(const pointer_slots&) = default;
-    pointer_slots(pointer_slots&&) noexcept = default;
-    pointer_slots& operator=(const pointer_slots&) = default;
-    pointer_slots& operator=(pointer_slots&&) noexcept = default;
-    ~pointer_slots() { clear(); }
+    PointerSlots() = default;
+    PointerSlots(const PointerSlots&) = default;
+    PointerSlots(PointerSlots&&) noexcept = default;
+    PointerSlots& operator=(const PointerSlots&) = default;
+    PointerSlots& operator=(PointerSlots&&) noexcept = default;
+    ~PointerSlots() { clear(); }
 
     int count() const { return static_cast<int>(slots.size()); }
     int capacity() const { return static_cast<int>(slots.capacity()); }
@@ -164,8 +164,8 @@ public:
         });
     }
 
-    auto begin() const { return list_cursor(*this); }
-    auto end() const { return typename list_cursor<pointer_slots>::sentinel{}; }
+    auto begin() const { return ListCursor(*this); }
+    auto end() const { return typename ListCursor<PointerSlots>::sentinel{}; }
 
 private:
     std::vector<Slot> slots;
@@ -207,7 +207,7 @@ public:
     auto end() const { return items.end(); }
 
 private:
-    pointer_slots<T, T*> items;
+    PointerSlots<T, T*> items;
 };
 
 /// A growable array of owned objects.
@@ -256,5 +256,5 @@ public:
     auto end() const { return items.end(); }
 
 private:
-    pointer_slots<T, std::unique_ptr<T>> items;
+    PointerSlots<T, std::unique_ptr<T>> items;
 };

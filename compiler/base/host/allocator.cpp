@@ -20,17 +20,17 @@ constexpr size_t range_size = size_t{4} << 30;
 /// A short run stays within this much, and should not pay for clearing a huge page.
 constexpr size_t small_run_size = 4 << 20;
 
-struct free_block {
-    free_block* next;
+struct FreeBlock {
+    FreeBlock* next;
 };
 
-struct size_class {
-    free_block* freed;
+struct SizeClass {
+    FreeBlock* freed;
     std::byte* fresh;
     std::byte* fresh_end;
 };
 
-size_class size_classes[largest_pooled / granule + 1];
+SizeClass size_classes[largest_pooled / granule + 1];
 uint8_t granules_of_page[range_size / page_size];
 std::byte* range;
 size_t range_used;
@@ -51,7 +51,7 @@ bool add_page(size_t granules)
 {
     if (range_refused || range_used == range_size || (!range && !reserve_range()))
         return false;
-    size_class& pool = size_classes[granules];
+    SizeClass& pool = size_classes[granules];
     pool.fresh = range + range_used;
     pool.fresh_end = pool.fresh + page_size - page_size % (granules * granule);
     granules_of_page[range_used / page_size] = static_cast<uint8_t>(granules);
@@ -78,8 +78,8 @@ void* operator new(size_t size)
     if (size == 0 || size > largest_pooled)
         return allocate_unpooled(size);
     const size_t granules = (size + granule - 1) / granule;
-    size_class& pool = size_classes[granules];
-    if (free_block* block = pool.freed) {
+    SizeClass& pool = size_classes[granules];
+    if (FreeBlock* block = pool.freed) {
         pool.freed = block->next;
         return block;
     }
@@ -97,8 +97,8 @@ void operator delete(void* block) noexcept
         std::free(block);
         return;
     }
-    size_class& pool = size_classes[granules_of_page[offset / page_size]];
-    pool.freed = ::new (block) free_block{pool.freed};
+    SizeClass& pool = size_classes[granules_of_page[offset / page_size]];
+    pool.freed = ::new (block) FreeBlock{pool.freed};
 }
 
 void operator delete(void* block, size_t) noexcept

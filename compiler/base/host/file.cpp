@@ -33,7 +33,7 @@ int last_host_error()
     return errno;
 }
 
-void HostFile::closer::operator()(std::FILE* file) const
+void HostFile::Closer::operator()(std::FILE* file) const
 {
     if (std::fclose(file) != 0)
         end_with_run_time_error(rte_write);

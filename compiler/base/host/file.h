@@ -39,10 +39,10 @@ public:
     bool truncate(int64_t size);
 
 private:
-    struct closer {
+    struct Closer {
         void operator()(std::FILE* file) const;
     };
-    std::unique_ptr<std::FILE, closer> handle;
+    std::unique_ptr<std::FILE, Closer> handle;
 };
 
 /// A file written piece by piece, so that a long text need not be held whole. A failed write is remembered, not

@@ -120,7 +120,7 @@ std::optional<std::string_view> tmessagecatalogue::get_raw_message_text(msg numb
     return found == texts.end() ? std::nullopt : std::optional(found->second);
 }
 
-std::string replace_placeholders(std::string_view text, message_arguments arguments)
+std::string replace_placeholders(std::string_view text, MessageArguments arguments)
 {
     std::string result;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -34,4 +34,4 @@ private:
 };
 
 /// Puts the arguments in for $1 to $9; those that are not given are empty.
-std::string replace_placeholders(std::string_view text, message_arguments arguments);
+std::string replace_placeholders(std::string_view text, MessageArguments arguments);

@@ -158,8 +158,7 @@ std::string_view level_caption(tmsglevelflags levels)
     return {};
 }
 
-void emit_message_with(const tfileposition& position, msg number, message_arguments arguments,
-                       TCmdStrList* hidden_texts)
+void emit_message_with(const tfileposition& position, msg number, MessageArguments arguments, TCmdStrList* hidden_texts)
 {
     load_pending_message_file();
     const scoped_value at_position(active_file_position, tfileposition(position));
@@ -178,7 +177,7 @@ void emit_message_with(const tfileposition& position, msg number, message_argume
         throw ECompilerAbort();
 }
 
-void emit_codegen_message_with(const tfileposition& position, msg number, message_arguments arguments)
+void emit_codegen_message_with(const tfileposition& position, msg number, MessageArguments arguments)
 {
     if (codegen_error_flag)
         return;

@@ -67,11 +67,11 @@ void write_constant_stab(TAsmList& list, const tconstsym& constant)
                                  constant.decl_pos.line));
 }
 
-void write_block_stabs(TAsmList& list, const std::string& routine_name)
+void write_block_stabs(TAsmList& list, const std::string& RoutineName)
 {
-    const std::string origin = target_has(tf_function_relative_addresses) ? "-" + routine_name : "";
+    const std::string origin = target_has(tf_function_relative_addresses) ? "-" + RoutineName : "";
     TAsmLabel* end = active_asm_data->get_label(lk_t);
-    list.concat(create_stabn(n_block_begin, 0, routine_name + origin));
+    list.concat(create_stabn(n_block_begin, 0, RoutineName + origin));
     list.concat(create_stabn(n_block_end, 0, end->get_name() + origin));
     list.concat(create_label_item(end));
 }

@@ -61,12 +61,12 @@ private:
 
 bool TPECoffObjInput::read_obj_data()
 {
-    const std::optional<std::string_view> header = reader.read_bytes(0, coff_header::size);
+    const std::optional<std::string_view> header = reader.read_bytes(0, CoffHeader::size);
     if (!header)
         return fail("Can't read COFF Header");
-    if (get_16(*header, coff_header::machine) != coff_machine_arm)
+    if (get_16(*header, CoffHeader::machine) != coff_machine_arm)
         return fail("Illegal COFF Magic");
-    objdata.has_plain_header = get_16(*header, coff_header::characteristics) == file_32bit_machine;
+    objdata.has_plain_header = get_16(*header, CoffHeader::characteristics) == file_32bit_machine;
 
     if (!read_symbol_tables(*header))
         return fail("Error reading COFF Symtable");
@@ -79,8 +79,8 @@ bool TPECoffObjInput::read_obj_data()
 
 bool TPECoffObjInput::read_symbol_tables(std::string_view header)
 {
-    const uint64_t start = get_32(header, coff_header::symbol_table);
-    const uint64_t length = uint64_t{get_32(header, coff_header::symbol_count)} * coff_symbol::size;
+    const uint64_t start = get_32(header, CoffHeader::symbol_table);
+    const uint64_t length = uint64_t{get_32(header, CoffHeader::symbol_count)} * CoffSymbol::size;
     if (start == 0 && length == 0)
         return true;
     const std::optional<std::string_view> size = reader.read_bytes(start + length, coff_string_table_start);
@@ -107,26 +107,26 @@ std::string_view TPECoffObjInput::section_name(std::string_view header) const
 
 std::string_view TPECoffObjInput::symbol_name(std::string_view record) const
 {
-    return get_32(record, 0) == 0 ? read_string_table_entry(get_32(record, coff_symbol::long_name))
+    return get_32(record, 0) == 0 ? read_string_table_entry(get_32(record, CoffSymbol::long_name))
                                   : zero_terminated(record.substr(0, coff_name_size));
 }
 
 bool TPECoffObjInput::read_section_headers(std::string_view header)
 {
     const std::optional<std::string_view> headers =
-        reader.read_bytes(coff_header::size + get_16(header, coff_header::optional_header_size),
-                          get_16(header, coff_header::section_count) * coff_section::size);
+        reader.read_bytes(CoffHeader::size + get_16(header, CoffHeader::optional_header_size),
+                          get_16(header, CoffHeader::section_count) * CoffSection::size);
     if (!headers)
         return false;
 
-    for (size_t position = 0; position < headers->size(); position += coff_section::size) {
-        const std::string_view record = headers->substr(position, coff_section::size);
+    for (size_t position = 0; position < headers->size(); position += CoffSection::size) {
+        const std::string_view record = headers->substr(position, CoffSection::size);
         std::string name(section_name(record));
-        const uint32_t size = get_32(record, coff_section::raw_size);
+        const uint32_t size = get_32(record, CoffSection::raw_size);
         if (name.empty() || size > INT32_MAX)
             return false;
 
-        const uint32_t characteristics = get_32(record, coff_section::characteristics);
+        const uint32_t characteristics = get_32(record, CoffSection::characteristics);
         tobjsectionoptions options = pe_characteristics_to_options(characteristics);
         options.set(sopt_keep, is_always_linked(name));
         // The pieces of an import table are put in order by the names of the objects that they come from.
@@ -135,7 +135,7 @@ bool TPECoffObjInput::read_section_headers(std::string_view header)
 
         TObjSection& section = objdata.add_section(name, pe_characteristics_to_alignment(characteristics), options);
         section.size = size;
-        section.input_address = get_32(record, coff_section::address);
+        section.input_address = get_32(record, CoffSection::address);
         sections.push_back({&section, record});
     }
     return true;
@@ -143,20 +143,20 @@ bool TPECoffObjInput::read_section_headers(std::string_view header)
 
 bool TPECoffObjInput::read_symbols()
 {
-    symbols.resize(symbol_records.size() / coff_symbol::size);
+    symbols.resize(symbol_records.size() / CoffSymbol::size);
     for (size_t index = 0; index < symbols.size();) {
-        const std::string_view record = symbol_records.substr(index * coff_symbol::size, coff_symbol::size);
+        const std::string_view record = symbol_records.substr(index * CoffSymbol::size, CoffSymbol::size);
         if (!read_symbol(record, symbols[index]))
             return false;
-        index += 1 + static_cast<uint8_t>(record[coff_symbol::auxiliary_count]);
+        index += 1 + static_cast<uint8_t>(record[CoffSymbol::auxiliary_count]);
     }
     return true;
 }
 
 bool TPECoffObjInput::read_symbol(std::string_view record, TObjSymbol*& symbol)
 {
-    const auto storage_class = static_cast<uint8_t>(record[coff_symbol::storage_class]);
-    const uint16_t number = get_16(record, coff_symbol::section);
+    const auto storage_class = static_cast<uint8_t>(record[CoffSymbol::storage_class]);
+    const uint16_t number = get_16(record, CoffSymbol::section);
     switch (storage_class) {
     case class_external: break;
     case class_function:
@@ -178,7 +178,7 @@ bool TPECoffObjInput::read_symbol(std::string_view record, TObjSymbol*& symbol)
         return fail("Failed reading coff file, symbol without a name");
     symbol = &objdata.add_symbol(name);
     symbol->symbol_type = st_function;
-    const uint32_t value = get_32(record, coff_symbol::value);
+    const uint32_t value = get_32(record, CoffSymbol::value);
     if (storage_class == class_external && number == coff_undefined) {
         symbol->bind = value == 0 ? sb_external : sb_common;
         symbol->size = value;
@@ -207,7 +207,7 @@ bool TPECoffObjInput::read_section_contents(TObjSection& section, std::string_vi
         return true;
     }
     if (section.has_data() && section.size > 0) {
-        const auto data = reader.read_bytes(get_32(header, coff_section::raw_data), section.size);
+        const auto data = reader.read_bytes(get_32(header, CoffSection::raw_data), section.size);
         if (!data) {
             emit_message_text(lvl_error, "Error reading coff file, can't read object data");
             return false;
@@ -219,25 +219,25 @@ bool TPECoffObjInput::read_section_contents(TObjSection& section, std::string_vi
 
 bool TPECoffObjInput::read_relocations(TObjSection& section, std::string_view header)
 {
-    const uint64_t start = get_32(header, coff_section::relocations);
-    uint64_t count = get_16(header, coff_section::relocation_count);
+    const uint64_t start = get_32(header, CoffSection::relocations);
+    uint64_t count = get_16(header, CoffSection::relocation_count);
     if (count == 0)
         return true;
     const bool first_holds_count = count == coff_overflowed_count &&
-                                   (get_32(header, coff_section::characteristics) & section_many_relocations) != 0;
-    if (const auto first = reader.read_bytes(start, coff_relocation::size); first && first_holds_count)
-        count = get_32(*first, coff_relocation::offset);
-    const std::optional<std::string_view> records = reader.read_bytes(start, count * coff_relocation::size);
+                                   (get_32(header, CoffSection::characteristics) & section_many_relocations) != 0;
+    if (const auto first = reader.read_bytes(start, CoffRelocation::size); first && first_holds_count)
+        count = get_32(*first, CoffRelocation::offset);
+    const std::optional<std::string_view> records = reader.read_bytes(start, count * CoffRelocation::size);
     if (!records)
         return fail("Error reading coff file");
 
     section.relocations.reserve(count);
     for (uint64_t index = first_holds_count ? 1 : 0; index < count; ++index) {
-        const std::string_view record = records->substr(index * coff_relocation::size);
-        const uint16_t type_number = get_16(record, coff_relocation::type);
+        const std::string_view record = records->substr(index * CoffRelocation::size);
+        const uint16_t type_number = get_16(record, CoffRelocation::type);
         const std::optional<treloctype> type = coff_relocation_type(type_number);
-        const uint32_t symbol_index = get_32(record, coff_relocation::symbol);
-        const uint32_t offset = get_32(record, coff_relocation::offset);
+        const uint32_t symbol_index = get_32(record, CoffRelocation::symbol);
+        const uint32_t offset = get_32(record, CoffRelocation::offset);
         if (!type)
             return fail("Failed reading coff file, illegal reloctype $" + hex_string(type_number, 4));
         if (symbol_index >= symbols.size() || !symbols[symbol_index])

@@ -65,12 +65,12 @@ void append_relocations(std::string& file, const TObjSection& section)
 std::string make_section_header(const TObjSection& section, size_t relocations_position, CoffSymbolTable& table)
 {
     std::string header = table.make_section_header(section.name);
-    put_32(header, coff_section::virtual_size, section.has_data() ? 0 : section.size);
-    put_32(header, coff_section::raw_size, section.size);
-    put_32(header, coff_section::raw_data, section.has_data() && section.size > 0 ? section.data_pos : 0);
-    put_32(header, coff_section::relocations, relocations_position);
-    put_16(header, coff_section::relocation_count, relocation_count_field(section));
-    put_32(header, coff_section::characteristics,
+    put_32(header, CoffSection::virtual_size, section.has_data() ? 0 : section.size);
+    put_32(header, CoffSection::raw_size, section.size);
+    put_32(header, CoffSection::raw_data, section.has_data() && section.size > 0 ? section.data_pos : 0);
+    put_32(header, CoffSection::relocations, relocations_position);
+    put_16(header, CoffSection::relocation_count, relocation_count_field(section));
+    put_32(header, CoffSection::characteristics,
            pe_section_characteristics(section.options, section.alignment) |
                (has_many_relocations(section) ? section_many_relocations : 0));
     return header;
@@ -89,25 +89,25 @@ size_t CoffSymbolTable::add_string(std::string_view text)
 std::string CoffSymbolTable::make_section_header(std::string_view name)
 {
     std::string header = name.size() <= coff_name_size ? std::string(name) : "/" + std::to_string(add_string(name));
-    header.resize(coff_section::size);
+    header.resize(CoffSection::size);
     return header;
 }
 
 uint32_t CoffSymbolTable::add_symbol(std::string_view name, uint32_t value, int32_t section,
                                      CoffStorageClass storage_class, std::optional<std::string_view> auxiliary)
 {
-    std::string record(coff_symbol::size, '\0');
+    std::string record(CoffSymbol::size, '\0');
     if (name.size() <= coff_name_size)
         name.copy(record.data(), name.size());
     else
-        put_32(record, coff_symbol::long_name, add_string(name));
-    put_32(record, coff_symbol::value, value);
-    put_16(record, coff_symbol::section, section);
-    record[coff_symbol::storage_class] = static_cast<char>(storage_class);
+        put_32(record, CoffSymbol::long_name, add_string(name));
+    put_32(record, CoffSymbol::value, value);
+    put_16(record, CoffSymbol::section, section);
+    record[CoffSymbol::storage_class] = static_cast<char>(storage_class);
     if (auxiliary) {
-        record[coff_symbol::auxiliary_count] = 1;
+        record[CoffSymbol::auxiliary_count] = 1;
         record += *auxiliary;
-        record.resize(2 * coff_symbol::size);
+        record.resize(2 * CoffSymbol::size);
     }
 
     const uint32_t index = count();
@@ -130,7 +130,7 @@ std::string TPECoffObjOutput::write_obj_data(TObjData& objdata) const
     CoffSymbolTable table;
     build_symbol_table(objdata, table);
 
-    std::string file(coff_header::size + objdata.sections.size() * coff_section::size, '\0');
+    std::string file(CoffHeader::size + objdata.sections.size() * CoffSection::size, '\0');
     for (TObjSection& section : objdata.sections) {
         if (!section.has_data())
             continue;
@@ -141,16 +141,16 @@ std::string TPECoffObjOutput::write_obj_data(TObjData& objdata) const
 
     const size_t end_of_data = file.size();
     for (const TObjSection& section : objdata.sections) {
-        file.replace(coff_header::size + (section.number - 1) * coff_section::size, coff_section::size,
+        file.replace(CoffHeader::size + (section.number - 1) * CoffSection::size, CoffSection::size,
                      make_section_header(section, file.size(), table));
         append_relocations(file, section);
     }
 
-    put_16(file, coff_header::machine, coff_machine_arm);
-    put_16(file, coff_header::section_count, objdata.sections.size());
-    put_32(file, coff_header::symbol_table, file.size());
-    put_32(file, coff_header::symbol_count, table.count());
-    put_16(file, coff_header::characteristics,
+    put_16(file, CoffHeader::machine, coff_machine_arm);
+    put_16(file, CoffHeader::section_count, objdata.sections.size());
+    put_32(file, CoffHeader::symbol_table, file.size());
+    put_32(file, CoffHeader::symbol_count, table.count());
+    put_16(file, CoffHeader::characteristics,
            file_32bit_machine | file_symbols_stripped | file_lines_stripped |
                (file.size() == end_of_data ? file_relocations_stripped : 0));
     return file + table.bytes();

@@ -13,7 +13,7 @@ public:
     uint32_t add_symbol(std::string_view name, uint32_t value, int32_t section, CoffStorageClass storage_class,
                         std::optional<std::string_view> auxiliary = {});
 
-    uint32_t count() const { return static_cast<uint32_t>(records.size() / coff_symbol::size); }
+    uint32_t count() const { return static_cast<uint32_t>(records.size() / CoffSymbol::size); }
     /// The records followed by the string table.
     std::string bytes() const;
 

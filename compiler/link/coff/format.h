@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct coff_header {
+struct CoffHeader {
     static constexpr size_t machine = 0, section_count = 2, time_stamp = 4, symbol_table = 8, symbol_count = 12,
                             optional_header_size = 16, characteristics = 18, size = 20;
 };
@@ -16,7 +16,7 @@ inline constexpr uint16_t file_relocations_stripped = 0x0001, file_executable = 
                           file_symbols_stripped = 0x0008, file_32bit_machine = 0x0100, file_debug_stripped = 0x0200,
                           file_dll = 0x2000;
 
-struct coff_section {
+struct CoffSection {
     static constexpr size_t virtual_size = 8, address = 12, raw_size = 16, raw_data = 20, relocations = 24,
                             relocation_count = 32, characteristics = 36, size = 40;
 };
@@ -30,12 +30,12 @@ inline constexpr uint32_t section_code = 0x00000020, section_initialised = 0x000
 inline constexpr uint32_t section_many_relocations = 0x01000000;
 inline constexpr uint32_t coff_overflowed_count = 0xFFFF;
 
-struct coff_relocation {
+struct CoffRelocation {
     static constexpr size_t offset = 0, symbol = 4, type = 8, size = 10;
 };
 
 /// Auxiliary records have the same size, and count as symbols.
-struct coff_symbol {
+struct CoffSymbol {
     static constexpr size_t long_name = 4, value = 8, section = 12, storage_class = 16, auxiliary_count = 17, size = 18;
 };
 
@@ -58,7 +58,7 @@ enum CoffStorageClass : uint8_t {
 /// An image begins with an MS-DOS program, which says where the signature is. The COFF header follows that.
 inline constexpr size_t dos_header_size = 64, dos_signature_position = 60, pe_signature_size = 4;
 
-struct pe_header {
+struct PeHeader {
     static constexpr size_t magic = 0, linker_version = 2, code_size = 4, data_size = 8, bss_size = 12,
                             entry_point = 16, code_base = 20, data_base = 24, image_base = 28, section_alignment = 32,
                             file_alignment = 36, system_version = 40, image_version = 44, subsystem_version = 48,

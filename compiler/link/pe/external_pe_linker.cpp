@@ -83,11 +83,11 @@ bool post_process_pe_image(const std::string& image_name)
         emit_message(msg::cannot_post_process_executable, image_name);
         return false;
     }
-    emit_message(msg::size_of_code, get_32(*header, pe_header::code_size));
-    emit_message(msg::size_of_initialized_data, get_32(*header, pe_header::data_size));
-    emit_message(msg::size_of_uninitialized_data, get_32(*header, pe_header::bss_size));
-    emit_message(msg::stack_reserved, get_32(*header, pe_header::stack_reserve));
-    emit_message(msg::stack_committed, get_32(*header, pe_header::stack_commit));
+    emit_message(msg::size_of_code, get_32(*header, PeHeader::code_size));
+    emit_message(msg::size_of_initialized_data, get_32(*header, PeHeader::data_size));
+    emit_message(msg::size_of_uninitialized_data, get_32(*header, PeHeader::bss_size));
+    emit_message(msg::stack_reserved, get_32(*header, PeHeader::stack_reserve));
+    emit_message(msg::stack_committed, get_32(*header, PeHeader::stack_commit));
     return true;
 }
 

@@ -50,13 +50,13 @@ std::string make_dos_stub()
 std::string make_section_header(const TExeSection& section, CoffSymbolTable& table)
 {
     std::string header = table.make_section_header(section.name);
-    put_32(header, coff_section::virtual_size, section.size);
-    put_32(header, coff_section::address, section.mem_pos);
+    put_32(header, CoffSection::virtual_size, section.size);
+    put_32(header, CoffSection::address, section.mem_pos);
     if (section.has_data()) {
-        put_32(header, coff_section::raw_size, section.size);
-        put_32(header, coff_section::raw_data, section.data_pos);
+        put_32(header, CoffSection::raw_size, section.size);
+        put_32(header, CoffSection::raw_data, section.data_pos);
     }
-    put_32(header, coff_section::characteristics, pe_section_characteristics(section.options, section.alignment));
+    put_32(header, CoffSection::characteristics, pe_section_characteristics(section.options, section.alignment));
     return header;
 }
 
@@ -103,7 +103,7 @@ void TPECoffexeoutput::calc_pos_header()
     for (TExeSection& section : exesections)
         section.number = ++count;
     current_mem_pos = current_data_pos =
-        dos_stub_size + pe_signature_size + coff_header::size + pe_header::size + count * coff_section::size;
+        dos_stub_size + pe_signature_size + CoffHeader::size + PeHeader::size + count * CoffSection::size;
 }
 
 void TPECoffexeoutput::calc_pos_exe_section(std::string_view name)
@@ -153,13 +153,13 @@ std::string TPECoffexeoutput::write_exe_data()
 std::string TPECoffexeoutput::make_file_header(uint32_t symbol_count)
 {
     const bool stripped = active_settings.has(gs_strip);
-    std::string header(coff_header::size, '\0');
-    put_16(header, coff_header::machine, coff_machine_arm);
-    put_16(header, coff_header::section_count, exesections.size());
-    put_32(header, coff_header::symbol_table, stripped ? 0 : current_data_pos);
-    put_32(header, coff_header::symbol_count, symbol_count);
-    put_16(header, coff_header::optional_header_size, pe_header::size);
-    put_16(header, coff_header::characteristics,
+    std::string header(CoffHeader::size, '\0');
+    put_16(header, CoffHeader::machine, coff_machine_arm);
+    put_16(header, CoffHeader::section_count, exesections.size());
+    put_32(header, CoffHeader::symbol_table, stripped ? 0 : current_data_pos);
+    put_32(header, CoffHeader::symbol_count, symbol_count);
+    put_16(header, CoffHeader::optional_header_size, PeHeader::size);
+    put_16(header, CoffHeader::characteristics,
            file_executable | file_lines_stripped | (is_shared_library ? file_dll : 0) |
                (find_exe_section(".reloc") ? 0 : file_relocations_stripped) |
                (find_exe_section(".stab") ? 0 : file_debug_stripped) | (stripped ? file_symbols_stripped : 0) |
@@ -174,37 +174,37 @@ std::string TPECoffexeoutput::make_optional_header()
     if (!code || !data)
         report_internal_error(200602231);
 
-    std::string header(pe_header::size, '\0');
-    put_16(header, pe_header::magic, pe32_magic);
-    put_16(header, pe_header::linker_version, version_number | (release_number * 10 + patch_number) << 8);
-    put_32(header, pe_header::code_size, code->size);
-    put_32(header, pe_header::data_size, data->size);
-    put_32(header, pe_header::bss_size, size_of_section(".bss"));
-    put_32(header, pe_header::entry_point, entry_symbol->get_symbol_address());
-    put_32(header, pe_header::code_base, code->mem_pos);
-    put_32(header, pe_header::data_base, data->mem_pos);
-    put_32(header, pe_header::image_base, image_base);
-    put_32(header, pe_header::section_alignment, section_mem_alignment);
-    put_32(header, pe_header::file_alignment, section_data_alignment);
-    put_16(header, pe_header::system_version, system_version);
-    put_32(header, pe_header::image_version,
+    std::string header(PeHeader::size, '\0');
+    put_16(header, PeHeader::magic, pe32_magic);
+    put_16(header, PeHeader::linker_version, version_number | (release_number * 10 + patch_number) << 8);
+    put_32(header, PeHeader::code_size, code->size);
+    put_32(header, PeHeader::data_size, data->size);
+    put_32(header, PeHeader::bss_size, size_of_section(".bss"));
+    put_32(header, PeHeader::entry_point, entry_symbol->get_symbol_address());
+    put_32(header, PeHeader::code_base, code->mem_pos);
+    put_32(header, PeHeader::data_base, data->mem_pos);
+    put_32(header, PeHeader::image_base, image_base);
+    put_32(header, PeHeader::section_alignment, section_mem_alignment);
+    put_32(header, PeHeader::file_alignment, section_data_alignment);
+    put_16(header, PeHeader::system_version, system_version);
+    put_32(header, PeHeader::image_version,
            dll_version_text.empty() ? 1 : dll_major_version | uint32_t{dll_minor_version} << 16);
-    put_16(header, pe_header::subsystem_version, is_for_wince() ? wince_subsystem_version : windows_subsystem_version);
-    put_32(header, pe_header::image_size, align_up(current_mem_pos, section_mem_alignment));
-    put_32(header, pe_header::headers_size, code->data_pos);
-    put_16(header, pe_header::subsystem,
+    put_16(header, PeHeader::subsystem_version, is_for_wince() ? wince_subsystem_version : windows_subsystem_version);
+    put_32(header, PeHeader::image_size, align_up(current_mem_pos, section_mem_alignment));
+    put_32(header, PeHeader::headers_size, code->data_pos);
+    put_16(header, PeHeader::subsystem,
            is_for_wince()        ? subsystem_wince
            : app_type == app_gui ? subsystem_gui
                                  : subsystem_console);
-    put_32(header, pe_header::stack_reserve, stack_size);
-    put_32(header, pe_header::stack_commit, stack_commit);
-    put_32(header, pe_header::heap_reserve, heap_reserve);
-    put_32(header, pe_header::heap_commit, heap_commit);
-    put_32(header, pe_header::directory_count, directory_count);
+    put_32(header, PeHeader::stack_reserve, stack_size);
+    put_32(header, PeHeader::stack_commit, stack_commit);
+    put_32(header, PeHeader::heap_reserve, heap_reserve);
+    put_32(header, PeHeader::heap_commit, heap_commit);
+    put_32(header, PeHeader::directory_count, directory_count);
     for (const auto& [index, name] : data_directories) {
         if (const TExeSection* section = find_exe_section(name)) {
-            put_32(header, pe_header::directories + index * directory_size, section->mem_pos);
-            put_32(header, pe_header::directories + index * directory_size + 4, section->size);
+            put_32(header, PeHeader::directories + index * directory_size, section->mem_pos);
+            put_32(header, PeHeader::directories + index * directory_size + 4, section->size);
         }
     }
     return header;

@@ -18,15 +18,15 @@ void clear_padding(std::string& image, size_t table_start, size_t table_end)
 {
     const std::string table = image.substr(table_start, table_end - table_start);
     bool is_first = true;
-    for (size_t header = 0; header < table.size(); header += coff_section::size) {
-        const uint64_t data = get_32(table, header + coff_section::raw_data);
+    for (size_t header = 0; header < table.size(); header += CoffSection::size) {
+        const uint64_t data = get_32(table, header + CoffSection::raw_data);
         if (data == 0)
             continue;
         if (is_first)
             fill_with_zeros(image, table_end, data);
         is_first = false;
-        fill_with_zeros(image, data + get_32(table, header + coff_section::virtual_size),
-                        data + get_32(table, header + coff_section::raw_size));
+        fill_with_zeros(image, data + get_32(table, header + CoffSection::virtual_size),
+                        data + get_32(table, header + CoffSection::raw_size));
     }
 }
 
@@ -37,12 +37,12 @@ std::optional<std::string> stamp_pe_image(std::string& image, const PeStamp& sta
     if (image.size() < dos_header_size || !image.starts_with("MZ"))
         return std::nullopt;
     const size_t file_header = size_t{get_32(image, dos_signature_position)} + pe_signature_size;
-    const size_t header = file_header + coff_header::size;
-    const size_t section_table = header + pe_header::size;
+    const size_t header = file_header + CoffHeader::size;
+    const size_t section_table = header + PeHeader::size;
     if (section_table > image.size())
         return std::nullopt;
     const size_t end_of_headers =
-        section_table + get_16(image, file_header + coff_header::section_count) * coff_section::size;
+        section_table + get_16(image, file_header + CoffHeader::section_count) * CoffSection::size;
     if (end_of_headers > image.size())
         return std::nullopt;
 
@@ -50,18 +50,18 @@ std::optional<std::string> stamp_pe_image(std::string& image, const PeStamp& sta
         if (value)
             put_32(image, header + field, *value);
     };
-    set(pe_header::image_version, stamp.image_version);
-    set(pe_header::stack_reserve, stamp.stack_reserve);
-    set(pe_header::stack_commit, stamp.stack_commit);
-    set(pe_header::loader_flags, stamp.loader_flags);
-    if (get_16(image, file_header + coff_header::machine) == coff_machine_arm)
-        put_16(image, header + pe_header::subsystem, subsystem_wince);
+    set(PeHeader::image_version, stamp.image_version);
+    set(PeHeader::stack_reserve, stamp.stack_reserve);
+    set(PeHeader::stack_commit, stamp.stack_commit);
+    set(PeHeader::loader_flags, stamp.loader_flags);
+    if (get_16(image, file_header + CoffHeader::machine) == coff_machine_arm)
+        put_16(image, header + PeHeader::subsystem, subsystem_wince);
     else if (stamp.subsystem)
-        put_16(image, header + pe_header::subsystem, *stamp.subsystem);
-    put_32(image, file_header + coff_header::time_stamp, 0);
+        put_16(image, header + PeHeader::subsystem, *stamp.subsystem);
+    put_32(image, file_header + CoffHeader::time_stamp, 0);
     // The linker's sum no longer holds; 0 says that there is none.
-    put_32(image, header + pe_header::checksum, 0);
+    put_32(image, header + PeHeader::checksum, 0);
 
     clear_padding(image, section_table, end_of_headers);
-    return image.substr(header, pe_header::size);
+    return image.substr(header, PeHeader::size);
 }

@@ -8,9 +8,9 @@
 
 #include <utility>
 
-class layout_writer {
+class LayoutWriter {
 public:
-    explicit layout_writer(TAsmList& list) : list(list) {}
+    explicit LayoutWriter(TAsmList& list) : list(list) {}
 
     int64_t position() const { return written_bits; }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-void read_bitpacked_element(layout_writer& out, const tdef& type, int64_t bit_count)
+void read_bitpacked_element(LayoutWriter& out, const tdef& type, int64_t bit_count)
 {
     const NodePtr node = parse_comparison_expression();
     tconstint value;
@@ -88,7 +88,7 @@ void read_fields(ReadField read_field)
 {
     expect_token(tk_lparen);
     while (cur_token != tk_rparen) {
-        const declared_identifier name = read_declared_identifier();
+        const DeclaredIdentifier name = read_declared_identifier();
         expect_token(tk_colon);
         read_field(name);
         if (!accept_token(tk_semicolon))
@@ -96,19 +96,19 @@ void read_fields(ReadField read_field)
     }
 }
 
-void read_whole_field(TAsmList& list, layout_writer& out, const tfieldvarsym& field)
+void read_whole_field(TAsmList& list, LayoutWriter& out, const tfieldvarsym& field)
 {
     read_typed_constant_value(list, *field.var_type);
     out.advance_by_bytes(field.get_var_size());
 }
 
-class record_reader {
+class RecordReader {
 public:
-    record_reader(TAsmList& list, const trecorddef& type) : list(list), type(type), out(list) {}
+    RecordReader(TAsmList& list, const trecorddef& type) : list(list), type(type), out(list) {}
 
     void read()
     {
-        read_fields([this](const declared_identifier& name) { read_field(name); });
+        read_fields([this](const DeclaredIdentifier& name) { read_field(name); });
         const tfieldvarsym* missing = expected_field();
         if (missing && (!last_field || last_field->field_offset < missing->field_offset))
             emit_message(msg::later_fields_skipped, last_name);
@@ -130,7 +130,7 @@ private:
     }
 
     // A field of another variant may take the place of the expected one.
-    bool check_order(const tfieldvarsym& field, const declared_identifier& name) const
+    bool check_order(const tfieldvarsym& field, const DeclaredIdentifier& name) const
     {
         if (bit_offset_of(field) < out.position()) {
             emit_message(msg::illegal_field_order);
@@ -144,7 +144,7 @@ private:
         return may_skip;
     }
 
-    void read_field(const declared_identifier& name)
+    void read_field(const DeclaredIdentifier& name)
     {
         last_name = name.spelled;
         const tfieldvarsym* field = as<tfieldvarsym>(type.member_table->find_by_key(name.key));
@@ -171,19 +171,19 @@ private:
 
     TAsmList& list;
     const trecorddef& type;
-    layout_writer out;
+    LayoutWriter out;
     size_t next_index = 0;
     const tfieldvarsym* last_field = nullptr;
     std::string last_name;
 };
 
-class object_reader {
+class ObjectReader {
 public:
-    object_reader(TAsmList& list, const tobjectdef& type) : list(list), type(type), out(list) {}
+    ObjectReader(TAsmList& list, const tobjectdef& type) : list(list), type(type), out(list) {}
 
     void read()
     {
-        read_fields([this](const declared_identifier& name) { read_field(name); });
+        read_fields([this](const DeclaredIdentifier& name) { read_field(name); });
         write_vmt_pointer_before(type.get_size());
         out.finish(type.get_size());
         expect_token(tk_rparen);
@@ -202,7 +202,7 @@ private:
         out.advance_by_bytes(target_pointer_size);
     }
 
-    void read_field(const declared_identifier& name)
+    void read_field(const DeclaredIdentifier& name)
     {
         const tsym* member = find_class_member(&type, name.key);
         if (!member || member->sym_kind != symkind_fieldvar || member->sym_options.has(sp_static)) {
@@ -221,7 +221,7 @@ private:
 
     TAsmList& list;
     const tobjectdef& type;
-    layout_writer out;
+    LayoutWriter out;
 };
 
 } // namespace
@@ -232,7 +232,7 @@ void read_array_constant(TAsmList& list, tarraydef& type)
         expect_token(tk_nil);
         list.concat(create_const_pointer_sized(0));
     } else if (has_narrowed_elements(type)) {
-        layout_writer out(list);
+        LayoutWriter out(list);
         read_elements(type,
                       [&] { read_bitpacked_element(out, *type.element_def, type.get_element_packed_bit_size()); });
         out.finish(type.get_size());
@@ -248,7 +248,7 @@ void read_record_constant(TAsmList& list, trecorddef& type)
     if (&type == guid_record_def && (cur_token == tk_cstring || cur_token == tk_cchar || cur_token == tk_id))
         read_guid_text(list);
     else
-        record_reader(list, type).read();
+        RecordReader(list, type).read();
 }
 
 void read_object_constant(TAsmList& list, tobjectdef& type)
@@ -264,7 +264,7 @@ void read_object_constant(TAsmList& list, tobjectdef& type)
     } else if (type.object_options.has(oo_vmt_pointer) && active_settings.has(df_vlt)) {
         emit_message(msg::object_constant_with_vmt);
     } else {
-        object_reader(list, type).read();
+        ObjectReader(list, type).read();
         return;
     }
     skip_constant_value();

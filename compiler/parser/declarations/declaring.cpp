@@ -8,9 +8,9 @@
 #include "scanner/scanner.h"
 #include "symbols/def_utils.h"
 
-declared_identifier read_declared_identifier()
+DeclaredIdentifier read_declared_identifier()
 {
-    declared_identifier name{token_text, token_text_as_written, active_token_position};
+    DeclaredIdentifier name{token_text, token_text_as_written, active_token_position};
     expect_token(tk_id);
     return name;
 }

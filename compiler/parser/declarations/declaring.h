@@ -10,13 +10,13 @@
 #include <string>
 
 // A name that has been consumed. Its symbol is often made much later, but is declared where the name stood.
-struct declared_identifier {
+struct DeclaredIdentifier {
     std::string key;
     std::string spelled;
     tfileposition position;
 };
 
-declared_identifier read_declared_identifier();
+DeclaredIdentifier read_declared_identifier();
 
 inline TSymtable& current_table()
 {

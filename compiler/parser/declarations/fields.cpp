@@ -21,7 +21,7 @@
 
 namespace {
 
-using field_group = std::vector<tfieldvarsym*>;
+using FieldGroup = std::vector<tfieldvarsym*>;
 
 bool at_end_of_fields()
 {
@@ -38,7 +38,7 @@ tdef* read_type_outside(tabstractrecordsymtable& table)
 
 tfieldvarsym* declare_field(tabstractrecordsymtable& table)
 {
-    const declared_identifier name = read_declared_identifier();
+    const DeclaredIdentifier name = read_declared_identifier();
     return declare(table, tfieldvarsym::create(name.spelled, pmk_value, error_def), name.position);
 }
 
@@ -52,7 +52,7 @@ void make_static(tfieldvarsym& field)
 }
 
 // Reported at the first name of the group: by now the scanner has gone on to the next declaration.
-void check_published(const field_group& group, const tdef* type)
+void check_published(const FieldGroup& group, const tdef* type)
 {
     const tfileposition& position = group.front()->decl_pos;
     if (!is_class(type)) {
@@ -82,9 +82,9 @@ tdef* parse_field_type(tabstractrecordsymtable& table, tsymoptions& hints)
     return type;
 }
 
-void parse_field_group(tabstractrecordsymtable& table, field_owner owner)
+void parse_field_group(tabstractrecordsymtable& table, FieldOwner owner)
 {
-    field_group group;
+    FieldGroup group;
     do
         group.push_back(declare_field(table));
     while (accept_token(tk_comma));
@@ -93,7 +93,7 @@ void parse_field_group(tabstractrecordsymtable& table, field_owner owner)
     tdef* type = parse_field_type(table, hints);
 
     const bool is_static =
-        owner == field_owner::object && active_settings.has(ms_static_keyword) && accept_token(tk_static);
+        owner == FieldOwner::object && active_settings.has(ms_static_keyword) && accept_token(tk_static);
     if (is_static)
         expect_token(tk_semicolon);
     if (current_symbol_options.has(sp_published))
@@ -146,7 +146,7 @@ void parse_variant(trecordsymtable& variants)
     if (cur_token != tk_rparen) {
         entered_scope scope(&variants);
         scoped_value inside(in_variant_part, true);
-        parse_field_list(field_owner::record);
+        parse_field_list(FieldOwner::record);
     }
     expect_token(tk_rparen);
 }
@@ -210,10 +210,10 @@ void parse_variant_part(tabstractrecordsymtable& record)
 
 } // namespace
 
-void parse_field_list(field_owner owner)
+void parse_field_list(FieldOwner owner)
 {
     auto& table = as<tabstractrecordsymtable>(current_table());
-    const bool is_record = owner == field_owner::record;
+    const bool is_record = owner == FieldOwner::record;
     scoped_value visibility(current_symbol_options, is_record ? tsymoptions{sp_public} : current_symbol_options);
     scoped_value block(parser_block_kind, blk_type);
 

@@ -48,9 +48,9 @@ std::optional<int32_t> encode_default_value(const tnode& value)
     }
 }
 
-class property_parser {
+class PropertyParser {
 public:
-    property_parser(tpropertysym& property, tobjectdef* owner) : property(property), owner(owner) {}
+    PropertyParser(tpropertysym& property, tobjectdef* owner) : property(property), owner(owner) {}
 
     // False when the declaration has been given up.
     bool parse()
@@ -103,7 +103,7 @@ private:
         const tparamkind kind = parse_parameter_kind();
         const size_t first = parameters.size();
         do {
-            const declared_identifier name = read_declared_identifier();
+            const DeclaredIdentifier name = read_declared_identifier();
             declare(current_table(), append_parameter(parameters, name.spelled, kind, error_def), name.position);
         } while (accept_token(tk_comma));
         tdef* type = parse_property_parameter_type();
@@ -327,7 +327,7 @@ private:
 
 tpropertysym* parse_property_declaration(tobjectdef* owner)
 {
-    const declared_identifier name = read_declared_identifier();
+    const DeclaredIdentifier name = read_declared_identifier();
     tpropertysym* property = declare(current_table(), tpropertysym::create(name.spelled), name.position);
-    return property_parser(*property, owner).parse() ? property : nullptr;
+    return PropertyParser(*property, owner).parse() ? property : nullptr;
 }

@@ -15,7 +15,7 @@ namespace {
 
 tdef* parse_first_step(tpropaccesslist& path, const tobjectdef* owner)
 {
-    const declared_identifier name = read_declared_identifier();
+    const DeclaredIdentifier name = read_declared_identifier();
     tsym* member = owner ? find_class_member(owner, name.key) : lookup_symbol(name.key).sym;
     if (!member || (member->sym_kind != symkind_fieldvar && member->sym_kind != symkind_proc)) {
         emit_message_at(name.position, msg::unknown_field_or_method, name.spelled);
@@ -59,7 +59,7 @@ tdef* parse_index_step(tpropaccesslist& path, tdef* type)
 
 tdef* parse_subscript_step(tpropaccesslist& path, tdef* type)
 {
-    const declared_identifier name = read_declared_identifier();
+    const DeclaredIdentifier name = read_declared_identifier();
     const TSymtable* fields = type->get_symtable(dt_members);
     if (!fields)
         return refuse_qualifier(type);

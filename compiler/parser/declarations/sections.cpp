@@ -67,7 +67,7 @@ tdef* parse_type_of_typed_constant()
     return read_type(false);
 }
 
-void parse_typed_constant_declaration(const declared_identifier& name)
+void parse_typed_constant_declaration(const DeclaredIdentifier& name)
 {
     tdef* type = parse_type_of_typed_constant();
     const bool is_writable = active_settings.has(ls_writable_constants);
@@ -88,7 +88,7 @@ void parse_typed_constant_declaration(const declared_identifier& name)
 
 void parse_resourcestring_declaration()
 {
-    const declared_identifier name = read_declared_identifier();
+    const DeclaredIdentifier name = read_declared_identifier();
     expect_token(tk_equal);
     tconstsym* constant = nullptr;
     if (const std::optional<std::string> text = constant_text_of(*parse_comparison_expression()))
@@ -115,7 +115,7 @@ void parse_const_section()
     expect_token(tk_const);
     scoped_value block(parser_block_kind, blk_const);
     do {
-        const declared_identifier name = read_declared_identifier();
+        const DeclaredIdentifier name = read_declared_identifier();
         if (cur_token == tk_colon) {
             parse_typed_constant_declaration(name);
         } else {
@@ -144,7 +144,7 @@ void parse_label_section()
 void parse_var_section()
 {
     expect_token(tk_var);
-    parse_variable_declarations(variable_section::var);
+    parse_variable_declarations(VariableSection::var);
 }
 
 void parse_threadvar_section()
@@ -152,7 +152,7 @@ void parse_threadvar_section()
     expect_token(tk_threadvar);
     if (!current_table().is_unit_level())
         emit_message(msg::local_threadvar);
-    parse_variable_declarations(variable_section::threadvar);
+    parse_variable_declarations(VariableSection::threadvar);
 }
 
 void parse_property_section()

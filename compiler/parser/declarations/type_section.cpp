@@ -71,7 +71,7 @@ void resolve_forward_types(const tsym& symbol, tdef* type)
 }
 
 // The forward-declared type that the declaration at hand completes, if any.
-ttypesym* find_completed_forward(const declared_identifier& name)
+ttypesym* find_completed_forward(const DeclaredIdentifier& name)
 {
     tsym* earlier = lookup_symbol(name.key).sym;
     if (!earlier || earlier->sym_kind != symkind_type)
@@ -84,7 +84,7 @@ ttypesym* find_completed_forward(const declared_identifier& name)
     return nullptr;
 }
 
-tdef* make_distinct(tdef* type, const declared_identifier& name)
+tdef* make_distinct(tdef* type, const DeclaredIdentifier& name)
 {
     if (type == error_def || type == undefined_def)
         return type;
@@ -131,7 +131,7 @@ void finish_type_declaration(ttypesym& symbol, bool is_alias)
     }
 }
 
-ttypesym& define_type(const declared_identifier& name, const type_declaration& declaration, bool is_distinct)
+ttypesym& define_type(const DeclaredIdentifier& name, const TypeDeclaration& declaration, bool is_distinct)
 {
     if (ttypesym* forward = find_completed_forward(name)) {
         parse_object_type({name.spelled, nullptr, {}}, as<tobjectdef>(forward->type_def));
@@ -151,7 +151,7 @@ ttypesym& define_type(const declared_identifier& name, const type_declaration& d
     return symbol;
 }
 
-ttypesym& define_generic(const declared_identifier& name, const type_declaration& declaration, bool is_distinct)
+ttypesym& define_generic(const DeclaredIdentifier& name, const TypeDeclaration& declaration, bool is_distinct)
 {
     // There is one recording at a time, so a generic cannot be declared inside another.
     if (active_scanner->is_recording()) {
@@ -174,8 +174,8 @@ ttypesym& define_generic(const declared_identifier& name, const type_declaration
 ttypesym& parse_type_declaration()
 {
     const bool is_generic = accept_token(tk_generic);
-    const declared_identifier name = read_declared_identifier();
-    type_declaration declaration{name.spelled, nullptr, {}};
+    const DeclaredIdentifier name = read_declared_identifier();
+    TypeDeclaration declaration{name.spelled, nullptr, {}};
     if (is_generic)
         declaration.generic_parameters = parse_generic_parameter_list();
     expect_token(tk_equal);

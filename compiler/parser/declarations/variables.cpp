@@ -23,22 +23,22 @@
 namespace {
 
 // The variables that share one type.
-using variable_group = std::vector<tabstractvarsym*>;
+using VariableGroup = std::vector<tabstractvarsym*>;
 
-tabstractvarsym* declare_variable(variable_section section)
+tabstractvarsym* declare_variable(VariableSection section)
 {
-    const declared_identifier name = read_declared_identifier();
+    const DeclaredIdentifier name = read_declared_identifier();
     TSymtable& table = current_table();
     if (table.table_kind == tabkind_local)
         return declare(table, tlocalvarsym::create(name.spelled, pmk_value, error_def), name.position);
     if (!table.is_unit_level())
         report_internal_error(200411064);
     tstaticvarsym* variable = tstaticvarsym::create(name.spelled, pmk_value, error_def);
-    variable->var_options.set(vo_thread_var, section == variable_section::threadvar);
+    variable->var_options.set(vo_thread_var, section == VariableSection::threadvar);
     return declare(table, variable, name.position);
 }
 
-tabstractvarsym& single_variable(const variable_group& group, msg complaint)
+tabstractvarsym& single_variable(const VariableGroup& group, msg complaint)
 {
     if (group.size() > 1)
         emit_message(complaint);
@@ -77,7 +77,7 @@ tabsolutevarsym* create_alias(const tabstractvarsym& variable, const tnode& plac
     return alias;
 }
 
-void parse_absolute(variable_group& group)
+void parse_absolute(VariableGroup& group)
 {
     tabstractvarsym& variable = single_variable(group, msg::absolute_only_one_variable);
     if (tabsolutevarsym* alias = create_alias(variable, *parse_expression())) {
@@ -97,7 +97,7 @@ tstaticvarsym& holder_of_initial_value(tabstractvarsym& variable)
     return *declare(current_table(), holder, variable.decl_pos);
 }
 
-void parse_variable_initial_value(const variable_group& group)
+void parse_variable_initial_value(const VariableGroup& group)
 {
     tabstractvarsym& variable = single_variable(group, msg::only_one_initialized_variable);
     if (variable.var_options.has(vo_thread_var))
@@ -115,12 +115,12 @@ bool at_variable_directive()
     return cur_keyword == tk_cvar || cur_keyword == tk_export || cur_keyword == tk_public || cur_keyword == tk_external;
 }
 
-void parse_external_variable(const variable_group& group)
+void parse_external_variable(const VariableGroup& group)
 {
     parse_variable_directives(single_variable(group, msg::absolute_only_one_variable));
 }
 
-void parse_rest_of_declaration(variable_group& group, tdef* type)
+void parse_rest_of_declaration(VariableGroup& group, tdef* type)
 {
     bool is_past_semicolon = parse_anonymous_procvar_directives(type) && cur_token != tk_equal;
     bool may_have_value = !active_settings.has(df_tp);
@@ -154,9 +154,9 @@ void parse_rest_of_declaration(variable_group& group, tdef* type)
         parse_external_variable(group);
 }
 
-void parse_variable_group(variable_section section)
+void parse_variable_group(VariableSection section)
 {
-    variable_group group;
+    VariableGroup group;
     do
         group.push_back(declare_variable(section));
     while (accept_token(tk_comma));
@@ -173,7 +173,7 @@ void parse_variable_group(variable_section section)
 }
 
 // How a variable appears to the linker.
-struct variable_linkage {
+struct VariableLinkage {
     std::string name;
     std::string library{};
     bool is_c_variable = false;
@@ -181,7 +181,7 @@ struct variable_linkage {
     bool is_public = false;
 };
 
-void parse_external_clause(variable_linkage& linkage)
+void parse_external_clause(VariableLinkage& linkage)
 {
     linkage.is_external = true;
     if (!linkage.is_c_variable) {
@@ -196,9 +196,9 @@ void parse_external_clause(variable_linkage& linkage)
     expect_token(tk_semicolon);
 }
 
-variable_linkage parse_linkage(const tabstractvarsym& variable)
+VariableLinkage parse_linkage(const tabstractvarsym& variable)
 {
-    variable_linkage linkage{variable.declared_name};
+    VariableLinkage linkage{variable.declared_name};
     if (active_settings.has(df_mac)) {
         linkage.is_external = active_settings.has(ls_external_vars);
         linkage.is_public = !linkage.is_external && active_settings.has(ls_exported_vars);
@@ -224,7 +224,7 @@ variable_linkage parse_linkage(const tabstractvarsym& variable)
     return linkage;
 }
 
-void import_variable(tstaticvarsym& variable, const variable_linkage& linkage)
+void import_variable(tstaticvarsym& variable, const VariableLinkage& linkage)
 {
     if (variable.var_options.has(vo_typed_const))
         emit_message(msg::initialized_external);
@@ -239,7 +239,7 @@ void import_variable(tstaticvarsym& variable, const variable_linkage& linkage)
 
 } // namespace
 
-void parse_variable_declarations(variable_section section)
+void parse_variable_declarations(VariableSection section)
 {
     scoped_value visibility(current_symbol_options, tsymoptions{sp_public});
     scoped_value block(parser_block_kind, blk_type);
@@ -261,7 +261,7 @@ void parse_variable_directives(tabstractvarsym& variable)
     const bool is_static = variable.sym_kind == symkind_staticvar;
     if (!is_static)
         emit_message(msg::local_external_variable);
-    const variable_linkage linkage = parse_linkage(variable);
+    const VariableLinkage linkage = parse_linkage(variable);
     if (!is_static)
         return;
 

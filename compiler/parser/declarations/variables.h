@@ -6,8 +6,8 @@
 class tdef;
 class tabstractvarsym;
 
-enum class variable_section : uint8_t { var, threadvar };
-void parse_variable_declarations(variable_section section);
+enum class VariableSection : uint8_t { var, threadvar };
+void parse_variable_declarations(VariableSection section);
 
 // CVAR, EXTERNAL, EXPORT and PUBLIC.
 void parse_variable_directives(tabstractvarsym& variable);
@@ -15,5 +15,5 @@ void parse_variable_directives(tabstractvarsym& variable);
 bool has_trailing_variable_directives();
 
 // Records may have a variant part; the fields of an object end at a visibility keyword and may be static.
-enum class field_owner : uint8_t { record, object };
-void parse_field_list(field_owner owner);
+enum class FieldOwner : uint8_t { record, object };
+void parse_field_list(FieldOwner owner);

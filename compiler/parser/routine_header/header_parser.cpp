@@ -18,19 +18,19 @@
 namespace {
 
 // What the name in a header refers to.
-struct routine_name : declared_identifier {
+struct RoutineName : DeclaredIdentifier {
     tobjectdef* owner = nullptr;
     tprocsym* symbol = nullptr; // Null until there is a routine of this name.
 };
 
 // The routine is still declared, so that its body can be checked, but under a name that clashes with nothing.
-void rename_after_clash(routine_name& name)
+void rename_after_clash(RoutineName& name)
 {
     name.spelled += "$" + std::to_string(active_file_position.line);
 }
 
 // The type that stands before the point; null when it is no object type.
-tobjectdef* lookup_qualifier(const declared_identifier& name)
+tobjectdef* lookup_qualifier(const DeclaredIdentifier& name)
 {
     scoped_value position(active_token_position, name.position);
     const tsym* symbol = lookup_symbol(name.key).sym;
@@ -41,24 +41,24 @@ tobjectdef* lookup_qualifier(const declared_identifier& name)
 }
 
 // The rest of "IName.Method = Implementation".
-void parse_interface_method_mapping(const tobjectdef& object, const declared_identifier& interface_name)
+void parse_interface_method_mapping(const tobjectdef& object, const DeclaredIdentifier& interface_name)
 {
     const tobjectdef* interface = lookup_qualifier(interface_name);
     TImplementedInterface* entry = interface ? object.find_implemented_interface(interface) : nullptr;
     if (!entry)
         emit_message(msg::interface_identifier_expected);
-    const declared_identifier method = read_declared_identifier();
+    const DeclaredIdentifier method = read_declared_identifier();
     expect_token(tk_equal);
-    const declared_identifier implementation = read_declared_identifier();
+    const DeclaredIdentifier implementation = read_declared_identifier();
     if (entry)
         entry->add_name_mapping(interface->object_name + "." + method.key, implementation.key);
 }
 
 // The rest of "TName.Method".
-routine_name parse_method_name(const declared_identifier& class_name)
+RoutineName parse_method_name(const DeclaredIdentifier& class_name)
 {
     tobjectdef* owner = lookup_qualifier(class_name);
-    routine_name name{read_declared_identifier(), owner};
+    RoutineName name{read_declared_identifier(), owner};
     name.position = class_name.position;
 
     tsym* member = owner ? owner->member_table->find_by_key(name.key) : nullptr;
@@ -83,7 +83,7 @@ tsym* find_in_declaring_scope(std::string_view key)
     return symbol;
 }
 
-void find_routine_symbol(routine_name& name)
+void find_routine_symbol(RoutineName& name)
 {
     tsym* earlier = find_in_declaring_scope(name.key);
     while (earlier && earlier->sym_kind == symkind_unit && !active_settings.has(df_tp)) {
@@ -154,7 +154,7 @@ private:
     scoped_value<bool> generic;
 };
 
-tprocdef* create_routine(const routine_name& name, tprockind kind)
+tprocdef* create_routine(const RoutineName& name, tprockind kind)
 {
     tprocsym* symbol =
         name.symbol ? name.symbol : declare(current_table(), tprocsym::create(name.spelled), name.position);
@@ -228,7 +228,7 @@ tprocdef* parse_operator_header(tobjectdef* owner)
     const tfileposition position = active_token_position;
     const ttokenkind token = parse_operator_token();
     const std::string key(operator_symbol_name(token));
-    routine_name name{{key, "$" + key, position}, owner};
+    RoutineName name{{key, "$" + key, position}, owner};
     find_routine_symbol(name);
     tprocdef* routine = create_routine(name, pk_operator);
     if (routine->para_table->level > normal_routine_level)
@@ -288,7 +288,7 @@ tprocdef* parse_routine_header(tobjectdef* owner)
 
 tprocdef* parse_routine_name(tobjectdef* owner, tprockind kind)
 {
-    routine_name name{read_declared_identifier(), owner};
+    RoutineName name{read_declared_identifier(), owner};
     const bool is_in_object = current_table().table_kind == tabkind_object;
     if (is_in_object && !owner->implemented_interfaces.empty() && accept_token(tk_point)) {
         parse_interface_method_mapping(*owner, name);

@@ -12,7 +12,7 @@
 namespace {
 
 // Where the hidden parameters stand. A high bound or type information follows the parameter that it describes.
-enum hidden_parameter_number : uint16_t {
+enum HiddenParameterNumber : uint16_t {
     parent_frame_number = 1,
     self_number,
     leading_result_number,

@@ -54,9 +54,9 @@ tdef* parse_procedural_parameter_type(bool is_function)
     return type;
 }
 
-class parameter_list_parser {
+class ParameterListParser {
 public:
-    explicit parameter_list_parser(tabstractprocdef& routine) : routine(routine) {}
+    explicit ParameterListParser(tabstractprocdef& routine) : routine(routine) {}
 
     void parse()
     {
@@ -94,7 +94,7 @@ private:
 
     tparavarsym* declare_parameter(tparamkind kind)
     {
-        const declared_identifier name = read_declared_identifier();
+        const DeclaredIdentifier name = read_declared_identifier();
         last_number += parameter_number_step;
         return declare(*routine.para_table, tparavarsym::create(name.spelled, last_number, kind, error_def),
                        name.position);
@@ -130,7 +130,7 @@ void parse_parameter_list(tabstractprocdef& routine)
 {
     expect_token(tk_lparen);
     if (cur_token != tk_rparen || active_settings.has(df_tp))
-        parameter_list_parser(routine).parse();
+        ParameterListParser(routine).parse();
     expect_token(tk_rparen);
     routine.build_parameter_list();
 }

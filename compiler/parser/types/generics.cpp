@@ -125,7 +125,7 @@ TSymtablestack scopes_for_replay(const tobjectdef& generic)
 
 tdef* replay_declaration(const specialisation& wanted, const std::string& name)
 {
-    type_declaration declaration{name, &wanted.generic, {}};
+    TypeDeclaration declaration{name, &wanted.generic, {}};
     for (size_t i = 0; i < wanted.arguments.size(); ++i)
         declaration.generic_parameters.push_back(
             create_type_parameter(wanted.parameters[i]->declared_name, wanted.arguments[i]));
@@ -187,7 +187,7 @@ std::vector<ttypesym*> parse_generic_parameter_list()
     std::vector<ttypesym*> parameters;
     expect_token(tk_lsharpbracket);
     do {
-        const declared_identifier name = read_declared_identifier();
+        const DeclaredIdentifier name = read_declared_identifier();
         parameters.push_back(create_type_parameter(name.spelled, undefined_def));
         parameters.back()->decl_pos = name.position;
     } while (accept_token(tk_comma));

@@ -23,9 +23,9 @@ void parse_trailing_hints(tsymoptions& options)
         expect_token(tk_semicolon);
 }
 
-class member_parser {
+class MemberParser {
 public:
-    explicit member_parser(tobjectdef& object) : object(object) {}
+    explicit MemberParser(tobjectdef& object) : object(object) {}
 
     void parse()
     {
@@ -75,7 +75,7 @@ private:
         } else {
             refuse_in_interface(msg::field_in_interface);
             check_may_publish();
-            parse_field_list(field_owner::object);
+            parse_field_list(FieldOwner::object);
         }
     }
 
@@ -204,5 +204,5 @@ private:
 
 void parse_object_members(tobjectdef& object)
 {
-    member_parser(object).parse();
+    MemberParser(object).parse();
 }

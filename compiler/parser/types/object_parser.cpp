@@ -163,7 +163,7 @@ void set_initial_visibility(tobjectdef& object)
     current_symbol_options = {object.object_options.has(oo_published) ? sp_published : sp_public};
 }
 
-void declare_generic_parameters(tobjectdef& object, const type_declaration& declaration)
+void declare_generic_parameters(tobjectdef& object, const TypeDeclaration& declaration)
 {
     object.generic_def = as<tstoreddef>(declaration.generic_def);
     for (ttypesym* parameter : declaration.generic_parameters) {
@@ -200,7 +200,7 @@ void complete_object(tobjectdef& object)
     object.finish_layout();
 }
 
-void parse_object_definition(tobjectdef& object, const type_declaration& declaration)
+void parse_object_definition(tobjectdef& object, const TypeDeclaration& declaration)
 {
     scoped_value declared(object_being_declared, &object);
     scoped_value visibility(current_symbol_options);
@@ -220,7 +220,7 @@ void parse_object_definition(tobjectdef& object, const type_declaration& declara
 
 } // namespace
 
-tdef* parse_object_type(const type_declaration& declaration, tobjectdef* forward_def)
+tdef* parse_object_type(const TypeDeclaration& declaration, tobjectdef* forward_def)
 {
     if (!current_table().is_unit_level() && declaration.generic_parameters.empty())
         emit_message(msg::local_class_not_allowed);

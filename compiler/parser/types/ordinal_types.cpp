@@ -65,12 +65,12 @@ tdef* create_subrange(tdef* base, const tconstint& low, const tconstint& high)
     return error_def;
 }
 
-array_index make_index(tdef* type, const ConstantRange& range)
+ArrayIndex make_index(tdef* type, const ConstantRange& range)
 {
     return {type, static_cast<int32_t>(range.low.value), static_cast<int32_t>(range.high.value)};
 }
 
-array_index index_from_type(tdef* type)
+ArrayIndex index_from_type(tdef* type)
 {
     if (type->def_kind != dk_ord && type->def_kind != dk_enum) {
         emit_message(msg::type_definition_error);
@@ -85,7 +85,7 @@ array_index index_from_type(tdef* type)
     return make_index(type, get_def_range(type));
 }
 
-array_index index_from_bounds(NodePtr& low, const NodePtr& high)
+ArrayIndex index_from_bounds(NodePtr& low, const NodePtr& high)
 {
     if (low->kind == ordconstn && high->kind == ordconstn)
         unify_bounds(low, high);
@@ -116,7 +116,7 @@ tdef* parse_enumeration_type()
     tconstint previous = -1;
     bool order_reported = false;
     do {
-        const declared_identifier name = read_declared_identifier();
+        const DeclaredIdentifier name = read_declared_identifier();
         tconstint value = previous + 1;
         if (accept_explicit_value_sign()) {
             value = parse_explicit_value(*enumeration).value_or(value);
@@ -147,7 +147,7 @@ tdef* parse_subrange_or_type_expression()
     return error_def;
 }
 
-array_index parse_array_index()
+ArrayIndex parse_array_index()
 {
     if (cur_token == tk_lparen)
         return index_from_type(parse_enumeration_type());

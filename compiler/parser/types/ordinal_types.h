@@ -10,9 +10,9 @@ tdef* parse_enumeration_type();
 // A type's name cannot be told from a lower bound by its first token, so both are read as an expression.
 tdef* parse_subrange_or_type_expression();
 
-struct array_index {
+struct ArrayIndex {
     tdef* type;
     int32_t low = 0;
     int32_t high = 0;
 };
-array_index parse_array_index();
+ArrayIndex parse_array_index();

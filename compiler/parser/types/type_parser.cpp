@@ -52,7 +52,7 @@ std::vector<tarraydef*> parse_array_dimensions(bool is_bitpacked)
     std::vector<tarraydef*> dimensions;
     if (accept_token(tk_lbracket)) {
         do {
-            const array_index index = parse_array_index();
+            const ArrayIndex index = parse_array_index();
             dimensions.push_back(tarraydef::create(index.low, index.high, index.type));
             dimensions.back()->array_options.set(ao_bitpacked, is_bitpacked);
         } while (accept_token(tk_comma));
@@ -106,7 +106,7 @@ tdef* parse_record_type()
     scoped_value forwards(allow_forward_pointers, allow_forward_pointers && !active_settings.has(df_tp));
 
     expect_token(tk_record);
-    parse_field_list(field_owner::record);
+    parse_field_list(FieldOwner::record);
     expect_token(tk_end);
     fields->align_record_size();
     if (fields->is_bitpacked_table())
@@ -114,7 +114,7 @@ tdef* parse_record_type()
     return record;
 }
 
-tdef* parse_packed_type(const type_declaration& declaration)
+tdef* parse_packed_type(const TypeDeclaration& declaration)
 {
     const bool is_bitpacked = cur_token == tk_bitpacked || active_settings.has(ls_bitpacking);
     expect_token(cur_token);
@@ -157,7 +157,7 @@ tdef* read_type(bool parse_directives)
     return parse_type_definition({}, parse_directives);
 }
 
-tdef* parse_type_definition(const type_declaration& declaration, bool parse_directives)
+tdef* parse_type_definition(const TypeDeclaration& declaration, bool parse_directives)
 {
     const tnestinglevel level(costly_nesting_weight);
     switch (cur_token) {
@@ -205,7 +205,7 @@ tdef* parse_type_identifier(bool allow_forward)
 
     auto [symbol, table] = lookup_type_symbol(token_text);
     const bool is_qualified = accept_unit_qualifier(symbol, table);
-    const declared_identifier name = read_declared_identifier();
+    const DeclaredIdentifier name = read_declared_identifier();
 
     // A type of that name further down in the section takes precedence over any that is visible now.
     if (allow_forward && !is_qualified)

@@ -8,7 +8,7 @@ class tdef;
 class ttypesym;
 
 // What a type section or a specialisation knows about the type that it is about to read.
-struct type_declaration {
+struct TypeDeclaration {
     std::string_view name;
     tdef* generic_def = nullptr; // The generic that is being specialised.
     std::vector<ttypesym*> generic_parameters;
@@ -16,7 +16,7 @@ struct type_declaration {
 
 // With `parse_directives`, a procedure type is read with its directives and completed; else the caller does both.
 tdef* read_type(bool parse_directives);
-tdef* parse_type_definition(const type_declaration& declaration, bool parse_directives);
+tdef* parse_type_definition(const TypeDeclaration& declaration, bool parse_directives);
 
 // A type's name, a specialisation, a file type or a string type: what parameters and results may have.
 tdef* parse_simple_type(bool allow_forward = false);

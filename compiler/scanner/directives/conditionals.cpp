@@ -17,7 +17,7 @@ struct condition {
     bool holds = false;
     std::string name; // What messages call it.
 };
-using condition_reader = condition (*)(tscannerfile&);
+using ConditionReader = condition (*)(tscannerfile&);
 
 condition read_ifdef(tscannerfile& scanner)
 {
@@ -52,7 +52,7 @@ condition read_ifopt(tscannerfile& scanner)
 
 condition read_if(tscannerfile& scanner)
 {
-    const preproc_value value = evaluate_preproc_expression(scanner);
+    const PreprocessorValue value = evaluate_preproc_expression(scanner);
     require_preproc_type(value, {cte_boolean}, "IF or ELSEIF");
     return {value.text != "0", value.text};
 }
@@ -80,7 +80,7 @@ void note_branch(tscannerfile& scanner, msg trace)
     emit_message(trace, entry.name, entry.accepted ? "accepted" : "rejected");
 }
 
-template <tpreproctype Kind, condition_reader Read, msg Trace>
+template <tpreproctype Kind, ConditionReader Read, msg Trace>
 void push_conditional(tscannerfile& scanner)
 {
     condition result = is_accepted(scanner) ? Read(scanner) : condition{};
@@ -176,7 +176,7 @@ constexpr tdirectiveitem conditional_table[] = {
 
 } // namespace
 
-directive_list conditional_directives()
+DirectiveList conditional_directives()
 {
     return conditional_table;
 }

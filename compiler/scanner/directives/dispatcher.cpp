@@ -11,7 +11,7 @@
 
 namespace {
 
-const tdirectiveitem* find_in(directive_list directives, std::string_view name)
+const tdirectiveitem* find_in(DirectiveList directives, std::string_view name)
 {
     const tdirectivemode mode = active_settings.has(df_mac) ? dm_mac : dm_normal;
     for (const tdirectiveitem& directive : directives)
@@ -22,7 +22,7 @@ const tdirectiveitem* find_in(directive_list directives, std::string_view name)
 
 const tdirectiveitem* find_plain_directive(std::string_view name)
 {
-    for (const directive_list directives : {macro_directives(), setting_directives(), module_directives()})
+    for (const DirectiveList directives : {macro_directives(), setting_directives(), module_directives()})
         if (const tdirectiveitem* directive = find_in(directives, name))
             return directive;
     return nullptr;

@@ -19,13 +19,13 @@ struct tdirectiveitem {
     void (*handler)(tscannerfile&);
     tdirectivemode mode = dm_both;
 };
-using directive_list = std::span<const tdirectiveitem>;
+using DirectiveList = std::span<const tdirectiveitem>;
 
 // The directive table, by topic.
-directive_list conditional_directives();
-directive_list macro_directives();
-directive_list setting_directives();
-directive_list module_directives();
+DirectiveList conditional_directives();
+DirectiveList macro_directives();
+DirectiveList setting_directives();
+DirectiveList module_directives();
 
 // Null when the current dialect has no such conditional directive.
 const tdirectiveitem* find_conditional_directive(std::string_view name);

@@ -25,7 +25,7 @@ std::string describe(tctetype type)
     return text;
 }
 
-preproc_value make_boolean(bool value)
+PreprocessorValue make_boolean(bool value)
 {
     return {value ? "1" : "0", {cte_boolean}};
 }
@@ -36,7 +36,7 @@ bool is_relation(ttokenkind token)
            token == tk_gte;
 }
 
-bool compare(const preproc_value& left, ttokenkind relation, const preproc_value& right)
+bool compare(const PreprocessorValue& left, ttokenkind relation, const PreprocessorValue& right)
 {
     require_preproc_type(right, left.type, token_name(relation));
     const auto left_number = parse_pascal_integer(left.text);
@@ -52,7 +52,7 @@ bool compare(const preproc_value& left, ttokenkind relation, const preproc_value
     }
 }
 
-bool is_member(const preproc_value& element, const preproc_value& set)
+bool is_member(const PreprocessorValue& element, const PreprocessorValue& set)
 {
     require_preproc_type(set, {cte_set}, "IN");
     if (element.type == tctetype{cte_set})
@@ -64,14 +64,14 @@ bool is_member(const preproc_value& element, const preproc_value& set)
     return set.text.find("," + element.text + ",") != std::string::npos;
 }
 
-class expression_parser {
+class ExpressionParser {
 public:
-    explicit expression_parser(tscannerfile& scanner) : scanner(scanner) {}
+    explicit ExpressionParser(tscannerfile& scanner) : scanner(scanner) {}
 
-    preproc_value parse()
+    PreprocessorValue parse()
     {
         advance();
-        preproc_value value = parse_comparison();
+        PreprocessorValue value = parse_comparison();
         if (token == tk_plus || token == tk_minus || token == tk_star || token == tk_slash)
             emit_message(msg::conditional_syntax_error);
         return value;
@@ -169,32 +169,33 @@ private:
         return name;
     }
 
-    preproc_value parse_comparison()
+    PreprocessorValue parse_comparison()
     {
-        preproc_value left = parse_or();
+        PreprocessorValue left = parse_or();
         const ttokenkind relation = token;
         if (!is_relation(relation) && !at_word("IN"))
             return left;
         advance();
-        const preproc_value right = parse_or();
+        const PreprocessorValue right = parse_or();
         return make_boolean(evaluating &&
                             (is_relation(relation) ? compare(left, relation, right) : is_member(left, right)));
     }
 
-    preproc_value parse_or() { return parse_logic("OR", true, &expression_parser::parse_and); }
-    preproc_value parse_and() { return parse_logic("AND", false, &expression_parser::parse_factor); }
+    PreprocessorValue parse_or() { return parse_logic("OR", true, &ExpressionParser::parse_and); }
+    PreprocessorValue parse_and() { return parse_logic("AND", false, &ExpressionParser::parse_factor); }
 
     // `decisive` is the truth value of a left side that makes the right one irrelevant.
-    preproc_value parse_logic(std::string_view word, bool decisive, preproc_value (expression_parser::*parse_operand)())
+    PreprocessorValue parse_logic(std::string_view word, bool decisive,
+                                  PreprocessorValue (ExpressionParser::*parse_operand)())
     {
         scoped_value restore(evaluating);
-        preproc_value left = (this->*parse_operand)();
+        PreprocessorValue left = (this->*parse_operand)();
         while (accept_word(word)) {
             if (parse_pascal_integer(left.text) && left.is_nonzero_integer() == decisive)
                 evaluating = false;
             if (evaluating)
                 require_preproc_type(left, {cte_boolean}, word);
-            const preproc_value right = (this->*parse_operand)();
+            const PreprocessorValue right = (this->*parse_operand)();
             if (!evaluating)
                 continue;
             require_preproc_type(right, {cte_boolean}, word);
@@ -203,7 +204,7 @@ private:
         return left;
     }
 
-    preproc_value parse_factor()
+    PreprocessorValue parse_factor()
     {
         scoped_value nested(nesting, nesting + 1);
         if (nesting <= max_nesting) {
@@ -212,7 +213,7 @@ private:
             if (accept(tk_lbracket))
                 return parse_set();
             if (accept(tk_lparen)) {
-                preproc_value value = parse_comparison();
+                PreprocessorValue value = parse_comparison();
                 expect(tk_rparen);
                 return value;
             }
@@ -221,9 +222,9 @@ private:
         return make_boolean(false);
     }
 
-    preproc_value parse_set()
+    PreprocessorValue parse_set()
     {
-        preproc_value set{",", {cte_set}};
+        PreprocessorValue set{",", {cte_set}};
         while (token == tk_id && nesting < max_nesting) {
             set.text += parse_factor().text + ",";
             accept(tk_comma);
@@ -232,7 +233,7 @@ private:
         return set;
     }
 
-    preproc_value parse_word()
+    PreprocessorValue parse_word()
     {
         const std::string word = text;
         advance();
@@ -254,30 +255,30 @@ private:
             if (word == "TRUE" || word == "FALSE")
                 return make_boolean(word == "TRUE");
         }
-        return evaluating ? evaluate_preproc_name(word) : preproc_value{word, {cte_string}};
+        return evaluating ? evaluate_preproc_name(word) : PreprocessorValue{word, {cte_string}};
     }
 
-    preproc_value parse_not()
+    PreprocessorValue parse_not()
     {
-        const preproc_value operand = parse_factor();
+        const PreprocessorValue operand = parse_factor();
         if (evaluating)
             require_preproc_type(operand, {cte_boolean}, "NOT");
         return make_boolean(evaluating && !operand.is_nonzero_integer());
     }
 
-    preproc_value parse_defined()
+    PreprocessorValue parse_defined()
     {
         const bool is_bare = is_mac_dialect && token != tk_lparen;
         return make_boolean(test_macro_defined(is_bare ? require_name() : require_parenthesised_name()));
     }
 
-    preproc_value parse_declared()
+    PreprocessorValue parse_declared()
     {
         const std::string name = require_parenthesised_name();
         return make_boolean(lookup_symbol(name).sym != nullptr);
     }
 
-    preproc_value parse_option()
+    PreprocessorValue parse_option()
     {
         const std::string letter = require_parenthesised_name();
         if (letter.size() > 1)
@@ -285,10 +286,10 @@ private:
         return make_boolean(letter.size() == 1 && is_switch_on(letter[0], '+'));
     }
 
-    preproc_value parse_type_query(std::string (*query)(const std::string&))
+    PreprocessorValue parse_type_query(std::string (*query)(const std::string&))
     {
         expect(tk_lparen);
-        preproc_value value{evaluating && token == tk_id ? query(text) : std::string(), {cte_integer}};
+        PreprocessorValue value{evaluating && token == tk_id ? query(text) : std::string(), {cte_integer}};
         expect(tk_id);
         expect(tk_rparen);
         return value;
@@ -304,17 +305,17 @@ private:
 
 } // namespace
 
-bool preproc_value::is_nonzero_integer() const
+bool PreprocessorValue::is_nonzero_integer() const
 {
     return parse_pascal_integer(text).value_or(0) != 0;
 }
 
-preproc_value evaluate_preproc_expression(tscannerfile& scanner)
+PreprocessorValue evaluate_preproc_expression(tscannerfile& scanner)
 {
-    return expression_parser(scanner).parse();
+    return ExpressionParser(scanner).parse();
 }
 
-void require_preproc_type(const preproc_value& value, tctetype wanted, std::string_view place)
+void require_preproc_type(const PreprocessorValue& value, tctetype wanted, std::string_view place)
 {
     if (!value.type.has_any(wanted))
         emit_message(msg::conditional_type_mismatch, describe(wanted), describe(value.type), place);

@@ -14,14 +14,14 @@ enum ConstantTypeFlag : uint8_t { cte_boolean, cte_integer, cte_string, cte_set 
 // A value can have several types: 0 and 1 are integers as well as booleans.
 using tctetype = enum_set<ConstantTypeFlag>;
 
-struct preproc_value {
+struct PreprocessorValue {
     std::string text;
     tctetype type;
 
     bool is_nonzero_integer() const;
 };
 
-preproc_value evaluate_preproc_expression(tscannerfile& scanner);
+PreprocessorValue evaluate_preproc_expression(tscannerfile& scanner);
 
 // An error unless the value has one of the wanted types; `place` names the construct that wants it.
-void require_preproc_type(const preproc_value& value, tctetype wanted, std::string_view place);
+void require_preproc_type(const PreprocessorValue& value, tctetype wanted, std::string_view place);

@@ -36,7 +36,7 @@ bool substitute_macros(std::string& text)
     }
 }
 
-preproc_value get_macro_value(const std::string& name)
+PreprocessorValue get_macro_value(const std::string& name)
 {
     std::string text = name;
     const bool is_macro = substitute_macros(text);
@@ -51,34 +51,34 @@ preproc_value get_macro_value(const std::string& name)
     return {text, {cte_string}};
 }
 
-std::optional<preproc_value> value_of_ordinal(const tconstsym& constant)
+std::optional<PreprocessorValue> value_of_ordinal(const tconstsym& constant)
 {
     const tdef* type = constant.const_type;
     if (is_integer_def(type) || has_def_kind(type, dk_enum))
-        return preproc_value{format_constint(constant.ordinal_value), {cte_integer}};
+        return PreprocessorValue{format_constint(constant.ordinal_value), {cte_integer}};
     if (is_boolean_def(type))
-        return preproc_value{format_constint(constant.ordinal_value), {cte_boolean}};
+        return PreprocessorValue{format_constint(constant.ordinal_value), {cte_boolean}};
     if (is_char_def(type))
-        return preproc_value{std::string(1, static_cast<char>(constant.ordinal_value.value)), {cte_string}};
+        return PreprocessorValue{std::string(1, static_cast<char>(constant.ordinal_value.value)), {cte_string}};
     return std::nullopt;
 }
 
-std::optional<preproc_value> value_of_symbol(const tsym* symbol)
+std::optional<PreprocessorValue> value_of_symbol(const tsym* symbol)
 {
     if (symbol && symbol->sym_kind == symkind_enumelement)
-        return preproc_value{std::to_string(as<tenumsym>(symbol)->value), {cte_integer}};
+        return PreprocessorValue{std::to_string(as<tenumsym>(symbol)->value), {cte_integer}};
     if (!symbol || symbol->sym_kind != symkind_const)
         return std::nullopt;
 
     const tconstsym& constant = *as<tconstsym>(symbol);
     switch (constant.const_kind) {
     case ck_ordinal: return value_of_ordinal(constant);
-    case ck_string: return preproc_value{upper_shortstring(constant.string_value), {cte_string}};
+    case ck_string: return PreprocessorValue{upper_shortstring(constant.string_value), {cte_string}};
     case ck_set: {
         std::string text = ",";
         for (const uint8_t element : constant.set_value)
             text += std::to_string(element) + ",";
-        return preproc_value{text, {cte_set}};
+        return PreprocessorValue{text, {cte_set}};
     }
     default: return std::nullopt;
     }
@@ -101,14 +101,14 @@ const tdef* type_named_by(const std::string& name)
 
 } // namespace
 
-preproc_value evaluate_preproc_name(const std::string& name)
+PreprocessorValue evaluate_preproc_name(const std::string& name)
 {
     // There are no real numbers here, and comparing one as a text would pick a branch at random.
     if (name.find('.') != std::string::npos) {
         emit_message(msg::conditional_evaluation_error);
         return {"0", {cte_integer, cte_boolean}};
     }
-    preproc_value value = get_macro_value(name);
+    PreprocessorValue value = get_macro_value(name);
     if (value.type.has(cte_string) && active_settings.mode_switches.has_any({df_objvlt, df_delphi}))
         return value_of_symbol(lookup_symbol(name).sym).value_or(value);
     return value;

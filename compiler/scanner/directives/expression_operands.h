@@ -4,7 +4,7 @@
 #include "scanner/directives/expression.h"
 
 // A number, a macro's value or a constant's. Any other name is a string that spells it.
-preproc_value evaluate_preproc_name(const std::string& name);
+PreprocessorValue evaluate_preproc_name(const std::string& name);
 
 // SIZEOF and HIGH of a variable or type; empty after an error.
 std::string preproc_size_of(const std::string& name);

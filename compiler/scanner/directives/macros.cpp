@@ -85,7 +85,7 @@ void setc_directive(tscannerfile& scanner)
         emit_message(msg::conditional_syntax_error);
         return;
     }
-    preproc_value value = evaluate_preproc_expression(scanner);
+    PreprocessorValue value = evaluate_preproc_expression(scanner);
     require_preproc_type(value, {cte_boolean, cte_integer}, "SETC");
     if (value.text.empty()) {
         emit_message(msg::conditional_syntax_error);
@@ -114,7 +114,7 @@ constexpr tdirectiveitem macro_table[] = {
 
 } // namespace
 
-directive_list macro_directives()
+DirectiveList macro_directives()
 {
     return macro_table;
 }

@@ -267,7 +267,7 @@ constexpr tdirectiveitem module_table[] = {
 
 } // namespace
 
-directive_list module_directives()
+DirectiveList module_directives()
 {
     return module_table;
 }

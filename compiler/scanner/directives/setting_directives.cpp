@@ -85,14 +85,14 @@ void fixed_enum_size_directive(tscannerfile&)
     active_settings.pack_enum = Bytes;
 }
 
-struct named_size {
+struct NamedSize {
     std::string_view name;
     int8_t value;
     bool is_known = true;
 };
 
 // Reads one of the words, or a power of two up to `limit`. The argument's text is left in `token_text`.
-bool read_size(tscannerfile& scanner, std::initializer_list<named_size> words, int limit, int8_t& setting)
+bool read_size(tscannerfile& scanner, std::initializer_list<NamedSize> words, int limit, int8_t& setting)
 {
     scanner.skip_whitespace();
     if (is_decimal_digit(static_cast<char>(current_char))) {
@@ -103,7 +103,7 @@ bool read_size(tscannerfile& scanner, std::initializer_list<named_size> words, i
         return is_valid;
     }
     scanner.read_identifier();
-    for (const named_size& word : words) {
+    for (const NamedSize& word : words) {
         if (word.is_known && word.name == token_text) {
             setting = word.value;
             return true;
@@ -337,7 +337,7 @@ constexpr tdirectiveitem setting_table[] = {
 
 } // namespace
 
-directive_list setting_directives()
+DirectiveList setting_directives()
 {
     return setting_table;
 }
