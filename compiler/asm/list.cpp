@@ -52,6 +52,15 @@ TaiPtr TAsmList::remove_item(tai* item)
     return TaiPtr(item);
 }
 
+void TAsmList::remove_items_of_kind(ttaikind kind)
+{
+    for (tai *item = first->next, *next; item; item = next) {
+        next = item->next;
+        if (item->item_kind == kind)
+            remove_item(item);
+    }
+}
+
 void TAsmList::clear()
 {
     while (!is_asm_list_empty())

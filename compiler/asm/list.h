@@ -43,6 +43,7 @@ public:
 
     // Unlinks the item and hands it back; drop the result to delete it.
     TaiPtr remove_item(tai* item);
+    void remove_items_of_kind(ttaikind kind);
     void clear();
 
     // These move all the items of `other`, which is left empty. A null location is the front.

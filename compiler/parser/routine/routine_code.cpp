@@ -372,6 +372,11 @@ void RoutineGenerator::finish_code()
     if (active_settings.has(ms_debug_info) || active_settings.has(gs_line_info))
         active_debug_writer->write_procedure_debuginfo(code);
 
+    // Once registers are allocated, only the listing of register events reads these, and there are half as many
+    // of them again as there are instructions.
+    if (!active_settings.has(gs_asm_regalloc))
+        code.remove_items_of_kind(ttaikind::tk_regalloc);
+
     TAsmList& procedures = active_asm_data->lists[al_procedures];
     maybe_start_smartlink_piece(procedures);
     new_section(procedures, sk_code, lower_shortstring(def.get_mangled_name()), sord_normal, routine_alignment());
