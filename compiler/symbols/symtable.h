@@ -78,6 +78,9 @@ public:
     bool check_duplicate(const thashedident& key, tsym* new_sym) override;
 
     /// A unit-level table is resolved at once; any other by the definition that owns it.
+    /// The table's definitions and then its symbols, for either direction. Reading a unit's own table also
+    /// resolves it.
+    void transfer_entries(Tcompilerppufile& file);
     void read_table_entries(Tcompilerppufile& file);
     void write_table_entries(Tcompilerppufile& file);
     void build_table_unitrefs();

@@ -7,6 +7,7 @@
 #include "nodes/node_archive.h"
 #include "symbols/def.h"
 #include "symbols/symbol.h"
+#include "symbols/unit_file.h"
 
 InlineInfo::InlineInfo() = default;
 InlineInfo::~InlineInfo() = default;
@@ -26,14 +27,12 @@ void InlineInfo::resolve_unitrefs()
     resolve_tree_unitrefs(*inline_code);
 }
 
-void InlineInfo::write_tree(Tcompilerppufile& file)
+void InlineInfo::transfer_tree(Tcompilerppufile& file)
 {
-    write_node_tree(file, *inline_code);
-}
-
-void InlineInfo::read_tree(Tcompilerppufile& file)
-{
-    inline_code = load_node_tree(file);
+    if (file.is_reading())
+        inline_code = load_node_tree(file);
+    else
+        write_node_tree(file, *inline_code);
 }
 
 std::string tlabelsym::get_assembler_name()

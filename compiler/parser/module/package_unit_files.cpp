@@ -53,7 +53,7 @@ bool write_copy(tppufile& source, tppufile& copy, const std::string& package_nam
         return fail("Could not create : " + copy.file_name);
     if (!copy_entries(source, copy, package_name))
         return fail("No files to be linked found : " + name);
-    if (source.error || source.is_seal_broken())
+    if (source.error || source.is_damaged())
         return fail("Not a PPU File : " + name);
     copy.header = source.header;
     copy.header.flags.add({uf_in_library, uf_shared_linked});

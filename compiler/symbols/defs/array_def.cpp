@@ -146,23 +146,13 @@ void tarraydef::resolve_unitref()
     range_def = decode_required_unitref<tdef>(range_def_ref);
 }
 
-void tarraydef::write_to_unit_file(Tcompilerppufile& file)
+void tarraydef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_unitref(element_def_ref);
-    file.put_unitref(range_def_ref);
-    file.put_target_int(low_range);
-    file.put_target_int(high_range);
-    file.put_small_set(array_options);
-    file.write_entry(ue_arraydef);
-}
-
-void tarraydef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    element_def_ref = file.get_unitref();
-    range_def_ref = file.get_unitref();
-    low_range = file.get_target_int();
-    high_range = file.get_target_int();
-    file.get_small_set(array_options);
+    tstoreddef::transfer(file);
+    file.reference<tdef>(element_def_ref, ur_required);
+    file.reference<tdef>(range_def_ref, ur_required);
+    file.dword(low_range);
+    file.dword(high_range);
+    file.small_set(array_options);
+    file.close_entry(ue_arraydef);
 }

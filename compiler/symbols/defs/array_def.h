@@ -42,8 +42,7 @@ public:
     tdef* get_copy() override;
     void build_unitref() override;
     void resolve_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     bool has_open_range() const { return low_range == 0 && high_range == -1; }

@@ -79,34 +79,20 @@ void tstoreddef::resolve_unitref()
         generic_def = decode_unitref<tstoreddef>(generic_def_ref);
 }
 
-void tstoreddef::write_to_unit_file(Tcompilerppufile& file)
+void tstoreddef::transfer(Tcompilerppufile& file)
 {
-    file.put_target_int(def_id);
-    file.put_unitref(type_sym_ref);
-    file.put_small_set(def_options);
+    file.dword(def_id);
+    if (file.is_reading())
+        enter_loaded_def(this, static_cast<uint32_t>(def_id), file.header.def_count);
+    file.reference<ttypesym>(type_sym_ref, ur_nil_allowed);
+    file.small_set(def_options);
 
     const auto unchecked = file.without_checksums();
-    file.put_small_set(def_states);
-    if (def_options.has(df_generic_template)) {
-        file.put_dword(static_cast<uint32_t>(generic_tokens.size()));
-        file.put_data(generic_tokens.data(), generic_tokens.size());
-    }
+    file.small_set(def_states);
+    if (def_options.has(df_generic_template))
+        file.bytes(generic_tokens);
     if (def_options.has(df_specialisation))
-        file.put_unitref(generic_def_ref);
-}
-
-void tstoreddef::read_from_unit_file(Tcompilerppufile& file)
-{
-    enter_loaded_def(this, file.get_dword(), file.header.def_count);
-    type_sym_ref = file.get_unitref();
-    file.get_small_set(def_options);
-    file.get_small_set(def_states);
-    if (def_options.has(df_generic_template)) {
-        const std::string_view tokens = file.get_bytes(file.get_count());
-        generic_tokens.assign(tokens.begin(), tokens.end());
-    }
-    if (def_options.has(df_specialisation))
-        generic_def_ref = file.get_unitref();
+        file.reference<tstoreddef>(generic_def_ref, ur_nil_allowed);
 }
 
 bool fits_in_int_register(const tdef* def)

@@ -130,7 +130,10 @@ public:
     virtual void build_implementation_unitref() {}
     virtual void resolve_unitref() = 0;
     virtual void resolve_implementation_unitref() {}
-    virtual void write_to_unit_file(Tcompilerppufile& file) = 0;
+    /// Names the fields of the definition's unit-file entry once, in file order, for either direction; a
+    /// definition that owns a table transfers it after its entry.
+    virtual void transfer(Tcompilerppufile& file) = 0;
+    void write_to_unit_file(Tcompilerppufile& file) { transfer(file); }
 };
 
 class tstoreddef : public tdef {
@@ -146,10 +149,10 @@ public:
 
     void build_unitref() override;
     void resolve_unitref() override;
-    /// Writes the part common to all entries; an override adds its fields and closes the entry.
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    /// The inverse. Pointers stay null until `resolve_unitref`.
-    virtual void read_from_unit_file(Tcompilerppufile& file);
+    /// The part common to all entries; an override adds its fields and closes the entry. Pointers stay null after
+    /// reading until `resolve_unitref`.
+    void transfer(Tcompilerppufile& file) override;
+    void read_from_unit_file(Tcompilerppufile& file) { transfer(file); }
 
 protected:
     template <typename Def>

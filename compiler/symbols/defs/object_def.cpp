@@ -241,70 +241,54 @@ void tobjectdef::resolve_unitref()
 
 // The entry has no field for the packing. It equals the padding alignment, except in C layout, where it no longer
 // matters once the fields are placed, and in bit packing, which is therefore stored in the padding alignment's place.
-void tobjectdef::write_to_unit_file(Tcompilerppufile& file)
+void tobjectdef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_byte(object_kind);
-    file.put_shortstring(object_real_name);
-    file.put_target_int(member_table->data_size);
-    file.put_byte(is_bitpacked() ? packing_bits : member_table->padding_alignment);
-    file.put_byte(member_table->field_alignment);
-    file.put_target_int(vmt_pointer_offset);
-    file.put_unitref(parent_ref);
-    file.put_small_set(object_options);
+    tstoreddef::transfer(file);
+    file.enumeration(object_kind, obk_dispinterface);
+    file.expect(stored_object_kinds.has(object_kind));
+    file.shortstring(object_real_name);
+    int32_t data_size = 0;
+    int8_t packing = 0;
+    if (!file.is_reading()) {
+        data_size = member_table->data_size;
+        packing = is_bitpacked() ? packing_bits : member_table->padding_alignment;
+    }
+    file.dword(data_size);
+    file.byte(packing);
+    if (file.is_reading()) {
+        object_name = upper_shortstring(object_real_name);
+        member_table = arena_new<tobjectsymtable>(this, object_real_name, packing);
+        member_table->set_data_size(data_size);
+    }
+    file.byte(member_table->field_alignment);
+    file.dword(vmt_pointer_offset);
+    file.reference<tobjectdef>(parent_ref, ur_nil_allowed);
+    file.small_set(object_options);
     if (is_any_interface()) {
-        file.put_guid(iid);
-        file.put_shortstring(iid_text);
+        file.guid(iid);
+        file.shortstring(iid_text);
     }
-    if (can_implement_interfaces()) {
-        file.put_dword(static_cast<uint32_t>(implemented_interfaces.size()));
-        for (const TImplementedInterface* entry : implemented_interfaces) {
-            file.put_unitref(entry->interface_def_ref);
-            file.put_target_int(entry->io_offset);
-            // A class of another unit converted to an interface that it delegates must load the field.
-            file.put_target_int(entry->entry_type);
-            file.put_target_int(entry->field_offset);
-        }
-    }
-    if (original_def)
-        file.put_unitref(original_def_ref);
-    file.write_entry(ue_objectdef);
-    if (!original_def)
-        member_table->write_table_entries(file);
+    if (can_implement_interfaces())
+        transfer_implemented_interfaces(file);
+    if (def_options.has(df_distinct_copy))
+        file.reference<tobjectdef>(original_def_ref, ur_required);
+    file.close_entry(ue_objectdef);
+    if (!def_options.has(df_distinct_copy))
+        member_table->transfer_entries(file);
 }
 
-void tobjectdef::read_from_unit_file(Tcompilerppufile& file)
+void tobjectdef::transfer_implemented_interfaces(Tcompilerppufile& file)
 {
-    tstoreddef::read_from_unit_file(file);
-    object_kind = file.get_enum(obk_dispinterface);
-    if (!stored_object_kinds.has(object_kind))
-        report_damaged_unit_file();
-    object_real_name = file.get_shortstring();
-    object_name = upper_shortstring(object_real_name);
-    const int32_t data_size = file.get_target_int();
-    member_table = arena_new<tobjectsymtable>(this, object_real_name, static_cast<int8_t>(file.get_byte()));
-    member_table->set_data_size(data_size);
-    member_table->field_alignment = static_cast<int8_t>(file.get_byte());
-    vmt_pointer_offset = file.get_target_int();
-    parent_ref = file.get_unitref();
-    file.get_small_set(object_options);
-    if (is_any_interface()) {
-        iid = file.get_guid();
-        iid_text = file.get_shortstring();
-    }
-    if (can_implement_interfaces()) {
-        constexpr size_t stored_entry_size = 16;
-        implemented_interfaces.resize(file.get_count(stored_entry_size));
-        for (TImplementedInterface*& entry : implemented_interfaces) {
+    constexpr size_t stored_entry_size = 16;
+    file.count(implemented_interfaces, cw_dword, stored_entry_size);
+    for (TImplementedInterface*& entry : implemented_interfaces) {
+        if (file.is_reading())
             entry = TImplementedInterface::create(nullptr);
-            entry->interface_def_ref = file.get_unitref();
-            entry->io_offset = file.get_target_int();
-            entry->entry_type = file.get_target_int();
-            entry->field_offset = file.get_target_int();
-        }
+        file.reference<tobjectdef>(entry->interface_def_ref, ur_required);
+        file.dword(entry->io_offset);
+        // A class of another unit converted to an interface that it delegates must load the field.
+        file.dword(entry->entry_type);
+        file.expect(entry->entry_type == standard_interface_entry || entry->entry_type == field_interface_entry);
+        file.dword(entry->field_offset);
     }
-    if (def_options.has(df_distinct_copy))
-        original_def_ref = file.get_unitref();
-    else
-        member_table->read_table_entries(file);
 }

@@ -123,11 +123,11 @@ public:
     tdef* get_copy() override;
     void build_unitref() override;
     void resolve_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     bool is_aligned_like_record() const;
+    void transfer_implemented_interfaces(Tcompilerppufile& file);
 
     tunitref parent_ref;
 };

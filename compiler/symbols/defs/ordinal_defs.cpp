@@ -75,22 +75,15 @@ tdef* torddef::get_copy()
     return create(ord_kind, low_value, high_value);
 }
 
-void torddef::write_to_unit_file(Tcompilerppufile& file)
+void torddef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_byte(ord_kind);
-    file.put_const_int(low_value);
-    file.put_const_int(high_value);
-    file.write_entry(ue_orddef);
-}
-
-void torddef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    ord_kind = file.get_enum(ord_currency);
-    low_value = file.get_const_int();
-    high_value = file.get_const_int();
-    stored_size = ord_kinds[ord_kind].size;
+    tstoreddef::transfer(file);
+    file.enumeration(ord_kind, ord_currency);
+    file.const_int(low_value);
+    file.const_int(high_value);
+    file.close_entry(ue_orddef);
+    if (file.is_reading())
+        stored_size = ord_kinds[ord_kind].size;
 }
 
 tenumdef* tenumdef::create()
@@ -189,25 +182,17 @@ void tenumdef::resolve_implementation_unitref()
         find_first_enum_in_base();
 }
 
-void tenumdef::write_to_unit_file(Tcompilerppufile& file)
+// Elements only ever widen the range of an enumeration, and its size is a power of two up to 8.
+void tenumdef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_unitref(base_def_ref);
-    file.put_target_int(min_value);
-    file.put_target_int(max_value);
-    file.put_target_int(stored_size);
-    file.write_entry(ue_enumdef);
-}
-
-void tenumdef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    base_def_ref = file.get_unitref();
-    min_value = file.get_target_int();
-    max_value = file.get_target_int();
-    stored_size = file.get_target_int();
-    if (stored_size > 8 || !std::has_single_bit(static_cast<uint32_t>(stored_size)))
-        report_damaged_unit_file();
+    tstoreddef::transfer(file);
+    file.reference<tenumdef>(base_def_ref, ur_nil_allowed);
+    file.dword(min_value);
+    file.dword(max_value);
+    file.expect(min_value <= max_value);
+    file.dword(stored_size);
+    file.expect(stored_size <= 8 && std::has_single_bit(static_cast<uint32_t>(stored_size)));
+    file.close_entry(ue_enumdef);
 }
 
 tsetdef* tsetdef::create(tdef* element, int32_t low, int32_t high)
@@ -255,23 +240,13 @@ void tsetdef::resolve_unitref()
     element_def = decode_unitref<tdef>(element_def_ref);
 }
 
-void tsetdef::write_to_unit_file(Tcompilerppufile& file)
+void tsetdef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_unitref(element_def_ref);
-    file.put_byte(set_kind);
-    file.put_target_int(stored_size);
-    file.put_target_int(set_base);
-    file.put_target_int(set_max);
-    file.write_entry(ue_setdef);
-}
-
-void tsetdef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    element_def_ref = file.get_unitref();
-    set_kind = file.get_enum(stk_small);
-    stored_size = file.get_target_int();
-    set_base = file.get_target_int();
-    set_max = file.get_target_int();
+    tstoreddef::transfer(file);
+    file.reference<tdef>(element_def_ref, ur_nil_allowed);
+    file.enumeration(set_kind, stk_small);
+    file.dword(stored_size);
+    file.dword(set_base);
+    file.dword(set_max);
+    file.close_entry(ue_setdef);
 }

@@ -17,25 +17,16 @@ namespace {
 constexpr uint8_t stored_location_size = 52;
 constexpr size_t stored_location_padding = stored_location_size - 2 - 2 * sizeof(tregcode);
 
-void write_result_location(Tcompilerppufile& file, const tvaluelocation& location)
+void transfer_result_location(Tcompilerppufile& file, tvaluelocation& location)
 {
-    file.put_byte(stored_location_size);
-    file.put_byte(location.loc);
-    file.put_byte(location.size);
-    file.put_dword(location.reg);
-    file.put_dword(location.reg_hi);
-    file.put_bytes(std::string(stored_location_padding, '\0'));
-}
-
-void read_result_location(Tcompilerppufile& file, tvaluelocation& location)
-{
-    if (file.get_byte() != stored_location_size)
-        report_damaged_unit_file();
-    location.loc = file.get_enum(LOC_CSSETREF);
-    location.size = file.get_enum(sz_ms128);
-    location.reg = static_cast<tregcode>(file.get_dword());
-    location.reg_hi = static_cast<tregcode>(file.get_dword());
-    file.get_bytes(stored_location_padding);
+    uint8_t size = stored_location_size;
+    file.byte(size);
+    file.expect(size == stored_location_size);
+    file.enumeration(location.loc, LOC_CSSETREF);
+    file.enumeration(location.size, sz_ms128);
+    file.dword(location.reg);
+    file.dword(location.reg_hi);
+    file.padding(stored_location_padding);
 }
 
 } // namespace
@@ -108,39 +99,30 @@ void tabstractprocdef::resolve_unitref()
     build_parameter_list();
 }
 
-void tabstractprocdef::write_signature(Tcompilerppufile& file, tprocoptionset options)
+// `options` are those of the routine as they are stored.
+void tabstractprocdef::transfer_signature(Tcompilerppufile& file, tprocoptionset& options)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_unitref(result_def_ref);
+    tstoreddef::transfer(file);
+    file.reference<tdef>(result_def_ref, ur_required);
     {
         // The implementation part may still add directives.
-        const scoped_value not_interface(file.interface_crc_enabled, false);
-        file.put_byte(0); // reserved
-        file.put_byte(proc_kind);
-        file.put_byte(calling_convention);
+        const auto not_interface = file.outside_interface();
+        uint8_t reserved = 0;
+        file.byte(reserved);
+        file.expect(reserved == 0);
+        file.enumeration(proc_kind, pk_function);
+        file.enumeration(calling_convention, cc_mwpascal);
         // Whether the body is stored is not known yet when a unit that this one's implementation uses records the sum.
-        const scoped_value only_summed(file.checksum_only, true);
-        file.put_normal_set(options - tprocoptionset{po_inline_info});
+        file.sum_normal_set(options - tprocoptionset{po_inline_info});
     }
     {
         const auto unchecked = file.without_checksums();
-        file.put_normal_set(options);
+        file.normal_set(options);
     }
+    if (file.is_reading())
+        has_param_locations = options.has(po_explicit_result_location);
     if (options.has(po_explicit_result_location))
-        write_result_location(file, caller_result_location);
-}
-
-void tabstractprocdef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    result_def_ref = file.get_unitref();
-    file.get_byte();
-    proc_kind = file.get_enum(pk_function);
-    calling_convention = file.get_enum(cc_mwpascal);
-    file.get_normal_set(proc_options);
-    has_param_locations = proc_options.has(po_explicit_result_location);
-    if (has_param_locations)
-        read_result_location(file, caller_result_location);
+        transfer_result_location(file, caller_result_location);
 }
 
 tprocvardef* tprocvardef::create(int level)
@@ -168,25 +150,18 @@ tdef* tprocvardef::get_copy()
     return copy;
 }
 
-void tprocvardef::write_to_unit_file(Tcompilerppufile& file)
+void tprocvardef::transfer(Tcompilerppufile& file)
 {
-    write_signature(file, proc_options);
-    if (original_def)
-        file.put_unitref(original_def_ref);
-    file.write_entry(ue_procvardef);
-    if (!original_def)
-        para_table->write_table_entries(file);
-}
-
-void tprocvardef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tabstractprocdef::read_from_unit_file(file);
-    if (def_options.has(df_distinct_copy)) {
-        original_def_ref = file.get_unitref();
+    transfer_signature(file, proc_options);
+    const bool is_copy = def_options.has(df_distinct_copy);
+    if (is_copy)
+        file.reference<tprocvardef>(original_def_ref, ur_required);
+    file.close_entry(ue_procvardef);
+    if (is_copy)
         return;
-    }
-    para_table = tparasymtable::create(this, 0);
-    para_table->read_table_entries(file);
+    if (file.is_reading())
+        para_table = tparasymtable::create(this, 0);
+    para_table->transfer_entries(file);
 }
 
 tprocdef* tprocdef::create(int level)
@@ -259,105 +234,69 @@ void tprocdef::resolve_implementation_unitref()
     inline_info->resolve_unitrefs();
 }
 
-void tprocdef::write_import_and_message(Tcompilerppufile& file) const
+void tprocdef::transfer_import_and_message(Tcompilerppufile& file)
 {
     if (proc_options.has(po_import_name))
-        file.put_shortstring(imported_name);
+        file.shortstring(imported_name);
     if (proc_options.has(po_import_library))
-        file.put_shortstring(import_library);
-    file.put_word(static_cast<uint16_t>(import_number));
+        file.shortstring(import_library);
+    file.word(import_number);
     if (proc_options.has(po_message_number))
-        file.put_target_int(message_number);
+        file.dword(message_number);
     if (proc_options.has(po_message_string))
-        file.put_shortstring(message_string);
+        file.shortstring(message_string);
     if (proc_options.has(po_dispatch_id))
-        file.put_target_int(dispatch_id);
+        file.dword(dispatch_id);
 }
 
-void tprocdef::read_import_and_message(Tcompilerppufile& file)
+void tprocdef::transfer(Tcompilerppufile& file)
 {
-    if (proc_options.has(po_import_name))
-        imported_name = file.get_shortstring();
-    if (proc_options.has(po_import_library))
-        import_library = file.get_shortstring();
-    import_number = file.get_word();
-    if (proc_options.has(po_message_number))
-        message_number = file.get_target_int();
-    if (proc_options.has(po_message_string))
-        message_string = file.get_shortstring();
-    if (proc_options.has(po_dispatch_id))
-        dispatch_id = file.get_target_int();
-}
-
-void tprocdef::write_to_unit_file(Tcompilerppufile& file)
-{
-    if (!para_table)
+    if (!file.is_reading() && !para_table)
         return;
     tprocoptionset stored_options = proc_options;
     stored_options.set(po_inline_info, stores_inline_body);
-    write_signature(file, stored_options);
+    transfer_signature(file, stored_options);
+    if (file.is_reading()) {
+        is_freshly_loaded = true;
+        // Nobody may inline the body before `resolve_implementation_unitref` has made it usable.
+        stores_inline_body = stored_options.has(po_inline_info);
+        proc_options = stored_options - tprocoptionset{po_inline_info};
+    }
+
     if (proc_options.has(po_mangled_name_set))
-        file.put_shortstring(mangled_name);
-    file.put_word(static_cast<uint16_t>(index_number));
-    file.put_byte(static_cast<uint8_t>(para_table->level));
-    file.put_unitref(owner_class_ref);
-    file.put_unitref(proc_sym_ref);
-    file.put_file_position(file_pos);
-    file.put_small_set(visibility);
-    write_import_and_message(file);
+        file.shortstring(mangled_name);
+    auto stored_index = static_cast<uint16_t>(index_number);
+    file.word(stored_index);
+    index_number = stored_index == UINT16_MAX ? no_vmt_index : stored_index;
+    auto level = static_cast<uint8_t>(file.is_reading() ? 0 : para_table->level);
+    file.byte(level);
+    file.reference<tobjectdef>(owner_class_ref, ur_nil_allowed);
+    file.reference<tprocsym>(proc_sym_ref, ur_required);
+    file.position(file_pos);
+    file.small_set(visibility);
+    transfer_import_and_message(file);
     {
         const auto unchecked = file.without_checksums();
         if (stores_inline_body) {
-            file.put_unitref(result_sym_ref);
-            file.put_small_set(inline_info->inline_flags);
+            file.reference<tabstractvarsym>(result_sym_ref, ur_nil_allowed);
+            if (file.is_reading())
+                inline_info.emplace();
+            file.small_set(inline_info->inline_flags);
         }
-        if (alias_names.size() > UINT8_MAX)
-            report_internal_error(200711021);
-        file.put_byte(static_cast<uint8_t>(alias_names.size()));
-        for (const std::string& alias : alias_names)
-            file.put_shortstring(alias);
+        file.count(alias_names, cw_byte);
+        for (std::string& alias : alias_names)
+            file.shortstring(alias);
     }
-    file.write_entry(ue_procdef);
+    file.close_entry(ue_procdef);
 
-    para_table->write_table_entries(file);
+    if (file.is_reading())
+        para_table = tparasymtable::create(this, level);
+    para_table->transfer_entries(file);
     if (stores_inline_body) {
         const auto unchecked = file.without_checksums();
-        local_table->write_table_entries(file);
-        inline_info->write_tree(file);
-    }
-}
-
-void tprocdef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tabstractprocdef::read_from_unit_file(file);
-    is_freshly_loaded = true;
-    // Nobody may inline the body before `resolve_implementation_unitref` has made it usable.
-    stores_inline_body = proc_options.has(po_inline_info);
-    proc_options.remove(po_inline_info);
-
-    if (proc_options.has(po_mangled_name_set))
-        mangled_name = file.get_shortstring();
-    const uint16_t stored_index = file.get_word();
-    index_number = stored_index == UINT16_MAX ? no_vmt_index : stored_index;
-    const int level = file.get_byte();
-    owner_class_ref = file.get_unitref();
-    proc_sym_ref = file.get_unitref();
-    file_pos = file.get_file_position();
-    file.get_small_set(visibility);
-    read_import_and_message(file);
-    if (stores_inline_body) {
-        result_sym_ref = file.get_unitref();
-        file.get_small_set(inline_info.emplace().inline_flags);
-    }
-    alias_names.resize(file.get_byte());
-    for (std::string& alias : alias_names)
-        alias = file.get_shortstring();
-
-    para_table = tparasymtable::create(this, level);
-    para_table->read_table_entries(file);
-    if (stores_inline_body) {
-        local_table = tlocalsymtable::create(this, level);
-        local_table->read_table_entries(file);
-        inline_info->read_tree(file);
+        if (file.is_reading())
+            local_table = tlocalsymtable::create(this, level);
+        local_table->transfer_entries(file);
+        inline_info->transfer_tree(file);
     }
 }

@@ -122,11 +122,10 @@ public:
     TSymtable* get_symtable(DefTableKind kind) const override;
     void build_unitref() override;
     void resolve_unitref() override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
 
 protected:
     void start_signature(int level);
-    void write_signature(Tcompilerppufile& file, tprocoptionset options);
+    void transfer_signature(Tcompilerppufile& file, tprocoptionset& options);
 
     tabstractprocdef* original_def = nullptr; ///< whose parameter table a distinct copy borrows
     tunitref original_def_ref;
@@ -148,8 +147,7 @@ public:
     int32_t get_size() const override { return is_address_only() ? target_pointer_size : 2 * target_pointer_size; }
     bool is_publishable() const override { return is_method_pointer(); }
     tdef* get_copy() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 /// The `index_number` of a method that has no VMT slot.
@@ -167,8 +165,7 @@ struct InlineInfo {
     bool can_be_stored();
     void build_unitrefs();
     void resolve_unitrefs();
-    void write_tree(Tcompilerppufile& file);
-    void read_tree(Tcompilerppufile& file);
+    void transfer_tree(Tcompilerppufile& file);
 };
 
 class tprocdef final : public tabstractprocdef {
@@ -225,12 +222,10 @@ public:
     void build_implementation_unitref() override;
     void resolve_unitref() override;
     void resolve_implementation_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
-    void write_import_and_message(Tcompilerppufile& file) const;
-    void read_import_and_message(Tcompilerppufile& file);
+    void transfer_import_and_message(Tcompilerppufile& file);
     void add_to_def_file();
 
     bool is_freshly_loaded = false;

@@ -104,36 +104,25 @@ void trecorddef::resolve_unitref()
         guid_record_def = this;
 }
 
-void trecorddef::write_to_unit_file(Tcompilerppufile& file)
+void trecorddef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    if (original_def) {
-        file.put_unitref(original_def_ref);
-        file.write_entry(ue_recorddef);
-        return;
-    }
-    file.put_byte(member_table->padding_alignment);
-    file.put_byte(member_table->field_alignment);
-    file.put_byte(member_table->record_alignment);
-    file.put_byte(member_table->packing);
-    file.put_target_int(member_table->data_size);
-    file.write_entry(ue_recorddef);
-    member_table->write_table_entries(file);
-}
-
-void trecorddef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
+    tstoreddef::transfer(file);
     if (def_options.has(df_distinct_copy)) {
-        original_def_ref = file.get_unitref();
-        return;
+        file.reference<tabstractrecorddef>(original_def_ref, ur_required);
+        return file.close_entry(ue_recorddef);
     }
-    member_table = trecordsymtable::create(packing_default);
-    member_table->owner_def = this;
-    member_table->padding_alignment = static_cast<int8_t>(file.get_byte());
-    member_table->field_alignment = static_cast<int8_t>(file.get_byte());
-    member_table->record_alignment = static_cast<int8_t>(file.get_byte());
-    member_table->packing = static_cast<int8_t>(file.get_byte());
-    member_table->set_data_size(file.get_target_int());
-    member_table->read_table_entries(file);
+    if (file.is_reading()) {
+        member_table = trecordsymtable::create(packing_default);
+        member_table->owner_def = this;
+    }
+    file.byte(member_table->padding_alignment);
+    file.byte(member_table->field_alignment);
+    file.byte(member_table->record_alignment);
+    file.byte(member_table->packing);
+    int32_t data_size = member_table->data_size;
+    file.dword(data_size);
+    if (file.is_reading())
+        member_table->set_data_size(data_size);
+    file.close_entry(ue_recorddef);
+    member_table->transfer_entries(file);
 }

@@ -41,8 +41,7 @@ public:
     bool needs_init_table() const override;
     tdef* get_copy() override;
     void resolve_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 /// TGUID of the system unit, once it is known.

@@ -69,18 +69,13 @@ int32_t tfloatdef::get_variant_type_code() const
     return float_kinds[float_kind].variant_code;
 }
 
-void tfloatdef::write_to_unit_file(Tcompilerppufile& file)
+void tfloatdef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_byte(float_kind);
-    file.write_entry(ue_floatdef);
-}
-
-void tfloatdef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    float_kind = file.get_enum(fk_float128);
-    stored_size = float_kinds[float_kind].size;
+    tstoreddef::transfer(file);
+    file.enumeration(float_kind, fk_float128);
+    file.close_entry(ue_floatdef);
+    if (file.is_reading())
+        stored_size = float_kinds[float_kind].size;
 }
 
 tstringdef* tstringdef::create(tstringkind kind, int32_t length)
@@ -118,21 +113,15 @@ int32_t tstringdef::get_variant_type_code() const
     return string_kinds[string_kind].variant_code;
 }
 
-void tstringdef::write_to_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::write_to_unit_file(file);
-    if (string_kind == sk_short)
-        file.put_byte(static_cast<uint8_t>(string_length));
-    else
-        file.put_target_int(string_length);
-    file.write_entry(string_kinds[string_kind].entry);
-}
-
 // The loader has set the kind from the entry's number.
-void tstringdef::read_from_unit_file(Tcompilerppufile& file)
+void tstringdef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::read_from_unit_file(file);
-    string_length = string_kind == sk_short ? file.get_byte() : file.get_target_int();
+    tstoreddef::transfer(file);
+    if (string_kind == sk_short)
+        file.byte(string_length);
+    else
+        file.dword(string_length);
+    file.close_entry(string_kinds[string_kind].entry);
 }
 
 tfiledef* tfiledef::create(tfilekind kind, tdef* element)
@@ -172,22 +161,15 @@ void tfiledef::resolve_unitref()
         element_def = decode_required_unitref<tdef>(element_def_ref);
 }
 
-void tfiledef::write_to_unit_file(Tcompilerppufile& file)
+void tfiledef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_byte(file_kind);
+    tstoreddef::transfer(file);
+    file.enumeration(file_kind, ftk_text);
     if (file_kind == ftk_typed)
-        file.put_unitref(element_def_ref);
-    file.write_entry(ue_filedef);
-}
-
-void tfiledef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    file_kind = file.get_enum(ftk_text);
-    if (file_kind == ftk_typed)
-        element_def_ref = file.get_unitref();
-    stored_size = file_size(file_kind);
+        file.reference<tdef>(element_def_ref, ur_required);
+    file.close_entry(ue_filedef);
+    if (file.is_reading())
+        stored_size = file_size(file_kind);
 }
 
 tvariantdef* tvariantdef::create(tvariantkind kind)
@@ -198,18 +180,13 @@ tvariantdef* tvariantdef::create(tvariantkind kind)
     return def;
 }
 
-void tvariantdef::write_to_unit_file(Tcompilerppufile& file)
+void tvariantdef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_byte(variant_kind);
-    file.write_entry(ue_variantdef);
-}
-
-void tvariantdef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    variant_kind = file.get_enum(vk_olevariant);
-    stored_size = variant_size;
+    tstoreddef::transfer(file);
+    file.enumeration(variant_kind, vk_olevariant);
+    file.close_entry(ue_variantdef);
+    if (file.is_reading())
+        stored_size = variant_size;
 }
 
 tabstractpointerdef::tabstractpointerdef(tdefkind kind) : tstoreddef(kind)
@@ -229,16 +206,10 @@ void tabstractpointerdef::resolve_unitref()
     pointed_def = decode_required_unitref<tdef>(pointed_def_ref);
 }
 
-void tabstractpointerdef::write_to_unit_file(Tcompilerppufile& file)
+void tabstractpointerdef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_unitref(pointed_def_ref);
-}
-
-void tabstractpointerdef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    pointed_def_ref = file.get_unitref();
+    tstoreddef::transfer(file);
+    file.reference<tdef>(pointed_def_ref, ur_required);
 }
 
 tpointerdef* tpointerdef::create(tdef* pointed)
@@ -260,17 +231,11 @@ std::string tpointerdef::get_type_name() const
     return concat_text({"^", pointed_def->get_type_display_name(), is_far ? ";far" : ""});
 }
 
-void tpointerdef::write_to_unit_file(Tcompilerppufile& file)
+void tpointerdef::transfer(Tcompilerppufile& file)
 {
-    tabstractpointerdef::write_to_unit_file(file);
-    file.put_byte(is_far);
-    file.write_entry(ue_pointerdef);
-}
-
-void tpointerdef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tabstractpointerdef::read_from_unit_file(file);
-    is_far = file.get_bool();
+    tabstractpointerdef::transfer(file);
+    file.boolean(is_far);
+    file.close_entry(ue_pointerdef);
 }
 
 tclassrefdef* tclassrefdef::create(tdef* class_def)
@@ -285,10 +250,10 @@ std::string tclassrefdef::get_type_name() const
     return "Class Of " + pointed_def->get_type_display_name();
 }
 
-void tclassrefdef::write_to_unit_file(Tcompilerppufile& file)
+void tclassrefdef::transfer(Tcompilerppufile& file)
 {
-    tabstractpointerdef::write_to_unit_file(file);
-    file.write_entry(ue_classrefdef);
+    tabstractpointerdef::transfer(file);
+    file.close_entry(ue_classrefdef);
 }
 
 tformaldef* tformaldef::create(bool typed)
@@ -298,17 +263,11 @@ tformaldef* tformaldef::create(bool typed)
     return def;
 }
 
-void tformaldef::write_to_unit_file(Tcompilerppufile& file)
+void tformaldef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.put_byte(is_typed);
-    file.write_entry(ue_formaldef);
-}
-
-void tformaldef::read_from_unit_file(Tcompilerppufile& file)
-{
-    tstoreddef::read_from_unit_file(file);
-    is_typed = file.get_bool();
+    tstoreddef::transfer(file);
+    file.boolean(is_typed);
+    file.close_entry(ue_formaldef);
 }
 
 tforwarddef* tforwarddef::create(std::string_view name, const tfileposition& position)
@@ -319,13 +278,13 @@ tforwarddef* tforwarddef::create(std::string_view name, const tfileposition& pos
     return def;
 }
 
-void tundefineddef::write_to_unit_file(Tcompilerppufile& file)
+void tundefineddef::transfer(Tcompilerppufile& file)
 {
-    tstoreddef::write_to_unit_file(file);
-    file.write_entry(ue_undefineddef);
+    tstoreddef::transfer(file);
+    file.close_entry(ue_undefineddef);
 }
 
-void terrordef::write_to_unit_file(Tcompilerppufile&)
+void terrordef::transfer(Tcompilerppufile&)
 {
     report_internal_error(200411063);
 }

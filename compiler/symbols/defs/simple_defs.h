@@ -40,8 +40,7 @@ public:
     int32_t get_variant_type_code() const override;
     bool is_publishable() const override { return ord_kind != ord_untyped; }
     tdef* get_copy() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 class tenumdef final : public tstoreddef {
@@ -70,8 +69,7 @@ public:
     void build_unitref() override;
     void resolve_unitref() override;
     void resolve_implementation_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     void find_first_enum_in_base();
@@ -93,8 +91,7 @@ public:
     int32_t get_variant_type_code() const override;
     bool is_publishable() const override { return true; }
     tdef* get_copy() override { return create(float_kind); }
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 enum tstringkind : uint8_t { sk_short, sk_long, sk_ansi, sk_wide, sk_unicode };
@@ -123,8 +120,7 @@ public:
     bool is_publishable() const override { return true; }
     bool needs_init_table() const override { return string_kind >= sk_ansi; }
     tdef* get_copy() override { return create(string_kind, string_length); }
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 enum tfilekind : uint8_t { ftk_untyped, ftk_typed, ftk_text };
@@ -144,8 +140,7 @@ public:
     tdef* get_copy() override { return create(file_kind, element_def); }
     void build_unitref() override;
     void resolve_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     static tfiledef* create(tfilekind kind, tdef* element);
@@ -167,8 +162,7 @@ public:
     bool is_publishable() const override { return true; }
     bool needs_init_table() const override { return true; }
     tdef* get_copy() override { return create(variant_kind); }
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 class tabstractpointerdef : public tstoreddef {
@@ -179,8 +173,7 @@ public:
 
     void build_unitref() override;
     void resolve_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     tunitref pointed_def_ref;
@@ -196,8 +189,7 @@ public:
 
     std::string get_type_name() const override;
     tdef* get_copy() override { return is_far ? create_far(pointed_def) : create(pointed_def); }
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 /// `class of T`; `pointed_def` is the class.
@@ -208,7 +200,7 @@ public:
 
     std::string get_type_name() const override;
     bool is_publishable() const override { return true; }
-    void write_to_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 enum tsetkind : uint8_t {
@@ -231,8 +223,7 @@ public:
     tdef* get_copy() override;
     void build_unitref() override;
     void resolve_unitref() override;
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     tunitref element_def_ref;
@@ -247,8 +238,7 @@ public:
     static tformaldef* create(bool typed);
 
     std::string get_type_name() const override { return is_typed ? "<Typed formal type>" : "<Formal type>"; }
-    void write_to_unit_file(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 /// Stands in for a type that is named before its declaration. It has no id, is in no table and is never stored.
@@ -270,7 +260,7 @@ public:
     static tundefineddef* create() { return create_registered<tundefineddef>(dk_undefined); }
 
     std::string get_type_name() const override { return "<undefined type>"; }
-    void write_to_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 /// The type of whatever had an error.
@@ -281,5 +271,5 @@ public:
 
     std::string get_type_name() const override { return "<erroneous type>"; }
     std::string get_mangled_type_name() const override { return "error"; }
-    void write_to_unit_file(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };

@@ -68,18 +68,16 @@ void tstoredsym::register_symbol(std::string_view new_name)
     }
 }
 
-void tstoredsym::write_symbol_entry(Tcompilerppufile& file)
+void tstoredsym::transfer(Tcompilerppufile& file)
 {
-    file.put_target_int(sym_id);
-    file.put_shortstring(declared_name);
-    file.put_file_position(decl_pos);
-    file.put_small_set(sym_options);
+    file.dword(sym_id);
+    if (file.is_reading())
+        enter_loaded_symbol(this, static_cast<uint32_t>(sym_id), file.header.sym_count);
+    std::string stored_name = declared_name;
+    file.shortstring(stored_name);
+    if (file.is_reading())
+        set_declared_name(stored_name);
+    file.position(decl_pos);
+    file.small_set(sym_options);
 }
 
-void tstoredsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    enter_loaded_symbol(this, file.get_dword(), file.header.sym_count);
-    set_declared_name(file.get_bytes(file.get_byte()));
-    decl_pos = file.get_file_position();
-    file.get_small_set(sym_options);
-}

@@ -114,10 +114,12 @@ class tstoredsym : public tsym {
 public:
     using tsym::tsym;
 
-    /// Writes the part common to all entries; an override adds its fields and closes the entry.
-    virtual void write_symbol_entry(Tcompilerppufile& file);
-    /// The inverse. Pointers stay null until `resolve_symbol_unitref`.
-    virtual void read_symbol_entry(Tcompilerppufile& file);
+    /// Names the fields of the symbol's unit-file entry once, in file order, for either direction: the part common
+    /// to all entries, to which an override adds its fields before it closes the entry. Pointers stay null after
+    /// reading until `resolve_symbol_unitref`.
+    virtual void transfer(Tcompilerppufile& file);
+    void write_symbol_entry(Tcompilerppufile& file) { transfer(file); }
+    void read_symbol_entry(Tcompilerppufile& file) { transfer(file); }
 
 protected:
     template <typename Symbol>

@@ -89,57 +89,35 @@ void tconstsym::resolve_symbol_unitref()
         const_type = decode_required_unitref<tdef>(const_type_ref);
 }
 
-void tconstsym::write_symbol_entry(Tcompilerppufile& file)
+void tconstsym::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.put_byte(const_kind);
+    tstoredsym::transfer(file);
+    file.byte(const_kind);
+    if (file.is_reading() && (const_kind < ck_ordinal || const_kind > ck_guid)) {
+        emit_message(msg::ppu_invalid_entry, int{const_kind});
+        report_damaged_unit_file();
+    }
     if (stores_type())
-        file.put_unitref(const_type_ref);
+        file.reference<tdef>(const_type_ref, ur_required);
     switch (const_kind) {
-    case ck_ordinal: file.put_const_int(ordinal_value); break;
-    case ck_real: file.put_real(real_value); break;
-    case ck_set: file.put_normal_set(set_value); break;
-    case ck_pointer: file.put_pointer_int(pointer_value); break;
-    case ck_guid: file.put_guid(guid_value); break;
+    case ck_ordinal: file.const_int(ordinal_value); break;
+    case ck_real: file.real(real_value); break;
+    case ck_set: file.normal_set(set_value); break;
+    case ck_pointer: file.dword(pointer_value); break;
+    case ck_guid: file.guid(guid_value); break;
     case ck_nil: break;
     case ck_string:
-    case ck_resource_string:
-        file.put_dword(static_cast<uint32_t>(string_value.size()));
-        file.put_bytes(string_value);
-        break;
+    case ck_resource_string: file.text(string_value); break;
     case ck_wide_string:
-        file.put_dword(static_cast<uint32_t>(wide_value.size()));
-        for (const char16_t character : wide_value)
-            file.put_word(character);
+        file.count(wide_value, cw_dword, sizeof(char16_t));
+        for (char16_t& character : wide_value)
+            file.word(character);
         break;
     default: report_internal_error(13);
     }
-    file.write_entry(ue_constsym);
+    file.close_entry(ue_constsym);
 }
 
-void tconstsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    const_kind = static_cast<tconstkind>(file.get_byte());
-    if (stores_type())
-        const_type_ref = file.get_unitref();
-    switch (const_kind) {
-    case ck_ordinal: ordinal_value = file.get_const_int(); break;
-    case ck_real: real_value = static_cast<double>(file.get_real()); break;
-    case ck_set: file.get_normal_set(set_value); break;
-    case ck_pointer: pointer_value = file.get_pointer_int(); break;
-    case ck_guid: guid_value = file.get_guid(); break;
-    case ck_nil: break;
-    case ck_string:
-    case ck_resource_string: string_value = file.get_bytes(file.get_count()); break;
-    case ck_wide_string:
-        wide_value.resize(file.get_count(sizeof(char16_t)));
-        for (char16_t& character : wide_value)
-            character = file.get_word();
-        break;
-    default: emit_message(msg::ppu_invalid_entry, int{const_kind});
-    }
-}
 
 // The fields of the other kinds keep their initial values, so all can be compared.
 bool same_constant_value(const tconstsym* a, const tconstsym* b)
@@ -175,17 +153,11 @@ void tenumsym::resolve_symbol_unitref()
     enum_def->insert_into_enum_chain(this);
 }
 
-void tenumsym::write_symbol_entry(Tcompilerppufile& file)
+void tenumsym::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.put_unitref(enum_def_ref);
-    file.put_target_int(value);
-    file.write_entry(ue_enumsym);
+    tstoredsym::transfer(file);
+    file.reference<tenumdef>(enum_def_ref, ur_required);
+    file.dword(value);
+    file.close_entry(ue_enumsym);
 }
 
-void tenumsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    enum_def_ref = file.get_unitref();
-    value = file.get_target_int();
-}

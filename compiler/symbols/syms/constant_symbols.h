@@ -51,8 +51,7 @@ public:
 
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     static tconstsym* create(std::string_view name, tconstkind kind, tdef* type);
@@ -75,8 +74,7 @@ public:
 
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     tunitref enum_def_ref;

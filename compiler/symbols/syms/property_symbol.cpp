@@ -48,29 +48,17 @@ void tpropertysym::resolve_symbol_unitref()
             report_damaged_unit_file();
 }
 
-void tpropertysym::write_symbol_entry(Tcompilerppufile& file)
+void tpropertysym::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.put_small_set(prop_options);
-    file.put_unitref(overridden_prop_ref);
-    file.put_unitref(prop_type_ref);
-    file.put_target_int(prop_index);
-    file.put_target_int(default_value);
-    file.put_unitref(index_def_ref);
-    for (const tpropaccesslist& path : access_paths)
-        file.put_prop_access_list(path);
-    file.write_entry(ue_propertysym);
+    tstoredsym::transfer(file);
+    file.small_set(prop_options);
+    file.reference<tpropertysym>(overridden_prop_ref, ur_nil_allowed);
+    file.reference<tdef>(prop_type_ref, ur_required);
+    file.dword(prop_index);
+    file.dword(default_value);
+    file.reference<tdef>(index_def_ref, ur_nil_allowed);
+    for (tpropaccesslist& path : access_paths)
+        file.access_list(path);
+    file.close_entry(ue_propertysym);
 }
 
-void tpropertysym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    file.get_small_set(prop_options);
-    overridden_prop_ref = file.get_unitref();
-    prop_type_ref = file.get_unitref();
-    prop_index = file.get_target_int();
-    default_value = file.get_target_int();
-    index_def_ref = file.get_unitref();
-    for (tpropaccesslist& path : access_paths)
-        path = file.get_prop_access_list();
-}

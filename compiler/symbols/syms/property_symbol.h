@@ -38,8 +38,7 @@ public:
 
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     tunitref overridden_prop_ref;

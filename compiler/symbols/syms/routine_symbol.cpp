@@ -180,19 +180,12 @@ void tprocsym::resolve_symbol_unitref()
         procdef_list.push_back(decode_required_unitref<tprocdef>(ref));
 }
 
-void tprocsym::write_symbol_entry(Tcompilerppufile& file)
+void tprocsym::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.put_word(static_cast<uint16_t>(procdef_refs.size()));
-    for (const tunitref ref : procdef_refs)
-        file.put_unitref(ref);
-    file.write_entry(ue_procsym);
+    tstoredsym::transfer(file);
+    file.count(procdef_refs, cw_word, sizeof(int32_t));
+    for (tunitref& ref : procdef_refs)
+        file.reference<tprocdef>(ref, ur_required);
+    file.close_entry(ue_procsym);
 }
 
-void tprocsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    procdef_refs.resize(file.get_word());
-    for (tunitref& ref : procdef_refs)
-        ref = file.get_unitref();
-}

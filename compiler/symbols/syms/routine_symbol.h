@@ -35,8 +35,7 @@ public:
     bool is_visible_from(const tobjectdef* context_class, const tobjectdef* method_class) const override;
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     bool owns(const tprocdef* overload) const { return overload->owner == owner; }

@@ -26,18 +26,13 @@ void ttypesym::resolve_symbol_unitref()
     type_def = decode_required_unitref<tdef>(type_def_ref);
 }
 
-void ttypesym::write_symbol_entry(Tcompilerppufile& file)
+void ttypesym::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.put_unitref(type_def_ref);
-    file.write_entry(ue_typesym);
+    tstoredsym::transfer(file);
+    file.reference<tdef>(type_def_ref, ur_required);
+    file.close_entry(ue_typesym);
 }
 
-void ttypesym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    type_def_ref = file.get_unitref();
-}
 
 tunitsym* tunitsym::create(std::string_view name, tmodule* module)
 {
@@ -46,27 +41,24 @@ tunitsym* tunitsym::create(std::string_view name, tmodule* module)
     return sym;
 }
 
-void tunitsym::write_symbol_entry(Tcompilerppufile& file)
+void tunitsym::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.write_entry(ue_unitsym);
+    tstoredsym::transfer(file);
+    file.close_entry(ue_unitsym);
 }
 
-void tlabelsym::write_symbol_entry(Tcompilerppufile& file)
+void tlabelsym::transfer(Tcompilerppufile& file)
 {
-    if (owner->table_kind == tabkind_global) {
+    if (!file.is_reading() && owner->table_kind == tabkind_global) {
         emit_message(msg::illegal_label_declaration);
         return;
     }
-    tstoredsym::write_symbol_entry(file);
-    file.write_entry(ue_labelsym);
+    tstoredsym::transfer(file);
+    file.close_entry(ue_labelsym);
+    if (file.is_reading())
+        is_defined = true;
 }
 
-void tlabelsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    is_defined = true;
-}
 
 tsyssym* tsyssym::create(std::string_view name, int32_t number)
 {
@@ -75,18 +67,13 @@ tsyssym* tsyssym::create(std::string_view name, int32_t number)
     return sym;
 }
 
-void tsyssym::write_symbol_entry(Tcompilerppufile& file)
+void tsyssym::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.put_target_int(internal_number);
-    file.write_entry(ue_syssym);
+    tstoredsym::transfer(file);
+    file.dword(internal_number);
+    file.close_entry(ue_syssym);
 }
 
-void tsyssym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    internal_number = file.get_target_int();
-}
 
 tmacro* tmacro::duplicate_macro() const
 {
@@ -98,20 +85,12 @@ tmacro* tmacro::duplicate_macro() const
     return copy;
 }
 
-void tmacro::write_symbol_entry(Tcompilerppufile& file)
+void tmacro::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.put_byte(is_defined);
-    file.put_byte(set_by_compiler);
-    file.put_dword(static_cast<uint32_t>(value.size()));
-    file.put_bytes(value);
-    file.write_entry(ue_macrosym);
+    tstoredsym::transfer(file);
+    file.boolean(is_defined);
+    file.boolean(set_by_compiler);
+    file.text(value);
+    file.close_entry(ue_macrosym);
 }
 
-void tmacro::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    is_defined = file.get_bool();
-    set_by_compiler = file.get_bool();
-    value = file.get_bytes(file.get_count());
-}

@@ -19,8 +19,7 @@ public:
 
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     tunitref type_def_ref;
@@ -33,7 +32,7 @@ public:
     using tstoredsym::tstoredsym;
     static tunitsym* create(std::string_view name, tmodule* module);
 
-    void write_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 class tlabelsym final : public tstoredsym {
@@ -47,8 +46,7 @@ public:
     static tlabelsym* create(std::string_view name) { return create_registered<tlabelsym>(symkind_label, name); }
 
     std::string get_assembler_name() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 /// A built-in routine with a syntax of its own, such as WriteLn.
@@ -59,8 +57,7 @@ public:
     using tstoredsym::tstoredsym;
     static tsyssym* create(std::string_view name, int32_t number);
 
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 class tmacro final : public tstoredsym {
@@ -75,8 +72,7 @@ public:
 
     tmacro* duplicate_macro() const;
 
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 class terrorsym final : public tsym {

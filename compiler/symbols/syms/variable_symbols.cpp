@@ -15,33 +15,27 @@ namespace {
 /// An explicit parameter location is one piece: an empty link, size and kind padded to a word, register, offset.
 constexpr uint8_t stored_location_size = 16;
 
-void write_explicit_location(Tcompilerppufile& file, const tparalocset& locations)
+void transfer_explicit_location(Tcompilerppufile& file, tparalocset& locations)
 {
-    locations.check_single_location();
-    const tparalocnode& piece = *locations.location;
-    file.put_byte(stored_location_size);
-    file.put_dword(0);
-    file.put_byte(piece.size);
-    file.put_byte(piece.loc);
-    file.put_word(0);
-    file.put_dword(piece.reg);
-    file.put_target_int(piece.reference_offset);
+    if (!file.is_reading())
+        locations.check_single_location();
+    uint8_t size = stored_location_size;
+    file.byte(size);
+    file.expect(size == stored_location_size);
+    tparalocnode& piece = file.is_reading() ? *locations.add_location() : *locations.location;
+    file.padding(sizeof(uint32_t)); // the chain link
+    file.enumeration(piece.size, sz_ms128);
+    file.enumeration(piece.loc, LOC_CSSETREF);
+    file.padding(sizeof(uint16_t));
+    file.dword(piece.reg);
+    file.dword(piece.reference_offset);
+    if (file.is_reading()) {
+        locations.size = piece.size;
+        locations.int_size = value_size_bytes(piece.size);
+    }
 }
 
-void read_explicit_location(Tcompilerppufile& file, tparalocset& locations)
-{
-    if (file.get_byte() != stored_location_size)
-        report_damaged_unit_file();
-    tparalocnode& piece = *locations.add_location();
-    file.get_dword();
-    piece.size = file.get_enum(sz_ms128);
-    piece.loc = file.get_enum(LOC_CSSETREF);
-    file.get_word();
-    piece.reg = static_cast<tregcode>(file.get_dword());
-    piece.reference_offset = file.get_target_int();
-    locations.size = piece.size;
-    locations.int_size = value_size_bytes(piece.size);
-}
+
 
 bool allows_register_variables(const TSymtable* table)
 {
@@ -103,29 +97,21 @@ void tabstractvarsym::resolve_symbol_unitref()
     var_type = decode_required_unitref<tdef>(var_type_ref);
 }
 
-void tabstractvarsym::write_symbol_entry(Tcompilerppufile& file)
+void tabstractvarsym::transfer(Tcompilerppufile& file)
 {
-    tstoredsym::write_symbol_entry(file);
-    file.put_byte(param_kind);
+    tstoredsym::transfer(file);
+    if (file.is_reading())
+        var_state = vst_read_written;
+    file.enumeration(param_kind, pmk_out);
     {
         const auto unchecked = file.without_checksums();
-        file.put_byte(reg_class);
-        file.put_byte(address_taken);
+        file.enumeration(reg_class, ra_address);
+        file.boolean(address_taken);
     }
-    file.put_unitref(var_type_ref);
-    file.put_small_set(var_options);
+    file.reference<tdef>(var_type_ref, ur_required);
+    file.small_set(var_options);
 }
 
-void tabstractvarsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tstoredsym::read_symbol_entry(file);
-    var_state = vst_read_written;
-    param_kind = file.get_enum(pmk_out);
-    reg_class = file.get_enum(ra_address);
-    address_taken = file.get_bool();
-    var_type_ref = file.get_unitref();
-    file.get_small_set(var_options);
-}
 
 tfieldvarsym* tfieldvarsym::create(std::string_view name, tparamkind passing, tdef* type, tvaroptions options)
 {
@@ -152,18 +138,13 @@ std::string tfieldvarsym::get_assembler_name()
     return find_static_variable()->get_assembler_name();
 }
 
-void tfieldvarsym::write_symbol_entry(Tcompilerppufile& file)
+void tfieldvarsym::transfer(Tcompilerppufile& file)
 {
-    tabstractvarsym::write_symbol_entry(file);
-    file.put_target_int(field_offset);
-    file.write_entry(ue_fieldvarsym);
+    tabstractvarsym::transfer(file);
+    file.dword(field_offset);
+    file.close_entry(ue_fieldvarsym);
 }
 
-void tfieldvarsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tabstractvarsym::read_symbol_entry(file);
-    field_offset = file.get_target_int();
-}
 
 void tabstractnormalvarsym::build_symbol_unitref()
 {
@@ -177,17 +158,12 @@ void tabstractnormalvarsym::resolve_symbol_unitref()
     default_const_sym = decode_unitref<tsym>(default_const_ref);
 }
 
-void tabstractnormalvarsym::write_symbol_entry(Tcompilerppufile& file)
+void tabstractnormalvarsym::transfer(Tcompilerppufile& file)
 {
-    tabstractvarsym::write_symbol_entry(file);
-    file.put_unitref(default_const_ref);
+    tabstractvarsym::transfer(file);
+    file.reference<tconstsym>(default_const_ref, ur_nil_allowed);
 }
 
-void tabstractnormalvarsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tabstractvarsym::read_symbol_entry(file);
-    default_const_ref = file.get_unitref();
-}
 
 tstaticvarsym* tstaticvarsym::create(std::string_view name, tparamkind passing, tdef* type, tvaroptions options)
 {
@@ -207,30 +183,24 @@ std::string tstaticvarsym::get_assembler_name()
     return asm_name;
 }
 
-void tstaticvarsym::write_symbol_entry(Tcompilerppufile& file)
+void tstaticvarsym::transfer(Tcompilerppufile& file)
 {
-    tabstractnormalvarsym::write_symbol_entry(file);
+    tabstractnormalvarsym::transfer(file);
     if (var_options.has(vo_explicit_asm_name))
-        file.put_shortstring(asm_name);
-    file.write_entry(ue_staticvarsym);
+        file.shortstring(asm_name);
+    file.close_entry(ue_staticvarsym);
 }
 
-void tstaticvarsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tabstractnormalvarsym::read_symbol_entry(file);
-    if (var_options.has(vo_explicit_asm_name))
-        asm_name = file.get_shortstring();
-}
 
 tlocalvarsym* tlocalvarsym::create(std::string_view name, tparamkind passing, tdef* type, tvaroptions options)
 {
     return create_variable<tlocalvarsym>(symkind_localvar, name, passing, type, options);
 }
 
-void tlocalvarsym::write_symbol_entry(Tcompilerppufile& file)
+void tlocalvarsym::transfer(Tcompilerppufile& file)
 {
-    tabstractnormalvarsym::write_symbol_entry(file);
-    file.write_entry(ue_localvarsym);
+    tabstractnormalvarsym::transfer(file);
+    file.close_entry(ue_localvarsym);
 }
 
 tparavarsym* tparavarsym::create(std::string_view name, uint16_t number, tparamkind passing, tdef* type,
@@ -255,27 +225,19 @@ void tparavarsym::resolve_symbol_unitref()
         report_damaged_unit_file();
 }
 
-void tparavarsym::write_symbol_entry(Tcompilerppufile& file)
+void tparavarsym::transfer(Tcompilerppufile& file)
 {
-    tabstractnormalvarsym::write_symbol_entry(file);
-    file.put_word(para_number);
+    tabstractnormalvarsym::transfer(file);
+    file.word(para_number);
     {
         const auto unchecked = file.without_checksums();
-        file.put_byte(var_state);
+        file.enumeration(var_state, vst_read_written);
     }
     if (var_options.has(vo_explicit_location))
-        write_explicit_location(file, para_locations[caller_side]);
-    file.write_entry(ue_paravarsym);
+        transfer_explicit_location(file, para_locations[caller_side]);
+    file.close_entry(ue_paravarsym);
 }
 
-void tparavarsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tabstractnormalvarsym::read_symbol_entry(file);
-    para_number = file.get_word();
-    var_state = file.get_enum(vst_read_written);
-    if (var_options.has(vo_explicit_location))
-        read_explicit_location(file, para_locations[caller_side]);
-}
 
 tabsolutevarsym* tabsolutevarsym::create(std::string_view name, tdef* type)
 {
@@ -312,28 +274,18 @@ void tabsolutevarsym::resolve_symbol_unitref()
         abs_path.resolve_access_list_unitref();
 }
 
-void tabsolutevarsym::write_symbol_entry(Tcompilerppufile& file)
+void tabsolutevarsym::transfer(Tcompilerppufile& file)
 {
-    tabstractvarsym::write_symbol_entry(file);
-    file.put_byte(abs_kind);
+    tabstractvarsym::transfer(file);
+    file.enumeration(abs_kind, abs_fixed_address);
     switch (abs_kind) {
-    case abs_variable: file.put_prop_access_list(abs_path); break;
-    case abs_external_name: file.put_shortstring(abs_name); break;
-    case abs_fixed_address: file.put_target_int(abs_address); break;
+    case abs_variable: file.access_list(abs_path); break;
+    case abs_external_name: file.shortstring(abs_name); break;
+    case abs_fixed_address: file.dword(abs_address); break;
     }
-    file.write_entry(ue_absolutevarsym);
+    file.close_entry(ue_absolutevarsym);
 }
 
-void tabsolutevarsym::read_symbol_entry(Tcompilerppufile& file)
-{
-    tabstractvarsym::read_symbol_entry(file);
-    abs_kind = file.get_enum(abs_fixed_address);
-    switch (abs_kind) {
-    case abs_variable: abs_path = file.get_prop_access_list(); break;
-    case abs_external_name: abs_name = file.get_shortstring(); break;
-    case abs_fixed_address: abs_address = file.get_target_int(); break;
-    }
-}
 
 bool is_function_result_symbol(const tsym* sym)
 {

@@ -76,8 +76,7 @@ public:
 
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 protected:
     template <typename Symbol>
@@ -110,8 +109,7 @@ public:
     tstaticvarsym* find_static_variable() const;
 
     std::string get_assembler_name() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 /// A variable with a location of its own.
@@ -126,8 +124,7 @@ public:
 
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 
 private:
     tunitref default_const_ref;
@@ -143,8 +140,7 @@ public:
     void set_assembler_name(std::string_view new_name);
 
     std::string get_assembler_name() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 class tlocalvarsym final : public tabstractnormalvarsym {
@@ -152,7 +148,7 @@ public:
     using tabstractnormalvarsym::tabstractnormalvarsym;
     static tlocalvarsym* create(std::string_view name, tparamkind passing, tdef* type, tvaroptions options = {});
 
-    void write_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 class tparavarsym final : public tabstractnormalvarsym {
@@ -169,8 +165,7 @@ public:
     tconstsym* default_value() const;
 
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 enum tabsolutekind : uint8_t { abs_variable, abs_external_name, abs_fixed_address };
@@ -190,8 +185,7 @@ public:
     std::string get_assembler_name() override;
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;
-    void write_symbol_entry(Tcompilerppufile& file) override;
-    void read_symbol_entry(Tcompilerppufile& file) override;
+    void transfer(Tcompilerppufile& file) override;
 };
 
 /// The variable that holds a function's result, or one of the names for it.

@@ -80,6 +80,7 @@ bool tppufile::open()
     swap_bytes = header.flags.has(uf_big_endian);
     position = entry_start = entry_end = tunitfileheader::stored_size;
     error = false;
+    direction = ufd_reading;
     return true;
 }
 
@@ -193,6 +194,7 @@ bool tppufile::create_file()
     running_crc = running_interface_crc = 0xFFFFFFFF;
     crc_enabled = interface_crc_enabled = true;
     error = false;
+    direction = ufd_writing;
     next_entry_type = uet_main;
     bytes.assign(tunitfileheader::stored_size, '\0');
     start_entry();

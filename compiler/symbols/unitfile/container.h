@@ -92,6 +92,9 @@ enum UnitEntry : uint8_t {
     ue_file_end = 255,
 };
 
+/// A file object is either read or written, and a stored object's fields are described once for both.
+enum UnitFileDirection : uint8_t { ufd_writing, ufd_reading };
+
 enum UnitEntryType : uint8_t {
     uet_main = 1,
     uet_sub = 2, ///< part of a table that is nested in a definition
@@ -126,6 +129,7 @@ public:
     uint32_t running_crc = 0xFFFFFFFF;
     uint32_t running_interface_crc = 0xFFFFFFFF;
     UnitEntryType next_entry_type = uet_main;
+    UnitFileDirection direction = ufd_writing; ///< set by `open` and `create_file`
 
     explicit tppufile(std::string name) : file_name(std::move(name)) {}
 
@@ -139,6 +143,11 @@ public:
     /// Of the whole file as read, header included.
     size_t get_file_size() const { return bytes.size(); }
     bool is_seal_broken() const { return header.seal != 0 && header.seal != compute_seal(); }
+    /// Whether the seal or the size in the header gives the file away as damaged.
+    bool is_damaged() const
+    {
+        return is_seal_broken() || header.size != bytes.size() - tunitfileheader::stored_size;
+    }
 
     /// Skips the rest of the current entry and starts the next one; `ue_invalid` when there is none.
     UnitEntry read_entry();
@@ -203,12 +212,14 @@ public:
             put_integer(word * 64 < Bits ? set.bits(word) : 0, 8);
     }
 
+protected:
+    uint64_t get_integer(size_t width);
+    void put_integer(uint64_t value, size_t width);
+
 private:
     static constexpr size_t normal_set_words = 4;
 
-    uint64_t get_integer(size_t width);
     uint64_t get_set_bits(size_t width);
-    void put_integer(uint64_t value, size_t width);
     void start_entry();
     uint32_t compute_seal() const;
 

@@ -80,44 +80,50 @@ bool can_hold(const TSymtable& table, tsymkind kind)
     return (kind == symkind_macro) == holds_macros && (kind != symkind_fieldvar || holds_fields);
 }
 
-void expect_entry(Tcompilerppufile& file, UnitEntry number)
+// A list lies between an entry that gives its length, which the reader does not need, and an empty one that ends
+// it. Each item is an entry that its number makes of a certain class.
+template <typename List, typename Create, typename Add>
+void transfer_list(Tcompilerppufile& file, const List& list, UnitEntry begin, UnitEntry end, Create create, Add add)
 {
-    if (file.read_entry() != number)
-        report_damaged_unit_file();
-}
-
-void load_defs_from_unit_file(TSymtable& table, Tcompilerppufile& file)
-{
-    expect_entry(file, ue_defs_begin);
-    for (UnitEntry number = file.read_entry(); number != ue_defs_end; number = file.read_entry()) {
-        tstoreddef* def = new_def_for(number);
-        def->read_from_unit_file(file);
-        add_def_to_symtable(def, &table);
+    file.open_entry(begin);
+    auto count = static_cast<uint32_t>(list.size());
+    file.dword(count);
+    file.close_entry(begin);
+    if (file.is_reading()) {
+        for (UnitEntry number = file.read_entry(); number != end; number = file.read_entry()) {
+            auto* item = create(number);
+            item->transfer(file);
+            add(item);
+        }
+    } else {
+        for (auto* item : list)
+            as<std::remove_pointer_t<decltype(create(end))>>(item)->transfer(file);
     }
-}
-
-void load_syms_from_unit_file(TSymtable& table, Tcompilerppufile& file)
-{
-    expect_entry(file, ue_syms_begin);
-    for (UnitEntry number = file.read_entry(); number != ue_syms_end; number = file.read_entry()) {
-        tstoredsym* sym = new_symbol_for(number);
-        if (!can_hold(table, sym->sym_kind))
-            report_damaged_unit_file();
-        sym->read_symbol_entry(file);
-        add_symbol_to_symtable(sym, &table);
-    }
+    file.close_entry(end);
 }
 
 } // namespace
 
+void tstoredsymtable::transfer_entries(Tcompilerppufile& file)
+{
+    const bool is_nested = table_kind >= tabkind_object && table_kind <= tabkind_parameter;
+    const scoped_value entry_type(file.next_entry_type, is_nested ? uet_sub : file.next_entry_type);
+    transfer_list(file, def_list, ue_defs_begin, ue_defs_end, new_def_for,
+                  [this](tstoreddef* def) { add_def_to_symtable(def, this); });
+    transfer_list(file, sym_list, ue_syms_begin, ue_syms_end, new_symbol_for, [this](tstoredsym* sym) {
+        if (!can_hold(*this, sym->sym_kind))
+            report_damaged_unit_file();
+        add_symbol_to_symtable(sym, this);
+    });
+}
+
 void tstoredsymtable::read_table_entries(Tcompilerppufile& file)
 {
-    load_defs_from_unit_file(*this, file);
-    load_syms_from_unit_file(*this, file);
+    transfer_entries(file);
     if (!is_unit_level())
         return;
     // Not before now, so that a stale file is recompiled and a foreign entry gets its own message.
-    if (table_kind == tabkind_global && file.is_seal_broken())
+    if (table_kind == tabkind_global && file.is_damaged())
         report_damaged_unit_file();
     resolve_table_unitrefs();
     if (has_type_cycle(*this))
@@ -126,20 +132,7 @@ void tstoredsymtable::read_table_entries(Tcompilerppufile& file)
 
 void tstoredsymtable::write_table_entries(Tcompilerppufile& file)
 {
-    const bool is_nested = table_kind >= tabkind_object && table_kind <= tabkind_parameter;
-    const scoped_value entry_type(file.next_entry_type, is_nested ? uet_sub : file.next_entry_type);
-
-    file.put_dword(static_cast<uint32_t>(def_list.size()));
-    file.write_entry(ue_defs_begin);
-    for (tdef* def : def_list)
-        def->write_to_unit_file(file);
-    file.write_entry(ue_defs_end);
-
-    file.put_dword(static_cast<uint32_t>(sym_list.size()));
-    file.write_entry(ue_syms_begin);
-    for (tsym* sym : sym_list)
-        as<tstoredsym>(sym)->write_symbol_entry(file);
-    file.write_entry(ue_syms_end);
+    transfer_entries(file);
 }
 
 void tstoredsymtable::build_table_unitrefs()

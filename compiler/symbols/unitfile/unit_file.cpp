@@ -134,28 +134,117 @@ TAsmSymbol* Tcompilerppufile::get_asm_symbol()
     return nullptr;
 }
 
-tpropaccesslist Tcompilerppufile::get_prop_access_list()
+void Tcompilerppufile::boolean(bool& value)
 {
-    tpropaccesslist list;
-    list.access_procdef_ref = get_unitref();
-    while (const tpropaccessstepkind kind = get_enum(pas_typeconv)) {
-        PropertyAccessStep& step = list.steps.emplace_back();
-        step.step_kind = kind;
-        if (kind == pas_index)
-            step.value = get_target_int();
-        step.ref = get_unitref();
-    }
-    return list;
+    uint8_t stored = value;
+    byte(stored);
+    expect(stored <= 1);
+    value = stored != 0;
 }
 
-void Tcompilerppufile::put_prop_access_list(const tpropaccesslist& list)
+void Tcompilerppufile::shortstring(std::string& text)
 {
-    put_unitref(list.access_procdef_ref);
-    for (const PropertyAccessStep& step : list.steps) {
-        put_byte(step.step_kind);
-        if (step.step_kind == pas_index)
-            put_target_int(static_cast<int32_t>(convert_constint_to_int64(step.value)));
-        put_unitref(step.ref);
+    if (is_reading())
+        text = get_shortstring();
+    else
+        put_shortstring(text);
+}
+
+void Tcompilerppufile::text(std::string& text)
+{
+    if (is_reading())
+        text = get_bytes(get_count());
+    else {
+        put_dword(static_cast<uint32_t>(text.size()));
+        put_bytes(text);
     }
-    put_byte(pas_end);
+}
+
+void Tcompilerppufile::bytes(std::vector<uint8_t>& data)
+{
+    count(data, cw_dword);
+    if (is_reading())
+        get_data(data.data(), data.size());
+    else
+        put_data(data.data(), data.size());
+}
+
+void Tcompilerppufile::padding(size_t count)
+{
+    if (!is_reading())
+        return put_bytes(std::string(count, '\0'));
+    expect(get_bytes(count).find_first_not_of('\0') == std::string_view::npos);
+}
+
+void Tcompilerppufile::const_int(tconstint& value)
+{
+    is_reading() ? void(value = get_const_int()) : put_const_int(value);
+}
+
+void Tcompilerppufile::guid(tguid& value)
+{
+    is_reading() ? void(value = get_guid()) : put_guid(value);
+}
+
+void Tcompilerppufile::position(tfileposition& value)
+{
+    is_reading() ? void(value = get_file_position()) : put_file_position(value);
+}
+
+// A path starts at a field or variable, or is a single call of a method; the steps after the first go into the
+// value that it has reached.
+void Tcompilerppufile::access_list(tpropaccesslist& list)
+{
+    if (is_reading())
+        list.clear();
+    reference<tdef>(list.access_procdef_ref, ur_nil_allowed);
+    for (size_t i = 0;; ++i) {
+        tpropaccessstepkind kind = i < list.steps.size() ? list.steps[i].step_kind : pas_end;
+        enumeration(kind, pas_typeconv);
+        if (kind == pas_end)
+            return;
+        expect((i == 0) == (kind == pas_load || kind == pas_call) && (i == 0 || list.steps[0].step_kind != pas_call));
+        if (is_reading())
+            list.steps.emplace_back().step_kind = kind;
+        PropertyAccessStep& step = list.steps[i];
+        if (kind == pas_index) {
+            auto index = static_cast<int32_t>(convert_constint_to_int64(step.value));
+            dword(index);
+            if (is_reading())
+                step.value = index;
+        }
+        if (step.names_symbol())
+            reference<tsym>(step.ref, ur_required);
+        else
+            reference<tdef>(step.ref, ur_required);
+    }
+}
+
+void Tcompilerppufile::transfer_reference(tunitref& ref, UnitRefTarget target, UnitRefNil nil)
+{
+    if (!is_reading())
+        return put_unitref(ref);
+    ref = get_unitref();
+    const UnitRefTarget stored = unitref_target(ref);
+    expect(stored == target || (stored == urt_nil && nil == ur_nil_allowed));
+}
+
+size_t Tcompilerppufile::transfer_count(size_t count, CountWidth width, size_t item_size)
+{
+    if (!is_reading()) {
+        if (width < sizeof count && count >> 8 * width != 0)
+            report_internal_error(200711021);
+        put_integer(count, width);
+        return count;
+    }
+    count = get_integer(width);
+    expect(count <= bytes_left_in_entry() / item_size);
+    return count;
+}
+
+void Tcompilerppufile::close_entry(UnitEntry number)
+{
+    if (!is_reading())
+        return write_entry(number);
+    expect(!error && bytes_left_in_entry() == 0);
 }

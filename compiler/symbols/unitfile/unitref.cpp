@@ -11,6 +11,7 @@
 #include "symbols/defs/base_def.h"
 #include "symbols/module.h"
 #include "symbols/symtable.h"
+#include "symbols/unit_file.h"
 
 namespace {
 
@@ -55,8 +56,15 @@ uint32_t take(std::span<const uint8_t>& data, size_t size)
     return value;
 }
 
-template <typename T>
-T* decode(tunitref ref, UnitRefCommand expected, std::vector<T*> ModuleContents::*id_list)
+constexpr int32_t this_unit = -1;
+
+struct UnitRefRecord {
+    uint32_t command = urc_nil;
+    int32_t unit = this_unit; ///< in the unitref map
+    uint32_t id = 0;
+};
+
+UnitRefRecord parse_record(tunitref ref)
 {
     std::span<const uint8_t> record = active_module->unitref_data;
     if (ref.offset < 0 || static_cast<size_t>(ref.offset) >= record.size())
@@ -67,22 +75,35 @@ T* decode(tunitref ref, UnitRefCommand expected, std::vector<T*> ModuleContents:
         report_damaged_unit_file();
     record = record.first(length);
 
-    uint32_t command = take(record, 1);
-    if (command == urc_nil && record.empty())
-        return nullptr;
-    const tmodule* module = active_module;
-    if (command == urc_unit) {
+    UnitRefRecord result{take(record, 1)};
+    if (result.command == urc_nil && record.empty())
+        return result;
+    if (result.command == urc_unit) {
         const uint32_t index = take(record, unit_index_size);
         if (index >= active_module->unitref_map.size())
             report_damaged_unit_file();
-        module = active_module->resolve_unitref_unit(static_cast<int32_t>(index));
-        command = take(record, 1);
+        result.unit = static_cast<int32_t>(index);
+        result.command = take(record, 1);
     }
-    const uint32_t id = take(record, id_size);
-    const std::vector<T*>& list = module->*id_list;
-    if (command != expected || !record.empty() || id >= list.size())
+    result.id = take(record, id_size);
+    if ((result.command != urc_def && result.command != urc_symbol) || !record.empty())
         report_damaged_unit_file();
-    return list[id];
+    return result;
+}
+
+// A record that names something names what was loaded under its id. The other unit is looked up only now: it may
+// not have been loaded when the record was read.
+template <typename T>
+T* decode(tunitref ref, UnitRefCommand expected, std::vector<T*> ModuleContents::*id_list)
+{
+    const UnitRefRecord record = parse_record(ref);
+    if (record.command == urc_nil)
+        return nullptr;
+    const tmodule* module = record.unit == this_unit ? active_module : active_module->resolve_unitref_unit(record.unit);
+    const std::vector<T*>& list = module->*id_list;
+    if (record.command != expected || record.id >= list.size() || !list[record.id])
+        report_damaged_unit_file();
+    return list[record.id];
 }
 
 template <typename T>
@@ -112,6 +133,15 @@ void encode_unitref(tunitref& ref, const tsym* sym)
         encode(ref, urc_symbol, sym->owner, sym->sym_id);
     else
         encode(ref, urc_nil, nullptr, 0);
+}
+
+UnitRefTarget unitref_target(tunitref ref)
+{
+    switch (parse_record(ref).command) {
+    case urc_def: return urt_def;
+    case urc_symbol: return urt_symbol;
+    default: return urt_nil;
+    }
 }
 
 tdef* decode_def_unitref(tunitref ref)
