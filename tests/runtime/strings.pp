@@ -45,8 +45,29 @@ begin
   WriteLn(fixed, chars:5, u, u < 'b', Length(PChar(a)), Length(PWideChar(w)), PChar(a):8);   // CHECK-NEXT: too  aaxaaTRUE71 toolong
 end;
 
+{ Characters above #255 print as '?', so their codes are shown. }
+procedure ShowCodes(const s: UnicodeString);
+var i: LongInt;
+begin
+  for i := 1 to Length(s) do Write(' ', Ord(s[i]));
+  WriteLn;
+end;
+
+{ Through the routines for another string type, these characters would be lost. }
+procedure WideEditing;
+var u, smile: UnicodeString; w: WideString;
+begin
+  u := 'a' + WideChar($263B) + 'b'; smile := WideChar($263A);
+  WriteLn(Pos(smile, u), Pos(WideChar($263B), u), Pos(UnicodeString(WideChar($263B)) + 'b', u));   // CHECK-NEXT: 022
+  Delete(u, 1, 1); Insert(smile + 'c', u, 2); UniqueString(u); ShowCodes(u);   // CHECK-NEXT: 9787 9786 99 98
+  w := u; ShowCodes(UpCase(u)); ShowCodes(UpCase(w));                 // CHECK-NEXT: 9787 9786 67 66
+                                                                      // CHECK-NEXT: 9787 9786 67 66
+  WriteLn(Ord(UpCase(WideChar($263B))), UpCase(WideChar('q')));      // CHECK-NEXT: 9787Q
+end;
+
 begin
   Editing;
   Conversions;
+  WideEditing;
   WriteLn(HeapBytesInUse);                                            // CHECK-NEXT: {{^}}0
 end.

@@ -2,7 +2,9 @@
 {$mode objvlt}
 program variants_in_use;
 uses variants;
-type TNumbers = array of LongInt; TTexts = array of AnsiString; TGrid = array of TNumbers;
+type
+  TNumbers = array of LongInt; TTexts = array of AnsiString; TGrid = array of TNumbers;
+  TWideTexts = array of UnicodeString;
 
 function Twice(v: Variant): Variant;
 begin
@@ -35,7 +37,20 @@ begin
   WriteLn(intf <> nil, disp = nil);                                          // CHECK-NEXT: TRUETRUE
 end;
 
+{ A UnicodeString goes in as one and comes out whole, also inside a variant array. }
+procedure WideTexts;
+var v, twice: Variant; u, back: UnicodeString; list: TWideTexts;
 begin
-  Values; Containers;
+  u := 'a' + WideChar($263B);
+  v := u; back := v; twice := v + v;
+  WriteLn(VarType(v) = varUnicodeStr, Ord(back[2]), Length(back), v = u, Ord(UnicodeString(twice)[4]));
+  // CHECK-NEXT: TRUE97872TRUE9787
+  SetLength(list, 2); list[1] := u; v := list; back := v[1]; v[0] := back + 'c'; list := v;
+  WriteLn(VarType(v) = varArray + varUnicodeStr, Ord(back[2]), Ord(list[0][2]), Length(list[0]));
+  // CHECK-NEXT: TRUE978797873
+end;
+
+begin
+  Values; Containers; WideTexts;
   WriteLn(HeapBytesInUse);                                                   // CHECK-NEXT: {{^}}0
 end.

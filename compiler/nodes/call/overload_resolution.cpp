@@ -416,6 +416,11 @@ tequalitylevel tcallcandidates::rate_value(const tnode& value, const tparavarsym
     tcomparedefflags flags{cdf_allow_operator};
     flags.set(cdf_allow_variant, allow_variants);
     const tequalitylevel level = compare_defs_full(given, declared, value.kind, flags).level;
+    // Either wide kind takes the other one's text whole. For arguments of both kinds, where the overloads for
+    // either would serve equally, those for UnicodeString are taken: the other kind is that of the compiler's own
+    // string results, such as a concatenation's.
+    if (has_string_kind(given, {sk_unicode}) && is_widestring_def(declared))
+        distance += 1;
     if (level >= eql_equal)
         return level;
     if (is_written(parameter))

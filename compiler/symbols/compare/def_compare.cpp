@@ -158,6 +158,10 @@ private:
         const bool from_wide = is_any_wide_string(&from);
         const bool to_wide = is_any_wide_string(&target);
         const bool same_kind = from.string_kind == target.string_kind;
+        // The two wide kinds hold the same characters. A narrow kind turns each one above #255 into '?', so it must
+        // not be the better choice.
+        if (from_wide && to_wide && !same_kind)
+            return convert(tc_string_2_string, eql_convert_1);
         if (node == stringconstn)
             return same_kind ? equal
                              : convert(tc_string_2_string, from_wide ? eql_convert_3

@@ -26,6 +26,12 @@ procedure Name(const x: AnsiString); begin Write('Ansi ') end;
 procedure Name(x: TAnimal); begin Write('TAnimal ') end;
 procedure Name(x: TDog); begin Write('TDog ') end;
 procedure Name(x: TColours); begin Write('set ') end;
+{ A narrow string would lose the wide characters, so it comes after the other wide kind. }
+procedure Spell(const x: AnsiString); begin Write('Ansi ') end;
+procedure Spell(const x: WideString); begin Write('Wide ') end;
+procedure Spell(const x, y: AnsiString); begin Write('Ansi ') end;
+procedure Spell(const x, y: WideString); begin Write('Wide ') end;
+procedure Spell(const x, y: UnicodeString); begin Write('Unicode ') end;
 procedure Wide(x: LongInt); begin Write('signed ') end;
 procedure Wide(x: LongWord); begin Write('unsigned ') end;
 
@@ -46,6 +52,7 @@ operator = (const a, b: TMoney) r: Boolean; begin r := a.cents = b.cents end;
 operator div (const a, b: TMoney; RangeCheck: Boolean) r: Boolean; begin r := RangeCheck end;
 
 var b: Byte; w: Word; sh: ShortInt; f: Single; short: ShortString; ansi: AnsiString; puppy: TPuppy; v: Variant;
+  uni: UnicodeString; wides: WideString;
   m, n: TMoney; callback: procedure(n: LongInt = 7);
 procedure Echo(n: LongInt = 3); begin WriteLn(n) end;
 begin
@@ -54,6 +61,7 @@ begin
   // CHECK: Byte Word LongInt Double Byte Word LongInt Double
   Name(short); Name(ansi); Name(puppy); Name(TAnimal(puppy)); Name([red]); WriteLn;
   // CHECK-NEXT: Short Ansi TDog TAnimal set
+  Spell(uni); Spell(wides, uni); Spell(uni + uni, uni); Spell(ansi, ansi); WriteLn;   // CHECK-NEXT: Wide Unicode Unicode Ansi
   Wide(w); Wide(sh); puppy.Meet(1); puppy.Meet('c'); WriteLn; // CHECK-NEXT: unsigned signed dog char
   v := 1; WriteLn(FromVariant(v));                            // CHECK-NEXT: Byte
 
