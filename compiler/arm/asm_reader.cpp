@@ -208,7 +208,7 @@ void tarmattreader::build_register_list(TOperand& operand)
         const tregcode last = accept_token(at_minus) ? read_register() : first;
         if (get_register_class(first) != rc_int || get_register_class(last) != rc_int)
             emit_message(msg::asm_operand_syntax_error);
-        operand.regset.add(tregisterset::range(get_register_number(first), get_register_number(std::max(first, last))));
+        operand.regset.add(RegisterSet::range(get_register_number(first), get_register_number(std::max(first, last))));
     } while (accept_token(at_comma));
     consume_token(at_right_brace);
 }

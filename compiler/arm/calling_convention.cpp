@@ -39,8 +39,8 @@ private:
 
     const tcallingconvention convention;
     const CallSide side;
-    tregnumber next_int_register = 0;
-    tregnumber next_fpa_register = 0;
+    RegisterNumber next_int_register = 0;
+    RegisterNumber next_fpa_register = 0;
 };
 
 void add_register_node(tparalocset& place, tlocationkind kind, tvaluesize size, tregcode reg)
@@ -153,12 +153,12 @@ bool tarmparamanager::push_param_by_address(tparamkind kind, tdef* def, tcalling
     }
 }
 
-tregisterset tarmparamanager::volatile_int_registers(tcallingconvention /*convention*/)
+RegisterSet tarmparamanager::volatile_int_registers(tcallingconvention /*convention*/)
 {
     return {rn_r0, rn_r1, rn_r2, rn_r3, rn_r12, rn_r13, rn_r14, rn_r15};
 }
 
-tregisterset tarmparamanager::volatile_fpu_registers(tcallingconvention /*convention*/)
+RegisterSet tarmparamanager::volatile_fpu_registers(tcallingconvention /*convention*/)
 {
     return {rn_f0, rn_f1, rn_f2, rn_f3};
 }

@@ -9,8 +9,8 @@ class tarmparamanager final : public tparamanager {
 public:
     bool result_in_hidden_param(tdef* def, tcallingconvention convention) override;
     bool push_param_by_address(tparamkind kind, tdef* def, tcallingconvention convention) override;
-    tregisterset volatile_int_registers(tcallingconvention convention) override;
-    tregisterset volatile_fpu_registers(tcallingconvention convention) override;
+    RegisterSet volatile_int_registers(tcallingconvention convention) override;
+    RegisterSet volatile_fpu_registers(tcallingconvention convention) override;
     tparalocset get_int_param_location(tcallingconvention convention, int number) override;
     int32_t create_param_locations(tabstractprocdef& routine, CallSide side) override;
     int32_t create_varargs_param_locations(tabstractprocdef& routine, tparalist& extra_arguments) override;

@@ -16,7 +16,7 @@ constexpr int32_t saved_fpa_register_bytes = 12;
 
 } // namespace
 
-tregisterset saved_int_registers()
+RegisterSet saved_int_registers()
 {
     return code_generator->register_allocators[rc_int]->used_in_routine -
            parameter_manager->volatile_int_registers(cc_stdcall);
@@ -24,10 +24,10 @@ tregisterset saved_int_registers()
 
 FpaRegisterRun saved_fpa_registers()
 {
-    const tregisterset saved = code_generator->register_allocators[rc_fpu]->used_in_routine -
-                               parameter_manager->volatile_fpu_registers(cc_stdcall);
+    const RegisterSet saved = code_generator->register_allocators[rc_fpu]->used_in_routine -
+                              parameter_manager->volatile_fpu_registers(cc_stdcall);
     FpaRegisterRun run;
-    for (tregnumber number : saved) {
+    for (RegisterNumber number : saved) {
         if (run.count == 0)
             run.first = make_register(rc_fpu, number);
         run.count = number - get_register_number(run.first) + 1;

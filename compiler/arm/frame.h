@@ -17,7 +17,7 @@ struct FpaRegisterRun {
 };
 
 // Of the routine being generated, once its registers are allocated.
-tregisterset saved_int_registers();
+RegisterSet saved_int_registers();
 FpaRegisterRun saved_fpa_registers();
 
 class tarmprocinfo final : public tprocinfo {

@@ -93,7 +93,7 @@ void TARMGNUAssembler::write_register_set(uint16_t regset)
 {
     write_text('{');
     std::string_view separator;
-    for (tregnumber number : tregisterset::from_bits(regset))
+    for (RegisterNumber number : RegisterSet::from_bits(regset))
         write_text(std::exchange(separator, ","), 'r', number);
     write_text('}');
 }
@@ -150,5 +150,5 @@ void register_arm_gnu_assembler()
                         .asm_flags = {af_allow_direct, af_needs_archiver, af_smartlink_sections},
                         .label_prefix = ".L",
                         .comment = "# "},
-                       tassemblerclass::of<TARMGNUAssembler>());
+                       AssemblerFactory::of<TARMGNUAssembler>());
 }

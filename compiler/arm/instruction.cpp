@@ -5,15 +5,15 @@
 
 namespace {
 
-using topcodeset = enum_set<tarmopcode, 128>;
+using OpcodeSet = enum_set<tarmopcode, 128>;
 
-constexpr topcodeset read_only_opcodes{arm_b,   arm_bl,   arm_blx,   arm_bkpt, arm_bx,   arm_cmf, arm_cmfe,
-                                       arm_cmn, arm_cmp,  arm_cnf,   arm_sfm,  arm_stf,  arm_str, arm_strb,
-                                       arm_teq, arm_strh, arm_strbt, arm_tst,  arm_strt, arm_wfs};
+constexpr OpcodeSet read_only_opcodes{arm_b,   arm_bl,   arm_blx,   arm_bkpt, arm_bx,   arm_cmf, arm_cmfe,
+                                      arm_cmn, arm_cmp,  arm_cnf,   arm_sfm,  arm_stf,  arm_str, arm_strb,
+                                      arm_teq, arm_strh, arm_strbt, arm_tst,  arm_strt, arm_wfs};
 
 // The compiler never gives these an imaginary register as an operand.
-constexpr topcodeset unspillable_opcodes =
-    topcodeset{arm_none, arm_cdp, arm_ldc, arm_ldm, arm_mcr, arm_stm, arm_swi} | topcodeset::range(arm_ldrd, arm_strd);
+constexpr OpcodeSet unspillable_opcodes =
+    OpcodeSet{arm_none, arm_cdp, arm_ldc, arm_ldm, arm_mcr, arm_stm, arm_swi} | OpcodeSet::range(arm_ldrd, arm_strd);
 
 } // namespace
 

@@ -31,7 +31,7 @@ public:
     void add_operand(const tmemoryref& ref) { load_ref_operand(operand_count, ref); }
     void add_operand(TAsmSymbol* symbol) { load_symbol_operand(operand_count, symbol); }
     void add_operand(const tarmshifterop& shifterop) { load_shifterop_operand(operand_count, shifterop); }
-    void add_operand(const tregisterset& regset) { load_regset_operand(operand_count, regset); }
+    void add_operand(const RegisterSet& regset) { load_regset_operand(operand_count, regset); }
 };
 
 struct Mnemonic {

@@ -11,7 +11,7 @@ std::vector<std::string> smartlink_object_files;
 
 namespace {
 
-std::map<AssemblerId, tassemblerclass> asm_driver_classes;
+std::map<AssemblerId, AssemblerFactory> asm_driver_classes;
 
 } // namespace
 
@@ -40,7 +40,7 @@ void TAssembler::make_smartlink_file_names(CutPlace place)
     smartlink_object_files.insert(smartlink_object_files.begin(), obj_file_name);
 }
 
-void register_assembler(const tassemblerrecord& record, tassemblerclass driver_class)
+void register_assembler(const tassemblerrecord& record, AssemblerFactory driver_class)
 {
     register_assembler_record(record);
     asm_driver_classes[record.id] = driver_class;
@@ -48,7 +48,7 @@ void register_assembler(const tassemblerrecord& record, tassemblerclass driver_c
 
 void assemble_with_selected_assembler(bool smart)
 {
-    if (const tassemblerclass& driver_class = asm_driver_classes[asm_info.id])
+    if (const AssemblerFactory& driver_class = asm_driver_classes[asm_info.id])
         driver_class(smart)->make_object();
     else
         emit_message(msg::assembler_output_unsupported);

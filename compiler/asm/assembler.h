@@ -32,9 +32,9 @@ protected:
     int32_t smart_header_counter = 0;
 };
 
-using tassemblerclass = factory<TAssembler(bool smart)>;
+using AssemblerFactory = factory<TAssembler(bool smart)>;
 
-void register_assembler(const tassemblerrecord& record, tassemblerclass driver_class);
+void register_assembler(const tassemblerrecord& record, AssemblerFactory driver_class);
 // Assembles the active module with the driver of asm_info.
 void assemble_with_selected_assembler(bool smart);
 

@@ -102,13 +102,13 @@ void TExternalAssembler::run_assembler()
         increment_error_count();
 }
 
-targuments TExternalAssembler::make_assembler_command_line() const
+CommandArguments TExternalAssembler::make_assembler_command_line() const
 {
     return expand_command(asm_info.asm_cmd, {{"$ASM", script_fix_file_name(file_argument(asm_file_name))},
                                              {"$OBJ", script_fix_file_name(file_argument(obj_file_name))}});
 }
 
-bool TExternalAssembler::execute_assembler(const std::string& program, const targuments& arguments) const
+bool TExternalAssembler::execute_assembler(const std::string& program, const CommandArguments& arguments) const
 {
     if (active_settings.has(gs_assemble_by_script)) {
         asm_script->add_assemble_step(program, arguments, module_name_lower);

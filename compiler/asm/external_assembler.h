@@ -57,8 +57,8 @@ private:
 
     void prepare_smartlink_directory() const;
     void run_assembler();
-    targuments make_assembler_command_line() const;
-    bool execute_assembler(const std::string& program, const targuments& arguments) const;
+    CommandArguments make_assembler_command_line() const;
+    bool execute_assembler(const std::string& program, const CommandArguments& arguments) const;
     void remove_assembler_source() const;
 
     const std::string line_end;

@@ -71,10 +71,10 @@ void tai_cpu_abstract::load_shifterop_operand(int index, const tarmshifterop& sh
     note_register_use(copy.shift_register);
 }
 
-void tai_cpu_abstract::load_regset_operand(int index, const tregisterset& regset)
+void tai_cpu_abstract::load_regset_operand(int index, const RegisterSet& regset)
 {
     reset_operand(index, oper_regset).regset = static_cast<uint16_t>(regset.bits());
-    for (tregnumber number : regset)
+    for (RegisterNumber number : regset)
         note_register_use(make_register(rc_int, number));
 }
 

@@ -82,7 +82,7 @@ public:
     void load_symbol_operand(int index, TAsmSymbol* symbol, int32_t offset = 0);
     void load_local_operand(int index, const tlocaloperand& local);
     void load_shifterop_operand(int index, const tarmshifterop& shifterop);
-    void load_regset_operand(int index, const tregisterset& regset);
+    void load_regset_operand(int index, const RegisterSet& regset);
     void clear_operand(int index) { operands[index] = {}; }
 
     // A move of a register of that class onto itself, which can be deleted.

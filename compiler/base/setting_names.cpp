@@ -98,12 +98,12 @@ bool parse_min_fp_const_precision(std::string_view text, FloatConstantPrecision&
     return true;
 }
 
-bool parse_optimizer_switches(std::string_view text, toptimizerswitches& switches)
+bool parse_optimizer_switches(std::string_view text, OptimizerSwitchSet& switches)
 {
     return parse_switch_list(optimizer_switch_names, text, switches);
 }
 
-bool parse_debug_switches(std::string_view text, tdebugswitches& switches)
+bool parse_debug_switches(std::string_view text, DebugSwitchSet& switches)
 {
     return parse_switch_list(debug_switch_names, text, switches);
 }

@@ -30,7 +30,7 @@ bool parse_min_fp_const_precision(std::string_view text, FloatConstantPrecision&
 // These read lists separated by commas, and apply the items they know even when there are others.
 
 /// "REGVAR,NOPEEPHOLE"
-bool parse_optimizer_switches(std::string_view text, toptimizerswitches& switches);
-bool parse_debug_switches(std::string_view text, tdebugswitches& switches);
+bool parse_optimizer_switches(std::string_view text, OptimizerSwitchSet& switches);
+bool parse_debug_switches(std::string_view text, DebugSwitchSet& switches);
 /// "PROC=16,VARMAX=4"
 bool parse_alignment_spec(std::string_view text, talignmentrecord& alignment);

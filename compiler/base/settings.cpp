@@ -11,7 +11,7 @@ tcompilersettings option_settings, active_settings;
 std::string main_source_dir, main_source_name, autoload_units, main_routine_name;
 int compile_depth, trash_variable_mode = -1;
 bool main_is_library, build_all, release_units;
-tfeatures feature_set;
+RuntimeFeatures feature_set;
 int32_t jump_buffer_size;
 
 ttargetid target_set_by_option;
@@ -70,7 +70,7 @@ void reset_global_settings()
 
     init_exe_path();
     main_routine_name = "main";
-    feature_set = tfeatures::range(feature_heap, feature_stackcheck);
+    feature_set = RuntimeFeatures::range(feature_heap, feature_stackcheck);
     trash_variable_mode = -1;
     jump_buffer_size = -1;
     app_type = app_console;

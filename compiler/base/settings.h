@@ -44,12 +44,12 @@ inline constexpr int8_t pack_records_c = -1;
 inline constexpr int8_t pack_records_bits = -2;
 
 struct tcompilersettings {
-    tglobalswitches global_switches{gs_check_unit_name, gs_link_static};
-    tmoduleswitches module_switches{ms_extended_syntax, ms_implicit_exceptions};
-    tlocalswitches local_switches{ls_io_checks, ls_writable_constants};
-    tmodeswitches mode_switches = default_mode_switches;
-    toptimizerswitches optimizer_switches;
-    tdebugswitches debug_switches;
+    GlobalSwitchSet global_switches{gs_check_unit_name, gs_link_static};
+    ModuleSwitchSet module_switches{ms_extended_syntax, ms_implicit_exceptions};
+    LocalSwitchSet local_switches{ls_io_checks, ls_writable_constants};
+    ModeSwitchSet mode_switches = default_mode_switches;
+    OptimizerSwitchSet optimizer_switches;
+    DebugSwitchSet debug_switches;
     int8_t set_alloc = 0; ///< The granularity of set sizes in bytes; 0 for the two fixed sizes.
     int8_t pack_enum = 4; ///< The least size of an enumeration.
     talignmentrecord alignment;
@@ -96,7 +96,7 @@ extern bool build_all;                ///< -B
 extern bool release_units;            ///< -Ur
 extern std::string autoload_units;    ///< -Fa, separated by commas.
 extern std::string main_routine_name; ///< -XM
-extern tfeatures feature_set;         ///< -Sf
+extern RuntimeFeatures feature_set;   ///< -Sf
 extern int trash_variable_mode;       ///< -gt: which of four patterns fills fresh variables; -1 for none.
 extern int32_t jump_buffer_size;      ///< Of the run-time library's jump buffer; -1 until it is first needed.
 

@@ -38,7 +38,7 @@ enum tglobalswitchbit : uint8_t {
     gs_link_map = 32,             ///< -Xm
     gs_no_default_link_order = 34 ///< -XLD
 };
-using tglobalswitches = enum_set<tglobalswitchbit>;
+using GlobalSwitchSet = enum_set<tglobalswitchbit>;
 
 /// Switches that hold for one module.
 enum tmoduleswitchbit : uint8_t {
@@ -59,7 +59,7 @@ enum tmoduleswitchbit : uint8_t {
     ms_browser_info = 16,        ///< -b
     ms_local_browser_info = 17   ///< -bl
 };
-using tmoduleswitches = enum_set<tmoduleswitchbit>;
+using ModuleSwitchSet = enum_set<tmoduleswitchbit>;
 
 /// Switches that may change from one token to the next.
 enum tlocalswitchbit : uint8_t {
@@ -87,7 +87,7 @@ enum tlocalswitchbit : uint8_t {
     ls_external_vars = 22,           ///< $J in the Macintosh dialect.
     ls_exported_vars = 23            ///< $Z in the Macintosh dialect.
 };
-using tlocalswitches = enum_set<tlocalswitchbit>;
+using LocalSwitchSet = enum_set<tlocalswitchbit>;
 
 /// The features of which the language modes are made.
 enum tdialectflag : uint8_t {
@@ -120,16 +120,16 @@ enum tdialectflag : uint8_t {
     df_default_inline = 26,
     df_exceptions = 27
 };
-using tmodeswitches = enum_set<tdialectflag>;
+using ModeSwitchSet = enum_set<tdialectflag>;
 
-inline constexpr tmodeswitches default_mode_switches{
+inline constexpr ModeSwitchSet default_mode_switches{
     df_all,           df_vlt,       df_reserved_10,        df_var_directives,  df_nested_comments,
     df_full_headers,  df_initfinal, df_pointer_arithmetic, df_hint_directives, df_property,
     df_default_inline};
-inline constexpr tmodeswitches objvlt_mode_switches =
+inline constexpr ModeSwitchSet objvlt_mode_switches =
     default_mode_switches |
-    tmodeswitches{df_objvlt, df_class, df_array_of_const, df_result, df_out_params, df_default_params, df_exceptions};
-inline constexpr tmodeswitches delphi_mode_switches{df_all,
+    ModeSwitchSet{df_objvlt, df_class, df_array_of_const, df_result, df_out_params, df_default_params, df_exceptions};
+inline constexpr ModeSwitchSet delphi_mode_switches{df_all,
                                                     df_delphi,
                                                     df_class,
                                                     df_array_of_const,
@@ -148,8 +148,8 @@ inline constexpr tmodeswitches delphi_mode_switches{df_all,
                                                     df_property,
                                                     df_default_inline,
                                                     df_exceptions};
-inline constexpr tmodeswitches tp_mode_switches{df_all, df_tp, df_tp_procvar, df_duplicate_names};
-inline constexpr tmodeswitches mac_mode_switches{df_all, df_mac, df_result, df_var_directives, df_mac_procvar};
+inline constexpr ModeSwitchSet tp_mode_switches{df_all, df_tp, df_tp_procvar, df_duplicate_names};
+inline constexpr ModeSwitchSet mac_mode_switches{df_all, df_mac, df_result, df_var_directives, df_mac_procvar};
 
 enum toptimisationflag : uint8_t {
     opt_none,
@@ -167,14 +167,14 @@ enum toptimisationflag : uint8_t {
     opt_cse,
     opt_dfa
 };
-using toptimizerswitches = enum_set<toptimisationflag>;
+using OptimizerSwitchSet = enum_set<toptimisationflag>;
 
 /// What -O2, {$O+} and {$OPTIMIZATION ON} switch on.
-inline constexpr toptimizerswitches level2_optimizer_switches{opt_level1, opt_level2, opt_regvar, opt_stackframe,
+inline constexpr OptimizerSwitchSet level2_optimizer_switches{opt_level1, opt_level2, opt_regvar, opt_stackframe,
                                                               opt_tailrec};
 
 enum tdebugswitchbit : uint8_t { dbs_none, dbs_dwarf_sets };
-using tdebugswitches = enum_set<tdebugswitchbit>;
+using DebugSwitchSet = enum_set<tdebugswitchbit>;
 
 /// What the run-time library offers; each one that is on defines a macro.
 enum RuntimeFeature : uint8_t {
@@ -198,7 +198,7 @@ enum RuntimeFeature : uint8_t {
     feature_processes,
     feature_stackcheck
 };
-using tfeatures = enum_set<RuntimeFeature>;
+using RuntimeFeatures = enum_set<RuntimeFeature>;
 
 enum tcallingconvention : uint8_t {
     cc_none,

@@ -51,7 +51,7 @@ enum ttargetflag : uint8_t {
     tf_pic_default = 25,
     tf_no_generic_stack_check = 26
 };
-using ttargetflags = enum_set<ttargetflag>;
+using TargetFlags = enum_set<ttargetflag>;
 
 /// Stored in unit files.
 enum CpuFamily : uint8_t {
@@ -90,7 +90,7 @@ struct ttargetinfo {
     ttargetid system = target_none;
     std::string name{};
     std::string short_name{}; ///< For -T, macros and directories.
-    ttargetflags flags{};
+    TargetFlags flags{};
     CpuFamily cpu = family_arm;
     std::string env_unit_path{}; ///< The environment variable that holds further unit directories.
     std::string extra_defines{}; ///< Separated by ";".

@@ -61,8 +61,8 @@ public:
 
     void alloc_cpu_register(TAsmList& list, tregcode reg);
     void release_cpu_register(TAsmList& list, tregcode reg);
-    void alloc_cpu_register_set(TAsmList& list, tregclass register_class, const tregisterset& registers);
-    void release_cpu_register_set(TAsmList& list, tregclass register_class, const tregisterset& registers);
+    void alloc_cpu_register_set(TAsmList& list, tregclass register_class, const RegisterSet& registers);
+    void release_cpu_register_set(TAsmList& list, tregclass register_class, const RegisterSet& registers);
     void alloc_volatile_registers(TAsmList& list);
     void release_volatile_registers(TAsmList& list);
     // Bare markers, which also work after allocation.

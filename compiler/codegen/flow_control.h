@@ -14,10 +14,10 @@ enum FlowControl : uint8_t {
     fc_conditional, // the code in hand may be skipped or repeated
     fc_goto,        // a goto or a label
 };
-using tflowcontrolset = enum_set<FlowControl>;
+using FlowControlSet = enum_set<FlowControl>;
 
 // Emptied before each routine.
-inline tflowcontrolset flow_control_flags;
+inline FlowControlSet flow_control_flags;
 
 // True while every run of the routine passes the code in hand exactly once, which allows a variable to move to
 // another register or frame slot.
@@ -27,17 +27,17 @@ bool in_straight_line_code();
 // jumps that do not leave the construct.
 class [[nodiscard]] ConditionalCode {
 public:
-    explicit ConditionalCode(tflowcontrolset own = {}) : outer(flow_control_flags), own(own)
+    explicit ConditionalCode(FlowControlSet own = {}) : outer(flow_control_flags), own(own)
     {
         flow_control_flags.add(fc_conditional);
     }
     ConditionalCode(const ConditionalCode&) = delete;
     ConditionalCode& operator=(const ConditionalCode&) = delete;
-    ~ConditionalCode() { flow_control_flags = outer | (flow_control_flags - own - tflowcontrolset{fc_conditional}); }
+    ~ConditionalCode() { flow_control_flags = outer | (flow_control_flags - own - FlowControlSet{fc_conditional}); }
 
 private:
-    tflowcontrolset outer;
-    tflowcontrolset own;
+    FlowControlSet outer;
+    FlowControlSet own;
 };
 
 // Sets the routine's true and false labels for a while; by default to new ones.

@@ -63,7 +63,7 @@ std::string find_util(std::string_view name)
     return found;
 }
 
-bool run_link_tool(const std::string& program, const targuments& arguments, const std::string& input_file)
+bool run_link_tool(const std::string& program, const CommandArguments& arguments, const std::string& input_file)
 {
     flush_message_output();
     const ProgramResult result = run_program(program, arguments, input_file);
@@ -74,7 +74,7 @@ bool run_link_tool(const std::string& program, const targuments& arguments, cons
     return result.succeeded();
 }
 
-bool execute_linker_command(const std::string& program, const targuments& arguments, bool show_info,
+bool execute_linker_command(const std::string& program, const CommandArguments& arguments, bool show_info,
                             const std::string& input_file)
 {
     const bool succeeded = in_script_mode() || run_link_tool(program, arguments, input_file);
@@ -86,7 +86,7 @@ bool execute_linker_command(const std::string& program, const targuments& argume
     return succeeded;
 }
 
-bool execute_binutils_command(targuments command, bool show_info, const std::string& input_file)
+bool execute_binutils_command(CommandArguments command, bool show_info, const std::string& input_file)
 {
     const std::string program = find_util(binutils_prefix + command.front());
     command.erase(command.begin());

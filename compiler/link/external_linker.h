@@ -40,15 +40,15 @@ std::string tool_file_argument(std::string_view name);
 std::string find_util(std::string_view name);
 
 /// Runs the tool now. A failure is an error and switches to script mode.
-bool run_link_tool(const std::string& program, const targuments& arguments, const std::string& input_file = {});
+bool run_link_tool(const std::string& program, const CommandArguments& arguments, const std::string& input_file = {});
 
 /// Runs the tool or, in script mode, adds it to the script; a tool that fails is added too.
 /// With `show_info` the script says what is being linked. `input_file` becomes the tool's standard input.
-bool execute_linker_command(const std::string& program, const targuments& arguments, bool show_info,
+bool execute_linker_command(const std::string& program, const CommandArguments& arguments, bool show_info,
                             const std::string& input_file = {});
 
 /// The same for a command whose first word is a tool's name without the binutils prefix.
-bool execute_binutils_command(targuments command, bool show_info, const std::string& input_file = {});
+bool execute_binutils_command(CommandArguments command, bool show_info, const std::string& input_file = {});
 
 /// Fills the registry of archivers.
 void register_archivers();

@@ -11,13 +11,13 @@ std::unique_ptr<texportlib> active_export_library;
 namespace {
 
 template <typename Library>
-using tclassbytarget = std::array<factory<Library()>, UINT8_MAX + 1>;
+using ClassByTarget = std::array<factory<Library()>, UINT8_MAX + 1>;
 
-tclassbytarget<timportlib> import_library_classes;
-tclassbytarget<texportlib> export_library_classes;
+ClassByTarget<timportlib> import_library_classes;
+ClassByTarget<texportlib> export_library_classes;
 
 template <typename Library>
-std::unique_ptr<Library> create_for_target(const tclassbytarget<Library>& classes)
+std::unique_ptr<Library> create_for_target(const ClassByTarget<Library>& classes)
 {
     const factory<Library()>& registered = classes[active_target_record.system];
     return registered ? registered.create() : std::make_unique<Library>();

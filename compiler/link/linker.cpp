@@ -38,9 +38,9 @@ constexpr LinkMode link_modes[] = {
      msg::unit_not_shared_or_static},
 };
 
-tlinkflags choose_unit_link_flags(const tmodule& module)
+LinkFlags choose_unit_link_flags(const tmodule& module)
 {
-    tlinkflags flags{link_always};
+    LinkFlags flags{link_always};
     for (const LinkMode& mode : link_modes) {
         if (!active_settings.has(mode.requested_by))
             continue;
@@ -55,7 +55,7 @@ tlinkflags choose_unit_link_flags(const tmodule& module)
     return flags;
 }
 
-std::vector<std::string> drain(tlinkcontainer& container, tlinkflags mask)
+std::vector<std::string> drain(tlinkcontainer& container, LinkFlags mask)
 {
     std::vector<std::string> names;
     while (!container.empty())
@@ -184,7 +184,7 @@ void TLinker::collect_module_link_inputs(tmodule& module)
     has_exports |= module.module_flags.has(uf_has_exports);
 
     if (!module.module_flags.has(uf_no_link)) {
-        const tlinkflags mask = choose_unit_link_flags(module);
+        const LinkFlags mask = choose_unit_link_flags(module);
         for (const std::string& name : drain(module.link_unit_obj_files, mask))
             add_object_file(name, module.source_path, true);
         for (const std::string& name : drain(module.link_unit_static_libs, mask))

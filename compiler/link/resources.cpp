@@ -46,7 +46,7 @@ std::string find_resource_compiler(const std::string& name)
     return program;
 }
 
-void add_windres_arguments(targuments& arguments, const std::string& tool_directory)
+void add_windres_arguments(CommandArguments& arguments, const std::string& tool_directory)
 {
     if (const std::string source_directory = extract_file_path(active_module->main_source); !source_directory.empty())
         arguments.insert(arguments.end(), {"--include", file_argument(source_directory)});
@@ -127,7 +127,7 @@ void tresourcefile::compile(bool to_object, const std::string& output_name)
     const std::string input = file_argument(file_name);
     const std::string output = file_argument(output_name);
     const std::string includes = tool_directory.empty() ? "." : file_argument(tool_directory);
-    targuments arguments =
+    CommandArguments arguments =
         to_object ? expand_command(res_info.res_cmd, {{"$INC", includes}, {"$RES", input}, {"$OBJ", output}})
                   : expand_command(res_info.rc_cmd, {{"$INC", includes}, {"$RC", input}, {"$RES", output}});
     if (res_info.res_bin == "windres")

@@ -14,9 +14,9 @@ namespace {
 /// Keeps a command within what any host accepts.
 constexpr size_t max_batch_length = 2046;
 
-targuments next_file_batch(std::span<const std::string>& files)
+CommandArguments next_file_batch(std::span<const std::string>& files)
 {
-    targuments batch;
+    CommandArguments batch;
     for (size_t length = 0; !files.empty(); files = files.subspan(1)) {
         length += files.front().size() + 1;
         if (length > max_batch_length && !batch.empty())
@@ -30,7 +30,7 @@ bool archive_in_batches(const std::string& library)
 {
     std::span<const std::string> files = smartlink_object_files;
     do {
-        const targuments batch = next_file_batch(files);
+        const CommandArguments batch = next_file_batch(files);
         if (!execute_binutils_command(
                 expand_command(ar_info.ar_cmd, {{"$LIB", tool_file_argument(library)}, {"$FILES", batch}}), false))
             return false;

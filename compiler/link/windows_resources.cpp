@@ -34,19 +34,19 @@ constexpr size_t group_members_offset = 6;
 constexpr size_t group_member_size = 14;
 constexpr size_t group_member_id_offset = 12;
 
-using tbytes = std::span<char>;
+using ByteSpan = std::span<char>;
 
-uint16_t read_16(tbytes bytes, size_t offset)
+uint16_t read_16(ByteSpan bytes, size_t offset)
 {
     return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | static_cast<uint8_t>(bytes[offset + 1]) << 8);
 }
 
-uint32_t read_32(tbytes bytes, size_t offset)
+uint32_t read_32(ByteSpan bytes, size_t offset)
 {
     return read_16(bytes, offset) | uint32_t{read_16(bytes, offset + 2)} << 16;
 }
 
-void add_to_16(tbytes bytes, size_t offset, int32_t amount)
+void add_to_16(ByteSpan bytes, size_t offset, int32_t amount)
 {
     const int32_t sum = read_16(bytes, offset) + amount;
     bytes[offset] = static_cast<char>(sum);
@@ -55,7 +55,7 @@ void add_to_16(tbytes bytes, size_t offset, int32_t amount)
 
 /// Moves the numbers of one file's resources of one type past those of the files before it.
 struct Renumbering {
-    bool renumber_name(tbytes header)
+    bool renumber_name(ByteSpan header)
     {
         if (header.size() < name_offset + numbered_field_size)
             return false;
@@ -73,7 +73,7 @@ struct Renumbering {
 /// Icons and their groups, or cursors and theirs: a group is named like any resource, and it lists its members by
 /// their numbers, which move with the members.
 struct trenumberedfamily {
-    bool renumber_group(tbytes header, tbytes data)
+    bool renumber_group(ByteSpan header, ByteSpan data)
     {
         if (!groups.renumber_name(header) || data.size() < group_members_offset)
             return false;
@@ -89,7 +89,7 @@ struct trenumberedfamily {
     Renumbering groups;
 };
 
-bool renumber_entry(tbytes header, tbytes data, trenumberedfamily& icons, trenumberedfamily& cursors)
+bool renumber_entry(ByteSpan header, ByteSpan data, trenumberedfamily& icons, trenumberedfamily& cursors)
 {
     if (read_16(header, type_offset) != number_marker)
         return true;
@@ -119,12 +119,12 @@ bool TWinLikeResourceFile::append_entries(std::string contents)
 
     trenumberedfamily icons{{icon_id_base}, {icon_group_id_base}};
     trenumberedfamily cursors{{cursor_id_base}, {cursor_group_id_base}};
-    for (tbytes rest = tbytes(contents).subspan(empty_res_header.size()); rest.size() > name_offset;) {
+    for (ByteSpan rest = ByteSpan(contents).subspan(empty_res_header.size()); rest.size() > name_offset;) {
         const uint64_t header_size = read_32(rest, header_size_offset);
         const uint64_t entry_size = header_size + read_32(rest, data_size_offset);
         if (header_size < name_offset || entry_size > rest.size())
             return false;
-        const tbytes entry = rest.first(entry_size);
+        const ByteSpan entry = rest.first(entry_size);
         if (!renumber_entry(entry.first(header_size), entry.subspan(header_size), icons, cursors))
             return false;
         merged.append(entry.begin(), entry.end());

@@ -26,8 +26,8 @@ public:
     Owned<TAsmList> code;         // null for a position marker
     tai* code_position = nullptr; // where a position marker was generated
     // The registers that the block changes; code generation keeps them free around it.
-    tregisterset used_int_registers;
-    tregisterset used_fpu_registers;
+    RegisterSet used_int_registers;
+    RegisterSet used_fpu_registers;
 
     static Owned<tasmnode> create(Owned<TAsmList> code);
     static Owned<tasmnode> create_position_marker();

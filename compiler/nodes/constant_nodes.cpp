@@ -25,17 +25,17 @@ int64_t to_currency(double value)
     return scaled >= -0x1p63 && scaled < 0x1p63 ? static_cast<int64_t>(scaled) : 0;
 }
 
-tsetbytes to_bytes(const tnormalset& set)
+SetBytes to_bytes(const NormalSet& set)
 {
-    tsetbytes bytes{};
+    SetBytes bytes{};
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(set.bits(i / 8) >> (i % 8 * 8));
     return bytes;
 }
 
-tnormalset to_normal_set(const tsetconstnode& constant)
+NormalSet to_normal_set(const tsetconstnode& constant)
 {
-    tnormalset set;
+    NormalSet set;
     for (uint32_t element = 0; element < 256; ++element)
         set.set(static_cast<uint8_t>(element), constant.contains(element));
     return set;
@@ -301,7 +301,7 @@ void tstringconstnode::transfer(NodeArchive& archive)
     transfer_data_label(archive);
 }
 
-Owned<tsetconstnode> tsetconstnode::create(const tsetbytes& value, tdef* def)
+Owned<tsetconstnode> tsetconstnode::create(const SetBytes& value, tdef* def)
 {
     auto node = new_node<tsetconstnode>(setconstn);
     node->value = value;
@@ -342,7 +342,7 @@ void tsetconstnode::transfer(NodeArchive& archive)
     if (archive.action == NodeArchive::writing) {
         archive.file->put_normal_set(to_normal_set(*this));
     } else if (archive.action == NodeArchive::reading) {
-        tnormalset set;
+        NormalSet set;
         archive.file->get_normal_set(set);
         value = to_bytes(set);
     }
@@ -500,5 +500,5 @@ bool is_resourcestring_load(NodeView node)
 
 bool is_empty_set_constant(NodeView node)
 {
-    return node->kind == setconstn && as<tsetconstnode>(*node).value == tsetbytes{};
+    return node->kind == setconstn && as<tsetconstnode>(*node).value == SetBytes{};
 }

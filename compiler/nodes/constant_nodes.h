@@ -106,14 +106,14 @@ public:
 };
 
 // Element n is bit n mod 8 of byte n div 8.
-using tsetbytes = std::array<uint8_t, 32>;
+using SetBytes = std::array<uint8_t, 32>;
 
 class tsetconstnode : public TypedConstant<tunarynode> {
 public:
-    tsetbytes value{};
+    SetBytes value{};
     TAsmSymbol* data_label = nullptr;
 
-    static Owned<tsetconstnode> create(const tsetbytes& value, tdef* def);
+    static Owned<tsetconstnode> create(const SetBytes& value, tdef* def);
 
     bool contains(uint32_t element) const { return element < 256 && (value[element / 8] >> (element % 8) & 1) != 0; }
     void adjust_set_for_base(); // moves the bytes down so that the type's base is bit 0

@@ -92,7 +92,7 @@ public:
     enum_set<tnodeattribute> flags;
     tdef* result_def = nullptr; // null until type-checked; void for a statement
     tfileposition position{};
-    tlocalswitches local_switches;
+    LocalSwitchSet local_switches;
     tvaluelocation location{}; // where code generation left the value
     tnode* parent = nullptr;   // the holder, once set_parent_links has run over it; a copy starts without
     // What count_fpu_registers_needed found, since code generation asks it again at every operator above.

@@ -23,7 +23,7 @@ public:
 
 private:
     scoped_value<tfileposition> position;
-    scoped_value<tlocalswitches> switches;
+    scoped_value<LocalSwitchSet> switches;
     bool earlier_error;
 };
 

@@ -17,9 +17,9 @@
 namespace {
 
 // Every value of the element type.
-tsetbytes full_set(const tsetdef& def)
+SetBytes full_set(const tsetdef& def)
 {
-    tsetbytes bytes{};
+    SetBytes bytes{};
     const auto include = [&](uint64_t value) { bytes[value % 256 / 8] |= 1 << (value % 8); };
     if (has_def_kind(def.element_def, dk_ord)) {
         const ConstantRange range = get_def_range(def.element_def);

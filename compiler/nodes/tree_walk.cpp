@@ -115,12 +115,12 @@ bool walk_node_tree(WalkMode mode, NodePtr& tree, NodeVisitor visitor)
     return walker.changed;
 }
 
-bool has_only_node_kinds(NodePtr& tree, const tnodekindset& allowed)
+bool has_only_node_kinds(NodePtr& tree, const NodeKindSet& allowed)
 {
     return !any_node(tree, [&](const tnode& node) { return !allowed.has(node.kind); });
 }
 
-void check_node_kinds(NodePtr& tree, const tnodekindset& allowed)
+void check_node_kinds(NodePtr& tree, const NodeKindSet& allowed)
 {
     if (!has_only_node_kinds(tree, allowed))
         report_internal_error(200610141);

@@ -61,10 +61,10 @@ bool any_node(NodePtr& tree, Test test)
     return found;
 }
 
-using tnodekindset = enum_set<tnodekind, 128>;
+using NodeKindSet = enum_set<tnodekind, 128>;
 
-bool has_only_node_kinds(NodePtr& tree, const tnodekindset& allowed);
-void check_node_kinds(NodePtr& tree, const tnodekindset& allowed); // an internal error unless it has
+bool has_only_node_kinds(NodePtr& tree, const NodeKindSet& allowed);
+void check_node_kinds(NodePtr& tree, const NodeKindSet& allowed); // an internal error unless it has
 int count_nodes(NodePtr& tree);
 
 // Folds from the leaves up until nothing changes.

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr tfeatures features_missing_on_consoles{feature_textio, feature_consoleio, feature_fileio, feature_threading,
-                                                 feature_commandargs};
+constexpr RuntimeFeatures features_missing_on_consoles{feature_textio, feature_consoleio, feature_fileio,
+                                                       feature_threading, feature_commandargs};
 
 // While this lives, the outer compilation is suspended.
 class compiler_state_save {

@@ -17,8 +17,8 @@ extern bool parsing_interface;
 // Where the last `end` stood; a routine takes it as the position of its exit code.
 extern tfileposition last_end_position;
 
-using ttokenset = enum_set<ttokenkind, 256>;
-inline constexpr ttokenset statement_end_tokens{tk_semicolon, tk_end, tk_else, tk_until, tk_except, tk_finally};
+using TokenSet = enum_set<ttokenkind, 256>;
+inline constexpr TokenSet statement_end_tokens{tk_semicolon, tk_end, tk_else, tk_until, tk_except, tk_finally};
 bool at_statement_end();
 
 // Whether the current token, or the keyword that it spells, is `token`.

@@ -16,7 +16,7 @@ enum class RecordKind : uint8_t { settings, line, column, file };
 
 class TokenWriter {
 public:
-    explicit TokenWriter(ttokenbuffer& buffer) : buffer(buffer) {}
+    explicit TokenWriter(TokenBuffer& buffer) : buffer(buffer) {}
 
     template <class Stored, class Value>
     void number(Value value)
@@ -49,12 +49,12 @@ public:
     }
 
 private:
-    ttokenbuffer& buffer;
+    TokenBuffer& buffer;
 };
 
 class TokenReader {
 public:
-    TokenReader(const ttokenbuffer& buffer, size_t& position) : buffer(buffer), position(position) {}
+    TokenReader(const TokenBuffer& buffer, size_t& position) : buffer(buffer), position(position) {}
 
     template <class Stored>
     Stored get()
@@ -108,7 +108,7 @@ private:
         return buffer.data() + position - count;
     }
 
-    const ttokenbuffer& buffer;
+    const TokenBuffer& buffer;
     size_t& position;
 };
 
@@ -215,7 +215,7 @@ void replay_token_text(TokenReader& in)
 
 } // namespace
 
-void tscannerfile::start_recording_tokens(ttokenbuffer& buffer)
+void tscannerfile::start_recording_tokens(TokenBuffer& buffer)
 {
     if (record_buffer)
         report_internal_error(200511173);
@@ -251,7 +251,7 @@ void tscannerfile::record_token()
     write_current_token(out);
 }
 
-void tscannerfile::start_replaying_tokens(const ttokenbuffer& buffer)
+void tscannerfile::start_replaying_tokens(const TokenBuffer& buffer)
 {
     if (cur_token == tk_id || has_narrow_text(cur_token) || has_wide_text(cur_token))
         report_internal_error(200511178);

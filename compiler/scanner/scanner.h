@@ -42,7 +42,7 @@ inline std::string token_text_as_written;
 inline std::u16string token_text_wide;
 
 // The recorded tokens of a generic, in the form in which unit files store them.
-using ttokenbuffer = std::vector<uint8_t>;
+using TokenBuffer = std::vector<uint8_t>;
 
 enum tpreproctype : uint8_t {
     cnd_ifdef,
@@ -76,9 +76,9 @@ public:
     void read_token(bool record = true);
 
     // Generics. Replays nest. A recording does not take in the replays that start while it runs.
-    void start_recording_tokens(ttokenbuffer& buffer);
+    void start_recording_tokens(TokenBuffer& buffer);
     void stop_recording_tokens();
-    void start_replaying_tokens(const ttokenbuffer& buffer);
+    void start_replaying_tokens(const TokenBuffer& buffer);
     bool is_recording() const { return record_buffer != nullptr; }
     bool is_replaying() const { return !replays.empty(); }
 
@@ -173,7 +173,7 @@ private:
     };
 
     struct ReplayState {
-        const ttokenbuffer* buffer;
+        const TokenBuffer* buffer;
         size_t position;
         ttokenkind saved_token;
         ttokenkind saved_keyword;
@@ -206,7 +206,7 @@ private:
     ttokenkind pending_token = tk_none;
     unsigned char asm_pending_char = 0;
 
-    ttokenbuffer* record_buffer = nullptr;
+    TokenBuffer* record_buffer = nullptr;
     size_t replays_before_recording = 0;
     std::optional<tcompilersettings> last_recorded_settings;
     tfileposition last_recorded_position{};

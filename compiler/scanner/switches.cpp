@@ -87,11 +87,11 @@ void set_module_switch(tmoduleswitchbit bit, bool on)
 }
 
 constexpr size_t max_pushed_switches = 21;
-std::vector<tlocalswitches> pushed_switches;
+std::vector<LocalSwitchSet> pushed_switches;
 
 struct LanguageMode {
     std::string_view name;
-    tmodeswitches switches;
+    ModeSwitchSet switches;
     int8_t pack_enum;
 };
 
@@ -152,7 +152,7 @@ void pop_local_switches()
 
 void switch_optimizer(bool on)
 {
-    active_settings.optimizer_switches = on ? level2_optimizer_switches : toptimizerswitches();
+    active_settings.optimizer_switches = on ? level2_optimizer_switches : OptimizerSwitchSet();
 }
 
 void handle_switch_letter(char letter, char state)

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-inline tlocalswitches next_local_switches;
+inline LocalSwitchSet next_local_switches;
 inline bool local_switches_changed = false;
 
 inline void apply_pending_local_switches()

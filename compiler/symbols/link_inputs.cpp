@@ -12,7 +12,7 @@ tlinkcontaineritem tlinkcontainer::take_first_link()
     return first;
 }
 
-std::string tlinkcontainer::take_link_matching(tlinkflags mask)
+std::string tlinkcontainer::take_link_matching(LinkFlags mask)
 {
     while (!items.empty()) {
         tlinkcontaineritem item = take_first_link();

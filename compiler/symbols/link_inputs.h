@@ -21,21 +21,21 @@ enum LinkFlag : uint8_t {
     link_smart = 2,
     link_shared = 3,
 };
-using tlinkflags = enum_set<LinkFlag>;
+using LinkFlags = enum_set<LinkFlag>;
 
 struct tlinkcontaineritem {
     std::string name;
-    tlinkflags link_flags;
+    LinkFlags link_flags;
 };
 
 // A queue of object files or libraries, which the linker drains as it reads them.
 class tlinkcontainer {
 public:
-    void add_link(std::string name, tlinkflags flags) { items.push_back({std::move(name), flags}); }
+    void add_link(std::string name, LinkFlags flags) { items.push_back({std::move(name), flags}); }
     // An empty name and no flags when nothing is left.
     tlinkcontaineritem take_first_link();
     // The name of the first item that shares a flag with the mask, or ""; the items before it are discarded.
-    std::string take_link_matching(tlinkflags mask);
+    std::string take_link_matching(LinkFlags mask);
     bool contains_link(std::string_view name) const;
 
     bool empty() const { return items.empty(); }

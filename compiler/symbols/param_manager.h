@@ -22,8 +22,8 @@ public:
     // The bytes that the parameter takes among the arguments.
     int32_t param_part_size(tparamkind kind, tdef* def, tcallingconvention convention);
 
-    virtual tregisterset volatile_int_registers(tcallingconvention convention) = 0;
-    virtual tregisterset volatile_fpu_registers(tcallingconvention convention) = 0;
+    virtual RegisterSet volatile_int_registers(tcallingconvention convention) = 0;
+    virtual RegisterSet volatile_fpu_registers(tcallingconvention convention) = 0;
 
     // Where the word-sized argument `number`, counted from 1, of a run-time routine goes.
     virtual tparalocset get_int_param_location(tcallingconvention convention, int number) = 0;

@@ -31,7 +31,7 @@ enum RoutineFlag : uint8_t {
     rf_frame_required = 12,
     rf_registers_saved = 13, // save_area holds the callee-saved registers
 };
-using troutineflags = enum_set<RoutineFlag>;
+using RoutineFlags = enum_set<RoutineFlag>;
 
 class tprocinfo {
 public:
@@ -52,7 +52,7 @@ public:
 
     tprocinfo* parent; // that of the enclosing routine
     tprocdef* procdef = nullptr;
-    troutineflags flags;
+    RoutineFlags flags;
 
     // At the "begin" and the "end" of the body.
     tfileposition entry_position{};

@@ -14,10 +14,10 @@ enum tsubregpart : uint8_t { sr_none, sr_lo8, sr_hi8, sr_16, sr_32, sr_64, sr_fs
 
 /// A register's number within its class. Numbers past the real registers are imaginary ones, which the register
 /// allocator hands out and later replaces.
-using tregnumber = uint16_t;
+using RegisterNumber = uint16_t;
 
 /// A set of real registers of one class.
-using tregisterset = enum_set<tregnumber, 256>;
+using RegisterSet = enum_set<RegisterNumber, 256>;
 
 /// Class in bits 24-31, part in bits 16-23, number in bits 0-15.
 // clang-format off
@@ -36,13 +36,13 @@ enum tregcode : uint32_t {
     reg_pc = reg_r15,
 };
 
-inline constexpr tregnumber
+inline constexpr RegisterNumber
     rn_r0 = 0, rn_r1 = 1, rn_r2 = 2, rn_r3 = 3, rn_r4 = 4, rn_r5 = 5, rn_r6 = 6, rn_r7 = 7,
     rn_r8 = 8, rn_r9 = 9, rn_r10 = 10, rn_r11 = 11, rn_r12 = 12, rn_r13 = 13, rn_r14 = 14, rn_r15 = 15,
     rn_f0 = 0, rn_f1 = 1, rn_f2 = 2, rn_f3 = 3, rn_f4 = 4, rn_f5 = 5, rn_f6 = 6, rn_f7 = 7;
 // clang-format on
 
-constexpr tregcode make_register(tregclass register_class, tregnumber number, tsubregpart part = sr_none)
+constexpr tregcode make_register(tregclass register_class, RegisterNumber number, tsubregpart part = sr_none)
 {
     return static_cast<tregcode>(uint32_t{register_class} << 24 | uint32_t{part} << 16 | number);
 }
@@ -57,9 +57,9 @@ constexpr tsubregpart get_register_part(tregcode reg)
     return static_cast<tsubregpart>(reg >> 16 & 0xFF);
 }
 
-constexpr tregnumber get_register_number(tregcode reg)
+constexpr RegisterNumber get_register_number(tregcode reg)
 {
-    return static_cast<tregnumber>(reg);
+    return static_cast<RegisterNumber>(reg);
 }
 
 /// The name of a register that the back end's tables do not know, such as "ireg40d".

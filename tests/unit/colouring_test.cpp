@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr tregnumber first_imaginary = 16;
-constexpr tregnumber frame_pointer = 11;
-const std::vector<tregnumber> three_colours{0, 1, 2};
+constexpr RegisterNumber first_imaginary = 16;
+constexpr RegisterNumber frame_pointer = 11;
+const std::vector<RegisterNumber> three_colours{0, 1, 2};
 
 Colouring colour(InterferenceGraph& graph, const std::vector<RegisterMove>& moves = {},
-                 std::vector<int32_t> weights = {}, const std::vector<tregnumber>& colours = three_colours)
+                 std::vector<int32_t> weights = {}, const std::vector<RegisterNumber>& colours = three_colours)
 {
     weights.resize(graph.size(), 1);
     return colour_graph(graph, colours, moves, weights);
@@ -35,35 +35,35 @@ TEST(Colouring, MergesOnlyWhatIsSafe)
 TEST(Colouring, SpillsTheLightestOfEquals)
 {
     InterferenceGraph graph(first_imaginary, 20);
-    for (tregnumber a = 16; a < 20; ++a)
-        for (tregnumber b = 16; b < a; ++b)
+    for (RegisterNumber a = 16; a < 20; ++a)
+        for (RegisterNumber b = 16; b < a; ++b)
             graph.add_edge(a, b);
     std::vector<int32_t> weights(20, 8);
     weights[18] = 1;
-    EXPECT_EQ(colour(graph, {}, weights).spilled, std::vector<tregnumber>{18});
+    EXPECT_EQ(colour(graph, {}, weights).spilled, std::vector<RegisterNumber>{18});
 }
 
 TEST(Colouring, KeepsLiveRegistersApart)
 {
-    const std::vector<tregnumber> six_colours{0, 1, 2, 3, 4, 5};
+    const std::vector<RegisterNumber> six_colours{0, 1, 2, 3, 4, 5};
     for (unsigned seed = 0; seed < 500; ++seed) {
         std::mt19937 random(seed);
-        const tregnumber count = 20 + random() % 200;
+        const RegisterNumber count = 20 + random() % 200;
         const size_t pressure = 2 + random() % 10;
         InterferenceGraph graph(first_imaginary, count);
         std::vector<RegisterMove> edges;
         std::vector<RegisterMove> moves;
-        std::vector<tregnumber> live;
-        for (tregnumber born = first_imaginary; born < count; ++born) {
+        std::vector<RegisterNumber> live;
+        for (RegisterNumber born = first_imaginary; born < count; ++born) {
             while (live.size() > random() % pressure) {
                 const auto dying = live.begin() + random() % live.size();
                 if (random() % 2 == 0)
                     moves.push_back({*dying, born});
                 live.erase(dying);
             }
-            for (tregnumber other : live)
+            for (RegisterNumber other : live)
                 edges.push_back({other, born});
-            if (const auto cpu_register = static_cast<tregnumber>(random() % 12); cpu_register < 4)
+            if (const auto cpu_register = static_cast<RegisterNumber>(random() % 12); cpu_register < 4)
                 (random() % 2 == 0 ? edges : moves).push_back({cpu_register, born});
             live.push_back(born);
         }

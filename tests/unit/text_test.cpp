@@ -68,7 +68,7 @@ TEST(CommandLine, FileNamesStayOneWordAndAreNotSearchedForMacros)
     EXPECT_EQ(expand_command(
                   "as  $OPT -o $obj -I$ASM $NONE",
                   {{"$OBJ", "a $asm.o"}, {"$ASM", "a;$obj.s"}, {"$NONE", ""}, {"$OPT", split_arguments(" -x 'y z'")}}),
-              (targuments{"as", "-x", "y z", "-o", "a $asm.o", "-Ia;$obj.s"}));
+              (CommandArguments{"as", "-x", "y z", "-o", "a $asm.o", "-Ia;$obj.s"}));
     EXPECT_EQ(join_arguments({file_argument("-a.o"), "it's $(x)", ""}, quote_for_shell), R"(./-a.o 'it'\''s $(x)' '')");
 }
 

@@ -57,11 +57,11 @@ private:
 };
 
 // Returns the word without its condition.
-using tformencoder = uint32_t (*)(OperandReader& operands, uint32_t bits);
+using FormEncoder = uint32_t (*)(OperandReader& operands, uint32_t bits);
 
 struct InstructionForm {
     tarmopcode opcode;
-    tformencoder encode;
+    FormEncoder encode;
     uint32_t bits;
 };
 

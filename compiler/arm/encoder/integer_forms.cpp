@@ -125,12 +125,12 @@ uint32_t multiply(OperandReader& operands, uint32_t bits)
     return bits | (operands.remaining() > 0 ? operands.take_register() : destination) << field_rs;
 }
 
-constexpr tformencoder multiply_halves = registers<field_rn, 0, field_rs>;
-constexpr tformencoder accumulate = registers<field_rn, 0, field_rs, field_rd>;
-constexpr tformencoder multiply_long = registers<field_rd, field_rn, 0, field_rs>;
-constexpr tformencoder saturate = registers<field_rd, 0, field_rn>;
+constexpr FormEncoder multiply_halves = registers<field_rn, 0, field_rs>;
+constexpr FormEncoder accumulate = registers<field_rn, 0, field_rs, field_rd>;
+constexpr FormEncoder multiply_long = registers<field_rd, field_rn, 0, field_rs>;
+constexpr FormEncoder saturate = registers<field_rd, 0, field_rn>;
 
-template <tformencoder Form>
+template <FormEncoder Form>
 uint32_t with_flags(OperandReader& operands, uint32_t bits)
 {
     return Form(operands, bits | flags_bit(operands));

@@ -13,9 +13,9 @@ namespace {
 constexpr tmemoryref stack_top{.base = reg_stack_pointer, .address_mode = am_preindexed};
 
 // Without a frame pointer, the return address is saved only if something is saved anyway or a call destroys it.
-tregisterset frameless_saved_registers(tregnumber return_address)
+RegisterSet frameless_saved_registers(RegisterNumber return_address)
 {
-    tregisterset saved = saved_int_registers();
+    RegisterSet saved = saved_int_registers();
     if (!saved.empty() || active_procedure_info->flags.has(rf_makes_calls))
         saved.add(return_address);
     return saved;
@@ -59,10 +59,10 @@ void tcgarm::emit_procedure_entry(TAsmList& list, int32_t frame_size, bool no_st
         mark_register_allocated(list, reg_frame_pointer);
         mark_register_allocated(list, reg_scratch);
         emit(list, arm_mov, reg_scratch, reg_stack_pointer);
-        emit(list, {arm_stm, post_fd}, stack_top, saved_int_registers() | tregisterset{rn_r11, rn_r12, rn_r14, rn_r15});
+        emit(list, {arm_stm, post_fd}, stack_top, saved_int_registers() | RegisterSet{rn_r11, rn_r12, rn_r14, rn_r15});
         emit(list, arm_sub, reg_frame_pointer, reg_scratch, 4);
         mark_register_released(list, reg_scratch);
-    } else if (const tregisterset saved = frameless_saved_registers(rn_r14); !saved.empty()) {
+    } else if (const RegisterSet saved = frameless_saved_registers(rn_r14); !saved.empty()) {
         emit(list, {arm_stm, post_fd}, stack_top, saved);
     }
     adjust_stack_pointer(list, arm_sub, align_up(frame_size, 4));
@@ -78,11 +78,11 @@ void tcgarm::emit_procedure_exit(TAsmList& list, int32_t /*parameter_size*/, boo
     transfer_saved_fpa_registers(list, arm_lfm);
     if (active_procedure_info->has_frame_pointer()) {
         emit(list, {arm_ldm, post_ea}, base_reference(reg_frame_pointer),
-             saved_int_registers() | tregisterset{rn_r11, rn_r13, rn_r15});
+             saved_int_registers() | RegisterSet{rn_r11, rn_r13, rn_r15});
         return;
     }
     adjust_stack_pointer(list, arm_add, active_procedure_info->calc_stack_frame_size());
-    if (const tregisterset saved = frameless_saved_registers(rn_r15); !saved.empty())
+    if (const RegisterSet saved = frameless_saved_registers(rn_r15); !saved.empty())
         emit(list, {arm_ldm, post_fd}, stack_top, saved);
     else
         emit(list, arm_mov, reg_pc, reg_link);

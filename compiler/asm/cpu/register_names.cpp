@@ -11,7 +11,7 @@ namespace {
 struct RegisterBank {
     char letter;
     tregclass register_class;
-    tregnumber count;
+    RegisterNumber count;
     bool distinct; // the VFP names are known, but all stand for one code since no VFP code is generated
     uint8_t first_dwarf_number;
 };
@@ -26,7 +26,7 @@ constexpr RegisterBank register_banks[] = {
 // Null for an imaginary register.
 const RegisterBank* find_bank(tregcode reg)
 {
-    const tregnumber number = get_register_number(reg);
+    const RegisterNumber number = get_register_number(reg);
     for (const RegisterBank& bank : register_banks)
         if (reg == make_register(bank.register_class, number) && number < (bank.distinct ? bank.count : 1))
             return &bank;
@@ -47,11 +47,11 @@ std::string_view integer_register_name(tregcode reg)
     // The text writer spells millions of them.
     static const auto names = [] {
         std::array<std::string, register_banks[0].count> names;
-        for (tregnumber number = 0; number < names.size(); ++number)
+        for (RegisterNumber number = 0; number < names.size(); ++number)
             names[number] = register_std_name(make_register(rc_int, number));
         return names;
     }();
-    const tregnumber number = get_register_number(reg);
+    const RegisterNumber number = get_register_number(reg);
     return reg == make_register(rc_int, number) && number < names.size() ? names[number] : std::string_view();
 }
 
@@ -59,7 +59,7 @@ tregcode find_register_by_std_name(std::string_view name)
 {
     if (name.size() < 2 || (name.size() > 2 && name[1] == '0'))
         return reg_none;
-    tregnumber number = 0;
+    RegisterNumber number = 0;
     const auto [end, error] = std::from_chars(name.begin() + 1, name.end(), number);
     if (error != std::errc() || end != name.end())
         return reg_none;

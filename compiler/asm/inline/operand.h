@@ -40,7 +40,7 @@ public:
     tlocaloperand local;
     tmemoryref ref;
     tregcode reg = reg_none;
-    tregisterset regset;
+    RegisterSet regset;
     tarmshifterop shifter;
 
 private:

@@ -12,11 +12,11 @@
 
 namespace {
 
-using tfilestatus = struct stat;
+using FileStatus = struct stat;
 
-std::optional<tfilestatus> status_of(const std::string& name)
+std::optional<FileStatus> status_of(const std::string& name)
 {
-    tfilestatus status{};
+    FileStatus status{};
     return stat(name.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
 }
 
@@ -93,7 +93,7 @@ int64_t HostFile::position() const
 int64_t HostFile::size()
 {
     flush();
-    tfilestatus status{};
+    FileStatus status{};
     return is_open() && fstat(fileno(handle.get()), &status) == 0 ? status.st_size : 0;
 }
 
@@ -235,7 +235,7 @@ std::vector<DirectoryEntry> list_directory(const std::string& path)
     const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(path.empty() ? "." : path.c_str()), closedir);
     while (const dirent* entry = directory ? readdir(directory.get()) : nullptr) {
         const std::string name = entry->d_name;
-        tfilestatus status{};
+        FileStatus status{};
         if (name == "." || name == "..")
             continue;
         if (entry->d_type == DT_DIR || entry->d_type == DT_REG)

@@ -19,7 +19,7 @@ public:
     }
     void end_word() { in_word = false; }
 
-    targuments words;
+    CommandArguments words;
 
 private:
     bool in_word = false;
@@ -43,7 +43,7 @@ CommandMacro::CommandMacro(std::string_view name, std::string word) : name(name)
         words.push_back(std::move(word));
 }
 
-targuments expand_command(std::string_view command_template, std::initializer_list<CommandMacro> macros)
+CommandArguments expand_command(std::string_view command_template, std::initializer_list<CommandMacro> macros)
 {
     WordBuilder command;
     for (std::string_view rest = command_template; !rest.empty();) {
@@ -63,7 +63,7 @@ targuments expand_command(std::string_view command_template, std::initializer_li
     return std::move(command.words);
 }
 
-targuments split_arguments(std::string_view text)
+CommandArguments split_arguments(std::string_view text)
 {
     WordBuilder arguments;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -96,7 +96,7 @@ std::string quote_for_shell(std::string_view word)
     return "'" + fill_template(word, {{"'", "'\\''"}}) + "'";
 }
 
-std::string join_arguments(const targuments& words, std::string (*quote)(std::string_view))
+std::string join_arguments(const CommandArguments& words, std::string (*quote)(std::string_view))
 {
     std::string line;
     for (const std::string& word : words)

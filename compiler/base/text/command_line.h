@@ -9,24 +9,24 @@
 #include <string_view>
 #include <vector>
 
-using targuments = std::vector<std::string>;
+using CommandArguments = std::vector<std::string>;
 
 /// A macro of a command template and the words that it stands for.
 struct CommandMacro {
     /// One word, or none when it is empty.
     CommandMacro(std::string_view name, std::string word);
     CommandMacro(std::string_view name, const char* word) : CommandMacro(name, std::string(word)) {}
-    CommandMacro(std::string_view name, targuments words) : name(name), words(std::move(words)) {}
+    CommandMacro(std::string_view name, CommandArguments words) : name(name), words(std::move(words)) {}
 
     std::string_view name; ///< With its "$".
-    targuments words;
+    CommandArguments words;
 };
 
 /// Splits a template like "-o $OBJ $ASM" at its blanks and fills in the macros. Values are not searched for macros.
-targuments expand_command(std::string_view command_template, std::initializer_list<CommandMacro> macros);
+CommandArguments expand_command(std::string_view command_template, std::initializer_list<CommandMacro> macros);
 
 /// Splits what the user wrote for a tool into words; single or double quotes hold a word together.
-targuments split_arguments(std::string_view text);
+CommandArguments split_arguments(std::string_view text);
 
 /// The name in a form that no tool takes for an option or a response file.
 std::string file_argument(std::string_view name);
@@ -35,4 +35,4 @@ std::string file_argument(std::string_view name);
 std::string quote_for_shell(std::string_view word);
 
 /// The words, each passed through `quote`, with blanks between them.
-std::string join_arguments(const targuments& words, std::string (*quote)(std::string_view));
+std::string join_arguments(const CommandArguments& words, std::string (*quote)(std::string_view));

@@ -112,8 +112,8 @@ void tcgcallnode::emit_call(tregcode address)
 
     const tcallingconvention convention = routine->calling_convention;
     const tvaluelocation& result = routine->caller_result_location;
-    tregisterset int_registers = parameter_manager->volatile_int_registers(convention);
-    tregisterset fpu_registers;
+    RegisterSet int_registers = parameter_manager->volatile_int_registers(convention);
+    RegisterSet fpu_registers;
     if (code_generator->register_type_in_use(rc_fpu) || in_fpu_register(result))
         fpu_registers = parameter_manager->volatile_fpu_registers(convention);
     code_generator->alloc_cpu_register_set(list, rc_int, int_registers);

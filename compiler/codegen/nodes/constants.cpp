@@ -150,7 +150,7 @@ class tcgsetconstnode : public tsetconstnode {
     void generate_code() override
     {
         adjust_set_for_base();
-        tsetbytes bytes = value;
+        SetBytes bytes = value;
         if (target_is_big_endian())
             std::transform(bytes.begin(), bytes.end(), bytes.begin(), reverse_byte_bits);
 

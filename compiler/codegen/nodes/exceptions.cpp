@@ -326,9 +326,9 @@ class tcgtryfinallynode : public ttryfinallynode {
 
     static void generate_without_jumps(const NodePtr& block)
     {
-        scoped_value flow(flow_control_flags, tflowcontrolset{fc_conditional});
+        scoped_value flow(flow_control_flags, FlowControlSet{fc_conditional});
         generate_if_present(block);
-        if (flow_control_flags != tflowcontrolset{fc_conditional})
+        if (flow_control_flags != FlowControlSet{fc_conditional})
             emit_codegen_message(msg::control_flow_in_finally);
     }
 

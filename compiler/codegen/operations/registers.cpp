@@ -88,12 +88,12 @@ void tcg::release_cpu_register(TAsmList& list, tregcode reg)
     allocator_of(get_register_class(reg), 200312126).return_cpu_register(list, reg);
 }
 
-void tcg::alloc_cpu_register_set(TAsmList& list, tregclass register_class, const tregisterset& registers)
+void tcg::alloc_cpu_register_set(TAsmList& list, tregclass register_class, const RegisterSet& registers)
 {
     allocator_of(register_class, 200310092).take_cpu_register_set(list, registers);
 }
 
-void tcg::release_cpu_register_set(TAsmList& list, tregclass register_class, const tregisterset& registers)
+void tcg::release_cpu_register_set(TAsmList& list, tregclass register_class, const RegisterSet& registers)
 {
     allocator_of(register_class, 200310093).return_cpu_register_set(list, registers);
 }

@@ -12,22 +12,22 @@
 
 namespace {
 
-tregisterset registers_to_save(const tcg& generator)
+RegisterSet registers_to_save(const tcg& generator)
 {
-    return generator.register_allocators[rc_int]->used_in_routine & tregisterset::range(rn_r4, rn_r10);
+    return generator.register_allocators[rc_int]->used_in_routine & RegisterSet::range(rn_r4, rn_r10);
 }
 
 } // namespace
 
 void tcg::save_callee_saved_registers(TAsmList& list)
 {
-    const tregisterset saved = registers_to_save(*this);
+    const RegisterSet saved = registers_to_save(*this);
     if (saved.empty())
         return;
     tmemoryref slot = temp_manager->get_temp(list, 4 * saved.count(), tp_noreuse);
     active_procedure_info->save_area = slot;
     active_procedure_info->flags.add(rf_registers_saved);
-    for (tregnumber number : saved) {
+    for (RegisterNumber number : saved) {
         store_reg_to_ref(list, sz_32, sz_32, make_register(rc_int, number), slot);
         slot.offset += 4;
     }
@@ -38,7 +38,7 @@ void tcg::restore_callee_saved_registers(TAsmList& list)
     if (!active_procedure_info->flags.has(rf_registers_saved))
         return;
     tmemoryref slot = active_procedure_info->save_area;
-    for (tregnumber number : registers_to_save(*this)) {
+    for (RegisterNumber number : registers_to_save(*this)) {
         mark_register_allocated(list, make_register(rc_int, number));
         load_ref_into_reg(list, sz_32, sz_32, slot, make_register(rc_int, number));
         slot.offset += 4;

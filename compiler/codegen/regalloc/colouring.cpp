@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr tregnumber no_colour = 0xFFFF;
+constexpr RegisterNumber no_colour = 0xFFFF;
 
 // The first three are the worklists.
 enum NodeState : uint8_t { to_simplify, to_freeze, to_spill, selected, coalesced };
@@ -73,7 +73,7 @@ struct SpillCandidate {
     int32_t neighbours;
     int32_t negated_weight;
     int32_t negated_position;
-    tregnumber number;
+    RegisterNumber number;
 
     // clang-tidy 14 takes the literal 0 inside a defaulted comparison for a null pointer.
     auto operator<=>(const SpillCandidate&) const = default; // NOLINT(modernize-use-nullptr)
@@ -81,8 +81,8 @@ struct SpillCandidate {
 
 class Colourer {
 public:
-    Colourer(InterferenceGraph& graph, std::span<const tregnumber> colour_order, std::span<const RegisterMove> moves,
-             std::span<const int32_t> weights);
+    Colourer(InterferenceGraph& graph, std::span<const RegisterNumber> colour_order,
+             std::span<const RegisterMove> moves, std::span<const int32_t> weights);
 
     Colouring run();
 
@@ -107,35 +107,35 @@ private:
     void select_spill();
     Colouring assign_colours();
 
-    bool george_test(tregnumber cpu_register, tregnumber v);
-    bool briggs_test(tregnumber u, tregnumber v);
-    void combine(tregnumber u, tregnumber v);
-    void decrement_degree(tregnumber n);
-    void announce_significance(tregnumber n, int32_t change);
-    void enable_moves(tregnumber n);
+    bool george_test(RegisterNumber cpu_register, RegisterNumber v);
+    bool briggs_test(RegisterNumber u, RegisterNumber v);
+    void combine(RegisterNumber u, RegisterNumber v);
+    void decrement_degree(RegisterNumber n);
+    void announce_significance(RegisterNumber n, int32_t change);
+    void enable_moves(RegisterNumber n);
     void settle_move(int32_t move);
-    void freeze_moves(tregnumber n);
-    void simplify_if_ready(tregnumber n);
+    void freeze_moves(RegisterNumber n);
+    void simplify_if_ready(RegisterNumber n);
 
-    void join_worklist(tregnumber n, NodeState list);
-    void leave_worklist(tregnumber n);
-    void move_to_worklist(tregnumber n, NodeState list);
-    SpillCandidate spill_candidate(tregnumber n);
-    void note_spill_candidate(tregnumber n);
+    void join_worklist(RegisterNumber n, NodeState list);
+    void leave_worklist(RegisterNumber n);
+    void move_to_worklist(RegisterNumber n, NodeState list);
+    SpillCandidate spill_candidate(RegisterNumber n);
+    void note_spill_candidate(RegisterNumber n);
 
-    bool in_graph(tregnumber n) const { return nodes[n].state < selected; }
-    bool is_significant(tregnumber n) const { return nodes[n].degree >= colour_count; }
-    std::span<const tregnumber> remaining_neighbours(tregnumber n);
+    bool in_graph(RegisterNumber n) const { return nodes[n].state < selected; }
+    bool is_significant(RegisterNumber n) const { return nodes[n].degree >= colour_count; }
+    std::span<const RegisterNumber> remaining_neighbours(RegisterNumber n);
 
     InterferenceGraph& graph;
-    const std::span<const tregnumber> colour_order;
+    const std::span<const RegisterNumber> colour_order;
     const int32_t colour_count;
     uint32_t usable_colours = 0;
     const std::span<const RegisterMove> moves;
 
     std::vector<Node> nodes;
-    std::vector<tregnumber> worklists[3];
-    std::vector<tregnumber> select_stack;
+    std::vector<RegisterNumber> worklists[3];
+    std::vector<RegisterNumber> select_stack;
     std::vector<MoveState> move_states;
     std::deque<int32_t> ready_moves; // may still hold moves that have been given up
     MoveLists move_lists;
@@ -144,12 +144,12 @@ private:
     bool tracking_spill_candidates = false;
 };
 
-Colourer::Colourer(InterferenceGraph& graph, std::span<const tregnumber> colour_order,
+Colourer::Colourer(InterferenceGraph& graph, std::span<const RegisterNumber> colour_order,
                    std::span<const RegisterMove> moves, std::span<const int32_t> weights)
     : graph(graph), colour_order(colour_order), colour_count(static_cast<int32_t>(colour_order.size())), moves(moves),
       nodes(graph.size()), move_states(moves.size(), move_ready)
 {
-    for (tregnumber colour : colour_order)
+    for (RegisterNumber colour : colour_order)
         usable_colours |= 1U << colour;
     for (size_t n = 0; n < nodes.size(); ++n) {
         int32_t& weight = nodes[graph.get_alias(n)].weight;
@@ -179,7 +179,7 @@ void Colourer::record_moves()
 {
     for (int32_t move = 0; move < std::ssize(moves); ++move) {
         ready_moves.push_front(move);
-        for (tregnumber end : {moves[move].source, moves[move].dest}) {
+        for (RegisterNumber end : {moves[move].source, moves[move].dest}) {
             ++nodes[end].open_moves;
             move_lists.append(nodes[end].moves, move);
         }
@@ -188,14 +188,14 @@ void Colourer::record_moves()
 
 void Colourer::make_worklists()
 {
-    std::vector<tregnumber> trivial;
+    std::vector<RegisterNumber> trivial;
     for (size_t n = graph.first_imaginary; n < nodes.size(); ++n) {
         if (!graph.takes_part(n))
             continue;
         nodes[n].degree = graph[n].neighbour_count();
         if (is_significant(n)) {
             join_worklist(n, to_spill);
-            for (tregnumber neighbour : graph[n].neighbours)
+            for (RegisterNumber neighbour : graph[n].neighbours)
                 ++nodes[neighbour].significant;
         } else if (nodes[n].open_moves > 0) {
             join_worklist(n, to_freeze);
@@ -204,12 +204,12 @@ void Colourer::make_worklists()
         }
     }
     std::stable_sort(trivial.begin(), trivial.end(),
-                     [&](tregnumber a, tregnumber b) { return nodes[a].degree < nodes[b].degree; });
-    for (tregnumber n : trivial)
+                     [&](RegisterNumber a, RegisterNumber b) { return nodes[a].degree < nodes[b].degree; });
+    for (RegisterNumber n : trivial)
         join_worklist(n, to_simplify);
 }
 
-void Colourer::join_worklist(tregnumber n, NodeState list)
+void Colourer::join_worklist(RegisterNumber n, NodeState list)
 {
     nodes[n].state = list;
     nodes[n].position = static_cast<int32_t>(worklists[list].size());
@@ -218,10 +218,10 @@ void Colourer::join_worklist(tregnumber n, NodeState list)
 }
 
 // The last entry takes the freed place.
-void Colourer::leave_worklist(tregnumber n)
+void Colourer::leave_worklist(RegisterNumber n)
 {
-    std::vector<tregnumber>& list = worklists[nodes[n].state];
-    const tregnumber last = list.back();
+    std::vector<RegisterNumber>& list = worklists[nodes[n].state];
+    const RegisterNumber last = list.back();
     list[nodes[n].position] = last;
     nodes[last].position = nodes[n].position;
     list.pop_back();
@@ -229,25 +229,25 @@ void Colourer::leave_worklist(tregnumber n)
         note_spill_candidate(last);
 }
 
-void Colourer::move_to_worklist(tregnumber n, NodeState list)
+void Colourer::move_to_worklist(RegisterNumber n, NodeState list)
 {
     leave_worklist(n);
     join_worklist(n, list);
 }
 
-SpillCandidate Colourer::spill_candidate(tregnumber n)
+SpillCandidate Colourer::spill_candidate(RegisterNumber n)
 {
     return {graph[n].neighbour_count(), -nodes[n].weight, -nodes[n].position, n};
 }
 
-void Colourer::note_spill_candidate(tregnumber n)
+void Colourer::note_spill_candidate(RegisterNumber n)
 {
     if (tracking_spill_candidates && nodes[n].state == to_spill)
         spill_candidates.push(spill_candidate(n));
 }
 
 // Neighbours that have left the graph are swapped to the front of the list, so each is passed over only once.
-std::span<const tregnumber> Colourer::remaining_neighbours(tregnumber n)
+std::span<const RegisterNumber> Colourer::remaining_neighbours(RegisterNumber n)
 {
     auto& neighbours = graph[n].neighbours;
     uint32_t& gone = nodes[n].gone;
@@ -257,25 +257,25 @@ std::span<const tregnumber> Colourer::remaining_neighbours(tregnumber n)
     return std::span(neighbours).subspan(gone);
 }
 
-void Colourer::announce_significance(tregnumber n, int32_t change)
+void Colourer::announce_significance(RegisterNumber n, int32_t change)
 {
-    for (tregnumber neighbour : remaining_neighbours(n))
+    for (RegisterNumber neighbour : remaining_neighbours(n))
         nodes[neighbour].significant += change;
 }
 
 void Colourer::simplify()
 {
-    const tregnumber n = worklists[to_simplify].front();
+    const RegisterNumber n = worklists[to_simplify].front();
     leave_worklist(n);
     nodes[n].state = selected;
     select_stack.push_back(n);
     if (is_significant(n))
         announce_significance(n, -1);
-    for (tregnumber neighbour : remaining_neighbours(n))
+    for (RegisterNumber neighbour : remaining_neighbours(n))
         decrement_degree(neighbour);
 }
 
-void Colourer::decrement_degree(tregnumber n)
+void Colourer::decrement_degree(RegisterNumber n)
 {
     if (nodes[n].degree-- != colour_count)
         return;
@@ -284,7 +284,7 @@ void Colourer::decrement_degree(tregnumber n)
     move_to_worklist(n, nodes[n].open_moves > 0 ? to_freeze : to_simplify);
 }
 
-void Colourer::enable_moves(tregnumber n)
+void Colourer::enable_moves(RegisterNumber n)
 {
     move_lists.drain(nodes[n].waiting_moves, [&](int32_t move) {
         if (move_states[move] == move_waiting) {
@@ -301,7 +301,7 @@ void Colourer::settle_move(int32_t move)
     --nodes[graph.get_alias(moves[move].dest)].open_moves;
 }
 
-void Colourer::simplify_if_ready(tregnumber n)
+void Colourer::simplify_if_ready(RegisterNumber n)
 {
     if (nodes[n].state == to_freeze && nodes[n].open_moves == 0)
         move_to_worklist(n, to_simplify);
@@ -315,8 +315,8 @@ void Colourer::coalesce()
         return;
 
     // v is the one that would disappear.
-    tregnumber u = graph.get_alias(moves[move].source);
-    tregnumber v = graph.get_alias(moves[move].dest);
+    RegisterNumber u = graph.get_alias(moves[move].source);
+    RegisterNumber v = graph.get_alias(moves[move].dest);
     if (graph.is_cpu_register(v) ||
         (!graph.is_cpu_register(u) && graph[v].neighbours.size() > graph[u].neighbours.size()))
         std::swap(u, v);
@@ -339,28 +339,28 @@ void Colourer::coalesce()
 }
 
 // Safe when no significant neighbour of v loses a colour by it.
-bool Colourer::george_test(tregnumber cpu_register, tregnumber v)
+bool Colourer::george_test(RegisterNumber cpu_register, RegisterNumber v)
 {
     if (nodes[v].significant == 0)
         return true;
     const auto neighbours = remaining_neighbours(v);
     return std::all_of(neighbours.begin(), neighbours.end(),
-                       [&](tregnumber t) { return !is_significant(t) || graph.interferes(t, cpu_register); });
+                       [&](RegisterNumber t) { return !is_significant(t) || graph.interferes(t, cpu_register); });
 }
 
 // Safe when the merged register would have fewer than K significant neighbours. Walks only v's list, the shorter.
-bool Colourer::briggs_test(tregnumber u, tregnumber v)
+bool Colourer::briggs_test(RegisterNumber u, RegisterNumber v)
 {
     int32_t count = std::popcount(graph[u].cpu_neighbours | graph[v].cpu_neighbours) + nodes[u].significant;
     if (count >= colour_count || count + nodes[v].significant < colour_count)
         return count < colour_count;
-    for (tregnumber t : remaining_neighbours(v))
+    for (RegisterNumber t : remaining_neighbours(v))
         if (is_significant(t) && !graph.interferes(t, u) && ++count == colour_count)
             return false;
     return true;
 }
 
-void Colourer::combine(tregnumber u, tregnumber v)
+void Colourer::combine(RegisterNumber u, RegisterNumber v)
 {
     Node& kept = nodes[u];
     const bool imaginary = !graph.is_cpu_register(u);
@@ -377,7 +377,7 @@ void Colourer::combine(tregnumber u, tregnumber v)
     enable_moves(v);
 
     // Neighbours that are already on the stack get the edge too: they are coloured later and must avoid u's colour.
-    for (tregnumber t : graph[v].neighbours) {
+    for (RegisterNumber t : graph[v].neighbours) {
         if (nodes[t].state == coalesced)
             continue;
         const bool is_new = graph.add_edge(t, u);
@@ -409,12 +409,12 @@ void Colourer::combine(tregnumber u, tregnumber v)
 
 void Colourer::freeze()
 {
-    const tregnumber n = worklists[to_freeze].front();
+    const RegisterNumber n = worklists[to_freeze].front();
     move_to_worklist(n, to_simplify);
     freeze_moves(n);
 }
 
-void Colourer::freeze_moves(tregnumber n)
+void Colourer::freeze_moves(RegisterNumber n)
 {
     move_lists.drain(nodes[n].moves, [&](int32_t move) {
         if (move_states[move] == move_settled)
@@ -428,7 +428,7 @@ void Colourer::freeze_moves(tregnumber n)
 void Colourer::select_spill()
 {
     if (!std::exchange(tracking_spill_candidates, true))
-        for (tregnumber n : worklists[to_spill])
+        for (RegisterNumber n : worklists[to_spill])
             note_spill_candidate(n);
 
     for (;;) {
@@ -444,19 +444,19 @@ void Colourer::select_spill()
 
 Colouring Colourer::assign_colours()
 {
-    Colouring result{std::vector<tregnumber>(nodes.size(), no_colour), {}};
-    std::vector<tregnumber>& colours = result.colours;
-    for (tregnumber n = 0; n < graph.first_imaginary; ++n)
+    Colouring result{std::vector<RegisterNumber>(nodes.size(), no_colour), {}};
+    std::vector<RegisterNumber>& colours = result.colours;
+    for (RegisterNumber n = 0; n < graph.first_imaginary; ++n)
         colours[n] = n;
 
     for (auto n = select_stack.rbegin(); n != select_stack.rend(); ++n) {
         // A merged neighbour has no colour yet, but has passed its edges on to its alias.
         uint32_t taken = graph[*n].cpu_neighbours;
-        for (tregnumber neighbour : graph[*n].neighbours)
+        for (RegisterNumber neighbour : graph[*n].neighbours)
             if (colours[neighbour] != no_colour)
                 taken |= 1U << colours[neighbour];
         const auto free_colour = std::find_if(colour_order.begin(), colour_order.end(),
-                                              [&](tregnumber colour) { return (taken >> colour & 1) == 0; });
+                                              [&](RegisterNumber colour) { return (taken >> colour & 1) == 0; });
         if (free_colour == colour_order.end())
             result.spilled.push_back(*n);
         else
@@ -470,7 +470,7 @@ Colouring Colourer::assign_colours()
 
 } // namespace
 
-Colouring colour_graph(InterferenceGraph& graph, std::span<const tregnumber> colour_order,
+Colouring colour_graph(InterferenceGraph& graph, std::span<const RegisterNumber> colour_order,
                        std::span<const RegisterMove> moves, std::span<const int32_t> weights)
 {
     return Colourer(graph, colour_order, moves, weights).run();

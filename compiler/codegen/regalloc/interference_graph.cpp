@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-InterferenceGraph::InterferenceGraph(tregnumber first_imaginary, size_t register_count)
+InterferenceGraph::InterferenceGraph(RegisterNumber first_imaginary, size_t register_count)
     : first_imaginary(first_imaginary), edge_table(std::bit_ceil(register_count * 8))
 {
     assert(first_imaginary <= 32);
@@ -14,7 +14,7 @@ InterferenceGraph::InterferenceGraph(tregnumber first_imaginary, size_t register
 void InterferenceGraph::grow_to(size_t register_count)
 {
     while (nodes.size() < register_count)
-        nodes.push_back({std::pmr::vector<tregnumber>(&list_memory), 0, static_cast<tregnumber>(nodes.size())});
+        nodes.push_back({std::pmr::vector<RegisterNumber>(&list_memory), 0, static_cast<RegisterNumber>(nodes.size())});
     removed.resize(register_count);
 }
 
@@ -36,7 +36,7 @@ void InterferenceGraph::grow_edge_table()
             edge_table[find_slot(key)] = key;
 }
 
-bool InterferenceGraph::add_edge(tregnumber a, tregnumber b)
+bool InterferenceGraph::add_edge(RegisterNumber a, RegisterNumber b)
 {
     if (a > b)
         std::swap(a, b);
@@ -60,7 +60,7 @@ bool InterferenceGraph::add_edge(tregnumber a, tregnumber b)
     return true;
 }
 
-bool InterferenceGraph::interferes(tregnumber a, tregnumber b) const
+bool InterferenceGraph::interferes(RegisterNumber a, RegisterNumber b) const
 {
     if (a > b)
         std::swap(a, b);
@@ -72,13 +72,13 @@ bool InterferenceGraph::interferes(tregnumber a, tregnumber b) const
 }
 
 // The edge table keeps their edges: nobody asks about these registers again.
-void InterferenceGraph::remove_from_graph(const std::vector<tregnumber>& numbers)
+void InterferenceGraph::remove_from_graph(const std::vector<RegisterNumber>& numbers)
 {
-    for (tregnumber number : numbers)
+    for (RegisterNumber number : numbers)
         removed[number] = true;
     for (size_t number = first_imaginary; number < nodes.size(); ++number) {
         if (takes_part(number))
-            std::erase_if(nodes[number].neighbours, [&](tregnumber other) { return !takes_part(other); });
+            std::erase_if(nodes[number].neighbours, [&](RegisterNumber other) { return !takes_part(other); });
         else
             nodes[number].neighbours.clear();
     }

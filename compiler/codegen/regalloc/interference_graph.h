@@ -15,9 +15,9 @@
 class InterferenceGraph {
 public:
     struct Node {
-        std::pmr::vector<tregnumber> neighbours; // the imaginary ones
+        std::pmr::vector<RegisterNumber> neighbours; // the imaginary ones
         uint32_t cpu_neighbours = 0;
-        mutable tregnumber alias; // what it was merged into, or itself; get_alias shortens the chains
+        mutable RegisterNumber alias; // what it was merged into, or itself; get_alias shortens the chains
 
         int32_t neighbour_count() const
         {
@@ -25,22 +25,22 @@ public:
         }
     };
 
-    InterferenceGraph(tregnumber first_imaginary, size_t register_count);
+    InterferenceGraph(RegisterNumber first_imaginary, size_t register_count);
 
     size_t size() const { return nodes.size(); }
     void grow_to(size_t register_count);
-    Node& operator[](tregnumber number) { return nodes[number]; }
-    bool is_cpu_register(tregnumber number) const { return number < first_imaginary; }
+    Node& operator[](RegisterNumber number) { return nodes[number]; }
+    bool is_cpu_register(RegisterNumber number) const { return number < first_imaginary; }
 
     // True when the edge is new.
-    bool add_edge(tregnumber a, tregnumber b);
-    bool interferes(tregnumber a, tregnumber b) const;
+    bool add_edge(RegisterNumber a, RegisterNumber b);
+    bool interferes(RegisterNumber a, RegisterNumber b) const;
 
     // Merging a register into one that others were merged into before makes chains as long as the routine, so
     // every register on the way is pointed at the end of it.
-    tregnumber get_alias(tregnumber number) const
+    RegisterNumber get_alias(RegisterNumber number) const
     {
-        tregnumber end = number;
+        RegisterNumber end = number;
         while (nodes[end].alias != end)
             end = nodes[end].alias;
         while (nodes[number].alias != end)
@@ -49,15 +49,15 @@ public:
     }
 
     // True for an imaginary register that has been neither merged into another nor removed.
-    bool takes_part(tregnumber number) const { return nodes[number].alias == number && !removed[number]; }
+    bool takes_part(RegisterNumber number) const { return nodes[number].alias == number && !removed[number]; }
     // Takes these registers out for good, and with them all that have been merged into others.
-    void remove_from_graph(const std::vector<tregnumber>& numbers);
-    bool is_removed(tregnumber number) const { return removed[number]; }
+    void remove_from_graph(const std::vector<RegisterNumber>& numbers);
+    bool is_removed(RegisterNumber number) const { return removed[number]; }
 
-    const tregnumber first_imaginary;
+    const RegisterNumber first_imaginary;
 
 private:
-    static uint32_t edge_key(tregnumber a, tregnumber b)
+    static uint32_t edge_key(RegisterNumber a, RegisterNumber b)
     {
         return a < b ? uint32_t{a} << 16 | b : uint32_t{b} << 16 | a;
     }

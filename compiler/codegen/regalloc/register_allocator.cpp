@@ -22,7 +22,7 @@ bool is_register_marker(const tai* item, tregallockind kind)
 
 } // namespace
 
-trgobj::trgobj(tregclass register_class, std::vector<tregnumber> usable, tregnumber first_imaginary)
+trgobj::trgobj(tregclass register_class, std::vector<RegisterNumber> usable, RegisterNumber first_imaginary)
     : register_class(register_class), imaginary_base(first_imaginary), colour_order(std::move(usable)),
       register_info(first_imaginary)
 {
@@ -55,16 +55,16 @@ void trgobj::return_cpu_register(TAsmList& list, tregcode reg)
     list.concat(create_reg_dealloc(reg));
 }
 
-void trgobj::take_cpu_register_set(TAsmList& list, const tregisterset& registers)
+void trgobj::take_cpu_register_set(TAsmList& list, const RegisterSet& registers)
 {
-    for (tregnumber number : registers)
+    for (RegisterNumber number : registers)
         if (number < imaginary_base)
             take_cpu_register(list, code_of(number));
 }
 
-void trgobj::return_cpu_register_set(TAsmList& list, const tregisterset& registers)
+void trgobj::return_cpu_register_set(TAsmList& list, const RegisterSet& registers)
 {
-    for (tregnumber number : registers)
+    for (RegisterNumber number : registers)
         if (number < imaginary_base)
             return_cpu_register(list, code_of(number));
 }
@@ -116,7 +116,7 @@ void trgobj::find_live_ranges(TAsmList& list)
 
 // A register dies in front of its last instruction, and in front of the registers born there, so that the
 // instruction's result may take its place.
-void trgobj::insert_register_markers(TAsmList& list, tregnumber number)
+void trgobj::insert_register_markers(TAsmList& list, RegisterNumber number)
 {
     const RegisterInfo& info = register_info[number];
     if (!info.live_start)
@@ -133,7 +133,7 @@ void trgobj::insert_register_markers(TAsmList& list, tregnumber number)
     list.insert_after(create_reg_dealloc(reg, item_if<tai_cpu_abstract>(info.live_end)), position);
 }
 
-bool trgobj::make_live(tregnumber number)
+bool trgobj::make_live(RegisterNumber number)
 {
     int32_t& position = register_info[number].live_position;
     if (position >= 0)
@@ -143,7 +143,7 @@ bool trgobj::make_live(tregnumber number)
     return true;
 }
 
-bool trgobj::make_dead(tregnumber number)
+bool trgobj::make_dead(RegisterNumber number)
 {
     const int32_t position = register_info[number].live_position;
     if (position < 0)
@@ -161,9 +161,9 @@ void trgobj::clear_live_set()
         make_dead(live_set.back());
 }
 
-void trgobj::interfere_with_live_set(tregnumber number)
+void trgobj::interfere_with_live_set(RegisterNumber number)
 {
-    for (tregnumber live : live_set)
+    for (RegisterNumber live : live_set)
         graph->add_edge(number, graph->get_alias(live));
 }
 
@@ -181,7 +181,7 @@ void trgobj::build_interference_graph(tai* header)
         if (auto* instruction = item_if<tai_cpu_abstract>(item)) {
             add_cpu_interferences(*instruction);
         } else if (const auto* marker = item_if<tai_regalloc>(item); marker && is_own(marker->reg)) {
-            const tregnumber number = get_register_number(marker->reg);
+            const RegisterNumber number = get_register_number(marker->reg);
             if ((marker->alloc_kind == rae_allocate && make_live(number)) ||
                 (marker->alloc_kind == rae_release && !make_dead(number)))
                 interfere_with_live_set(number);

@@ -19,7 +19,7 @@ class InterferenceGraph;
 class trgobj {
 public:
     // `usable` lists the CPU registers that may be handed out, in the order in which they are tried.
-    trgobj(tregclass register_class, std::vector<tregnumber> usable, tregnumber first_imaginary);
+    trgobj(tregclass register_class, std::vector<RegisterNumber> usable, RegisterNumber first_imaginary);
     trgobj(const trgobj&) = delete;
     trgobj& operator=(const trgobj&) = delete;
     virtual ~trgobj();
@@ -30,8 +30,8 @@ public:
 
     void take_cpu_register(TAsmList& list, tregcode reg);
     void return_cpu_register(TAsmList& list, tregcode reg);
-    void take_cpu_register_set(TAsmList& list, const tregisterset& registers);
-    void return_cpu_register_set(TAsmList& list, const tregisterset& registers);
+    void take_cpu_register_set(TAsmList& list, const RegisterSet& registers);
+    void return_cpu_register_set(TAsmList& list, const RegisterSet& registers);
 
     void record_register_use(tai* item, tregcode reg, int32_t weight);
     void add_move_instruction(const tai_cpu_abstract& move);
@@ -41,7 +41,7 @@ public:
     void translate_one_register(tregcode& reg) const;
 
     const tregclass register_class;
-    tregisterset used_in_routine; // reserved or handed out
+    RegisterSet used_in_routine; // reserved or handed out
 
 protected:
     // Called for every instruction, also after spilling has changed it: add the edges that its encoding demands.
@@ -66,7 +66,7 @@ private:
     class Spiller;
 
     bool is_own(tregcode reg) const { return get_register_class(reg) == register_class; }
-    tregcode code_of(tregnumber number) const { return make_register(register_class, number); }
+    tregcode code_of(RegisterNumber number) const { return make_register(register_class, number); }
 
     // Calls `visit(reg, operand index)` with a tregcode& for every register of this class that the instruction names.
     template <class Visit>
@@ -90,23 +90,23 @@ private:
     }
 
     void find_live_ranges(TAsmList& list);
-    void insert_register_markers(TAsmList& list, tregnumber number);
+    void insert_register_markers(TAsmList& list, RegisterNumber number);
     void build_interference_graph(tai* header);
     void colour_and_spill(TAsmList& list, tai* header);
-    void spill_registers(TAsmList& list, tai* header, const std::vector<tregnumber>& spilled);
+    void spill_registers(TAsmList& list, tai* header, const std::vector<RegisterNumber>& spilled);
     void translate_registers(TAsmList& list);
 
     // Both tell whether the set has changed.
-    bool make_live(tregnumber number);
-    bool make_dead(tregnumber number);
+    bool make_live(RegisterNumber number);
+    bool make_dead(RegisterNumber number);
     void clear_live_set();
-    void interfere_with_live_set(tregnumber number);
+    void interfere_with_live_set(RegisterNumber number);
 
-    const tregnumber imaginary_base;
-    const std::vector<tregnumber> colour_order;
+    const RegisterNumber imaginary_base;
+    const std::vector<RegisterNumber> colour_order;
     std::vector<RegisterInfo> register_info; // by number
     std::vector<RegisterMove> moves;
-    std::vector<tregnumber> live_set; // at the current point of a walk over the list
-    std::vector<tregnumber> colours;  // by number, once allocation is done
+    std::vector<RegisterNumber> live_set; // at the current point of a walk over the list
+    std::vector<RegisterNumber> colours;  // by number, once allocation is done
     std::unique_ptr<InterferenceGraph> graph;
 };

@@ -4,6 +4,6 @@
 #include "symbols/registers.h"
 
 struct RegisterMove {
-    tregnumber source;
-    tregnumber dest;
+    RegisterNumber source;
+    RegisterNumber dest;
 };

@@ -13,20 +13,20 @@ class trgobj::Spiller {
 public:
     Spiller(trgobj& allocator, TAsmList& list) : allocator(allocator), graph(*allocator.graph), list(list) {}
 
-    void take_temps(tai* header, const std::vector<tregnumber>& spilled);
+    void take_temps(tai* header, const std::vector<RegisterNumber>& spilled);
     void rewrite(tai* header);
-    void release_temps(const std::vector<tregnumber>& spilled);
+    void release_temps(const std::vector<RegisterNumber>& spilled);
 
 private:
     struct Use {
-        tregnumber spilled;
+        RegisterNumber spilled;
         bool load = false;
         bool store = false;
         tregcode helper = reg_none;
     };
 
-    tregnumber alias_of(tregcode reg) const { return graph.get_alias(get_register_number(reg)); }
-    Use& use_of(tregnumber spilled);
+    RegisterNumber alias_of(tregcode reg) const { return graph.get_alias(get_register_number(reg)); }
+    Use& use_of(RegisterNumber spilled);
     void track_marker(tai_regalloc* marker);
     void collect_uses(tai_cpu_abstract& instruction);
     void spill_registers_of_instruction(tai_cpu_abstract& instruction);
@@ -37,25 +37,25 @@ private:
     trgobj& allocator;
     InterferenceGraph& graph;
     TAsmList& list;
-    std::unordered_map<tregnumber, tmemoryref> temps;
+    std::unordered_map<RegisterNumber, tmemoryref> temps;
     // Of the instruction in hand:
     std::vector<Use> uses;
-    std::vector<tregnumber> revived;
+    std::vector<RegisterNumber> revived;
 };
 
-void trgobj::Spiller::take_temps(tai* header, const std::vector<tregnumber>& spilled)
+void trgobj::Spiller::take_temps(tai* header, const std::vector<RegisterNumber>& spilled)
 {
     // The FPA saves a register as three words.
     const int32_t size = allocator.register_class == rc_fpu ? 12 : 4;
     TAsmList temp_markers;
-    for (tregnumber number : spilled)
+    for (RegisterNumber number : spilled)
         temps[number] = temp_manager->get_temp(temp_markers, size, tp_noreuse);
     list.insert_list_after(header, temp_markers);
 }
 
-void trgobj::Spiller::release_temps(const std::vector<tregnumber>& spilled)
+void trgobj::Spiller::release_temps(const std::vector<RegisterNumber>& spilled)
 {
-    for (tregnumber number : spilled)
+    for (RegisterNumber number : spilled)
         temp_manager->unget_temp(list, temps[number]);
 }
 
@@ -85,7 +85,7 @@ void trgobj::Spiller::track_marker(tai_regalloc* marker)
         allocator.make_dead(get_register_number(marker->reg));
 }
 
-trgobj::Spiller::Use& trgobj::Spiller::use_of(tregnumber spilled)
+trgobj::Spiller::Use& trgobj::Spiller::use_of(RegisterNumber spilled)
 {
     for (Use& use : uses)
         if (use.spilled == spilled)
@@ -98,7 +98,7 @@ void trgobj::Spiller::collect_uses(tai_cpu_abstract& instruction)
 {
     uses.clear();
     allocator.for_each_own_register(instruction, [&](tregcode& reg, int index) {
-        const tregnumber number = alias_of(reg);
+        const RegisterNumber number = alias_of(reg);
         if (!graph.is_removed(number))
             return;
         reg = allocator.code_of(number);
@@ -129,7 +129,7 @@ void trgobj::Spiller::spill_registers_of_instruction(tai_cpu_abstract& instructi
 
     load_helpers(instruction, revive_operands(instruction));
     store_helpers(instruction);
-    for (tregnumber number : revived)
+    for (RegisterNumber number : revived)
         allocator.make_dead(number);
 
     allocator.for_each_own_register(instruction, [&](tregcode& reg, int) {
@@ -194,7 +194,7 @@ void trgobj::Spiller::store_helpers(tai_cpu_abstract& instruction)
     }
 }
 
-void trgobj::spill_registers(TAsmList& list, tai* header, const std::vector<tregnumber>& spilled)
+void trgobj::spill_registers(TAsmList& list, tai* header, const std::vector<RegisterNumber>& spilled)
 {
     graph->remove_from_graph(spilled);
     Spiller spiller(*this, list);

@@ -378,12 +378,12 @@ void OptionWord::apply_debug_letter(char letter)
 /// -O
 void OptionWord::apply_optimizer_letter(char letter)
 {
-    toptimizerswitches& switches = settings.optimizer_switches;
+    OptimizerSwitchSet& switches = settings.optimizer_switches;
     switch (letter) {
     case '-': options.alignment = {}; return switches.clear();
     case '1': return switches.add(opt_level1);
     case '2': return switches.add(level2_optimizer_switches);
-    case '3': return switches.add(level2_optimizer_switches | toptimizerswitches{opt_level3});
+    case '3': return switches.add(level2_optimizer_switches | OptimizerSwitchSet{opt_level3});
     case 'a': return require(parse_alignment_spec(take_value(), options.alignment));
     case 'g': return report_obsolete("-Og", "-Os");
     case 'G': return emit_message(msg::obsolete_switch, "-OG");
@@ -418,7 +418,7 @@ void OptionWord::apply_profile_option()
 /// -s
 void OptionWord::apply_script_option()
 {
-    constexpr tglobalswitches script_switches{gs_assemble_by_script, gs_omit_linking, gs_external_linker};
+    constexpr GlobalSwitchSet script_switches{gs_assemble_by_script, gs_omit_linking, gs_external_linker};
     if (!take_sign())
         settings.global_switches -= script_switches;
     else {

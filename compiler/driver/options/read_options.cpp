@@ -15,7 +15,7 @@
 
 namespace {
 
-using twords = std::vector<std::string>;
+using WordList = std::vector<std::string>;
 
 std::string environment(std::string_view variable)
 {
@@ -23,20 +23,20 @@ std::string environment(std::string_view variable)
 }
 
 /// The names to try for the configuration file; a "[name]" is cut off the command.
-twords take_config_file_names(std::string_view& command)
+WordList take_config_file_names(std::string_view& command)
 {
     const size_t end = command.find(']');
     if (!command.starts_with('[') || end == std::string_view::npos)
         return {"vlt.cfg", "kvr386.cfg"};
     const std::string name(command.substr(1, end - 1));
     command.remove_prefix(end + 1);
-    return name.empty() ? twords() : twords{name};
+    return name.empty() ? WordList() : WordList{name};
 }
 
 /// A word that begins with a double quote runs to the next one.
-twords split_command_string(std::string_view command)
+WordList split_command_string(std::string_view command)
 {
-    twords words;
+    WordList words;
     for (size_t start = 0; (start = command.find_first_not_of(' ', start)) != std::string_view::npos;) {
         const bool quoted = command[start] == '"';
         start += quoted ? 1 : 0;
@@ -52,7 +52,7 @@ bool is_first_pass_option(std::string_view word)
     return word.starts_with("-Fe") || (word.starts_with('-') && word.find_first_of("TXdilnuv", 1) == 1);
 }
 
-void read_first_pass(TOption& options, const twords& arguments)
+void read_first_pass(TOption& options, const WordList& arguments)
 {
     options.first_pass = true;
     for (const std::string& argument : arguments)
@@ -62,7 +62,7 @@ void read_first_pass(TOption& options, const twords& arguments)
     options.first_pass = false;
 }
 
-void read_second_pass(TOption& options, const twords& arguments)
+void read_second_pass(TOption& options, const WordList& arguments)
 {
     for (const std::string& argument : arguments) {
         if (argument.starts_with('!')) {
@@ -79,7 +79,7 @@ void read_second_pass(TOption& options, const twords& arguments)
     write_info_answers(options.info_request);
 }
 
-std::optional<std::string> find_config_file(const twords& names)
+std::optional<std::string> find_config_file(const WordList& names)
 {
     for (const std::string& name : names) {
         if (host_file_exists(name))
@@ -99,7 +99,7 @@ void locate_main_source(const std::string& name)
     main_source_name = extract_file_name(name);
     if (!extract_file_ext(name).empty())
         return;
-    twords extensions{".pp", ".pas"};
+    WordList extensions{".pp", ".pas"};
     if (option_settings.has(df_mac) || target_has(tf_pascal_p_extension))
         extensions.emplace_back(".p");
     for (const std::string& extension : extensions) {
@@ -202,10 +202,10 @@ void settle_alignment(const talignmentrecord& requested)
 void read_option_sources(TOption& options, std::string_view command)
 {
     const bool from_process = command.empty();
-    const twords config_file_names = take_config_file_names(command);
-    const twords arguments =
-        from_process ? twords(process_arguments.begin() + (process_arguments.empty() ? 0 : 1), process_arguments.end())
-                     : split_command_string(command);
+    const WordList config_file_names = take_config_file_names(command);
+    const WordList arguments = from_process ? WordList(process_arguments.begin() + (process_arguments.empty() ? 0 : 1),
+                                                       process_arguments.end())
+                                            : split_command_string(command);
 
     define_target_macros(true);
     pending_message_file = environment("KVR_ERROR_FILE");

@@ -15,11 +15,11 @@ namespace {
 constexpr int32_t first_index = 1;
 constexpr int32_t last_index = 65535;
 
-using texportsbyindex = std::map<int32_t, texported_item>;
-using tindexesbyname = std::map<std::string, int32_t>;
+using ExportsByIndex = std::map<int32_t, texported_item>;
+using IndexesByName = std::map<std::string, int32_t>;
 
 /// The last of them gets the lowest free index.
-void number_exports(std::vector<texported_item> unindexed, texportsbyindex& exports)
+void number_exports(std::vector<texported_item> unindexed, ExportsByIndex& exports)
 {
     int32_t index = first_index;
     for (auto item = unindexed.rbegin(); item != unindexed.rend(); ++item) {
@@ -31,9 +31,9 @@ void number_exports(std::vector<texported_item> unindexed, texportsbyindex& expo
 }
 
 /// Of two exports with one name, the one with the higher index is dropped.
-tindexesbyname collect_names(texportsbyindex& exports)
+IndexesByName collect_names(ExportsByIndex& exports)
 {
-    tindexesbyname names;
+    IndexesByName names;
     std::erase_if(exports, [&](const auto& entry) {
         const bool is_duplicate = !names.emplace(entry.second.name, entry.first).second;
         if (is_duplicate)
@@ -62,7 +62,7 @@ TaiPtr refer_ahead(TAsmList& list)
     return create_label_item(label);
 }
 
-void emit_export_section(TAsmList& list, const texportsbyindex& exports, const tindexesbyname& names)
+void emit_export_section(TAsmList& list, const ExportsByIndex& exports, const IndexesByName& names)
 {
     const int32_t highest_index = exports.rbegin()->first;
     new_section(list, sk_edata, "", sord_normal, 0);
@@ -118,12 +118,12 @@ void TExportLibWin::export_procedure(texported_item item)
 
 void TExportLibWin::generate_export_table()
 {
-    texportsbyindex exports;
+    ExportsByIndex exports;
     for (const texported_item& item : std::exchange(indexed, {}))
         if (!exports.emplace(item.index, item).second)
             return emit_message(msg::duplicate_export_index, item.index);
     number_exports(std::exchange(unindexed, {}), exports);
-    const tindexesbyname names = collect_names(exports);
+    const IndexesByName names = collect_names(exports);
     if (exports.empty() || get_error_count() > 0)
         return;
 

@@ -19,20 +19,21 @@ namespace {
 
 constexpr const char* temporary_files[] = {"base.$$$", "exp.$$$", "deffile.$$$"};
 
-targuments words_if(bool condition, targuments words)
+CommandArguments words_if(bool condition, CommandArguments words)
 {
-    return condition ? std::move(words) : targuments();
+    return condition ? std::move(words) : CommandArguments();
 }
 
-targuments subsystem_option(bool is_dll)
+CommandArguments subsystem_option(bool is_dll)
 {
-    return is_dll ? words_if(app_type == app_gui, {"--subsystem", "windows"}) : targuments{"--subsystem", "wince"};
+    return is_dll ? words_if(app_type == app_gui, {"--subsystem", "windows"})
+                  : CommandArguments{"--subsystem", "wince"};
 }
 
-targuments entry_option(bool is_dll)
+CommandArguments entry_option(bool is_dll)
 {
     const std::string name(pe_entry_name(is_dll));
-    return is_dll ? targuments{"--entry", name} : targuments{"--entry=" + name};
+    return is_dll ? CommandArguments{"--entry", name} : CommandArguments{"--entry=" + name};
 }
 
 /// The directive wins over the option.
@@ -46,7 +47,7 @@ std::string image_base_option()
 bool add_pestamp_to_script(const std::string& image_name)
 {
     constexpr const char* subsystem_names[] = {"native", "gui", "console"};
-    targuments command{"pestamp"};
+    CommandArguments command{"pestamp"};
     if (app_type >= app_native && app_type <= app_console)
         command.insert(command.end(), {"--subsystem", subsystem_names[app_type - app_native]});
     if (!dll_version_text.empty())

@@ -181,5 +181,5 @@ void register_pecoff_assembler()
                         .supported_target = target_wince,
                         .asm_flags = {af_no_source_output},
                         .label_prefix = ".L"},
-                       tassemblerclass::of<TPECoffassembler>());
+                       AssemblerFactory::of<TPECoffassembler>());
 }

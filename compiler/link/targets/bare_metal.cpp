@@ -95,7 +95,7 @@ bool BareMetalLinker::link_elf_file(const std::string& elf_name, std::string_vie
     script.end_link_section(")");
     script.add_text(layout);
 
-    const targuments command =
+    const CommandArguments command =
         expand_command(info.exe_commands[0], {{"$OPT", split_arguments(info.extra_options)},
                                               {"$EXE", tool_file_argument(elf_name)},
                                               {"$RES", tool_file_argument(info.response_file_name)}});

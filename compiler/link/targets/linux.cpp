@@ -46,7 +46,7 @@ class tlinkerlinux final : public TExternalLinker {
 
     bool write_response_file();
     void add_shared_libraries(LdScript& script);
-    targuments dynamic_link_arguments() const;
+    CommandArguments dynamic_link_arguments() const;
     bool post_process_executable(const std::string& name) const;
     bool needs_c_runtime_objects() const { return link_libc && libc_kind != &uclibc; }
 
@@ -155,11 +155,11 @@ bool tlinkerlinux::write_response_file()
     return script.write_script();
 }
 
-targuments tlinkerlinux::dynamic_link_arguments() const
+CommandArguments tlinkerlinux::dynamic_link_arguments() const
 {
     if (!active_settings.has(ms_profile) && shared_library_files.is_list_empty())
         return {};
-    targuments arguments{"--dynamic-linker=" + info.dynamic_linker};
+    CommandArguments arguments{"--dynamic-linker=" + info.dynamic_linker};
     if (link_pass_shared)
         arguments.emplace_back("--shared");
     if (!library_search_root.empty())
@@ -168,11 +168,11 @@ targuments tlinkerlinux::dynamic_link_arguments() const
 }
 
 /// A map takes the place of stripping.
-targuments strip_arguments(const std::string& executable)
+CommandArguments strip_arguments(const std::string& executable)
 {
     if (active_settings.has(gs_link_map))
         return {"-Map", tool_file_argument(change_file_ext(executable, ".map"))};
-    return active_settings.has(gs_strip) ? targuments{"-s"} : targuments{};
+    return active_settings.has(gs_strip) ? CommandArguments{"-s"} : CommandArguments{};
 }
 
 bool tlinkerlinux::post_process_executable(const std::string& name) const
@@ -186,7 +186,7 @@ bool tlinkerlinux::make_executable()
     const std::string executable = executable_name();
     announce_link(executable);
     const bool collect_sections = asm_info.asm_flags.has(af_smartlink_sections) && target_has(tf_smartlink_sections);
-    targuments command =
+    CommandArguments command =
         expand_command(info.exe_commands[0], {{"$OPT", split_arguments(info.extra_options)},
                                               {"$DYNLINK", dynamic_link_arguments()},
                                               {"$STATIC", active_settings.has(gs_link_static_libs) ? "-static" : ""},

@@ -39,13 +39,13 @@ tprocsym* find_helper(std::string_view name)
 } // namespace
 
 Owned<tcallnode> tcallnode::create(NodePtr parameters, tprocsym* symbol, TSymtable* table, NodePtr method_pointer,
-                                   tcallnodeflags flags)
+                                   CallNodeFlags flags)
 {
     auto node = new_node<tcallnode>(calln, std::move(parameters));
     node->routine_symbol = symbol;
     node->table = table;
     node->method_pointer = std::move(method_pointer);
-    node->call_flags = flags | tcallnodeflags{cnf_result_used};
+    node->call_flags = flags | CallNodeFlags{cnf_result_used};
     return node;
 }
 

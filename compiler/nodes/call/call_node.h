@@ -73,7 +73,7 @@ enum tcallnodeflag : uint8_t {
     cnf_varargs,
     cnf_failed_construction // the destructor call after a constructor has failed
 };
-using tcallnodeflags = enum_set<tcallnodeflag>;
+using CallNodeFlags = enum_set<tcallnodeflag>;
 
 // left: the parameter chain, right: the procedure variable, if it is one that is called.
 class tcallnode : public tbinarynode {
@@ -82,7 +82,7 @@ public:
     TSymtable* table = nullptr;          // where the symbol was found
     tabstractprocdef* routine = nullptr; // the chosen overload, or the type of the procedure variable
     tdef* forced_result_def = nullptr;
-    tcallnodeflags call_flags;
+    CallNodeFlags call_flags;
 
     NodePtr method_pointer;     // supplies self: an instance, a class reference or a type node
     NodePtr init_block;         // runs before the call
@@ -94,7 +94,7 @@ public:
     int32_t pushed_parameter_size = 0;
 
     static Owned<tcallnode> create(NodePtr parameters, tprocsym* symbol, TSymtable* table,
-                                   NodePtr method_pointer = nullptr, tcallnodeflags flags = {});
+                                   NodePtr method_pointer = nullptr, CallNodeFlags flags = {});
     static Owned<tcallnode> create_procvar_call(NodePtr parameters, NodePtr procvar);
 
     tcallparanode* parameters() const { return as<tcallparanode>(left); }

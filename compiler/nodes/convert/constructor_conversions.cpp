@@ -35,7 +35,7 @@ private:
     void cover(const tconstint& first, const tconstint& last);
     void convert_element(NodePtr& element) const;
 
-    tsetbytes constants{};
+    SetBytes constants{};
     std::vector<NodePtr> variables;
     tdef* element_def = nullptr; // integer constants leave it open
     int32_t low = 255;

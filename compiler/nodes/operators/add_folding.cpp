@@ -88,9 +88,9 @@ NodePtr fold_texts(const taddnode& node)
     return make_bool_constant(comparison_holds(node.kind, compare_byte_strings(a, b), 0));
 }
 
-tsetbytes combine_sets(tnodekind kind, const tsetbytes& a, const tsetbytes& b)
+SetBytes combine_sets(tnodekind kind, const SetBytes& a, const SetBytes& b)
 {
-    tsetbytes result;
+    SetBytes result;
     for (size_t i = 0; i < result.size(); ++i)
         result[i] = kind == addn ? a[i] | b[i] : kind == muln ? a[i] & b[i] : kind == subn ? a[i] & ~b[i] : a[i] ^ b[i];
     return result;
@@ -99,8 +99,8 @@ tsetbytes combine_sets(tnodekind kind, const tsetbytes& a, const tsetbytes& b)
 // Both operands are set constants of one type.
 NodePtr fold_sets(const taddnode& node)
 {
-    const tsetbytes& a = as<tsetconstnode>(node.left)->value;
-    const tsetbytes& b = as<tsetconstnode>(node.right)->value;
+    const SetBytes& a = as<tsetconstnode>(node.left)->value;
+    const SetBytes& b = as<tsetconstnode>(node.right)->value;
     switch (node.kind) {
     case addn:
     case subn:

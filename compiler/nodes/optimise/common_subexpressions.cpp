@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr tnodekindset pure_kinds{addn,         muln,      subn,      divn,       symdifn, modn,        loadn,
-                                  ltn,          lten,      gtn,       gten,       equaln,  unequaln,    inn,
-                                  orn,          xorn,      shrn,      shln,       slashn,  andn,        subscriptn,
-                                  derefn,       ordconstn, typeconvn, realconstn, vecn,    unaryminusn, pointerconstn,
-                                  stringconstn, notn,      setconstn, isn,        asn,     starstarn,   nothingn};
+constexpr NodeKindSet pure_kinds{addn,         muln,      subn,      divn,       symdifn, modn,        loadn,
+                                 ltn,          lten,      gtn,       gten,       equaln,  unequaln,    inn,
+                                 orn,          xorn,      shrn,      shln,       slashn,  andn,        subscriptn,
+                                 derefn,       ordconstn, typeconvn, realconstn, vecn,    unaryminusn, pointerconstn,
+                                 stringconstn, notn,      setconstn, isn,        asn,     starstarn,   nothingn};
 
 constexpr int min_worthwhile_complexity = 2;
 

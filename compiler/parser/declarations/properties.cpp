@@ -41,7 +41,7 @@ std::optional<int32_t> encode_default_value(const tnode& value)
     case realconstn: return std::bit_cast<int32_t>(static_cast<float>(as<trealconstnode>(value).value));
     case niln: return 0;
     case setconstn: {
-        const tsetbytes& bytes = as<tsetconstnode>(value).value;
+        const SetBytes& bytes = as<tsetconstnode>(value).value;
         return static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t{bytes[3]} << 24);
     }
     default: emit_message(msg::property_default_not_constant); return std::nullopt;

@@ -18,9 +18,9 @@
 
 namespace {
 
-tnormalset elements_of(const tsetconstnode& set)
+NormalSet elements_of(const tsetconstnode& set)
 {
-    tnormalset elements;
+    NormalSet elements;
     for (uint32_t element = 0; element <= UINT8_MAX; ++element)
         elements.set(static_cast<uint8_t>(element), set.contains(element));
     return elements;

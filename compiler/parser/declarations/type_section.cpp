@@ -158,7 +158,7 @@ ttypesym& define_generic(const DeclaredIdentifier& name, const TypeDeclaration& 
         emit_message(msg::type_cannot_be_generic);
         return define_type(name, declaration, is_distinct);
     }
-    ttokenbuffer tokens;
+    TokenBuffer tokens;
     active_scanner->start_recording_tokens(tokens);
     ttypesym& symbol = define_type(name, declaration, is_distinct);
     active_scanner->stop_recording_tokens();

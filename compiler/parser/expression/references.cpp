@@ -12,7 +12,7 @@ namespace {
 
 // Supplies the object of a method that is named without one. Through the implied self, a constructor or destructor
 // is called as a plain method.
-void add_implied_object(const TSymtable& table, NodePtr& object, tcallnodeflags& flags)
+void add_implied_object(const TSymtable& table, NodePtr& object, CallNodeFlags& flags)
 {
     if (object || (table.table_kind != tabkind_object && table.table_kind != tabkind_with))
         return;
@@ -114,7 +114,7 @@ NodePtr parse_property_arguments(const tpropertysym& property)
 
 NodePtr call_accessor(tprocsym* accessor, TSymtable* table, NodePtr object, NodePtr arguments)
 {
-    tcallnodeflags flags;
+    CallNodeFlags flags;
     add_implied_object(*table, object, flags);
     mark_symbol_used(accessor);
     NodePtr call = tcallnode::create(std::move(arguments), accessor, table, std::move(object), flags);

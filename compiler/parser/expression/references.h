@@ -17,7 +17,7 @@ struct toperand {
 // How a member is used.
 struct MemberOptions {
     bool take_address = false; // a routine is named, not called
-    tcallnodeflags call_flags{};
+    CallNodeFlags call_flags{};
     // "inherited" without a name passes on the arguments of this method.
     const tprocdef* forwarding_method = nullptr;
     // The handler that such a call in a message method goes to; it may declare the message as another type.

@@ -38,7 +38,7 @@ bool copy_entries(tppufile& source, tppufile& copy, const std::string& package_n
         copy.write_entry(entry);
         if (entry == ue_link_unit_obj_files) {
             copy.put_shortstring("imp" + package_name);
-            copy.put_small_set(tlinkflags{link_shared});
+            copy.put_small_set(LinkFlags{link_shared});
             copy.write_entry(ue_link_unit_shared_libs);
             has_objects = true;
         }

@@ -105,7 +105,7 @@ bool read_link_list(tppumodule& unit, Tcompilerppufile& file, UnitEntry entry)
             continue;
         while (!file.is_end_of_entry()) {
             std::string name = file.get_shortstring();
-            (unit.*row.list).add_link(std::move(name), tlinkflags::from_bits(file.get_dword()));
+            (unit.*row.list).add_link(std::move(name), LinkFlags::from_bits(file.get_dword()));
         }
         return true;
     }

@@ -19,10 +19,10 @@
 namespace {
 
 // The calls that follow would themselves be checked for a valid instance otherwise.
-scoped_value<tlocalswitches> without_object_checks()
+scoped_value<LocalSwitchSet> without_object_checks()
 {
     return {active_settings.local_switches,
-            active_settings.local_switches - tlocalswitches{ls_range_checks, ls_object_checks}};
+            active_settings.local_switches - LocalSwitchSet{ls_range_checks, ls_object_checks}};
 }
 
 // As integers, so that the comparison does not depend on what the dialect allows for pointers.

@@ -40,9 +40,9 @@ namespace {
 
 // With any of these, control can reach or leave the routine's code in ways that its tree does not show, or the
 // stack pointer is no fixed point. They rule out data-flow analysis, and doing without a frame pointer.
-constexpr troutineflags irregular_routine_flags{rf_asm_statement,  rf_try_statement, rf_assembler_routine,
-                                                rf_cleanup_needed, rf_cleanup_added, rf_stack_call_parameters,
-                                                rf_frame_required};
+constexpr RoutineFlags irregular_routine_flags{rf_asm_statement,  rf_try_statement, rf_assembler_routine,
+                                               rf_cleanup_needed, rf_cleanup_added, rf_stack_call_parameters,
+                                               rf_frame_required};
 
 // Whether the body changes a value parameter is still needed by the inliner, and to count references to an interface.
 void reset_usage_states(const tprocdef& routine)

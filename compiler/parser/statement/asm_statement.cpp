@@ -31,7 +31,7 @@ Owned<TAsmList> read_asm_block()
 
 void parse_changed_registers(tasmnode& block, bool is_assembler_routine)
 {
-    block.used_fpu_registers = tregisterset::range(rn_f0, rn_f7);
+    block.used_fpu_registers = RegisterSet::range(rn_f0, rn_f7);
     if (accept_token(tk_rbracket))
         return;
     if (is_assembler_routine)

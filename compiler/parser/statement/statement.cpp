@@ -120,8 +120,8 @@ void check_loop_bound(tnode& bound, const tdef* counter_def)
 {
     if (bound.kind == ordconstn) {
         tconstint& value = as<tordconstnode>(bound).value;
-        const bool counter_holds =
-            is_ordinal_def(counter_def) && !is_64bit_integer_def(counter_def) && get_def_range(counter_def).contains(value);
+        const bool counter_holds = is_ordinal_def(counter_def) && !is_64bit_integer_def(counter_def) &&
+                                   get_def_range(counter_def).contains(value);
         if ((value < INT32_MIN || value > INT32_MAX) && !counter_holds) {
             emit_codegen_message(msg::constant_range_error);
             value = 0;
@@ -289,7 +289,7 @@ NodePtr parse_statement()
     return statement;
 }
 
-NodePtr parse_statement_list(const ttokenset& terminators)
+NodePtr parse_statement_list(const TokenSet& terminators)
 {
     StatementChain statements;
     while (!terminators.has(cur_token)) {

@@ -8,7 +8,7 @@ NodePtr parse_statement();
 // A block opened by `begin`, `initialization` or `finalization`.
 NodePtr parse_statement_block(ttokenkind opening);
 // A block of the statements up to one of the terminators, which stays current.
-NodePtr parse_statement_list(const ttokenset& terminators);
+NodePtr parse_statement_list(const TokenSet& terminators);
 // The same up to and including `end`.
 NodePtr parse_statements_until_end();
 

@@ -26,7 +26,7 @@ constexpr DefComparison when(bool condition, DefComparison result)
     return condition ? result : incompatible;
 }
 
-bool in_mode(tmodeswitches modes)
+bool in_mode(ModeSwitchSet modes)
 {
     return active_settings.mode_switches.has_any(modes);
 }

@@ -156,7 +156,7 @@ inline constexpr int32_t no_vmt_index = -1;
 /// The body of an inline routine.
 struct InlineInfo {
     std::unique_ptr<tnode> inline_code;
-    troutineflags inline_flags;
+    RoutineFlags inline_flags;
 
     InlineInfo();
     ~InlineInfo();

@@ -42,7 +42,7 @@ tconstsym* tconstsym::create_nil(std::string_view name, tdef* type)
     return create(name, ck_nil, type);
 }
 
-tconstsym* tconstsym::create_set(std::string_view name, tdef* type, const tnormalset& value)
+tconstsym* tconstsym::create_set(std::string_view name, tdef* type, const NormalSet& value)
 {
     tconstsym* sym = create(name, ck_set, type);
     sym->set_value = value;

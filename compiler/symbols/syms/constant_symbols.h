@@ -21,7 +21,7 @@ enum tconstkind : uint8_t {
 };
 
 /// The value of a constant set; element n is bit n.
-using tnormalset = enum_set<uint8_t, 256>;
+using NormalSet = enum_set<uint8_t, 256>;
 
 class tconstsym final : public tstoredsym {
 public:
@@ -35,7 +35,7 @@ public:
     uint32_t pointer_value = 0;
     std::string string_value;
     std::u16string wide_value;
-    tnormalset set_value;
+    NormalSet set_value;
     tguid guid_value{};
 
     using tstoredsym::tstoredsym;
@@ -43,7 +43,7 @@ public:
     static tconstsym* create_real(std::string_view name, tdef* type, double value);
     static tconstsym* create_pointer(std::string_view name, tdef* type, uint32_t address);
     static tconstsym* create_nil(std::string_view name, tdef* type);
-    static tconstsym* create_set(std::string_view name, tdef* type, const tnormalset& value);
+    static tconstsym* create_set(std::string_view name, tdef* type, const NormalSet& value);
     static tconstsym* create_guid(std::string_view name, tdef* type, const tguid& value);
     static tconstsym* create_string(std::string_view name, std::string_view value);
     static tconstsym* create_resource_string(std::string_view name, std::string_view value);
