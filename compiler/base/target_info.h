@@ -193,6 +193,11 @@ inline bool target_is_big_endian()
 {
     return active_target_record.endian == endian_big;
 }
+/// The consoles' processors rotate a misaligned word instead of loading it, and no system there repairs the access.
+inline bool target_loads_misaligned_words()
+{
+    return active_target_record.system != target_gba && active_target_record.system != target_nds;
+}
 
 // A second record with the same id replaces the first, with a warning.
 void register_target(const ttargetinfo& record);

@@ -22,6 +22,26 @@ type
   TSystemCall = procedure; syscall;             // expect: directive_not_allowed_in_procvar
 begin end.
 
+//--- console_alignment.pp -Tgba
+// The run-time library loads a managed value as a word through its address, which the consoles cannot misalign.
+type
+  TAfterByte = packed record tag: Byte; text: AnsiString end;         // expect: managed_packed_element
+  TAligned = packed record id: LongInt; text: AnsiString end;         // expect-not: managed_packed_element
+  TOddSize = packed record text: AnsiString; tag: Byte end;           // expect-not: managed_packed_element
+  TOddSizes = array[1..3] of TOddSize;                                // expect: managed_packed_element
+  TOddGrowing = array of TOddSize;                                    // expect: managed_packed_element
+  TNested = packed record tag: Byte; inner: TAligned end;             // expect: managed_packed_element
+{$packrecords 1}
+  TTight = class tag: Byte; list: array of LongInt end;              // expect: managed_packed_element
+begin end.
+
+//--- linux_alignment.pp
+// Linux repairs a misaligned access.
+type
+  TAfterByte = packed record tag: Byte; text: AnsiString end;         // expect-not: managed_packed_element
+  TOddSizes = array[1..3] of packed record text: AnsiString; tag: Byte end;   // expect-not: managed_packed_element
+begin end.
+
 //--- objects.pp
 type
   IThing = interface ['{xyz}']                  // expect: improper_guid

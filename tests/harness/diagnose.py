@@ -9,7 +9,8 @@
     property ...  // expect: text "must read"              for a message that is not in the catalogue
 
 Every error must be expected; a lesser message matters only where it is named. Lines "//--- name.pp" cut the file into
-several, and those that expect something are compiled one by one. Options may follow the name.
+several, and those that expect something are compiled one by one. Options may follow the name; the target is Linux
+unless they name another.
 """
 import collections
 import pathlib
@@ -41,7 +42,9 @@ def split(path):
 
 
 def faults_of(name, options, annotations, known):
-    result = subprocess.run(["kvrarm", "-Tlinux", "-Cn", "-vewnh", "-Se999", "-Frnamed.msg", *options, name],
+    # The compiler takes the first target that it is given.
+    target = [] if any(option.startswith("-T") for option in options) else ["-Tlinux"]
+    result = subprocess.run(["kvrarm", *target, "-Cn", "-vewnh", "-Se999", "-Frnamed.msg", *options, name],
                             capture_output=True, encoding="latin-1", timeout=120)
     messages = [Message(int(line or 0), level in ("Error", "Fatal"), message or "text", text) for line, level, message, text
                 in re.findall(r"^(?:\S+\((\d+)(?:,\d+)?\) )?(Fatal|Error|Warning|Note|Hint): (?:\[(\w+)\] )?(.*)",

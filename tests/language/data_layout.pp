@@ -8,6 +8,7 @@ type
   TPacked = packed record a: Byte; b: LongInt; c: Word end;
   TVariant = record a: Byte; case Byte of 0: (b: Word; c: Byte); 1: (d: LongInt) end;
   TOdd = packed record a: LongInt; b: Byte end;
+  TNamed = packed record tag: LongInt; name: AnsiString end;
   TBits = bitpacked record unit_step: -1..1; quarter: -1..4; flag: Boolean; inner: record x: Byte end end;
   TSteps = bitpacked array[0..9] of -1..1;
   TBase = object a: LongInt; b: Byte end;
@@ -92,6 +93,14 @@ begin
   WriteLn(first.a = $11223344, ' ', first.b);                         // CHECK-NEXT: TRUE 2
 end;
 
+// A packed record may hold a string where a word may stand.
+procedure ManagedInPackedRecords;
+var named, copy: TNamed;
 begin
-  Records; BitFields; EnumerationsAndSets; OddSizedRecords;
+  named.name := 'abc'; named.name := named.name + 'def'; copy := named; named.name := '';
+  WriteLn(copy.name, ' ', Length(copy.name), ' ', SizeOf(TNamed));   // CHECK-NEXT: abcdef 6 8
+end;
+
+begin
+  Records; BitFields; EnumerationsAndSets; OddSizedRecords; ManagedInPackedRecords;
 end.

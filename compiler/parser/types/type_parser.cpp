@@ -66,6 +66,15 @@ std::vector<tarraydef*> parse_array_dimensions(bool is_bitpacked)
     return dimensions;
 }
 
+// Elements follow each other without a gap, so a packed record whose size is no multiple of a word leaves every
+// other element's managed fields misaligned, which the run-time library cannot reach where words must be aligned.
+void check_element_alignment(const tdef& element)
+{
+    if (element.get_size() % target_pointer_size != 0 && element.needs_init_table() &&
+        !target_loads_misaligned_words())
+        emit_message(msg::managed_packed_element);
+}
+
 tdef* parse_array_type(bool is_bitpacked)
 {
     expect_token(tk_array);
@@ -74,6 +83,8 @@ tdef* parse_array_type(bool is_bitpacked)
     tdef* type = read_type(true);
     if (is_bitpacked)
         check_packable(*type);
+    else
+        check_element_alignment(*type);
 
     // Setting an element type checks the array's size, which is only known from the inside out.
     for (auto dimension = dimensions.rbegin(); dimension != dimensions.rend(); ++dimension) {

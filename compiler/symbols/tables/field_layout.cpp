@@ -36,6 +36,15 @@ int64_t field_bit_size(const tfieldvarsym& field)
     return is_ordinal_def(field.var_type) ? field.get_var_bit_size() : field_size(field) * 8;
 }
 
+// The run-time library reaches a managed value through its address and loads it as a whole word. Where that load
+// cannot be misaligned, such a value must not be either.
+void check_managed_alignment(const tfieldvarsym& field)
+{
+    if (field.field_offset % target_pointer_size != 0 && field.var_type->needs_init_table() &&
+        !target_loads_misaligned_words())
+        emit_message_at(field.decl_pos, msg::managed_packed_element);
+}
+
 } // namespace
 
 tabstractrecordsymtable::tabstractrecordsymtable(tsymtablekind kind, std::string_view table_name, int packing)
@@ -96,7 +105,9 @@ void tabstractrecordsymtable::layout_field(tfieldvarsym* field)
     raise_field_alignment(packing == packing_c
                               ? clamp_alignment(alignment, limits.record_align_min, limits.max_c_record_align)
                               : get_common_alignment(field->field_offset, alignment));
+    check_managed_alignment(*field);
 }
+
 
 void tabstractrecordsymtable::layout_bitpacked_field(tfieldvarsym& field)
 {
