@@ -4,12 +4,13 @@
 #include "symbols/syms/base_symbol.h"
 
 #include <algorithm>
+#include <cstring>
 
 tinstroperand::tinstroperand(const tinstroperand& other)
-    : oper_type(other.oper_type), regset(other.regset), reg(other.reg), value(other.value), shifterop(other.shifterop),
-      ref(other.ref ? std::make_unique<tmemoryref>(*other.ref) : nullptr),
+    : oper_type(other.oper_type), ref(other.ref ? std::make_unique<tmemoryref>(*other.ref) : nullptr),
       local(other.local ? std::make_unique<tlocaloperand>(*other.local) : nullptr)
 {
+    std::memcpy(&no_value, &other.no_value, sizeof no_value); // whichever of the shared fields counts
 }
 
 tinstroperand& tai_cpu_abstract::reset_operand(int index, tinstroperandtype type)

@@ -45,19 +45,24 @@ struct tlocaloperand {
     bool local_get_offset = false; // the variable's offset is meant, not its contents
 };
 
-// `oper_type` says which one of the other fields counts.
+// `oper_type` says which one of the other fields counts. The plain ones share their storage, since an instruction
+// item is made for every instruction of the program; all their bits are zero in a new operand, which makes each of
+// them read as nothing.
 struct tinstroperand {
-    tinstroperand() = default;
+    tinstroperand() : no_value(0) {}
     tinstroperand(const tinstroperand& other);
     tinstroperand& operator=(tinstroperand&&) = default;
 
     bool is_register(tregcode wanted) const { return oper_type == oper_reg && reg == wanted; }
 
     tinstroperandtype oper_type = oper_none;
-    uint16_t regset = 0; // bit n stands for rn
-    tregcode reg = reg_none;
-    int32_t value = 0;
-    tarmshifterop shifterop;
+    union {
+        uint64_t no_value;
+        uint16_t regset; // bit n stands for rn
+        tregcode reg;
+        int32_t value;
+        tarmshifterop shifterop;
+    };
     std::unique_ptr<tmemoryref> ref;
     std::unique_ptr<tlocaloperand> local;
 };
