@@ -72,7 +72,7 @@ struct Renumbering {
 
 /// Icons and their groups, or cursors and theirs: a group is named like any resource, and it lists its members by
 /// their numbers, which move with the members.
-struct trenumberedfamily {
+struct RenumberedFamily {
     bool renumber_group(ByteSpan header, ByteSpan data)
     {
         if (!groups.renumber_name(header) || data.size() < group_members_offset)
@@ -89,7 +89,7 @@ struct trenumberedfamily {
     Renumbering groups;
 };
 
-bool renumber_entry(ByteSpan header, ByteSpan data, trenumberedfamily& icons, trenumberedfamily& cursors)
+bool renumber_entry(ByteSpan header, ByteSpan data, RenumberedFamily& icons, RenumberedFamily& cursors)
 {
     if (read_16(header, type_offset) != number_marker)
         return true;
@@ -117,8 +117,8 @@ bool TWinLikeResourceFile::append_entries(std::string contents)
     if (merged.empty())
         merged = contents.substr(0, empty_res_header.size());
 
-    trenumberedfamily icons{{icon_id_base}, {icon_group_id_base}};
-    trenumberedfamily cursors{{cursor_id_base}, {cursor_group_id_base}};
+    RenumberedFamily icons{{icon_id_base}, {icon_group_id_base}};
+    RenumberedFamily cursors{{cursor_id_base}, {cursor_group_id_base}};
     for (ByteSpan rest = ByteSpan(contents).subspan(empty_res_header.size()); rest.size() > name_offset;) {
         const uint64_t header_size = read_32(rest, header_size_offset);
         const uint64_t entry_size = header_size + read_32(rest, data_size_offset);

@@ -29,13 +29,13 @@ void check_nesting_room(int levels)
 
 } // namespace
 
-tnestinglevel::tnestinglevel(int weight) : weight(weight)
+NestingLevel::NestingLevel(int weight) : weight(weight)
 {
     check_nesting_room(weight);
     nesting_depth += weight;
 }
 
-void tnestinglevel::add_link()
+void NestingLevel::add_link()
 {
     if (++links % chain_links_per_level != 0)
         return;
@@ -44,7 +44,7 @@ void tnestinglevel::add_link()
     ++nesting_depth;
 }
 
-tnestinglevel::~tnestinglevel()
+NestingLevel::~NestingLevel()
 {
     nesting_depth -= weight;
 }

@@ -59,12 +59,12 @@ inline constexpr int chain_links_per_level = 2;
 // One level of nested expression, statement, type or routine while it is read. Deeper nesting than any program needs
 // ends the compilation with the fatal message that memory has run out, before the recursion of the parser and of the
 // passes after it can exhaust the stack.
-class [[nodiscard]] tnestinglevel {
+class [[nodiscard]] NestingLevel {
 public:
-    explicit tnestinglevel(int weight = 1);
-    ~tnestinglevel();
-    tnestinglevel(const tnestinglevel&) = delete;
-    tnestinglevel& operator=(const tnestinglevel&) = delete;
+    explicit NestingLevel(int weight = 1);
+    ~NestingLevel();
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
 
     /// Counts one more link of a chain that this level stands for.
     void add_link();

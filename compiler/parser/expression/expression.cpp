@@ -67,7 +67,7 @@ NodePtr make_binary_node(tnodekind kind, NodePtr left, NodePtr right)
 // Continues an operand with the operators of this level and above. All of them associate to the left.
 NodePtr parse_operators(NodePtr left, int lowest_level, bool accept_equal = true)
 {
-    tnestinglevel chain(0);
+    NestingLevel chain(0);
     for (;;) {
         const ttokenkind token = cur_token;
         const auto [level, kind] = binary_operator(token);
@@ -251,7 +251,7 @@ NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttok
 {
     if (cur_token == end_token)
         return nullptr;
-    const tnestinglevel level(argument_nesting_weight);
+    const NestingLevel level(argument_nesting_weight);
     scoped_value in_list(in_argument_list, true);
     scoped_value named(named_arguments_allowed, false);
     scoped_value in_parameter(in_parameter_typecheck, true);

@@ -175,7 +175,7 @@ NodePtr check_returned_value(NodePtr value)
 
 NodePtr parse_factor(bool take_address)
 {
-    const tnestinglevel level;
+    const NestingLevel level;
     const tfileposition start = active_token_position;
     if (cur_token != tk_id)
         return placed(parse_other_factor(take_address), start);

@@ -106,7 +106,7 @@ NodePtr parse_index()
 
 NodePtr parse_indexes(NodePtr operand)
 {
-    const tnestinglevel level(costly_nesting_weight);
+    const NestingLevel level(costly_nesting_weight);
     if (is_class_or_interface(operand->result_def))
         return parse_default_property(std::move(operand));
 
@@ -224,7 +224,7 @@ toperand parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, 
 
 NodePtr parse_postfix_operators(NodePtr operand, bool take_address)
 {
-    tnestinglevel chain(0);
+    NestingLevel chain(0);
     for (;;) {
         chain.add_link();
         if (typecheck_node_has_error(operand)) {

@@ -41,15 +41,15 @@ void write_counted_table(std::string_view name, int32_t count, TAsmList& words)
 }
 
 /// The units that an image holds but does not start itself: those that a package offers to its users.
-using tstartedelsewhere = std::span<const tmodule* const>;
+using StartedElsewhere = std::span<const tmodule* const>;
 
-bool is_in(tstartedelsewhere modules, const tmodule* module)
+bool is_in(StartedElsewhere modules, const tmodule* module)
 {
     return std::find(modules.begin(), modules.end(), module) != modules.end();
 }
 
 // The used units in the order of their initialisation, then the main module.
-std::vector<const tmodule*> program_modules(tstartedelsewhere started_elsewhere)
+std::vector<const tmodule*> program_modules(StartedElsewhere started_elsewhere)
 {
     std::vector<const tmodule*> modules;
     for (const tmodule* module : used_units_list)
@@ -66,7 +66,7 @@ TaiPtr address_or_nil(const tmodule& module, UnitFileFlag flag, std::string_view
     return create_const_symbol_by_name(module_symbol_name(module, prefix));
 }
 
-void write_init_final_table(tstartedelsewhere started_elsewhere)
+void write_init_final_table(StartedElsewhere started_elsewhere)
 {
     TAsmList words;
     int32_t count = 0;
@@ -81,7 +81,7 @@ void write_init_final_table(tstartedelsewhere started_elsewhere)
     write_counted_table("INITFINAL", count, words);
 }
 
-void write_threadvar_tables(tstartedelsewhere started_elsewhere)
+void write_threadvar_tables(StartedElsewhere started_elsewhere)
 {
     if (target_has(tf_section_threadvars))
         return;
@@ -96,7 +96,7 @@ void write_threadvar_tables(tstartedelsewhere started_elsewhere)
     write_counted_table("VLT_THREADVARTABLES", count, words);
 }
 
-void write_resourcestring_tables(tstartedelsewhere started_elsewhere)
+void write_resourcestring_tables(StartedElsewhere started_elsewhere)
 {
     TAsmList words;
     int32_t count = 0;
@@ -132,7 +132,7 @@ void write_version_and_sizes()
     write_setting("__vlt_valgrind", create_const_8bit(active_settings.has(gs_valgrind)));
 }
 
-void write_resource_location(tstartedelsewhere started_elsewhere)
+void write_resource_location(StartedElsewhere started_elsewhere)
 {
     if (res_info.id != rescompiler_elf)
         return;

@@ -44,7 +44,7 @@ void parse_package_header(tmodule& package)
     close_module_header();
 }
 
-using tmodules = std::vector<const tmodule*>;
+using ModuleList = std::vector<const tmodule*>;
 
 /// Packages need an export library that takes exports by name alone, and import libraries for their users.
 bool target_has_packages()
@@ -64,9 +64,9 @@ void refuse_target_without_packages()
     stop_on_errors();
 }
 
-tmodules parse_contains_clause()
+ModuleList parse_contains_clause()
 {
-    tmodules contained;
+    ModuleList contained;
     if (!accept_token(tk_contains))
         return contained;
     do {
@@ -78,14 +78,14 @@ tmodules parse_contains_clause()
     return contained;
 }
 
-tmodules parse_package(tmodule& package)
+ModuleList parse_package(tmodule& package)
 {
     parse_package_header(package);
     package.in_interface_part = false;
     package.interface_done = true;
     create_static_table();
     std::ignore = add_default_units();
-    const tmodules contained = parse_contains_clause();
+    const ModuleList contained = parse_contains_clause();
     reset_used_unit_defs();
     enter_used_units();
     declare_module_name();
@@ -172,7 +172,7 @@ void import_package_exports(tmodule& package)
         package.add_external_import(package.real_module_name, item.name, false, item.is_var, item.index);
 }
 
-void write_package_data(tmodule& package, const tmodules& contained)
+void write_package_data(tmodule& package, const ModuleList& contained)
 {
     const bool with_debug_info = active_settings.has(ms_debug_info);
     generate_package_main(package);
@@ -209,7 +209,7 @@ void compile_package()
     parsing_interface = false;
     choose_relocation(true);
     name_output_files();
-    const tmodules contained = parse_package(package);
+    const ModuleList contained = parse_package(package);
     stop_on_errors();
 
     write_package_data(package, contained);

@@ -88,7 +88,7 @@ NodePtr free_own_instance(const tobjectdef& object)
 
 // AfterConstruction follows the body's frame, but an exception from it must destroy the instance all the same.
 // A safecall routine reports one failure in its status, so there the exception ends the routine as before.
-NodePtr call_after_construction(const tobjectdef& object, tfailureframe frame)
+NodePtr call_after_construction(const tobjectdef& object, FailureFrame frame)
 {
     NodePtr call = call_root_method(object, "AFTERCONSTRUCTION", make_self_load_node());
     if (frame == ff_around_body && active_procedure_info->procdef->calling_convention != cc_safecall)
@@ -120,7 +120,7 @@ NodePtr build_method_entry_code()
     return code.finish();
 }
 
-NodePtr build_method_exit_code(tfailureframe frame)
+NodePtr build_method_exit_code(FailureFrame frame)
 {
     const auto unchecked = without_object_checks();
     BlockBuilder code;

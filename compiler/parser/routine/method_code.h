@@ -6,10 +6,10 @@
 
 // Whether the routine's body runs inside a frame whose failure code is `build_exception_exit_code`. Its exit statements
 // then take such a frame of their own where they can raise.
-enum tfailureframe : uint8_t { ff_none, ff_around_body };
+enum FailureFrame : uint8_t { ff_none, ff_around_body };
 
 NodePtr build_method_entry_code();
-NodePtr build_method_exit_code(tfailureframe frame);
+NodePtr build_method_exit_code(FailureFrame frame);
 // Runs when an exception leaves the routine: destroys the half-built instance, frees the instance of a destructor,
 // or finalises a function's result.
 NodePtr build_exception_exit_code();

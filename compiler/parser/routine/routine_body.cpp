@@ -172,7 +172,7 @@ RoutineScopes::~RoutineScopes()
 
 void parse_routine_block(tcgprocinfo& routine)
 {
-    const tnestinglevel level(routine_nesting_weight);
+    const NestingLevel level(routine_nesting_weight);
     tprocinfo& info = *routine.info;
     tprocdef& def = routine.procdef();
     const scoped_value being_read(routine_being_read, &routine);

@@ -281,7 +281,7 @@ NodePtr parse_statement_by_token()
 
 NodePtr parse_statement()
 {
-    const tnestinglevel level;
+    const NestingLevel level;
     const tfileposition start = active_token_position;
     NodePtr statement = parse_statement_by_token();
     typecheck_node(statement);

@@ -122,7 +122,7 @@ NodePtr parse_body_with(NodePtr reference)
 
 NodePtr parse_with_expressions()
 {
-    const tnestinglevel level(costly_nesting_weight);
+    const NestingLevel level(costly_nesting_weight);
     NodePtr expression = parse_comparison_expression();
     const tdefkind kind = expression->result_def->def_kind;
     if (kind != dk_record && kind != dk_object && kind != dk_classref) {

@@ -170,7 +170,7 @@ tdef* read_type(bool parse_directives)
 
 tdef* parse_type_definition(const TypeDeclaration& declaration, bool parse_directives)
 {
-    const tnestinglevel level(costly_nesting_weight);
+    const NestingLevel level(costly_nesting_weight);
     switch (cur_token) {
     case tk_caret: expect_token(tk_caret); return tpointerdef::create(parse_simple_type(allow_forward_pointers));
     case tk_lparen: return parse_enumeration_type();
