@@ -106,7 +106,7 @@ void compile_active_module(const std::string& file_name)
     tmodule& module = *active_module;
     const scope_exit clean_up([&] {
         module.state = mls_compiled;
-        module.release_compile_state();
+        module.finish_compilation();
     });
     try {
         start_scanning(module, file_name);

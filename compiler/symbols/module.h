@@ -115,6 +115,8 @@ public:
     void reset();
     // Frees what is needed only while the module is compiled or loaded.
     virtual void release_compile_state();
+    // The same at the end of a compilation, for a process that ends soon after.
+    void finish_compilation();
 
     void set_module_name(std::string_view name);
     // The global table, then the static one, as far as they exist.

@@ -31,10 +31,17 @@ void tmodule::release_compile_state()
     if (active_asm_data == asm_data.get())
         active_asm_data = nullptr;
     scanner.reset();
-    // The main source is compiled last, and its lists are all of the process's that is left to free.
-    if (this == program_module && state == mls_compiled)
-        drop_at_process_end(asm_data);
     asm_data.reset();
+}
+
+void tmodule::finish_compilation()
+{
+    // Nothing reads a compiled module's lists again. Freeing them item by item costs more than making them did,
+    // and the memory that they would give back is scattered, which slows the next module down.
+    if (active_asm_data == asm_data.get())
+        active_asm_data = nullptr;
+    drop_at_process_end(asm_data);
+    release_compile_state();
 }
 
 void tmodule::reset()
