@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -38,6 +39,26 @@ constexpr bool is_power_of_two(uint64_t value, int& exponent)
         return false;
     exponent = std::countr_zero(value);
     return true;
+}
+
+/// The smallest power of two at or above `value`, and in `exponent` its bit number. A value below 1, or from 2 to
+/// the 62nd on, has none here: the result is 0 and the exponent -1.
+constexpr int64_t next_power_of_two(int64_t value, int& exponent)
+{
+    constexpr int64_t limit = int64_t{1} << 62;
+    if (value <= 0 || value >= limit) {
+        exponent = -1;
+        return 0;
+    }
+    const uint64_t power = std::bit_ceil(static_cast<uint64_t>(value));
+    exponent = std::countr_zero(power);
+    return static_cast<int64_t>(power);
+}
+
+/// The double next to `x` in the direction of `toward`.
+inline double next_after_double(double x, double toward)
+{
+    return std::nextafter(x, toward);
 }
 
 /// Continues a CRC-32. Nothing is inverted on the way in or out; that is up to the caller.

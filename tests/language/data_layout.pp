@@ -11,6 +11,7 @@ type
   TNamed = packed record tag: LongInt; name: AnsiString end;
   TBits = bitpacked record unit_step: -1..1; quarter: -1..4; flag: Boolean; inner: record x: Byte end end;
   TSteps = bitpacked array[0..9] of -1..1;
+  TNine = bitpacked array[0..9] of -4..4;
   TBase = object a: LongInt; b: Byte end;
   TDerived = object(TBase) c: Byte end;
   TVirtual = object a: Byte; constructor Init; procedure Run; virtual; end;
@@ -56,7 +57,7 @@ begin
 end;
 
 procedure BitFields;
-var bits: TBits; steps: TSteps; i: LongInt;
+var bits: TBits; steps: TSteps; nine: TNine; i: LongInt;
 begin
   Show(SizeOf(bits), bits, bits.inner, bits.inner.x);                 // CHECK-NEXT: 2 1 1
   for i := -1 to 1 do
@@ -65,6 +66,8 @@ begin
     Write(bits.unit_step, ',', bits.quarter, ',', steps[i + 4], ' ');
   end;
   WriteLn(SizeOf(steps));                                             // CHECK-NEXT: -1,2,-1 0,3,0 1,4,1 3
+  nine[2] := 4; nine[3] := -4; nine[4] := 3;
+  WriteLn(nine[2], ' ', nine[3], ' ', nine[4], ' ', SizeOf(nine));    // CHECK-NEXT: 4 -4 3 5
 end;
 
 procedure EnumerationsAndSets;

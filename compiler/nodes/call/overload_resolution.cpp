@@ -2,6 +2,7 @@
 #include "nodes/call/overload_resolution.h"
 
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "nodes/load_nodes.h"
 #include "nodes/node_utils.h"
 #include "nodes/variable_access.h"
@@ -70,7 +71,7 @@ void add_range_distance(const tdef* given, const tdef* declared, double& distanc
     distance += static_cast<double>(convert_constint_to_float(from.low) - convert_constint_to_float(to.low));
     distance += static_cast<double>(convert_constint_to_float(to.high) - convert_constint_to_float(from.high));
     if (is_signed_def(given) != is_signed_def(declared))
-        distance = std::nextafter(distance, HUGE_VAL);
+        distance = next_after_double(distance, HUGE_VAL);
 }
 
 // Losing precision is much worse than gaining it.

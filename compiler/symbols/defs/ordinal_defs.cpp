@@ -1,8 +1,8 @@
 // Ordinals, enumerations and the sets over them.
 
 #include <algorithm>
-#include <bit>
 
+#include "base/numbers.h"
 #include "base/settings.h"
 #include "symbols/defs/simple_defs.h"
 #include "symbols/syms/constant_symbols.h"
@@ -29,13 +29,21 @@ static_assert(std::size(ord_kinds) == ord_currency + 1);
 constexpr int32_t small_set_size = 4;
 constexpr int32_t normal_set_size = 32;
 
-/// The bits that hold every value of the range; in two's complement when it goes below 0.
+/// The bits of a magnitude below 2 to the 62nd: those of the power of two above it.
+int magnitude_bits(int64_t magnitude)
+{
+    int exponent = 0;
+    const int64_t power = next_power_of_two(magnitude, exponent);
+    return power > magnitude ? exponent : exponent + 1;
+}
+
+/// The bits that hold every value of the range; in two's complement when it goes below 0. A sign bit comes on top
+/// of the larger magnitude, so -4..3 takes 3 bits but -4..4 takes 4.
 int64_t bits_for_range(int64_t low, int64_t high)
 {
-    const auto width = [](int64_t value) { return static_cast<int>(std::bit_width(static_cast<uint64_t>(value))); };
     if (low >= 0)
-        return std::max(width(high), 1);
-    return width(std::max(high, ~low)) + 1;
+        return std::max(magnitude_bits(high), 1);
+    return magnitude_bits(std::max(high, ~low)) + 1;
 }
 
 } // namespace
