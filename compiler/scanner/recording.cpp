@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/text/text.h"
 #include "scanner/switches.h"
+#include "symbols/unitref.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ public:
         return static_cast<ttokenkind>(value);
     }
 
-    [[noreturn]] static void report_damage() { report_internal_error(2006103010); }
+    // A recording made in this run is sound, so one that is not has come from a damaged unit file.
+    [[noreturn]] static void report_damage() { report_damaged_unit_file(); }
 
 private:
     const uint8_t* take(size_t count)

@@ -85,6 +85,7 @@ struct ModuleContents {
     std::vector<UnitMapEntry> loaded_unit_map; // indexed by `map_index`
     std::vector<UnitRefMapEntry> unitref_map;
     std::vector<uint8_t> unitref_data;
+    std::vector<bool> unitref_record_starts; ///< of the data as read; found when a reference is first read
     size_t unitref_data_interface_length = 0;
 
     std::vector<tused_unit> uses_list;

@@ -1,14 +1,15 @@
-"""damage_every_byte.py [CASES [JOBS [CUTS]]]: every small damage to a unit file, each behind a seal that fits it.
+"""damage_every_byte.py [FLIPS [JOBS [CUTS]]]: every small damage to a unit file, each behind a seal that fits it.
 
 The seal only catches damage by accident; a file made by hand carries a seal that fits. So each case damages a unit
 that holds every kind of type and symbol, seals it again and compiles the program that uses all of it, with the
 unit's source gone so that nothing can be recompiled. The cases are every byte after the header flipped three ways
-(xor 0x01, 0x80 and 0xFF), then the file cut by its last 1 to CUTS bytes (all of them when CUTS is left out), the
-size in the header kept. CASES picks that many cases spread evenly over all of them; 0 or nothing runs every one.
+(xor 0x01, 0x80 and 0xFF), then the file cut by its last 1 to CUTS bytes (all of them when CUTS is 0 or left out),
+the size in the header kept. FLIPS picks that many flips spread evenly over all of them; 0 or nothing runs every one.
 
-Each run must end by itself in the fatal message for a damaged unit file or in a compilation; a crash, a sanitizer's
-report, an internal error or a hang is a failure, and its file is left in the current folder. The closing lines count
-the outcomes. Best run with a sanitised kvrarm on PATH.
+Each run must end by itself in the fatal message for a damaged unit file or in a compilation, and a cut file, whose
+header gives it away, in the message; a crash, a sanitizer's report, an internal error or a hang is a failure, and
+its file is left in the current folder. The closing lines count the outcomes. Best run with a sanitised kvrarm on
+PATH.
 """
 import collections
 import concurrent.futures
@@ -62,6 +63,8 @@ def outcome(case):
     (folder / "showcase.ppu").write_bytes(image)
     shutil.copy(SOUND / "visitor.pp", folder)
     result, complaint = seeds.run_checked(COMPILE, folder, "visitor.s")
+    if not complaint and name.startswith("cut") and DAMAGED not in result.stdout:
+        complaint = "a cut file was not refused as damaged"
     if complaint:
         return "failure", f"{folder}: {complaint}"
     if result.returncode == 0:
@@ -80,8 +83,9 @@ def main():
     wanted, jobs, cuts = (int(word) for word in (sys.argv[1:] + ["0", "6", "0"][len(sys.argv) - 1:])[:3])
     compile_sound_unit()
     size = len((SOUND / "showcase.ppu").read_bytes())
-    total = (size - HEADER_SIZE) * len(FLIPS) + (cuts or size - HEADER_SIZE)
-    cases = range(total) if not wanted or wanted >= total else [i * total // wanted for i in range(wanted)]
+    flips = (size - HEADER_SIZE) * len(FLIPS)
+    cuts = range(flips, flips + (cuts or size - HEADER_SIZE))
+    cases = [*(range(flips) if not wanted or wanted >= flips else (i * flips // wanted for i in range(wanted))), *cuts]
     counts = collections.Counter()
     with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
         for kind, report in pool.map(outcome, cases, chunksize=8):

@@ -9,6 +9,7 @@
 #include "symbols/def_compare.h"
 #include "symbols/symbol.h"
 #include "symbols/symtable.h"
+#include "symbols/unitref.h"
 
 #include <unordered_map>
 
@@ -197,8 +198,13 @@ void TVMTBuilder::add_new_entry(Entries& entries, tprocdef& method, bool visible
     if (!is_virtual(method))
         return;
     const auto slot = static_cast<int32_t>(object.virtual_methods.size());
-    if (method.index_number != no_vmt_index && method.index_number != slot && get_error_count() == 0)
-        report_internal_error(200611081);
+    if (method.index_number != no_vmt_index && method.index_number != slot) {
+        // The slot of a loaded method was given by the unit that declares it, so a different one is damage.
+        if (!find_unit_symtable(method.owner)->belongs_to_current_module())
+            report_damaged_unit_file();
+        if (get_error_count() == 0)
+            report_internal_error(200611081);
+    }
     method.index_number = slot;
     object.virtual_methods.push_back(&method);
 }

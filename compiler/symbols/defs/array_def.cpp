@@ -142,8 +142,8 @@ void tarraydef::build_unitref()
 void tarraydef::resolve_unitref()
 {
     tstoreddef::resolve_unitref();
-    element_def = decode_required_unitref<tdef>(element_def_ref);
-    range_def = decode_required_unitref<tdef>(range_def_ref);
+    element_def = decode_unitref<tdef>(element_def_ref);
+    range_def = decode_unitref<tdef>(range_def_ref);
 }
 
 void tarraydef::transfer(Tcompilerppufile& file)

@@ -229,7 +229,7 @@ void tobjectdef::resolve_unitref()
     tabstractrecorddef::resolve_unitref();
     parent = decode_unitref<tobjectdef>(parent_ref);
     for (TImplementedInterface* entry : implemented_interfaces)
-        entry->interface_def = decode_required_unitref<tobjectdef>(entry->interface_def_ref);
+        entry->interface_def = decode_unitref<tobjectdef>(entry->interface_def_ref);
 
     if (parent || original_def)
         return;

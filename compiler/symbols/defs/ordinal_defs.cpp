@@ -46,6 +46,14 @@ int64_t bits_for_range(int64_t low, int64_t high)
     return magnitude_bits(std::max(high, ~low)) + 1;
 }
 
+bool fits_ordinal_size(const tconstint& value, int32_t size)
+{
+    if (size == 0 || size >= 8)
+        return true;
+    const int bits = 8 * size;
+    return value >= tconstint(-(int64_t{1} << (bits - 1))) && value <= tconstint((int64_t{1} << bits) - 1);
+}
+
 } // namespace
 
 torddef* torddef::create(tordkind kind, tconstint low, tconstint high)
@@ -83,12 +91,15 @@ tdef* torddef::get_copy()
     return create(ord_kind, low_value, high_value);
 }
 
+// The range of an ordinal is never empty, and fits its size, signed or not.
 void torddef::transfer(Tcompilerppufile& file)
 {
     tstoreddef::transfer(file);
     file.enumeration(ord_kind, ord_currency);
     file.const_int(low_value);
     file.const_int(high_value);
+    file.expect(low_value <= high_value && fits_ordinal_size(low_value, ord_kinds[ord_kind].size) &&
+                fits_ordinal_size(high_value, ord_kinds[ord_kind].size));
     file.close_entry(ue_orddef);
     if (file.is_reading())
         stored_size = ord_kinds[ord_kind].size;
@@ -256,5 +267,7 @@ void tsetdef::transfer(Tcompilerppufile& file)
     file.dword(stored_size);
     file.dword(set_base);
     file.dword(set_max);
+    // A set starts at a whole byte.
+    file.expect(set_base >= 0 && set_base % 8 == 0);
     file.close_entry(ue_setdef);
 }

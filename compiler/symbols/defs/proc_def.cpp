@@ -87,9 +87,9 @@ void tabstractprocdef::build_unitref()
 void tabstractprocdef::resolve_unitref()
 {
     tstoreddef::resolve_unitref();
-    result_def = decode_required_unitref<tdef>(result_def_ref);
+    result_def = decode_unitref<tdef>(result_def_ref);
     if (def_options.has(df_distinct_copy)) {
-        original_def = decode_required_unitref<tprocvardef>(original_def_ref);
+        original_def = decode_unitref<tprocvardef>(original_def_ref);
         if (original_def->def_options.has(df_distinct_copy))
             report_damaged_unit_file();
         para_table = original_def->para_table;
@@ -97,6 +97,10 @@ void tabstractprocdef::resolve_unitref()
         para_table->resolve_table_unitrefs();
     }
     build_parameter_list();
+    // A bound or a type that a hidden parameter passes belongs to the parameter just before it.
+    for (size_t i = 0; i < para_list.size(); ++i)
+        if (para_list[i]->var_options.has_any({vo_high_value, vo_type_info}) && (i == 0 || para_list[i - 1]->is_hidden()))
+            report_damaged_unit_file();
 }
 
 // `options` are those of the routine as they are stored.
@@ -215,7 +219,11 @@ void tprocdef::resolve_unitref()
 {
     tabstractprocdef::resolve_unitref();
     owner_class = decode_unitref<tobjectdef>(owner_class_ref);
-    proc_sym = decode_required_unitref<tprocsym>(proc_sym_ref);
+    proc_sym = decode_unitref<tprocsym>(proc_sym_ref);
+    // A method belongs to the class whose table holds it, and only a method is virtual.
+    const bool is_member = owner && owner->table_kind == tabkind_object;
+    if ((is_member && owner_class != owner->owner_def) || (proc_options.has(po_virtual) && !is_member))
+        report_damaged_unit_file();
 }
 
 void tprocdef::resolve_implementation_unitref()
@@ -268,6 +276,8 @@ void tprocdef::transfer(Tcompilerppufile& file)
     auto stored_index = static_cast<uint16_t>(index_number);
     file.word(stored_index);
     index_number = stored_index == UINT16_MAX ? no_vmt_index : stored_index;
+    // The index of a routine that the compiler evaluates says which one it is.
+    file.expect(!proc_options.has(po_internconst) || index_number != no_vmt_index);
     auto level = static_cast<uint8_t>(file.is_reading() ? 0 : para_table->level);
     file.byte(level);
     file.reference<tobjectdef>(owner_class_ref, ur_nil_allowed);

@@ -54,7 +54,7 @@ void tabstractrecorddef::resolve_unitref()
         member_table->resolve_table_unitrefs();
         return;
     }
-    original_def = decode_required_unitref<tabstractrecorddef>(original_def_ref);
+    original_def = decode_unitref<tabstractrecorddef>(original_def_ref);
     if (original_def->def_kind != def_kind || original_def->def_options.has(df_distinct_copy))
         report_damaged_unit_file();
     member_table = original_def->member_table;

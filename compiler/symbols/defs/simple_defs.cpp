@@ -158,7 +158,7 @@ void tfiledef::resolve_unitref()
 {
     tstoreddef::resolve_unitref();
     if (file_kind == ftk_typed)
-        element_def = decode_required_unitref<tdef>(element_def_ref);
+        element_def = decode_unitref<tdef>(element_def_ref);
 }
 
 void tfiledef::transfer(Tcompilerppufile& file)
@@ -203,7 +203,7 @@ void tabstractpointerdef::build_unitref()
 void tabstractpointerdef::resolve_unitref()
 {
     tstoreddef::resolve_unitref();
-    pointed_def = decode_required_unitref<tdef>(pointed_def_ref);
+    pointed_def = decode_unitref<tdef>(pointed_def_ref);
 }
 
 void tabstractpointerdef::transfer(Tcompilerppufile& file)

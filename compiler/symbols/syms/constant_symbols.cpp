@@ -86,7 +86,7 @@ void tconstsym::build_symbol_unitref()
 void tconstsym::resolve_symbol_unitref()
 {
     if (stores_type())
-        const_type = decode_required_unitref<tdef>(const_type_ref);
+        const_type = decode_unitref<tdef>(const_type_ref);
 }
 
 void tconstsym::transfer(Tcompilerppufile& file)
@@ -149,7 +149,9 @@ void tenumsym::build_symbol_unitref()
 
 void tenumsym::resolve_symbol_unitref()
 {
-    enum_def = decode_required_unitref<tenumdef>(enum_def_ref);
+    enum_def = decode_unitref<tenumdef>(enum_def_ref);
+    if (value < enum_def->min_value || value > enum_def->max_value)
+        report_damaged_unit_file();
     enum_def->insert_into_enum_chain(this);
 }
 

@@ -3,6 +3,8 @@
 #include "symbols/syms/property_symbol.h"
 
 #include "symbols/defs/proc_def.h"
+#include "symbols/syms/routine_symbol.h"
+#include "symbols/syms/variable_symbols.h"
 #include "symbols/unit_file.h"
 
 void tpropaccesslist::build_access_list_unitref()
@@ -16,14 +18,23 @@ void tpropaccesslist::build_access_list_unitref()
     }
 }
 
+// Each kind of step wants its own class of target: a load a variable, a call a routine, a subscript a field, an
+// index an ordinal type.
 void tpropaccesslist::resolve_access_list_unitref()
 {
     access_procdef = decode_unitref<tprocdef>(access_procdef_ref);
     for (PropertyAccessStep& step : steps) {
-        if (step.names_symbol())
-            step.sym = decode_required_unitref<tsym>(step.ref);
-        else
-            step.def = decode_required_unitref<tdef>(step.ref);
+        switch (step.step_kind) {
+        case pas_load: step.sym = decode_unitref<tabstractvarsym>(step.ref); break;
+        case pas_call: step.sym = decode_unitref<tprocsym>(step.ref); break;
+        case pas_subscript: step.sym = decode_unitref<tfieldvarsym>(step.ref); break;
+        case pas_index:
+            step.def = decode_unitref<tdef>(step.ref);
+            if (step.def->def_kind != dk_ord && step.def->def_kind != dk_enum)
+                report_damaged_unit_file();
+            break;
+        default: step.def = decode_unitref<tdef>(step.ref);
+        }
     }
 }
 
@@ -39,7 +50,7 @@ void tpropertysym::build_symbol_unitref()
 void tpropertysym::resolve_symbol_unitref()
 {
     overridden_prop = decode_unitref<tpropertysym>(overridden_prop_ref);
-    prop_type = decode_required_unitref<tdef>(prop_type_ref);
+    prop_type = decode_unitref<tdef>(prop_type_ref);
     index_def = decode_unitref<tdef>(index_def_ref);
     for (tpropaccesslist& path : access_paths)
         path.resolve_access_list_unitref();

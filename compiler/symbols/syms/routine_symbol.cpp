@@ -177,7 +177,7 @@ void tprocsym::resolve_symbol_unitref()
     procdef_list.clear();
     inherited_overloads_added = false;
     for (const tunitref ref : procdef_refs)
-        procdef_list.push_back(decode_required_unitref<tprocdef>(ref));
+        procdef_list.push_back(decode_unitref<tprocdef>(ref));
 }
 
 void tprocsym::transfer(Tcompilerppufile& file)

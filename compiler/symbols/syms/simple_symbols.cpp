@@ -23,7 +23,7 @@ void ttypesym::build_symbol_unitref()
 
 void ttypesym::resolve_symbol_unitref()
 {
-    type_def = decode_required_unitref<tdef>(type_def_ref);
+    type_def = decode_unitref<tdef>(type_def_ref);
 }
 
 void ttypesym::transfer(Tcompilerppufile& file)

@@ -37,6 +37,10 @@ void transfer_explicit_location(Tcompilerppufile& file, tparalocset& locations)
 
 
 
+constexpr tvaroptions hidden_parameter_roles = {vo_high_value,   vo_function_result, vo_self,
+                                                vo_vmt,          vo_parent_frame,    vo_range_check,
+                                                vo_overflow_check, vo_type_info};
+
 bool allows_register_variables(const TSymtable* table)
 {
     return !table || table->table_kind == tabkind_local || table->table_kind == tabkind_parameter ||
@@ -94,7 +98,7 @@ void tabstractvarsym::build_symbol_unitref()
 
 void tabstractvarsym::resolve_symbol_unitref()
 {
-    var_type = decode_required_unitref<tdef>(var_type_ref);
+    var_type = decode_unitref<tdef>(var_type_ref);
 }
 
 void tabstractvarsym::transfer(Tcompilerppufile& file)
@@ -127,9 +131,14 @@ tstaticvarsym* tfieldvarsym::find_static_variable() const
 {
     if (!sym_options.has(sp_static))
         report_internal_error(200204171);
-    tsym* variable = owner->owner_def->owner->find_by_key(get_static_variable_name().substr(1));
-    if (!variable || variable->sym_kind != symkind_staticvar)
+    TSymtable* class_scope = owner->owner_def->owner;
+    tsym* variable = class_scope->find_by_key(get_static_variable_name().substr(1));
+    if (!variable || variable->sym_kind != symkind_staticvar) {
+        // A class that was loaded has the variable beside it, unless the unit file was damaged.
+        if (!find_unit_symtable(class_scope)->belongs_to_current_module())
+            report_damaged_unit_file();
         report_internal_error(2007012501);
+    }
     return as<tstaticvarsym>(variable);
 }
 
@@ -228,6 +237,9 @@ void tparavarsym::resolve_symbol_unitref()
 void tparavarsym::transfer(Tcompilerppufile& file)
 {
     tabstractnormalvarsym::transfer(file);
+    // A hidden parameter has one role, and a parameter with a role is hidden.
+    const int roles = (var_options & hidden_parameter_roles).count();
+    file.expect(is_hidden() ? roles == 1 : roles == 0);
     file.word(para_number);
     {
         const auto unchecked = file.without_checksums();

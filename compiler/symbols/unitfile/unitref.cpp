@@ -135,8 +135,19 @@ void encode_unitref(tunitref& ref, const tsym* sym)
         encode(ref, urc_nil, nullptr, 0);
 }
 
+// The records follow each other from the start of the data, and a reference names one of them, never a place
+// inside one.
 UnitRefTarget unitref_target(tunitref ref)
 {
+    const std::vector<uint8_t>& data = active_module->unitref_data;
+    std::vector<bool>& starts = active_module->unitref_record_starts;
+    if (starts.size() != data.size()) {
+        starts.assign(data.size(), false);
+        for (size_t start = 0; start < data.size(); start += 1 + data[start])
+            starts[start] = true;
+    }
+    if (ref.offset < 0 || static_cast<size_t>(ref.offset) >= data.size() || !starts[ref.offset])
+        report_damaged_unit_file();
     switch (parse_record(ref).command) {
     case urc_def: return urt_def;
     case urc_symbol: return urt_symbol;
