@@ -184,16 +184,23 @@ void write_current_token(TokenWriter& out)
     }
 }
 
-void replay_record(TokenReader& in)
+RecordKind read_record(TokenReader& in, tcompilersettings& settings, tfileposition& position)
 {
-    switch (in.get<RecordKind>()) {
-    case RecordKind::settings: transfer_settings(in, active_settings); return;
-    case RecordKind::line: in.number<int32_t>(active_token_position.line); break;
-    case RecordKind::column: in.number<uint16_t>(active_token_position.column); break;
-    case RecordKind::file: in.number<uint16_t>(active_token_position.file_index); break;
+    const auto kind = in.get<RecordKind>();
+    switch (kind) {
+    case RecordKind::settings: transfer_settings(in, settings); break;
+    case RecordKind::line: in.number<int32_t>(position.line); break;
+    case RecordKind::column: in.number<uint16_t>(position.column); break;
+    case RecordKind::file: in.number<uint16_t>(position.file_index); break;
     default: TokenReader::report_damage();
     }
-    active_file_position = active_token_position;
+    return kind;
+}
+
+void replay_record(TokenReader& in)
+{
+    if (read_record(in, active_settings, active_token_position) != RecordKind::settings)
+        active_file_position = active_token_position;
 }
 
 void replay_token_text(TokenReader& in)
@@ -215,7 +222,44 @@ void replay_token_text(TokenReader& in)
     }
 }
 
+void skip_token_text(TokenReader& in, ttokenkind token)
+{
+    std::string_view text;
+    if (token == tk_id) {
+        in.token();
+        in.text(text);
+    } else if (has_narrow_text(token)) {
+        in.text(text);
+    } else if (has_wide_text(token)) {
+        in.padding(size_t{in.get<uint32_t>()} * sizeof(char16_t));
+    }
+}
+
 } // namespace
+
+// Positions change whenever lines are added before them, and the global switches are the command line's, not the
+// source's.
+TokenBuffer recording_for_checksums(const TokenBuffer& recording)
+{
+    TokenBuffer summed;
+    TokenWriter out(summed);
+    tcompilersettings settings;
+    tfileposition position;
+    size_t next = 0;
+    for (TokenReader in(recording, next); next < recording.size();) {
+        const size_t start = next;
+        const ttokenkind token = in.token();
+        if (token != tk_generic_marker) {
+            skip_token_text(in, token);
+            summed.insert(summed.end(), recording.begin() + start, recording.begin() + next);
+        } else if (read_record(in, settings, position) == RecordKind::settings) {
+            settings.global_switches = {};
+            out.marker(RecordKind::settings);
+            transfer_settings(out, settings);
+        }
+    }
+    return summed;
+}
 
 void tscannerfile::start_recording_tokens(TokenBuffer& buffer)
 {

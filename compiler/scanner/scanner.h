@@ -44,6 +44,10 @@ inline std::u16string token_text_wide;
 // The recorded tokens of a generic, in the form in which unit files store them.
 using TokenBuffer = std::vector<uint8_t>;
 
+/// What of `recording` counts in the checksums of the unit that stores it: the tokens and the switches that the
+/// source sets.
+TokenBuffer recording_for_checksums(const TokenBuffer& recording);
+
 enum tpreproctype : uint8_t {
     cnd_ifdef,
     cnd_ifndef,

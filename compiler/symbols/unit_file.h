@@ -1,6 +1,6 @@
 // The unit file as the compiler uses it: the container plus the compiler's own kinds of values, and the rule that
 // a damaged file ends the compilation with a message. Positions and references change with every edit, so they are
-// kept out of the checksums.
+// kept out of the checksums; in a body that other units expand, a reference counts by what it leads to.
 //
 // A stored class names its fields once, in file order, in a `transfer` that either writes or reads them, whichever
 // way the file goes:
@@ -69,6 +69,11 @@ public:
     /// Keeps what is written out of both checksums while the guard lives.
     [[nodiscard]] scoped_value<bool> without_checksums() { return {crc_enabled, false}; }
 
+    /// While the guard lives, what is written counts in a form that stays the same when unrelated entries of the
+    /// module come or go: an entry's id is left out, and a reference counts by what it leads to. For the bodies that
+    /// other units expand, whose every reference matters to them.
+    [[nodiscard]] scoped_value<bool> with_stable_checksums() { return {stable_checksums, true}; }
+
     tguid get_guid();
     void put_guid(const tguid& guid);
 
@@ -113,7 +118,7 @@ public:
     void boolean(bool& value);
     /// One byte, from 0 to `last`.
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void enumeration(E& value, E last)
     {
         if (is_reading())
@@ -172,6 +177,10 @@ public:
         const scoped_value only_summed(checksum_only, true);
         put_normal_set(set);
     }
+    /// The same for bytes.
+    void sum_bytes(const std::vector<uint8_t>& data);
+    /// The id under which a definition or symbol is stored.
+    void entry_id(int32_t& id);
     /// Damage when `sound` is false in a file being read; what a writer writes is sound.
     void expect(bool sound)
     {
@@ -192,7 +201,7 @@ public:
 
 private:
     template <typename T>
-        requires std::integral<T> || std::is_enum_v<T>
+    requires std::integral<T> || std::is_enum_v<T>
     void transfer_integer(T& value, size_t width)
     {
         if (is_reading())
@@ -202,4 +211,6 @@ private:
     }
     void transfer_reference(tunitref& ref, UnitRefTarget target, UnitRefNil nil);
     size_t transfer_count(size_t count, CountWidth width, size_t item_size);
+
+    bool stable_checksums = false;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 class tdef;
@@ -23,6 +24,9 @@ void enter_loaded_symbol(tsym* sym, uint32_t id, uint32_t id_count);
 
 void encode_unitref(tunitref& ref, const tdef* def);
 void encode_unitref(tunitref& ref, const tsym* sym);
+
+/// What the reference leads to, in words that do not change when unrelated entries of the module come or go.
+std::string stable_unitref_target(tunitref ref);
 
 tdef* decode_def_unitref(tunitref ref);
 tsym* decode_symbol_unitref(tunitref ref);

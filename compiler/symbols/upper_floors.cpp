@@ -1,10 +1,12 @@
-// The few things that symbols and definitions do for higher floors: the tree of an inline routine, the assembler
-// label of a label, the export line of a loaded routine, and the way from a routine's own name to its outside one.
+// The few things that symbols and definitions do for higher floors: the tree of an inline routine, the tokens of a
+// generic, the assembler label of a label, the export line of a loaded routine, and the way from a routine's own name
+// to its outside one.
 
 #include "asm/asm_data.h"
 #include "codegen/routine/entry_exit.h"
 #include "link/def_file.h"
 #include "nodes/node_archive.h"
+#include "scanner/scanner.h"
 #include "symbols/def.h"
 #include "symbols/symbol.h"
 #include "symbols/unit_file.h"
@@ -33,6 +35,11 @@ void InlineInfo::transfer_tree(Tcompilerppufile& file)
         inline_code = load_node_tree(file);
     else
         write_node_tree(file, *inline_code);
+}
+
+void tstoreddef::sum_generic_tokens(Tcompilerppufile& file) const
+{
+    file.sum_bytes(recording_for_checksums(generic_tokens));
 }
 
 std::string tlabelsym::get_assembler_name()

@@ -1,8 +1,9 @@
 """edited_units.py FIRST_SEED COUNT [JOBS]: builds random graphs of units again and again while they are edited.
 
 Interfaces use only units of lower numbers, implementations any unit, so most graphs hold cycles through
-implementation parts. Between builds a few units change: an interface constant, a body, the size of a type that a
-generic is specialised with, an inline routine that appears or goes, a uses clause, or a unit file that is deleted.
+implementation parts. Between builds a few units change: an interface constant, a body, the body of an inline
+routine or of the generic's method, the size of a type that a generic is specialised with, an inline routine that
+appears or goes, a uses clause, or a unit file that is deleted.
 Each build must succeed and the program must print what the sources now say. A graph that breaks this is left in
 the current folder. kvrarm and qemu-arm must be on PATH; best run with a sanitised kvrarm.
 """
@@ -19,7 +20,7 @@ GENERIC_UNIT = """unit UG;
 interface
 type generic TBox<T> = class v: T; function Size: LongInt; end;
 implementation
-function TBox.Size: LongInt; begin Result := SizeOf(v) end;
+function TBox.Size: LongInt; begin Result := SizeOf(v) + EXTRA end;
 end.
 """
 
@@ -33,6 +34,8 @@ class Graph:
         self.size = [chance.randint(1, 4) for _ in range(count)]
         self.padding = [0] * count
         self.inline = [chance.random() < 0.3 for _ in range(count)]
+        self.factor = [chance.randint(2, 4) for _ in range(count)]
+        self.generic_extra = 0
         self.boxed = [chance.random() < 0.5 for _ in range(count)]
         self.interface_uses = [self.some_below(unit) for unit in range(count)]
         self.implementation_uses = [self.some_others(unit) for unit in range(count)]
@@ -66,7 +69,7 @@ class Graph:
         lines += [f"type B{unit} = specialize TBox<T{unit}>;"] if self.boxed[unit] else []
         lines += ["implementation"]
         lines += [f"uses {', '.join(implementation_uses)};"] if implementation_uses else []
-        lines += [f"function G{unit}: LongInt; begin G{unit} := K{unit} * 2 end;"] if self.inline[unit] else []
+        lines += [f"function G{unit}: LongInt; begin G{unit} := K{unit} * {self.factor[unit]} end;"] if self.inline[unit] else []
         lines += [f"function F{unit}: LongInt; begin F{unit} := {value} end;",
                   f"function C{unit}.M: LongInt; begin Result := {self.body[unit]}{' + inherited M' if parents else ''} end;",
                   "end."]
@@ -85,20 +88,25 @@ class Graph:
             parents = self.interface_uses[unit]
             return self.body[unit] + (method(parents[-1]) if parents else 0)
 
-        values = [self.body[unit] + sum(self.constant[other] * (3 if self.inline[other] else 1)
+        values = [self.body[unit] + sum(self.constant[other] * (1 + self.factor[other] if self.inline[other] else 1)
                                         for other in self.used(unit)) for unit in range(self.count)]
         values += self.size + [method(unit) for unit in range(self.count)]
-        values += [self.size[unit] for unit in range(self.count) if self.boxed[unit]]
+        values += [self.size[unit] + self.generic_extra for unit in range(self.count) if self.boxed[unit]]
         return " ".join(map(str, values))
 
     def edit(self):
         """Changes one unit and names it, or deletes a unit file and gives its name."""
         unit = self.chance.randrange(self.count)
-        change = self.chance.choice(["constant", "body", "size", "padding", "inline", "uses", "unit file"])
+        change = self.chance.choice(["constant", "body", "inline body", "generic body", "size", "padding", "inline",
+                                     "uses", "unit file"])
         if change == "constant":
             self.constant[unit] = self.chance.randint(1, 9)
         elif change == "body":
             self.body[unit] = self.chance.randint(10, 99)
+        elif change == "inline body":
+            self.factor[unit] = self.chance.randint(2, 4)
+        elif change == "generic body":
+            self.generic_extra = self.chance.randint(0, 3)
         elif change == "size":
             self.size[unit] = self.chance.randint(1, 4)
         elif change == "padding":
@@ -133,10 +141,12 @@ def misbehaviour(seed):
     folder.mkdir()
     # Source stamps are compared for equality, so every round of edits gets a time of its own.
     stamp = 1700000000
-    write(folder / "ug.pp", GENERIC_UNIT, stamp)
     write(folder / "main.pp", graph.program_source(chance.sample(range(graph.count), graph.count)), stamp)
     history = []
     for build in range(6):
+        generic_source = GENERIC_UNIT.replace("EXTRA", str(graph.generic_extra))
+        if not (folder / "ug.pp").exists() or (folder / "ug.pp").read_text() != generic_source:
+            write(folder / "ug.pp", generic_source, stamp)
         for unit in range(graph.count):
             path = folder / f"u{unit}.pp"
             if not path.exists() or path.read_text() != graph.unit_source(unit):

@@ -1,8 +1,10 @@
 // Writes a unit file.
 //
 // The checksums cover only what users of the unit depend on: its name, the names of the units that its interface
-// uses, the interface table with its references, and the exported macros. They are first computed by a dry run at
-// the end of the interface, and the real file has to arrive at the same values.
+// uses, the interface table with its references, the stored bodies of inline routines and generics, and the exported
+// macros. They are first computed by a dry run at the end of the interface, for the units that are compiled in the
+// middle of this one; the real file arrives at the same values unless it holds such bodies, which are read only
+// later. Those units have then recorded sums that are out of date, and are compiled again by the next build.
 #include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/settings.h"

@@ -81,11 +81,13 @@ void tstoreddef::resolve_unitref()
 
 void tstoreddef::transfer(Tcompilerppufile& file)
 {
-    file.dword(def_id);
+    file.entry_id(def_id);
     if (file.is_reading())
         enter_loaded_def(this, static_cast<uint32_t>(def_id), file.header.def_count);
     file.reference<ttypesym>(type_sym_ref, ur_nil_allowed);
     file.small_set(def_options);
+    if (def_options.has(df_generic_template))
+        sum_generic_tokens(file);
 
     const auto unchecked = file.without_checksums();
     file.small_set(def_states);

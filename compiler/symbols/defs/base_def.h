@@ -154,6 +154,10 @@ public:
     void transfer(Tcompilerppufile& file) override;
     void read_from_unit_file(Tcompilerppufile& file) { transfer(file); }
 
+    /// Specialisations in other units are compiled from `generic_tokens`, so what the tokens say counts in the
+    /// checksums; where they stand does not, as no other position does, nor does the command line.
+    void sum_generic_tokens(Tcompilerppufile& file) const;
+
 protected:
     template <typename Def>
     static Def* create_registered(tdefkind kind)

@@ -302,8 +302,10 @@ void tprocdef::transfer(Tcompilerppufile& file)
     if (file.is_reading())
         para_table = tparasymtable::create(this, level);
     para_table->transfer_entries(file);
+    // Other units expand the body, so it counts in what they compare, both where they use this unit in their
+    // interface and where they use it in their implementation.
     if (stores_inline_body) {
-        const auto unchecked = file.without_checksums();
+        const auto stable = file.with_stable_checksums();
         if (file.is_reading())
             local_table = tlocalsymtable::create(this, level);
         local_table->transfer_entries(file);

@@ -70,7 +70,7 @@ void tstoredsym::register_symbol(std::string_view new_name)
 
 void tstoredsym::transfer(Tcompilerppufile& file)
 {
-    file.dword(sym_id);
+    file.entry_id(sym_id);
     if (file.is_reading())
         enter_loaded_symbol(this, static_cast<uint32_t>(sym_id), file.header.sym_count);
     std::string stored_name = declared_name;

@@ -124,8 +124,28 @@ void Tcompilerppufile::put_file_position(const tfileposition& where)
 
 void Tcompilerppufile::put_unitref(tunitref ref)
 {
-    const auto unchecked = without_checksums();
-    put_target_int(ref.offset);
+    {
+        const auto unchecked = without_checksums();
+        put_target_int(ref.offset);
+    }
+    if (stable_checksums) {
+        const std::string target = stable_unitref_target(ref);
+        sum_bytes({target.begin(), target.end()});
+    }
+}
+
+void Tcompilerppufile::sum_bytes(const std::vector<uint8_t>& data)
+{
+    if (is_reading())
+        return;
+    const scoped_value only_summed(checksum_only, true);
+    put_data(data.data(), data.size());
+}
+
+void Tcompilerppufile::entry_id(int32_t& id)
+{
+    const scoped_value counted(crc_enabled, crc_enabled && !stable_checksums);
+    dword(id);
 }
 
 TAsmSymbol* Tcompilerppufile::get_asm_symbol()

@@ -8,8 +8,10 @@
 
 #include <span>
 
+#include "base/text/text.h"
 #include "symbols/defs/base_def.h"
 #include "symbols/module.h"
+#include "symbols/symbol.h"
 #include "symbols/symtable.h"
 #include "symbols/unit_file.h"
 
@@ -153,6 +155,25 @@ UnitRefTarget unitref_target(tunitref ref)
     case urc_symbol: return urt_symbol;
     default: return urt_nil;
     }
+}
+
+// Another unit's ids stay as long as that unit does, and when it changes, its users are compiled again anyway. The
+// ids of this module's own entries shift with every entry that comes or goes before them, so these count by kind
+// and name.
+std::string stable_unitref_target(tunitref ref)
+{
+    const UnitRefRecord record = parse_record(ref);
+    if (record.command == urc_nil)
+        return "nil";
+    if (record.unit != this_unit)
+        return concat_text({active_module->resolve_unitref_unit(record.unit)->module_name, ":",
+                            std::to_string(record.command), ":", std::to_string(record.id)});
+    if (record.command == urc_symbol) {
+        const tsym* sym = decode_symbol_unitref(ref);
+        return concat_text({"symbol:", std::to_string(sym->sym_kind), ":", sym->name});
+    }
+    const tdef* def = decode_def_unitref(ref);
+    return concat_text({"def:", std::to_string(def->def_kind), ":", def->type_sym ? def->type_sym->name : ""});
 }
 
 tdef* decode_def_unitref(tunitref ref)
