@@ -223,6 +223,18 @@ int32_t get_host_file_time(const std::string& name)
     return status && !S_ISDIR(status->st_mode) ? static_cast<int32_t>(status->st_mtime) : -1;
 }
 
+bool is_file_newer(const std::string& name, const std::string& other)
+{
+    const auto file = status_of(name);
+    const auto reference = status_of(other);
+    if (!file || !reference)
+        return false;
+    const timespec changed = file->st_mtim;
+    const timespec reference_changed = reference->st_mtim;
+    return changed.tv_sec != reference_changed.tv_sec ? changed.tv_sec > reference_changed.tv_sec
+                                                      : changed.tv_nsec > reference_changed.tv_nsec;
+}
+
 bool copy_file_time(const std::string& from, const std::string& to)
 {
     const auto status = status_of(from);

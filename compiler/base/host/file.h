@@ -89,6 +89,8 @@ bool remove_directory(const std::string& path);
 
 /// Seconds since 1970, or -1 when there is no such file.
 int32_t get_host_file_time(const std::string& name);
+/// Whether `name` was last changed after `other`, at the file system's own resolution. False when either is missing.
+bool is_file_newer(const std::string& name, const std::string& other);
 /// To the host's full precision.
 bool copy_file_time(const std::string& from, const std::string& to);
 

@@ -2,6 +2,7 @@
 // out of date is noticed before any of its tables is read.
 #include "base/files/file_names.h"
 #include "base/files/input_file.h"
+#include "base/host/file.h"
 #include "base/host/system.h"
 #include "base/messages.h"
 #include "base/settings.h"
@@ -52,7 +53,9 @@ std::string check_source(tppumodule& unit, const std::string* main_directory, st
     }
     const int32_t time = get_named_file_time(name);
     std::string status = " time " + file_time_to_string(time);
-    if (stored_time != -1 && stored_time != time) {
+    // The stored time has whole seconds, so an edit within the second in which the unit file was written shows only
+    // against the unit file's own time.
+    if (stored_time != -1 && (stored_time != time || is_file_newer(name, unit.ppu_file_name))) {
         unit.request_compile(rbr_source_newer);
         emit_message_or_keep(unit.rejection_texts, msg::source_newer_than_ppu, name, unit.ppu_file_name);
         status += " *";
