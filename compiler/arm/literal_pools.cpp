@@ -40,7 +40,7 @@ bool pool_may_follow(const taicpu& instruction)
 tmemoryref* find_literal_reference(taicpu& instruction)
 {
     for (tinstroperand& operand : instruction.used_operands())
-        if (operand.ref && operand.ref->symbol && operand.ref->symbol_data)
+        if (operand.oper_type == oper_ref && operand.ref->symbol && operand.ref->symbol_data)
             return operand.ref.get();
     return nullptr;
 }

@@ -5,12 +5,52 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
-tinstroperand::tinstroperand(const tinstroperand& other)
-    : oper_type(other.oper_type), ref(other.ref ? std::make_unique<tmemoryref>(*other.ref) : nullptr),
-      local(other.local ? std::make_unique<tlocaloperand>(*other.local) : nullptr)
+tinstroperand::tinstroperand(const tinstroperand& other) : tinstroperand()
 {
-    std::memcpy(&no_value, &other.no_value, sizeof no_value); // whichever of the shared fields counts
+    oper_type = other.oper_type;
+    std::memcpy(&no_value, &other.no_value, sizeof no_value); // whichever of the plain fields counts
+    if (other.holds_local)
+        set_local(other.local ? std::make_unique<tlocaloperand>(*other.local) : nullptr);
+    else if (other.ref)
+        ref = std::make_unique<tmemoryref>(*other.ref);
+}
+
+tinstroperand& tinstroperand::operator=(tinstroperand&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    oper_type = other.oper_type;
+    std::memcpy(&no_value, &other.no_value, sizeof no_value);
+    if (other.holds_local) {
+        set_local(std::move(other.local));
+        other.drop_part();
+    } else {
+        drop_part();
+        ref = std::move(other.ref);
+    }
+    return *this;
+}
+
+void tinstroperand::set_local(std::unique_ptr<tlocaloperand> part)
+{
+    if (!holds_local) {
+        std::destroy_at(&ref);
+        std::construct_at(&local);
+        holds_local = true;
+    }
+    local = std::move(part);
+}
+
+void tinstroperand::drop_part()
+{
+    if (holds_local) {
+        std::destroy_at(&local);
+        std::construct_at(&ref);
+        holds_local = false;
+    }
+    ref.reset();
 }
 
 tinstroperand& tai_cpu_abstract::reset_operand(int index, tinstroperandtype type)
@@ -62,7 +102,7 @@ void tai_cpu_abstract::load_local_operand(int index, const tlocaloperand& local)
     if (!local.local_sym)
         report_internal_error(200204251);
     auto copy = std::make_unique<tlocaloperand>(local);
-    reset_operand(index, oper_local).local = std::move(copy);
+    reset_operand(index, oper_local).set_local(std::move(copy));
 }
 
 void tai_cpu_abstract::load_shifterop_operand(int index, const tarmshifterop& shifterop)
@@ -87,13 +127,13 @@ OperandAccess tai_cpu_abstract::get_base_register_access(int index) const
 void tai_cpu_abstract::build_item_unitref()
 {
     for (tinstroperand& operand : used_operands())
-        if (operand.local)
+        if (operand.oper_type == oper_local && operand.local)
             encode_unitref(operand.local->local_sym_unitref, operand.local->local_sym);
 }
 
 void tai_cpu_abstract::resolve_item_unitref()
 {
     for (tinstroperand& operand : used_operands())
-        if (operand.local)
+        if (operand.oper_type == oper_local && operand.local)
             operand.local->local_sym = decode_required_unitref<tsym>(operand.local->local_sym_unitref);
 }

@@ -45,17 +45,27 @@ struct tlocaloperand {
     bool local_get_offset = false; // the variable's offset is meant, not its contents
 };
 
-// `oper_type` says which one of the other fields counts. The plain ones share their storage, since an instruction
-// item is made for every instruction of the program; all their bits are zero in a new operand, which makes each of
-// them read as nothing.
+// `oper_type` says which one of the other fields counts. An instruction item is made for every instruction of the
+// program, so the fields share their storage: the plain ones one field, whose bits are all zero in a new operand so
+// that each reads as nothing, and the two owned parts one pointer. Which of the two the pointer holds is kept apart
+// from `oper_type`, which a reader fills in before it makes the part.
 struct tinstroperand {
-    tinstroperand() : no_value(0) {}
+    tinstroperand() : no_value(0), ref() {}
     tinstroperand(const tinstroperand& other);
-    tinstroperand& operator=(tinstroperand&&) = default;
+    tinstroperand(tinstroperand&& other) noexcept : tinstroperand() { *this = std::move(other); }
+    tinstroperand& operator=(tinstroperand&& other) noexcept;
+    ~tinstroperand() { drop_part(); }
 
     bool is_register(tregcode wanted) const { return oper_type == oper_reg && reg == wanted; }
+    // Makes the pointer hold `local`, which only an oper_local operand reads.
+    void set_local(std::unique_ptr<tlocaloperand> part);
 
     tinstroperandtype oper_type = oper_none;
+
+private:
+    bool holds_local = false; // which of the two owned parts the pointer holds
+
+public:
     union {
         uint64_t no_value;
         uint16_t regset; // bit n stands for rn
@@ -63,8 +73,14 @@ struct tinstroperand {
         int32_t value;
         tarmshifterop shifterop;
     };
-    std::unique_ptr<tmemoryref> ref;
-    std::unique_ptr<tlocaloperand> local;
+    union {
+        std::unique_ptr<tmemoryref> ref; // null unless oper_type is oper_ref
+        std::unique_ptr<tlocaloperand> local;
+    };
+
+private:
+    // Leaves a null `ref`.
+    void drop_part();
 };
 
 constexpr int max_operands = 4;

@@ -104,7 +104,9 @@ void transfer_operand(Archive& io, auto& operand)
         return io.symbol(ref.rel_symbol);
     }
     case oper_local: {
-        tlocaloperand& local = owned<Archive>(operand.local);
+        if constexpr (is_reading<Archive>)
+            operand.set_local(std::make_unique<tlocaloperand>());
+        tlocaloperand& local = *operand.local;
         io.unitref(local.local_sym_unitref);
         io.dword(local.local_offset);
         io.dword(local.local_index_reg);
