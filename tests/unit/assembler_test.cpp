@@ -5,6 +5,7 @@
 #include "asm/asm_data.h"
 #include "asm/inline/evaluator.h"
 #include "asm/leb128.h"
+#include "base/cast.h"
 #include "base/scoped_value.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,34 @@ TEST(Leb128, EncodesTheBoundaryValues)
     EXPECT_EQ(encode(write_sleb128, -128), (std::vector<uint8_t>{0x80, 0x7F}));
     EXPECT_EQ(uleb128_size(UINT64_MAX), max_leb128_size);
     EXPECT_EQ(sleb128_size(INT64_MIN), max_leb128_size);
+}
+
+// The reference and the asm block's variable share one pointer, so a copy, a move or a new operand must each take
+// over the right one and free the one it replaces; sanitised builds see a part that leaks or is freed twice.
+TEST(InstructionOperand, CopiesMovesAndReplacesWhicheverPartItHolds)
+{
+    tinstroperand local;
+    local.oper_type = oper_local;
+    local.set_local(std::make_unique<tlocaloperand>(tlocaloperand{.local_offset = 12}));
+    const tinstroperand copy = local;
+    ASSERT_TRUE(copy.local);
+    EXPECT_EQ(copy.local->local_offset, 12);
+
+    tinstroperand moved;
+    moved = std::move(local);
+    ASSERT_TRUE(moved.local);
+    EXPECT_EQ(moved.local->local_offset, 12);
+    EXPECT_EQ(local.ref, nullptr);
+
+    auto instruction = create_op(arm_ldr, reg_r0, base_reference(reg_r1, 8));
+    instruction->operands[1] = std::move(moved);
+    instruction->load_ref_operand(1, base_reference(reg_r2, 4));
+    const auto twin = instruction->make_copy();
+    const tinstroperand& reference = as<taicpu>(*twin).operands[1];
+    ASSERT_EQ(reference.oper_type, oper_ref);
+    EXPECT_EQ(reference.ref->base, reg_r2);
+    EXPECT_EQ(reference.ref->offset, 4);
+    EXPECT_EQ(as<taicpu>(*twin).operands[0].reg, reg_r0);
 }
 
 TEST(AsmEvaluator, FollowsItsPriorities)
