@@ -15,5 +15,6 @@ struct tfileposition {
 /// The position that messages report: the current token's while parsing, the current node's afterwards.
 inline tfileposition active_file_position;
 
-/// Where the current token starts. New symbols take it as the place of their declaration.
+/// Where the current token starts. New symbols take it as the place of their declaration. A nested compilation
+/// saves it with the rest of the scanner's position (`ScannerSavedState`).
 inline tfileposition active_token_position;

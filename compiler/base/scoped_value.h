@@ -2,6 +2,8 @@
 // put back by a destructor and never by a statement at the end of the function.
 #pragma once
 
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 /// Gives a variable its present value back when the scope ends.
@@ -23,6 +25,20 @@ public:
 private:
     T& variable;
     T old_value;
+};
+
+/// Gives a fixed set of globals their present values back when the scope ends. An owner of globals names its set
+/// beside their declarations, so that a global added there is seen to be in the set or to need no saving.
+template <auto&... Globals>
+class [[nodiscard]] SavedGlobals {
+public:
+    SavedGlobals() : values(Globals...) {}
+    SavedGlobals(const SavedGlobals&) = delete;
+    SavedGlobals& operator=(const SavedGlobals&) = delete;
+    ~SavedGlobals() { std::tie(Globals...) = std::move(values); }
+
+private:
+    std::tuple<std::remove_cvref_t<decltype(Globals)>...> values;
 };
 
 /// Runs an action when the scope ends, unless dismissed. The action must not throw.

@@ -48,14 +48,10 @@ private:
     scoped_value<TSymtablestack*> outer_scopes{scope_stack, &scopes};
     scoped_value<TSymtablestack*> outer_macro_scopes{macro_scope_stack, &macro_scopes};
     scoped_value<tprocinfo*> routine{active_procedure_info, nullptr};
-    scoped_value<unsigned char> look_ahead{current_char};
-    scoped_value<std::string> text{token_text};
-    scoped_value<std::string> spelled_text{token_text_as_written};
-    scoped_value<ttokenkind> token{cur_token};
-    scoped_value<ttokenkind> keyword{cur_keyword};
-    scoped_value<tfileposition> token_position{active_token_position};
-    scoped_value<tblocktype> block_kind{parser_block_kind};
-    scoped_value<bool> in_interface{parsing_interface};
+    // The owners of the scanner's and the parser's globals say beside them which ones are saved.
+    ScannerSavedState scanner;
+    ParseContextSavedState parse_context;
+    ParserSavedState parser;
     scoped_value<tcompilersettings> settings{active_settings, option_settings};
     scoped_value<int32_t> exception_blocks{exception_block_count, 0};
     scoped_value<int32_t> exception_block{current_exception_block, 0};

@@ -17,6 +17,7 @@ tfileposition last_end_position;
 
 namespace {
 
+// Not saved by a nested compilation: units are loaded between declarations, where nothing is nested.
 int nesting_depth = 0;
 
 void check_nesting_room(int levels)

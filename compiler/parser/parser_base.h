@@ -6,15 +6,23 @@
 #pragma once
 
 #include "base/position.h"
+#include "base/scoped_value.h"
 #include "base/token_kind.h"
 #include "symbols/symbol.h"
 
 #include <string>
 #include <string_view>
 
+// A unit is compiled in the middle of another module's `uses` clause, so a nested compilation saves the parser's
+// globals that outlive a declaration (`ParserSavedState`). A global added here goes into that set, or says why it
+// needs no saving.
+
 // Routines are only declared, without bodies, as in a unit's interface or a class.
 extern bool parsing_interface;
-// Where the last `end` stood; a routine takes it as the position of its exit code.
+using ParserSavedState = SavedGlobals<parsing_interface>;
+
+// Where the last `end` stood; a routine takes it as the position of its exit code. Not saved: every routine reads
+// its own `end` before it asks.
 extern tfileposition last_end_position;
 
 using TokenSet = enum_set<ttokenkind, 256>;

@@ -7,7 +7,8 @@
 
 #include <string_view>
 
-// FAIL is reserved in the body of a constructor, whatever the mode.
+// FAIL is reserved in the body of a constructor, whatever the mode. Not saved by a nested compilation, which never
+// starts inside a routine.
 inline bool fail_is_reserved = false;
 
 // The keyword that an upper-case name spells in any mode, or tk_id.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/position.h"
+#include "base/scoped_value.h"
 #include "base/settings.h"
 #include "base/token_kind.h"
 #include "scanner/parse_context.h"
@@ -28,18 +29,29 @@ inline constexpr int max_macro_depth = 16;
 
 enum CommentStyle : uint8_t { comment_none, comment_curly, comment_paren, comment_line };
 
+// A unit is compiled in the middle of another module's `uses` clause. The globals below describe where the scanner of
+// the outer module stands, so a nested compilation saves them all (`ScannerSavedState`) and the outer one goes on
+// as if nothing had happened. A global added here goes into that set, or says why it needs no saving.
+
+// Not saved: making the outer module current again gives back its scanner and the name of its input.
 inline tscannerfile* active_scanner = nullptr;
-inline unsigned char current_char = 0;
-inline CommentStyle comment_style = comment_none;
 inline std::string current_input_name;
 
+inline unsigned char current_char = 0;
+// No comment is open between tokens, where a nested compilation starts and ends; saved all the same, so that
+// nothing depends on that.
+inline CommentStyle comment_style = comment_none;
 inline ttokenkind cur_token = tk_none;
 // The keyword that an identifier spells, reserved or not; tk_id for other identifiers, tk_noid for other tokens.
 inline ttokenkind cur_keyword = tk_noid;
 // An identifier in upper case, the text of a number, or the bytes of an 8-bit string literal.
 inline std::string token_text;
 inline std::string token_text_as_written;
+// The text of a string literal that needs 16 bits, while it is the current token.
 inline std::u16string token_text_wide;
+
+using ScannerSavedState = SavedGlobals<current_char, comment_style, cur_token, cur_keyword, token_text,
+                                       token_text_as_written, token_text_wide, active_token_position>;
 
 // The recorded tokens of a generic, in the form in which unit files store them.
 using TokenBuffer = std::vector<uint8_t>;

@@ -87,6 +87,8 @@ void set_module_switch(tmoduleswitchbit bit, bool on)
 }
 
 constexpr size_t max_pushed_switches = 21;
+// One stack for the whole run, which a nested compilation does not save: a POP in a unit may take what the
+// module that uses it pushed.
 std::vector<LocalSwitchSet> pushed_switches;
 
 struct LanguageMode {

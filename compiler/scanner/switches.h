@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+// Not saved by a nested compilation, which applies them to the settings that it saves before it starts.
 inline LocalSwitchSet next_local_switches;
 inline bool local_switches_changed = false;
 

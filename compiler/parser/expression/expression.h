@@ -13,6 +13,9 @@ class TSymtable;
 class tprocvardef;
 class tpropaccesslist;
 
+// The flags below hold while an expression is read. A nested compilation clears them for itself and saves none:
+// a unit is loaded between declarations, where no expression is being read.
+
 // Whether the expression being read is needed for its value. It decides whether a function's name means its result
 // or a call, and whether New is the function or the statement.
 inline bool reading_value = false;

@@ -3,7 +3,8 @@
 
 class TSymtable;
 
-// A module without errors could not be assembled or linked; its commands are in the script.
+// A module without errors could not be assembled or linked; its commands are in the script. Not saved by a nested
+// compilation: the script is the whole run's.
 inline bool outside_tool_failed = false;
 
 // Fatal when errors have been reported.

@@ -26,7 +26,8 @@ namespace {
 
 constexpr int max_routine_level = 32;
 
-// The routine whose block is being read; it collects the routines that are nested in it.
+// The routine whose block is being read; it collects the routines that are nested in it. Not saved by a nested
+// compilation, which never starts inside a routine.
 tcgprocinfo* routine_being_read = nullptr;
 
 // Null for a unit without initialization.

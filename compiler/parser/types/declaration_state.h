@@ -1,4 +1,6 @@
 // What the parsers of types, objects and routine headers tell each other while they nest.
+//
+// A nested compilation saves none of it: a unit is loaded between declarations, where all of it is at rest.
 #pragma once
 
 // In a type section, ^Name may name a type that is declared further down.

@@ -23,6 +23,7 @@ namespace {
 
 // A generic can specialise itself with one of its own nested types, and so on without end.
 constexpr int max_specialisation_depth = 32;
+// Not saved by a nested compilation, which never starts inside a specialisation.
 int specialisation_depth = 0;
 
 // The internal option tells a parameter from a nested type that is an alias of it.
