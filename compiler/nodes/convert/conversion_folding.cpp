@@ -7,11 +7,14 @@
 
 namespace {
 
-// Keeps the bits where that keeps the truth: Boolean(256) must not become False.
-tconstint as_truth_value(const tconstint& value, const tdef* boolean)
+// As the generated code has it: a boolean keeps the bits of an operand of its own size (of a smaller boolean too), and
+// of any other operand takes only the truth, so that Boolean(256) is not False and Boolean(300) is 1, not 44.
+tconstint as_truth_value(const ttypeconvnode& node, const tconstint& value)
 {
-    const tconstint bits = wrap_to_type(value, boolean);
-    return value != 0 && bits == 0 ? 1 : bits;
+    const int32_t size = node.left->result_def->get_size();
+    const int32_t target_size = node.result_def->get_size();
+    const bool keeps_bits = node.conversion_kind == tc_bool_2_bool ? size <= target_size : size == target_size;
+    return keeps_bits ? wrap_to_type(value, node.result_def) : tconstint(value != 0);
 }
 
 NodePtr take_constant(ttypeconvnode& node)
@@ -32,7 +35,7 @@ NodePtr fold_ordinal(ttypeconvnode& node)
         return nullptr;
 
     if (is_boolean_def(target))
-        value = as_truth_value(value, target);
+        value = as_truth_value(node, value);
     else
         test_constant_range(target, value, node.flags.has(na_explicit));
     return take_constant(node);

@@ -174,20 +174,21 @@ void read_as_qword_if_compared_with_one(NodePtr& operand, const tnode& other)
         convert_internally(operand, qword_def);
 }
 
+// Bit operations, and comparisons of operands of one signedness, need no wider type than the larger operand's.
+bool keeps_larger_type(const taddnode& node)
+{
+    const bool same_signedness = is_signed_def(node.left->result_def) == is_signed_def(node.right->result_def);
+    return both_are(node, is_integer_def) && (node.is(orn, xorn, andn) || (node.is_comparison() && same_signedness));
+}
+
 void check_integers(taddnode& node)
 {
-    if (node.is_comparison()) {
-        read_as_qword_if_compared_with_one(node.left, *node.right);
-        read_as_qword_if_compared_with_one(node.right, *node.left);
-    }
-    const bool same_signedness = is_signed_def(node.left->result_def) == is_signed_def(node.right->result_def);
-    if (both_are(node, is_integer_def) && (node.is(orn, xorn, andn) || (node.is_comparison() && same_signedness))) {
-        tdef* def = larger_integer_def(node);
+    tdef* def = prepare_integer_operation(node);
+    if (keeps_larger_type(node)) {
         convert_internally(node.left, def);
         convert_internally(node.right, def);
         return;
     }
-    tdef* def = common_integer_def(node);
     const bool folds = is_constant_int_node(node.left) && is_constant_int_node(node.right);
     if (def == int64_def && !either_has_kind(node, ord_int64) && node.kind != subn && !folds)
         emit_codegen_message(msg::mixed_signs_give_64bit);
@@ -308,6 +309,15 @@ NodePtr reject_operation(const taddnode& node)
 {
     report_unsupported_operation(node);
     return tnothingnode::create();
+}
+
+tdef* prepare_integer_operation(taddnode& node)
+{
+    if (node.is_comparison()) {
+        read_as_qword_if_compared_with_one(node.left, *node.right);
+        read_as_qword_if_compared_with_one(node.right, *node.left);
+    }
+    return keeps_larger_type(node) ? larger_integer_def(node) : common_integer_def(node);
 }
 
 tdef* common_integer_def(const taddnode& node)

@@ -200,12 +200,23 @@ std::optional<bool> decided_by_range(tnodekind kind, const ConstantRange& range,
     return at_low == comparison_holds(kind, range.high, constant) ? std::optional(at_low) : std::nullopt;
 }
 
-NodePtr fold_by_range(tnodekind kind, const tdef* def, const tconstint& constant)
+// The comparison is made in the type that both operands are brought to, so it is decided there: compared as an
+// Int64, QWord(2^63) is -2^63. A constant that this type cannot hold is left to its conversion and its messages.
+NodePtr fold_by_range(taddnode& node, bool constant_first)
 {
-    const std::optional<bool> outcome = decided_by_range(kind, get_def_range(def), constant);
+    tdef* operation_def = prepare_integer_operation(node);
+    const NodePtr& constant = constant_first ? node.left : node.right;
+    const tdef* def = (constant_first ? node.right : node.left)->result_def;
+    const tconstint value = ordinal_value(constant);
+    if (!get_def_range(operation_def).contains(value))
+        return nullptr;
+    // Brought to a type that does not hold all of its values, the variable may take any value of that type.
+    const tdef* range_def = is_def_range_within(def, operation_def) ? def : operation_def;
+    const tnodekind kind = constant_first ? mirrored_comparison(node.kind) : node.kind;
+    const std::optional<bool> outcome = decided_by_range(kind, get_def_range(range_def), value);
     if (!outcome)
         return nullptr;
-    if (constant.is_negative() && !is_signed_def(def))
+    if (value.is_negative() && !is_signed_def(def))
         emit_codegen_message(*outcome ? msg::comparison_always_true : msg::comparison_always_false);
     return make_bool_constant(*outcome);
 }
@@ -216,7 +227,7 @@ NodePtr fold_half_constant(taddnode& node, const NodePtr& constant, NodePtr& oth
     const bool constant_first = &constant == &node.left;
     const tconstint value = ordinal_value(constant);
     if (node.is_comparison())
-        return fold_by_range(constant_first ? mirrored_comparison(node.kind) : node.kind, other->result_def, value);
+        return fold_by_range(node, constant_first);
 
     const bool negates = node.kind == muln ? value == UINT64_MAX : node.kind == subn && constant_first && value == 0;
     const bool absorbs = node.kind == muln && value == 0;

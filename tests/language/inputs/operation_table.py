@@ -1,4 +1,4 @@
-"""Writes a program that computes integer operations in three ways and reports where they differ."""
+"""Writes a program that computes integer operations in four ways and reports where they differ."""
 import itertools
 import operator
 
@@ -34,6 +34,16 @@ def is_typed_alike(types, operation, a, b):
     return not narrow_signed_left
 
 
+def is_mixed_alike(types, operation, a, b, constant_left):
+    """The same for one constant operand, which must agree with variables wherever both get the operation type."""
+    left, right = types
+    narrow_signed_left = left in ("ShortInt", "SmallInt") and right == {"ShortInt": "Byte", "SmallInt": "Word"}[left]
+    if operation.startswith("Ord"):
+        constant, variable, value = (left, right, a) if constant_left else (right, left, b)
+        return not (constant == "Int64" and variable == "QWord" and value >= 0)
+    return not (constant_left and narrow_signed_left)
+
+
 def is_exact_at_run_time(types, value, a, b):
     if "QWord" in types:
         return min(a, b, value) >= 0 and max(a, b, value) < 2**63
@@ -62,5 +72,11 @@ for left, right in pairs:
                                       is_exact_at_run_time((left, right), EXACT[operation](a, b), a, b)):
                 constant = operation.replace("a", f"{left}({a})", 1).replace(" b", f" {right}({b})")
                 print(f"  Compare({what}, {constant}, Int64({operation}));")
+            if operation in TYPED:
+                for constant_left in (True, False):
+                    if is_mixed_alike((left, right), operation, a, b, constant_left):
+                        mixed = (operation.replace("a", f"{left}({a})", 1) if constant_left
+                                 else operation.replace(" b", f" {right}({b})"))
+                        print(f"  Compare({what} + ' with {mixed}', {mixed}, Int64({operation}));")
     print("end;")
 print("begin", *(f"  {left}With{right};" for left, right in pairs), "  WriteLn('compared');", "end.", sep="\n")
