@@ -99,6 +99,14 @@ begin
   text := text + 1;
   pw := pw + 1;                   // expect: operation_unsupported_for_types
 end.
+//--- real_range.pp
+var narrow: Single; wide: Double;
+begin
+  {$R+} narrow := 1e300; {$R-}    // expect: constant_range_error
+  {$R+} narrow := -1e300; {$R-}   // expect: constant_range_error
+  {$Q+} wide := -1e300 * 1e300;   // expect: constant_range_error
+  {$Q-} narrow := -1e300;         // expect-not: constant_range_error
+end.
 //--- without_fpu.pp -CfVFP
 var x, y: Double; n: LongInt;
 begin
