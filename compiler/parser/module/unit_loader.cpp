@@ -87,6 +87,20 @@ void resolve_inline_bodies(tmodule& unit)
         table->resolve_implementation_table_unitrefs();
 }
 
+// A program that takes a unit from a package reaches the unit's variables through the package's import table, like
+// the variables that it imports from a library by name; the unit's own code in the package reaches them directly.
+void import_packaged_variables(tppumodule& unit)
+{
+    const bool from_package = unit.module_flags.has_all({uf_in_library, uf_shared_linked}) &&
+                              active_settings.has(gs_link_shared) && active_target_record.system == target_wince;
+    if (!from_package)
+        return;
+    for (tstoredsymtable* table : unit.own_tables())
+        for (tsym* symbol : table->sym_list)
+            if (symbol->sym_kind == symkind_staticvar)
+                as<tstaticvarsym>(*symbol).var_options.add(vo_dll_import);
+}
+
 void load_dependencies(tppumodule& unit)
 {
     unit.in_interface_part = true;
@@ -104,6 +118,7 @@ void load_dependencies(tppumodule& unit)
         unit.local_symtable->read_table_entries(*unit.unit_file_object);
     }
     resolve_inline_bodies(unit);
+    import_packaged_variables(unit);
 }
 
 void load_from_unit_file(tppumodule& unit)
