@@ -43,20 +43,16 @@ void tinstroperand::set_local(std::unique_ptr<tlocaloperand> part)
     local = std::move(part);
 }
 
-void tinstroperand::drop_part()
+void tinstroperand::forget_local()
 {
-    if (holds_local) {
-        std::destroy_at(&local);
-        std::construct_at(&ref);
-        holds_local = false;
-    }
-    ref.reset();
+    std::destroy_at(&local);
+    std::construct_at(&ref);
+    holds_local = false;
 }
 
 tinstroperand& tai_cpu_abstract::reset_operand(int index, tinstroperandtype type)
 {
-    clear_operand(index);
-    operands[index].oper_type = type;
+    operands[index].reset(type);
     operand_count = std::max<int>(operand_count, index + 1);
     return operands[index];
 }

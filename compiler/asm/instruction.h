@@ -59,6 +59,13 @@ struct tinstroperand {
     bool is_register(tregcode wanted) const { return oper_type == oper_reg && reg == wanted; }
     // Makes the pointer hold `local`, which only an oper_local operand reads.
     void set_local(std::unique_ptr<tlocaloperand> part);
+    // The same as assigning a new operand of that type, which has its fields still to be filled in.
+    void reset(tinstroperandtype type)
+    {
+        drop_part();
+        no_value = 0;
+        oper_type = type;
+    }
 
     tinstroperandtype oper_type = oper_none;
 
@@ -80,7 +87,13 @@ public:
 
 private:
     // Leaves a null `ref`.
-    void drop_part();
+    void drop_part()
+    {
+        if (holds_local)
+            forget_local();
+        ref.reset();
+    }
+    void forget_local();
 };
 
 constexpr int max_operands = 4;
@@ -104,7 +117,7 @@ public:
     void load_local_operand(int index, const tlocaloperand& local);
     void load_shifterop_operand(int index, const tarmshifterop& shifterop);
     void load_regset_operand(int index, const RegisterSet& regset);
-    void clear_operand(int index) { operands[index] = {}; }
+    void clear_operand(int index) { operands[index].reset(oper_none); }
 
     // A move of a register of that class onto itself, which can be deleted.
     virtual bool is_same_reg_move(tregclass reg_class) const = 0;
