@@ -179,7 +179,8 @@ void TDebugInfoDwarf::write_string_def(const tstringdef& def)
 {
     switch (def.string_kind) {
     case sk_short:
-        return write_counted_string(def, "ShortString", byte_def, is_open_shortstring(&def) ? 255 : def.string_length);
+        return write_counted_string(def, "ShortString", byte_def,
+                                    is_open_shortstring(&def) ? max_shortstring_length : def.string_length);
     case sk_long: return write_counted_string(def, "LongString", ulong_def, std::max(def.string_length, 0));
     case sk_ansi: return write_pointer_to(char_def);
     case sk_wide:

@@ -232,7 +232,7 @@ std::string TDebugInfoStabs::string_type_string(const tstringdef& def)
     int64_t length = def.string_length;
     switch (def.string_kind) {
     case sk_short:
-        length = length == 0 ? 255 : length;
+        length = length == 0 ? max_shortstring_length : length;
         return compose("s", length + 1, "length:", byte_def, ",0,8;st:ar", byte_def, ";1;", length, ";", char_def,
                        ",8,", length * 8, ";;");
     case sk_long:

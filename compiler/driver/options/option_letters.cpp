@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int32_t min_memory_size = 1024;
-constexpr int32_t max_stack_size_option = 67107839;
+// -Cs takes a stack below 64 MB less the smallest one.
+constexpr int32_t max_stack_size_option = 64 * 1024 * 1024 - min_memory_size - 1;
 constexpr int trash_patterns = 4;
 
 void report_obsolete(std::string_view old_option, std::string_view new_option)

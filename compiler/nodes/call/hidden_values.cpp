@@ -91,7 +91,7 @@ NodePtr high_value(tcallnode& call, NodePtr& value, tdef* parameter_def)
     tdef* const def = value->result_def;
     if (is_open_shortstring(parameter_def)) {
         if (!is_shortstring_def(def))
-            return make_native_int_constant(255);
+            return make_native_int_constant(max_shortstring_length);
         call.make_temp_if_complex(value);
         return apply_intrinsic(in_high, value);
     }

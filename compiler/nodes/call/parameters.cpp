@@ -126,7 +126,7 @@ private:
     {
         int32_t length = as<tstringdef>(value->result_def)->string_length;
         if (is_open_shortstring(value->result_def))
-            length = 255;
+            length = max_shortstring_length;
         else if (value->kind == stringconstn)
             length = as<tstringconstnode>(value)->length();
         return as<tstringdef>(def)->string_length < length;

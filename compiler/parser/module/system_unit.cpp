@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "symbols/base_types.h"
 #include "symbols/def.h"
+#include "symbols/def_utils.h"
 #include "symbols/intrinsic_number.h"
 #include "symbols/lookup.h"
 #include "symbols/symbol.h"
@@ -133,7 +134,7 @@ void create_simple_types()
     formal_def = tformaldef::create(false);
     typedformal_def = tformaldef::create(true);
     create_ordinal_types();
-    shortstring_def = tstringdef::create_short(255);
+    shortstring_def = tstringdef::create_short(max_shortstring_length);
     longstring_def = tstringdef::create_long(-1);
     ansistring_def = tstringdef::create_ansi();
     widestring_def = tstringdef::create_wide();

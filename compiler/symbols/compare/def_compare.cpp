@@ -138,7 +138,7 @@ private:
         if (is_char_array(source) || is_open_char_array(source))
             return char_array_to_string(kind);
         if (is_widechar_array(source) || is_open_widechar_array(source)) {
-            constexpr int32_t short_string_as_wide = 2 * 255;
+            constexpr int32_t short_string_as_wide = 2 * max_shortstring_length;
             const bool is_long =
                 kind == sk_short && !is_open_array(source) && source->get_size() > short_string_as_wide;
             return convert(tc_chararray_2_string, kind == sk_wide ? eql_convert_1
@@ -184,7 +184,7 @@ private:
         if (node == stringconstn)
             return convert(tc_string_2_string, kind == default_string_kind() ? eql_equal : eql_convert_1);
         const bool is_open = is_open_array(source);
-        const bool fits_short = !is_open && source->get_size() <= 255;
+        const bool fits_short = !is_open && source->get_size() <= max_shortstring_length;
         if (kind == sk_short && !is_open)
             return convert(tc_chararray_2_string, fits_short ? eql_convert_1 : eql_incompatible);
         return convert(tc_chararray_2_string, kind == sk_ansi && !fits_short ? eql_convert_1 : eql_convert_2);
