@@ -52,8 +52,9 @@ tconstint add_unsigned_to_constint(const tconstint& a, uint64_t amount)
 
 tconstint subtract_unsigned_from_constint(const tconstint& a, uint64_t amount)
 {
-    if (exceeds_int64(a))
-        return a.value >= amount ? tconstint(a.value - amount) : tconstint::overflowed();
+    // What is left of a QWord above High(Int64) stays a QWord; below 0 it is an Int64 like any other difference.
+    if (exceeds_int64(a) && a.value >= amount)
+        return a.value - amount;
     const Wide difference = widen(a) - amount;
     return difference >= INT64_MIN ? tconstint(static_cast<int64_t>(difference)) : tconstint::overflowed();
 }
