@@ -118,7 +118,7 @@ public:
     void boolean(bool& value);
     /// One byte, from 0 to `last`.
     template <typename E>
-    requires std::is_enum_v<E>
+        requires std::is_enum_v<E>
     void enumeration(E& value, E last)
     {
         if (is_reading())
@@ -201,7 +201,7 @@ public:
 
 private:
     template <typename T>
-    requires std::integral<T> || std::is_enum_v<T>
+        requires std::integral<T> || std::is_enum_v<T>
     void transfer_integer(T& value, size_t width)
     {
         if (is_reading())
