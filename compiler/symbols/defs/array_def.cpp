@@ -115,6 +115,14 @@ std::string tarraydef::get_type_name() const
     return concat_text({array_options.has(ao_bitpacked) ? "Packed " : "", "Array[", range, "] Of ", element});
 }
 
+bool can_be_signature_type(const tdef* def)
+{
+    if (def->def_kind != dk_array || def->type_sym)
+        return true;
+    const auto* array = as<tarraydef>(def);
+    return array->has_open_range() || array->array_options.has(ao_array_of_const);
+}
+
 std::string tarraydef::get_mangled_type_name() const
 {
     if (array_options.has(ao_array_of_const))

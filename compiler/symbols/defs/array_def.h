@@ -43,10 +43,13 @@ public:
     void build_unitref() override;
     void resolve_unitref() override;
     void transfer(Tcompilerppufile& file) override;
+    bool has_open_range() const { return low_range == 0 && high_range == -1; }
 
 private:
-    bool has_open_range() const { return low_range == 0 && high_range == -1; }
 
     tunitref range_def_ref;
     tunitref element_def_ref;
 };
+
+/// A parameter list or a result declares no array type of its own but an open one, and names any other type.
+bool can_be_signature_type(const tdef* def);

@@ -88,6 +88,8 @@ void tabstractprocdef::resolve_unitref()
 {
     tstoreddef::resolve_unitref();
     result_def = decode_unitref<tdef>(result_def_ref);
+    if (!can_be_signature_type(result_def))
+        report_damaged_unit_file();
     if (def_options.has(df_distinct_copy)) {
         original_def = decode_unitref<tprocvardef>(original_def_ref);
         if (original_def->def_options.has(df_distinct_copy))
@@ -223,6 +225,10 @@ void tprocdef::resolve_unitref()
     // A method belongs to the class whose table holds it, and only a method is virtual.
     const bool is_member = owner && owner->table_kind == tabkind_object;
     if ((is_member && owner_class != owner->owner_def) || (proc_options.has(po_virtual) && !is_member))
+        report_damaged_unit_file();
+    // The slots of virtual methods are given before the unit is written, except in a generic, which has no VMT.
+    if (proc_options.has(po_virtual) && index_number == no_vmt_index &&
+        !owner_class->def_options.has(df_generic_template))
         report_damaged_unit_file();
 }
 

@@ -232,6 +232,8 @@ void tparavarsym::resolve_symbol_unitref()
     tabstractnormalvarsym::resolve_symbol_unitref();
     if (default_const_sym && default_const_sym->sym_kind != symkind_const)
         report_damaged_unit_file();
+    if (!can_be_signature_type(var_type))
+        report_damaged_unit_file();
 }
 
 void tparavarsym::transfer(Tcompilerppufile& file)
