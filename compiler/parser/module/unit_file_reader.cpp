@@ -7,13 +7,15 @@
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/text/text.h"
+#include "parser/module/unit_file_items.h"
 #include "parser/module/unit_module.h"
 
 namespace {
 
 void read_module_name(tppumodule& unit, Tcompilerppufile& file)
 {
-    const std::string name = file.get_shortstring();
+    std::string name;
+    transfer(file, name);
     if (file.error)
         report_damaged_unit_file();
     if (active_settings.has(gs_check_unit_name) && upper_shortstring(name) != unit.module_name)
@@ -70,10 +72,10 @@ void read_source_files(tppumodule& unit, Tcompilerppufile& file)
         return;
 
     std::string main_directory;
-    for (bool is_main = true; !file.is_end_of_entry(); is_main = false) {
-        std::string name = file.get_shortstring();
-        const int32_t stored_time = file.get_target_int();
-        const std::string status = check_source(unit, is_main ? nullptr : &main_directory, name, stored_time);
+    bool is_main = true;
+    read_items<StoredSource>(file, [&](StoredSource& source) {
+        std::string& name = source.name;
+        const std::string status = check_source(unit, is_main ? nullptr : &main_directory, name, source.time);
         if (is_main) {
             unit.main_source = name;
             main_directory = extract_file_path(name);
@@ -81,23 +83,19 @@ void read_source_files(tppumodule& unit, Tcompilerppufile& file)
         // A missing file keeps its number too, or stored positions would name the wrong files.
         unit.source_files.register_input_file(create_input_file(name));
         emit_message_or_keep(unit.rejection_texts, msg::ppu_source, name + status);
-    }
+        is_main = false;
+    });
     if (build_all && unit.sources_found)
         unit.request_compile(rbr_build_all);
 }
 
 void read_used_units(tppumodule& unit, Tcompilerppufile& file)
 {
-    while (!file.is_end_of_entry()) {
-        const std::string name = file.get_shortstring();
-        const uint32_t checksum = file.get_dword();
-        const uint32_t interface_checksum = file.get_dword();
-        if (file.error)
-            report_damaged_unit_file();
-        tused_unit& use = unit.add_used_unit(find_or_register_unit(unit, name), false, nullptr);
-        use.checksum = checksum;
-        use.interface_checksum = interface_checksum;
-    }
+    read_items<StoredUse>(file, [&](const StoredUse& stored) {
+        tused_unit& use = unit.add_used_unit(find_or_register_unit(unit, stored.name), false, nullptr);
+        use.checksum = stored.checksum;
+        use.interface_checksum = stored.interface_checksum;
+    });
     unit.in_interface_part = false;
 }
 
@@ -106,10 +104,7 @@ bool read_link_list(tppumodule& unit, Tcompilerppufile& file, UnitEntry entry)
     for (const LinkListEntry& row : link_list_entries) {
         if (row.entry != entry)
             continue;
-        while (!file.is_end_of_entry()) {
-            std::string name = file.get_shortstring();
-            (unit.*row.list).add_link(std::move(name), LinkFlags::from_bits(file.get_dword()));
-        }
+        read_items<StoredLink>(file, [&](StoredLink& link) { (unit.*row.list).add_link(std::move(link.name), link.flags); });
         return true;
     }
     return false;
@@ -117,27 +112,28 @@ bool read_link_list(tppumodule& unit, Tcompilerppufile& file, UnitEntry entry)
 
 void read_imports(tppumodule& unit, Tcompilerppufile& file)
 {
-    while (!file.is_end_of_entry()) {
-        TImportLibrary& library = unit.import_libraries.find_or_add(file.get_shortstring());
-        for (size_t count = file.get_count(); count > 0; --count) {
-            const std::string name = file.get_shortstring();
-            const int32_t ordinal = file.get_target_int();
-            library.add_symbol(name, ordinal, file.get_bool());
+    read_items<std::string>(file, [&](const std::string& name) {
+        TImportLibrary& library = unit.import_libraries.find_or_add(name);
+        std::vector<StoredImport> symbols;
+        file.count(symbols, cw_dword);
+        for (StoredImport& symbol : symbols) {
+            transfer(file, symbol);
+            library.add_symbol(symbol.name, symbol.ordinal, symbol.is_var);
         }
-    }
+    });
 }
 
 void read_resource_files(tppumodule& unit, Tcompilerppufile& file)
 {
-    while (!file.is_end_of_entry())
-        unit.resource_files.push_back(file.get_shortstring());
+    read_items<std::string>(file, [&](const std::string& name) { unit.resource_files.push_back(name); });
 }
 
 void read_unit_reference_map(tppumodule& unit, Tcompilerppufile& file)
 {
-    unit.unitref_map.assign(file.get_count(), {});
+    unit.unitref_map.clear();
+    file.count(unit.unitref_map, cw_dword);
     for (UnitRefMapEntry& entry : unit.unitref_map)
-        entry.module_name = file.get_shortstring();
+        transfer(file, entry.module_name);
 }
 
 void read_unit_reference_data(tppumodule& unit, Tcompilerppufile& file)

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/version.h"
+#include "parser/module/unit_file_items.h"
 #include "parser/module/unit_module.h"
 
 namespace {
@@ -53,17 +54,15 @@ public:
 private:
     void write_module_name()
     {
-        file.put_shortstring(unit.real_module_name);
+        write_item(file, unit.real_module_name);
         file.write_entry(ue_module_name);
     }
 
     void write_source_files()
     {
         const auto unchecked = file.without_checksums();
-        for (const auto& source : unit.source_files.files) {
-            file.put_shortstring(source->name);
-            file.put_target_int(source->get_file_time());
-        }
+        for (const auto& source : unit.source_files.files)
+            write_item(file, StoredSource{source->name, source->get_file_time()});
         file.write_entry(ue_source_files);
     }
 
@@ -72,10 +71,7 @@ private:
         for (const tused_unit& use : unit.uses_list) {
             if (use.in_interface_part != of_interface)
                 continue;
-            file.put_shortstring(use.module->real_module_name);
-            const auto unchecked = file.without_checksums();
-            file.put_dword(use.checksum);
-            file.put_dword(use.interface_checksum);
+            write_item(file, StoredUse{use.module->real_module_name, use.checksum, use.interface_checksum});
         }
         file.write_entry(ue_used_units);
     }
@@ -84,28 +80,27 @@ private:
     {
         const auto unchecked = file.without_checksums();
         for (const auto [entry, list] : link_list_entries) {
-            for (const tlinkcontaineritem& item : unit.*list) {
-                file.put_shortstring(entry == ue_link_other_obj_files ? item.name : extract_file_name(item.name));
-                file.put_small_set(item.link_flags);
-            }
+            for (const tlinkcontaineritem& item : unit.*list)
+                write_item(file, StoredLink{entry == ue_link_other_obj_files ? item.name : extract_file_name(item.name),
+                                            item.link_flags});
             file.write_entry(entry);
         }
         write_imports();
         for (const std::string& name : unit.resource_files)
-            file.put_shortstring(name);
+            write_item(file, name);
         file.write_entry(ue_resource_files);
     }
 
     void write_imports()
     {
         for (const TImportLibrary& library : unit.import_libraries) {
-            file.put_shortstring(library.name);
-            file.put_dword(static_cast<uint32_t>(library.import_symbols.size()));
-            for (const TImportSymbol& symbol : library.import_symbols) {
-                file.put_shortstring(symbol.name);
-                file.put_target_int(symbol.ordinal);
-                file.put_byte(symbol.is_var);
-            }
+            write_item(file, library.name);
+            std::vector<StoredImport> symbols;
+            for (const TImportSymbol& symbol : library.import_symbols)
+                symbols.push_back({symbol.name, symbol.ordinal, symbol.is_var});
+            file.count(symbols, cw_dword);
+            for (StoredImport& symbol : symbols)
+                transfer(file, symbol);
         }
         file.write_entry(ue_imports);
     }
@@ -128,9 +123,12 @@ private:
     void write_unit_reference_map()
     {
         const auto unchecked = file.without_checksums();
-        file.put_dword(static_cast<uint32_t>(unit.unitref_map.size()));
+        std::vector<std::string> names;
         for (const UnitRefMapEntry& entry : unit.unitref_map)
-            file.put_shortstring(entry.module->module_name);
+            names.push_back(entry.module->module_name);
+        file.count(names, cw_dword);
+        for (std::string& name : names)
+            transfer(file, name);
         file.write_entry(ue_unitref_map);
     }
 
