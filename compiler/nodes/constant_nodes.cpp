@@ -79,12 +79,12 @@ void TypedConstant<Base>::transfer(NodeArchive& archive)
 template class TypedConstant<tnode>;
 template class TypedConstant<tunarynode>;
 
-Owned<tordconstnode> tordconstnode::create(tconstint value, tdef* def, bool range_check)
+Owned<tordconstnode> tordconstnode::create(tconstint value, tdef* def, RangeCheck check)
 {
     auto node = new_node<tordconstnode>(ordconstn);
     node->value = value;
     node->def = def;
-    node->range_check = range_check;
+    node->range_check = check == range_check_on;
     return node;
 }
 
@@ -92,7 +92,7 @@ NodePtr tordconstnode::typecheck()
 {
     result_def = def;
     if (range_check && (def->def_kind == dk_ord || def->def_kind == dk_enum))
-        test_constant_range(def, value, false);
+        test_constant_range(def, value, cast_implicit);
     return nullptr;
 }
 
@@ -446,17 +446,17 @@ void tdataconstnode::print_node_data(NodePrinter& out) const
 
 NodePtr make_int_constant(tconstint value)
 {
-    return tordconstnode::create(value, get_integer_def_for_value(value), true);
+    return tordconstnode::create(value, get_integer_def_for_value(value), range_check_on);
 }
 
 NodePtr make_native_int_constant(int64_t value)
 {
-    return tordconstnode::create(value, native_int_def, true);
+    return tordconstnode::create(value, native_int_def, range_check_on);
 }
 
 NodePtr make_bool_constant(bool value)
 {
-    return tordconstnode::create(value ? 1 : 0, boolean_def, false);
+    return tordconstnode::create(value ? 1 : 0, boolean_def, range_check_off);
 }
 
 NodePtr make_untyped_pointer_constant(uint32_t address)
@@ -466,13 +466,13 @@ NodePtr make_untyped_pointer_constant(uint32_t address)
 
 NodePtr make_enum_constant(const tenumsym& symbol)
 {
-    return tordconstnode::create(symbol.value, symbol.enum_def, true);
+    return tordconstnode::create(symbol.value, symbol.enum_def, range_check_on);
 }
 
 NodePtr make_constant_node_from_symbol(const tconstsym& symbol)
 {
     switch (symbol.const_kind) {
-    case ck_ordinal: return tordconstnode::create(symbol.ordinal_value, symbol.const_type, true);
+    case ck_ordinal: return tordconstnode::create(symbol.ordinal_value, symbol.const_type, range_check_on);
     case ck_string: return tstringconstnode::create(symbol.string_value);
     case ck_wide_string: return tstringconstnode::create_wide(symbol.wide_value);
     case ck_real: return trealconstnode::create(symbol.real_value, widest_real_def);

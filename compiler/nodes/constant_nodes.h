@@ -32,12 +32,15 @@ extern template class TypedConstant<tnode>;
 extern template class TypedConstant<tunarynode>;
 
 // An integer, character, boolean, enumeration value or Currency.
+// Whether the type check of an ordinal constant tests its value against its type.
+enum RangeCheck : uint8_t { range_check_off, range_check_on };
+
 class tordconstnode : public TypedConstant<tnode> {
 public:
     tconstint value{};
     bool range_check = false; // the type check tests the value against the type
 
-    static Owned<tordconstnode> create(tconstint value, tdef* def, bool range_check);
+    static Owned<tordconstnode> create(tconstint value, tdef* def, RangeCheck check);
 
     NodePtr typecheck() override;
     NodePtr first_pass() override;

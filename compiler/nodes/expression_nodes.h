@@ -34,7 +34,7 @@ template <class... Values>
 NodePtr call_into_temp(tdef* def, std::string_view helper, Values&&... values)
 {
     BlockBuilder block;
-    const Temp result = block.add_temp(def, false);
+    const Temp result = block.add_temp(def, temp_in_memory);
     block.add(helper_call(helper, temp_ref(result), std::forward<Values>(values)...));
     return block.finish_with_value(result);
 }

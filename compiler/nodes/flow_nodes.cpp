@@ -93,11 +93,10 @@ void tloopnode::print_node_data(NodePrinter& out) const
     out.tree(fourth);
 }
 
-Owned<twhilerepeatnode> twhilerepeatnode::create(NodePtr condition, NodePtr body, bool test_first, bool negated)
+Owned<twhilerepeatnode> twhilerepeatnode::create(NodePtr condition, NodePtr body, enum_set<tloopoption> options)
 {
     auto node = new_node<twhilerepeatnode>(whilerepeatn, std::move(condition), std::move(body));
-    node->loop_flags.set(loop_test_first, test_first);
-    node->loop_flags.set(loop_negated, negated);
+    node->loop_flags = options;
     return node;
 }
 

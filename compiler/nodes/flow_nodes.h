@@ -47,7 +47,8 @@ public:
 // left: condition, right: body.
 class twhilerepeatnode : public tloopnode {
 public:
-    static Owned<twhilerepeatnode> create(NodePtr condition, NodePtr body, bool test_first, bool negated);
+    // `while` tests first, `repeat` runs while its condition is false: {loop_test_first} and {loop_negated}.
+    static Owned<twhilerepeatnode> create(NodePtr condition, NodePtr body, enum_set<tloopoption> options);
     NodePtr typecheck() override;
     NodePtr first_pass() override;
 };

@@ -132,12 +132,12 @@ NodePtr tinnode::test_wide_element()
     }
 
     BlockBuilder block;
-    const Temp element = block.add_temp(wide, false); // read three times
+    const Temp element = block.add_temp(wide, temp_in_memory); // read three times
     block.assign(element, std::move(left));
     left = temp_ref(element);
     convert_element();
     const auto bound = [&](tnodekind comparison, int32_t value) {
-        return taddnode::create(comparison, temp_ref(element), tordconstnode::create(value, wide, false));
+        return taddnode::create(comparison, temp_ref(element), tordconstnode::create(value, wide, range_check_off));
     };
     NodePtr inside = taddnode::create(andn, bound(gten, set->set_base), bound(lten, set->set_max));
     NodePtr test = taddnode::create(andn, std::move(inside), tinnode::create(std::move(left), std::move(right)));

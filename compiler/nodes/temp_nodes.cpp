@@ -45,26 +45,27 @@ uint32_t ttemprecord::next_serial()
     return ++count;
 }
 
-Owned<ttempcreatenode> ttempcreatenode::create(tdef* def, int64_t size, ttempkind kind, bool allow_register)
+Owned<ttempcreatenode> ttempcreatenode::create(tdef* def, int64_t size, ttempkind kind, TempHome home)
 {
     auto node = new_node<ttempcreatenode>(tempcreaten);
     node->size = static_cast<int32_t>(size);
     node->temp = std::make_shared<ttemprecord>();
     node->temp->def = def;
     node->temp->kind = kind;
-    node->temp->flags.set(ti_may_be_in_register, allow_register && may_live_in_register(def, size));
+    node->temp->flags.set(ti_may_be_in_register,
+                          home == temp_in_register_if_possible && may_live_in_register(def, size));
     return node;
 }
 
-Owned<ttempcreatenode> ttempcreatenode::create(tdef* def, bool allow_register)
+Owned<ttempcreatenode> ttempcreatenode::create(tdef* def, TempHome home)
 {
-    return create(def, def->get_size(), tp_persistent, allow_register);
+    return create(def, def->get_size(), tp_persistent, home);
 }
 
-Owned<ttempcreatenode> ttempcreatenode::create_with_value(tdef* def, int64_t size, ttempkind kind, bool allow_register,
+Owned<ttempcreatenode> ttempcreatenode::create_with_value(tdef* def, int64_t size, ttempkind kind, TempHome home,
                                                           const tnode& expression)
 {
-    auto node = create(def, size, kind, allow_register);
+    auto node = create(def, size, kind, home);
     node->temp->substituted_expression = get_tree_copy(expression);
     return node;
 }
@@ -248,9 +249,9 @@ Temp BlockBuilder::add_temp(Owned<ttempcreatenode> creation)
     return temp;
 }
 
-Temp BlockBuilder::add_temp(tdef* def, bool allow_register)
+Temp BlockBuilder::add_temp(tdef* def, TempHome home)
 {
-    return add_temp(ttempcreatenode::create(def, allow_register));
+    return add_temp(ttempcreatenode::create(def, home));
 }
 
 void BlockBuilder::assign(NodePtr destination, NodePtr value)

@@ -34,14 +34,17 @@ struct ttemprecord {
     static uint32_t next_serial();
 };
 
+// Whether a temporary may live in a register, if its type lets it; one whose address is taken may not.
+enum TempHome : uint8_t { temp_in_memory, temp_in_register_if_possible };
+
 class ttempcreatenode : public tnode {
 public:
     int32_t size = 0;
     Temp temp;
 
-    static Owned<ttempcreatenode> create(tdef* def, int64_t size, ttempkind kind, bool allow_register);
-    static Owned<ttempcreatenode> create(tdef* def, bool allow_register); // persistent, of the size of `def`
-    static Owned<ttempcreatenode> create_with_value(tdef* def, int64_t size, ttempkind kind, bool allow_register,
+    static Owned<ttempcreatenode> create(tdef* def, int64_t size, ttempkind kind, TempHome home);
+    static Owned<ttempcreatenode> create(tdef* def, TempHome home); // persistent, of the size of `def`
+    static Owned<ttempcreatenode> create_with_value(tdef* def, int64_t size, ttempkind kind, TempHome home,
                                                     const tnode& expression);
 
     NodePtr typecheck() override;
@@ -102,7 +105,7 @@ public:
 
     void add(NodePtr statement) { append_statement(last, std::move(statement)); }
     Temp add_temp(Owned<ttempcreatenode> creation);
-    Temp add_temp(tdef* def, bool allow_register = true);
+    Temp add_temp(tdef* def, TempHome home = temp_in_register_if_possible);
     void assign(NodePtr destination, NodePtr value);
     void assign(const Temp& temp, NodePtr value) { assign(temp_ref(temp), std::move(value)); }
     void delete_temp(const Temp& temp) { add(ttempdeletenode::create(temp)); }

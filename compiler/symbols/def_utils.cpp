@@ -212,11 +212,11 @@ tdef* get_integer_def_for_value(const tconstint& value)
     return get_integer_def_for_range(value, value);
 }
 
-void test_constant_range(const tdef* def, tconstint& value, bool is_explicit)
+void test_constant_range(const tdef* def, tconstint& value, CastKind cast)
 {
     if (get_def_range(def).contains(value))
         return;
-    if (!is_explicit) {
+    if (cast == cast_implicit) {
         const bool is_error =
             active_settings.has(ls_range_checks) || (def->def_kind == dk_enum && !active_settings.has(df_delphi));
         emit_message(is_error ? msg::constant_range_error : msg::constant_range_warning);

@@ -155,8 +155,11 @@ tordkind get_ordinal_kind_for_range(const tconstint& low, const tconstint& high)
 tdef* get_integer_def_for_range(const tconstint& low, const tconstint& high);
 tdef* get_integer_def_for_value(const tconstint& value);
 
+/// Whether a value is converted by a type cast that the program writes, or by the compiler.
+enum CastKind : uint8_t { cast_implicit, cast_explicit };
+
 /// Wraps a value that lies outside the type's range to the type's size, and reports that unless it is a type cast.
-void test_constant_range(const tdef* def, tconstint& value, bool is_explicit);
+void test_constant_range(const tdef* def, tconstint& value, CastKind cast);
 
 // Operand sizes.
 

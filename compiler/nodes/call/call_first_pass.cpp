@@ -135,7 +135,7 @@ void tcallnode::choose_result_destination()
         result_destination = get_tree_copy(*assignment->left);
         assignment->flags.add(na_assigns_itself);
     } else {
-        auto creation = ttempcreatenode::create(result_def, false);
+        auto creation = ttempcreatenode::create(result_def, temp_in_memory);
         const Temp temp = creation->temp;
         temp->flags.set(ti_address_taken, exposes_result(*this));
         creation->flags.add(na_result_destination);

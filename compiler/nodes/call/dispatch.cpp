@@ -68,7 +68,7 @@ NodePtr slot_value(NodePtr value)
 {
     const tdef* const def = value->result_def;
     if (is_omitted(*value))
-        return typechecked(tordconstnode::create(0, ulong_def, false));
+        return typechecked(tordconstnode::create(0, ulong_def, range_check_off));
     if (def->def_kind == dk_variant)
         return typechecked(untyped_address_of(std::move(value)));
     if (def->def_kind == dk_float || def->get_size() == 8)
@@ -123,7 +123,7 @@ Temp pack_arguments(BlockBuilder& block, tcallparanode* arguments)
     int32_t size = 0;
     for (const tcallparanode* argument = arguments; argument; argument = argument->next())
         size += slot_size(*argument->left);
-    Temp slots = block.add_temp(ttempcreatenode::create(void_def, std::max(size, 4), tp_persistent, false));
+    Temp slots = block.add_temp(ttempcreatenode::create(void_def, std::max(size, 4), tp_persistent, temp_in_memory));
 
     int32_t offset = 0;
     for (tcallparanode* argument = arguments; argument; argument = argument->next()) {

@@ -149,7 +149,7 @@ void tcallnode::make_temp_if_complex(NodePtr& expression)
         (is_interface(def) || is_dynamic_array(def)) && estimate_node_complexity(expression) < max_node_complexity;
     tdef* const temp_def = borrowed ? void_pointer_def : by_address ? tpointerdef::create(def) : def;
 
-    auto creation = ttempcreatenode::create(temp_def, true);
+    auto creation = ttempcreatenode::create(temp_def, temp_in_register_if_possible);
     const Temp temp = creation->temp;
     NodePtr value = std::exchange(expression, temp_ref(temp));
     if (borrowed) {

@@ -112,6 +112,9 @@ const tnode* constant_result(const tnode& expansion)
     return !link && is_constant_node(constant) ? constant : nullptr;
 }
 
+// What the temporary that stands for a parameter or local variable holds.
+enum TempContent : uint8_t { holds_value, holds_address };
+
 class Inliner {
 public:
     explicit Inliner(tcallnode& call) : call(call), routine(*as<tprocdef>(call.routine)) {}
@@ -147,9 +150,10 @@ public:
     }
 
 private:
-    Temp add_temp(const tabstractvarsym& variable, tdef* def, bool holds_address)
+    Temp add_temp(const tabstractvarsym& variable, tdef* def, TempContent content)
     {
-        Temp temp = block.add_temp(def, variable.is_register_candidate(holds_address));
+        const bool in_register = variable.is_register_candidate(content == holds_address);
+        Temp temp = block.add_temp(def, in_register ? temp_in_register_if_possible : temp_in_memory);
         temp->flags.set(ti_address_taken, variable.address_taken);
         temps.push_back(temp);
         return temp;
@@ -161,11 +165,11 @@ private:
         if (needs_snapshot(parameter, value)) {
             // Hidden arguments have not been converted to the types of their parameters.
             const Temp temp =
-                add_temp(parameter, parameter.is_hidden() ? value->result_def : parameter.var_type, false);
+                add_temp(parameter, parameter.is_hidden() ? value->result_def : parameter.var_type, holds_value);
             block.assign(temp, std::move(value));
             value = temp_ref(temp);
         } else if (estimate_node_complexity(value) > 1 && !is_constant_node(value)) {
-            const Temp address = add_temp(parameter, void_pointer_def, true);
+            const Temp address = add_temp(parameter, void_pointer_def, holds_address);
             tdef* const def = value->result_def;
             NodePtr target = tderefnode::create_for_place(temp_ref(address), *value);
             block.assign(address, taddrnode::create_internal(std::move(value)));
@@ -236,7 +240,7 @@ private:
                 continue;
             const auto& local = *as<tlocalvarsym>(symbol);
             if (!local.var_options.has(vo_function_result))
-                values[symbol] = typechecked(temp_ref(add_temp(local, local.var_type, false)));
+                values[symbol] = typechecked(temp_ref(add_temp(local, local.var_type, holds_value)));
             else if (result)
                 values[symbol] = get_tree_copy(*result);
             else

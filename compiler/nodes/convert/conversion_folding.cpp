@@ -37,7 +37,7 @@ NodePtr fold_ordinal(ttypeconvnode& node)
     if (is_boolean_def(target))
         value = as_truth_value(node, value);
     else
-        test_constant_range(target, value, node.flags.has(na_explicit));
+        test_constant_range(target, value, node.flags.has(na_explicit) ? cast_explicit : cast_implicit);
     return take_constant(node);
 }
 
@@ -53,7 +53,7 @@ NodePtr fold_real(ttypeconvnode& node)
         return nullptr;
     if (!(std::abs(real.value) * currency_scale <= 0x1p63))
         emit_codegen_message(msg::constant_range_error);
-    return tordconstnode::create(real.currency_value, node.result_def, false);
+    return tordconstnode::create(real.currency_value, node.result_def, range_check_off);
 }
 
 NodePtr fold_pointer(ttypeconvnode& node)
@@ -63,15 +63,15 @@ NodePtr fold_pointer(ttypeconvnode& node)
     if (!is_ordinal_def(node.result_def))
         return nullptr;
     tconstint address = as<tpointerconstnode>(node.left)->value;
-    test_constant_range(node.result_def, address, node.flags.has(na_explicit));
-    return tordconstnode::create(address, node.result_def, false);
+    test_constant_range(node.result_def, address, node.flags.has(na_explicit) ? cast_explicit : cast_implicit);
+    return tordconstnode::create(address, node.result_def, range_check_off);
 }
 
 NodePtr fold_nil(ttypeconvnode& node)
 {
     tdef* target = node.result_def;
     if (target->def_kind == dk_ord)
-        return tordconstnode::create(0, target, true);
+        return tordconstnode::create(0, target, range_check_on);
     if (target->def_kind == dk_procvar && as<tprocvardef>(target)->is_method_pointer())
         return nullptr;
     return take_constant(node);

@@ -24,7 +24,7 @@ static_assert(std::size(kind_names) == tc_array_2_dynarray + 1);
 
 NodePtr integer_scale()
 {
-    return tordconstnode::create(currency_scale, int64_def, false);
+    return tordconstnode::create(currency_scale, int64_def, range_check_off);
 }
 
 NodePtr real_scale()
@@ -38,7 +38,8 @@ NodePtr scale_integer_to_currency(ttypeconvnode& node)
     if (whole->kind != ordconstn)
         return with_result_def(taddnode::create(muln, std::move(whole), integer_scale()), node.result_def);
 
-    return tordconstnode::create(checked_for_overflow(ordinal_value(whole) * currency_scale), node.result_def, true);
+    return tordconstnode::create(checked_for_overflow(ordinal_value(whole) * currency_scale), node.result_def,
+                                 range_check_on);
 }
 
 // The division comes first and has all 64 bits; only its result need fit the target.
@@ -114,7 +115,7 @@ NodePtr lower_array_to_dynarray(ttypeconvnode& node)
     auto* array = as<tarraydef>(node.left->result_def);
     BlockBuilder block;
     const Temp result = block.add_temp(node.result_def);
-    const Temp length = block.add_temp(native_int_def, false);
+    const Temp length = block.add_temp(native_int_def, temp_in_memory);
     block.assign(length, make_native_int_constant(int64_t{array->high_range} + 1));
     block.add(helper_call("vlt_dynarray_setlength", as_untyped_pointer(temp_ref(result)),
                           init_rtti_address(node.result_def), make_native_int_constant(1),

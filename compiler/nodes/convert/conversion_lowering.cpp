@@ -65,11 +65,11 @@ NodePtr lower_set_conversion(ttypeconvnode& node)
     NodePtr value = std::move(node.left);
     Temp stored;
     if (!is_in_memory(*value) || !check_formal_const_place(value, false)) {
-        stored = block.add_temp(source, false);
+        stored = block.add_temp(source, temp_in_memory);
         block.assign(stored, std::move(value));
         value = temp_ref(stored);
     }
-    const Temp result = block.add_temp(target, false);
+    const Temp result = block.add_temp(target, temp_in_memory);
     block.add(helper_call("vlt_varset_load", std::move(value), make_native_int_constant(source->get_size()),
                           temp_ref(result), make_native_int_constant(target->get_size()),
                           make_native_int_constant(source->set_base / 8 - target->set_base / 8)));

@@ -150,7 +150,7 @@ NodePtr fold_four_character_code(ttypeconvnode& node)
     uint32_t code = 0;
     for (const char character : text)
         code = code << 8 | static_cast<uint8_t>(character);
-    NodePtr constant = tordconstnode::create(code, ulong_def, false);
+    NodePtr constant = tordconstnode::create(code, ulong_def, range_check_off);
     // The characters are a bit pattern: they fit a signed type of their size even with the top bit set.
     if (node.result_def->get_size() == 4)
         return converted_internally(std::move(constant), node.result_def);
@@ -163,6 +163,6 @@ NodePtr fold_character_width(ttypeconvnode& node)
         return nullptr;
     const uint64_t code = ordinal_value(node.left).value;
     if (is_widechar_def(node.result_def))
-        return tordconstnode::create(ansi_char_to_wide(static_cast<char>(code)), node.result_def, true);
-    return code < 128 ? tordconstnode::create(code, node.result_def, true) : nullptr;
+        return tordconstnode::create(ansi_char_to_wide(static_cast<char>(code)), node.result_def, range_check_on);
+    return code < 128 ? tordconstnode::create(code, node.result_def, range_check_on) : nullptr;
 }

@@ -245,8 +245,8 @@ void check_pack_range(const tarraydef* unpacked, const tarraydef* packed, const 
 {
     tconstint first = index;
     tconstint last = index + packed->high_range - packed->low_range;
-    test_constant_range(unpacked, first, false);
-    test_constant_range(unpacked, last, false);
+    test_constant_range(unpacked, first, cast_implicit);
+    test_constant_range(unpacked, last, cast_implicit);
 }
 
 NodePtr check_pack_unpack(tinlinenode& node)

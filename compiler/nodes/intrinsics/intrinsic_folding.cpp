@@ -110,14 +110,14 @@ NodePtr fold_length(const tnode& argument)
 NodePtr fold_bound(tdef* def, bool is_high)
 {
     if (def->def_kind == dk_string)
-        return tordconstnode::create(is_high ? as<tstringdef>(def)->string_length : 0, byte_def, false);
+        return tordconstnode::create(is_high ? as<tstringdef>(def)->string_length : 0, byte_def, range_check_off);
     if (def->def_kind == dk_set)
         def = as<tsetdef>(def)->element_def;
     const ConstantRange range = get_def_range(def);
     tdef* bound_def = def->def_kind == dk_array  ? as<tarraydef>(def)->range_def
                       : def->def_kind == dk_enum ? base_enum_def(def)
                                                  : def;
-    return tordconstnode::create(is_high ? range.high : range.low, bound_def, false);
+    return tordconstnode::create(is_high ? range.high : range.low, bound_def, range_check_off);
 }
 
 tconstint neighbour(const tinlinenode& node, const tconstint& value)
@@ -131,7 +131,8 @@ NodePtr fold_pred_succ(const tinlinenode& node)
     // An integer constant has the smallest type that holds it, which says nothing about its neighbour.
     if (is_integer_def(node.result_def) && !get_def_range(node.result_def).contains(value))
         return make_int_constant(value);
-    return tordconstnode::create(value, node.result_def, node.result_def->def_kind == dk_enum);
+    return tordconstnode::create(value, node.result_def,
+                                 node.result_def->def_kind == dk_enum ? range_check_on : range_check_off);
 }
 
 NodePtr fold_half(const tinlinenode& node, const tconstint& value)
@@ -157,7 +158,7 @@ bool fits_int64(long double x)
 NodePtr make_whole_number(tintrinsicnumber number, long double x)
 {
     return tordconstnode::create(static_cast<int64_t>(number == in_round_real ? std::nearbyint(x) : x), int64_def,
-                                 false);
+                                 range_check_off);
 }
 
 long double real_function(tintrinsicnumber number, long double x)

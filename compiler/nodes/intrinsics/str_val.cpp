@@ -129,7 +129,7 @@ NodePtr lower_val(tinlinenode& node)
         block.assign(std::move(variable), call_val_helper(std::move(arguments[0].value), def, std::move(code_view)));
         return block.finish();
     }
-    const Temp code_temp = block.add_temp(native_int_def, false);
+    const Temp code_temp = block.add_temp(native_int_def, temp_in_memory);
     block.assign(std::move(variable), call_val_helper(std::move(arguments[0].value), def, temp_ref(code_temp)));
     if (code)
         block.assign(std::move(code), retyped(temp_ref(code_temp), code_def));

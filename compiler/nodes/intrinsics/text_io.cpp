@@ -194,7 +194,7 @@ void TextIoLowering::add_text_read(NodePtr variable, const TextForm& form)
     } else if (!form.carrier || form.carrier == def) {
         block.add(helper_call(name, file_copy(), std::move(variable)));
     } else if (check_var_place(variable)) {
-        const Temp value = block.add_temp(form.carrier, false);
+        const Temp value = block.add_temp(form.carrier, temp_in_memory);
         if (def->def_kind == dk_enum) {
             block.add(helper_call(name, full_rtti_address(def, rdk_name_to_ordinal), file_copy(), temp_ref(value)));
             block.assign(std::move(variable), retyped(temp_ref(value), def));
@@ -247,7 +247,7 @@ bool TextIoLowering::add_typed_item(FormattedArgument& argument, tdef* element_d
         return true;
     }
 
-    const Temp element = block.add_temp(element_def, false);
+    const Temp element = block.add_temp(element_def, temp_in_memory);
     if (!reads())
         block.assign(element, std::move(value));
     transfer(temp_ref(element));

@@ -149,7 +149,8 @@ NodePtr lower_currency_operation(taddnode& node)
     if (node.is_comparison())
         return image;
     if (node.kind == muln)
-        image = tmoddivnode::create(divn, std::move(image), tordconstnode::create(currency_scale, int64_def, false));
+        image = tmoddivnode::create(divn, std::move(image),
+                                    tordconstnode::create(currency_scale, int64_def, range_check_off));
     return with_result_def(std::move(image), s64currency_def);
 }
 

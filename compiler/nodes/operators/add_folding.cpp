@@ -181,7 +181,7 @@ NodePtr fold_ordinals(const taddnode& node, tdef* real_def)
         return reject_operation(node);
     if (is_integer_def(node.left->result_def))
         return make_int_constant(checked_for_overflow(*result));
-    return tordconstnode::create(*result, node.left->result_def, false);
+    return tordconstnode::create(*result, node.left->result_def, range_check_off);
 }
 
 bool is_ordinal_operation(const taddnode& node)
@@ -237,7 +237,7 @@ NodePtr fold_half_constant(taddnode& node, const NodePtr& constant, NodePtr& oth
 
     widen_if_64bit(node, other);
     if (absorbs)
-        return tordconstnode::create(0, standard_def_of_kind(other->result_def), true);
+        return tordconstnode::create(0, standard_def_of_kind(other->result_def), range_check_on);
     if (negates)
         return tunaryminusnode::create(std::move(other));
     return std::move(other);

@@ -58,7 +58,7 @@ NodePtr lower_added_element(taddnode& node)
     auto& element = as<tsetelementnode>(*node.right);
     NodePtr first = bit_number(std::move(element.left), def);
     BlockBuilder block;
-    const Temp result = block.add_temp(def, false);
+    const Temp result = block.add_temp(def, temp_in_memory);
 
     // A small set may be in a register, and the helper needs an address.
     if (!is_set_without_register_size(def)) {
@@ -79,7 +79,7 @@ NodePtr lower_added_element(taddnode& node)
 NodePtr combine_sets_into_temp(taddnode& node, std::string_view helper)
 {
     BlockBuilder block;
-    const Temp result = block.add_temp(node.result_def, false);
+    const Temp result = block.add_temp(node.result_def, temp_in_memory);
     block.add(
         helper_call(helper, std::move(node.left), std::move(node.right), temp_ref(result), set_size(node.result_def)));
     return block.finish_with_value(result);

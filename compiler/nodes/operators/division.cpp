@@ -31,7 +31,7 @@ NodePtr fold_source_division(tmoddivnode& node)
     }
     if (divisor == 1 && is_integer_def(node.left->result_def)) {
         if (node.kind == modn)
-            return tordconstnode::create(0, standard_def_of_kind(node.left->result_def), true);
+            return tordconstnode::create(0, standard_def_of_kind(node.left->result_def), range_check_on);
         return std::move(node.left);
     }
     if (!is_constant_int_node(node.left))
@@ -77,7 +77,8 @@ NodePtr lower_currency_division(tmoddivnode& node)
     NodePtr image = tmoddivnode::create(node.kind, reinterpreted(std::move(node.left), int64_def),
                                         reinterpreted(std::move(node.right), int64_def));
     if (node.kind == divn)
-        image = taddnode::create(muln, std::move(image), tordconstnode::create(currency_scale, int64_def, false));
+        image =
+            taddnode::create(muln, std::move(image), tordconstnode::create(currency_scale, int64_def, range_check_off));
     return with_result_def(std::move(image), s64currency_def);
 }
 

@@ -69,7 +69,7 @@ NodePtr complement_source_constant(const tnode& operand)
 {
     const tconstint& value = ordinal_value(operand);
     if (is_boolean_def(operand.result_def))
-        return tordconstnode::create(value == 0, operand.result_def, true);
+        return tordconstnode::create(value == 0, operand.result_def, range_check_on);
     return make_int_constant(~value.signed_value());
 }
 

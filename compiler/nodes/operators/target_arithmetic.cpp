@@ -73,7 +73,7 @@ NodePtr make_stored_constant(tconstint value, tdef* def)
 {
     if (def->def_kind == dk_pointer)
         return tpointerconstnode::create(static_cast<uint32_t>(value.value), def);
-    return tordconstnode::create(wrap_to_type(value, def), def, false);
+    return tordconstnode::create(wrap_to_type(value, def), def, range_check_off);
 }
 
 std::optional<int> power_of_two_exponent(NodeView node)

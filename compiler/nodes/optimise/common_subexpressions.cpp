@@ -106,7 +106,7 @@ private:
             if (!repetition || !nodes_equal(*original, *repetition) || !are_defs_equal(def, (*repetition)->result_def))
                 continue;
             if (!creation)
-                creation = ttempcreatenode::create(def, true);
+                creation = ttempcreatenode::create(def, temp_in_register_if_possible);
             for (size_t inner = i; inner < candidates[i].end; ++inner)
                 candidates[inner].slot = nullptr;
             replace_by_reference(*repetition, creation->temp);

@@ -27,7 +27,7 @@ void read_bitpacked_element(LayoutWriter& out, const tdef& type, int64_t bit_cou
     else if (value = ordinal_value(node); value < 0 || value > UINT32_MAX)
         emit_message(msg::constant_range_error);
     else
-        test_constant_range(&type, value, false);
+        test_constant_range(&type, value, cast_implicit);
     out.add_bits(value.value, static_cast<int>(bit_count));
 }
 

@@ -77,7 +77,7 @@ void read_ordinal_constant(TAsmList& list, tdef& type)
     }
     tconstint number = ordinal_value(value);
     if (is_integer_def(&type))
-        test_constant_range(&type, number, false);
+        test_constant_range(&type, number, cast_implicit);
     write_integer(list, type, number.signed_value());
 }
 

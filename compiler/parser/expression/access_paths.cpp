@@ -52,7 +52,7 @@ void build_access_path_nodes(NodePtr& node, TSymtable* table, const tpropaccessl
         case pas_load: node = load_path_root(step.sym, table, std::move(node)); break;
         case pas_subscript: node = tsubscriptnode::create(as<tfieldvarsym>(step.sym), std::move(node)); break;
         case pas_index:
-            node = tvecnode::create(std::move(node), tordconstnode::create(step.value, step.def, true));
+            node = tvecnode::create(std::move(node), tordconstnode::create(step.value, step.def, range_check_on));
             break;
         case pas_type: node = ttypeconvnode::create_explicit(std::move(node), step.def); break;
         case pas_typeconv: node = ttypeconvnode::create_variable_cast(std::move(node), step.def); break;

@@ -132,7 +132,7 @@ NodePtr build_compound_assignment(tnodekind operation, NodePtr destination, Node
         return terrornode::create();
     mark_indexed_write(*destination);
     BlockBuilder block;
-    const Temp address = block.add_temp(tpointerdef::create(destination->result_def), false);
+    const Temp address = block.add_temp(tpointerdef::create(destination->result_def), temp_in_memory);
     NodePtr target = tderefnode::create_for_place(temp_ref(address), *destination);
     block.assign(address, taddrnode::create_internal(std::move(destination)));
     NodePtr value = taddnode::create(operation, get_tree_copy(*target), std::move(source));

@@ -119,8 +119,9 @@ NodePtr parse_other_factor(bool take_address)
     case tk_realnumber: return parse_real_literal();
     case tk_cstring: return consumed(tstringconstnode::create(token_text));
     case tk_cwstring: return consumed(tstringconstnode::create_wide(token_text_wide));
-    case tk_cchar: return consumed(tordconstnode::create(static_cast<uint8_t>(token_text[0]), char_def, true));
-    case tk_cwchar: return consumed(tordconstnode::create(token_text_wide[0], widechar_def, true));
+    case tk_cchar:
+        return consumed(tordconstnode::create(static_cast<uint8_t>(token_text[0]), char_def, range_check_on));
+    case tk_cwchar: return consumed(tordconstnode::create(token_text_wide[0], widechar_def, range_check_on));
     case tk_true:
     case tk_false: return consumed(make_bool_constant(token == tk_true));
     case tk_string: return parse_type_keyword(parse_string_type(), take_address);

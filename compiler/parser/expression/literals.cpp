@@ -32,7 +32,7 @@ std::optional<tconstint> read_integer(std::string_view text)
 NodePtr make_integer_literal(std::string_view text)
 {
     if (const std::optional<tconstint> value = read_integer(text))
-        return tordconstnode::create(*value, get_integer_def_for_value(*value), false);
+        return tordconstnode::create(*value, get_integer_def_for_value(*value), range_check_off);
     if (const std::optional<double> value = read_number<double>(text))
         return trealconstnode::create(*value, widest_real_def);
     emit_message(msg::invalid_integer_expression);

@@ -55,8 +55,8 @@ NodePtr build_dynarray_setlength(Arguments arguments)
     const auto dimensions = static_cast<int32_t>(arguments.size() - 1);
     const int32_t length_size = native_int_def->get_size();
     BlockBuilder block;
-    const Temp lengths =
-        block.add_temp(ttempcreatenode::create(native_int_def, dimensions * length_size, tp_persistent, false));
+    const Temp lengths = block.add_temp(
+        ttempcreatenode::create(native_int_def, dimensions * length_size, tp_persistent, temp_in_memory));
     for (int32_t i = 1; i <= dimensions; ++i)
         block.assign(ttemprefnode::create(lengths, (dimensions - i) * length_size), std::move(arguments[i]));
 

@@ -59,7 +59,7 @@ NodePtr parse_dereference(NodePtr operand)
 NodePtr parse_variant_array_access(NodePtr variant)
 {
     BlockBuilder block;
-    auto creation = ttempcreatenode::create(longint_def, false);
+    auto creation = ttempcreatenode::create(longint_def, temp_in_memory);
     int32_t& size = creation->size;
     const Temp indexes = block.add_temp(std::move(creation));
     size = 0;

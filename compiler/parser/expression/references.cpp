@@ -108,7 +108,7 @@ NodePtr parse_property_arguments(const tpropertysym& property)
     }
     if (!property.prop_options.has(pp_indexed))
         return arguments;
-    return tcallparanode::create(tordconstnode::create(property.prop_index, property.index_def, true),
+    return tcallparanode::create(tordconstnode::create(property.prop_index, property.index_def, range_check_on),
                                  std::move(arguments));
 }
 

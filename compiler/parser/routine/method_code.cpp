@@ -29,7 +29,7 @@ scoped_value<LocalSwitchSet> without_object_checks()
 NodePtr compare_address(NodePtr address, tnodekind comparison, int32_t value, tdef* as_type = address_uint_def)
 {
     NodePtr number = retyped(std::move(address), as_type);
-    return taddnode::create(comparison, std::move(number), tordconstnode::create(value, as_type, false));
+    return taddnode::create(comparison, std::move(number), tordconstnode::create(value, as_type, range_check_off));
 }
 
 NodePtr vmt_is_set()
@@ -65,7 +65,7 @@ NodePtr call_object_helper(std::string_view name, const tobjectdef& object)
     NodePtr self = as_untyped_pointer(load_self_pointer_node());
     NodePtr vmt = as_untyped_pointer(load_vmt_node());
     return helper_call(name, std::move(self), std::move(vmt),
-                       tordconstnode::create(object.vmt_pointer_offset, longint_def, false));
+                       tordconstnode::create(object.vmt_pointer_offset, longint_def, range_check_off));
 }
 
 NodePtr assign_to_self(NodePtr instance)

@@ -46,7 +46,7 @@ private:
         selector_type = selector->result_def;
         if (!is_ordinal_def(selector_type)) {
             emit_codegen_message(msg::ordinal_expected);
-            selector = tordconstnode::create(0, ulong_def, false);
+            selector = tordconstnode::create(0, ulong_def, range_check_off);
             selector_type = nullptr;
         }
         node = tcasenode::create(std::move(selector));
@@ -77,9 +77,9 @@ private:
             emit_message(msg::case_range_reversed);
             return;
         }
-        test_constant_range(selector_type, *low, false);
+        test_constant_range(selector_type, *low, cast_implicit);
         if (is_range)
-            test_constant_range(selector_type, *high, false);
+            test_constant_range(selector_type, *high, cast_implicit);
         node->add_case_label(branch, *low, is_range ? *high : *low);
     }
 

@@ -57,7 +57,7 @@ NodePtr parse_while_statement()
     NodePtr condition = parse_comparison_expression();
     expect_token(tk_do);
     NodePtr body = parse_statement();
-    return twhilerepeatnode::create(std::move(condition), std::move(body), true, false);
+    return twhilerepeatnode::create(std::move(condition), std::move(body), {loop_test_first});
 }
 
 NodePtr parse_repeat_statement()
@@ -66,7 +66,7 @@ NodePtr parse_repeat_statement()
     NodePtr body = parse_statement_list({tk_until});
     expect_token(tk_until);
     NodePtr condition = parse_comparison_expression();
-    return twhilerepeatnode::create(std::move(condition), std::move(body), false, true);
+    return twhilerepeatnode::create(std::move(condition), std::move(body), {loop_negated});
 }
 
 // TP also counts with a field or an element at a fixed place inside a variable.

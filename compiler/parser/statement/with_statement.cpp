@@ -57,8 +57,8 @@ public:
         tdef* type = expression->result_def;
         const bool is_reference = is_implicit_pointer_object(type) || type->def_kind == dk_classref;
         tdef* temp_type = is_reference ? type : tpointerdef::create(type);
-        reference = block.add_temp(
-            ttempcreatenode::create_with_value(temp_type, target_pointer_size, tp_persistent, true, *expression));
+        reference = block.add_temp(ttempcreatenode::create_with_value(temp_type, target_pointer_size, tp_persistent,
+                                                                      temp_in_register_if_possible, *expression));
 
         // The copies will stand on other lines, and must not lead a debugger back to this one.
         NodePtr substitute = temp_ref(reference);
