@@ -8,6 +8,8 @@
 #include "base/messages.h"
 #include "base/settings.h"
 
+#include <algorithm>
+
 namespace {
 
 // Searched for once in a run.
@@ -68,16 +70,21 @@ void TExternalAssembler::open_assembler_source(CutPlace place)
 
 void TExternalAssembler::discard_text()
 {
-    source.clear();
+    used = 0;
     written_size = 0;
     output.open(asm_file_name);
 }
 
+void TExternalAssembler::make_room(size_t size)
+{
+    chunk.resize(std::max(2 * chunk.size(), used + size));
+}
+
 void TExternalAssembler::write_chunk()
 {
-    output.write(source);
-    written_size += source.size();
-    source.clear();
+    output.write({chunk.data(), used});
+    written_size += used;
+    used = 0;
 }
 
 void TExternalAssembler::finish_assembler_source()

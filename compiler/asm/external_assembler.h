@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstring>
 
 class TExternalAssembler : public TAssembler {
 public:
@@ -25,7 +26,7 @@ public:
     void write_line(const Pieces&... pieces)
     {
         write_text(pieces..., line_end);
-        if (source.size() >= chunk_size)
+        if (used >= chunk_size)
             write_chunk();
     }
 
@@ -36,24 +37,41 @@ protected:
     // Saves the source and assembles it.
     void finish_assembler_source();
 
-    // The end of the text so far. The file gets it in chunks, each ending at a line end, so that the text of a
-    // large module is never held whole; an offset into `source` is good only within one line.
-    std::string source;
-    size_t text_size() const { return written_size + source.size(); }
+    // How much text has been written. The file gets it in chunks, each ending at a line end, so that the text of a
+    // large module is never held whole.
+    size_t text_size() const { return written_size + used; }
     // Empties the file again.
     void discard_text();
 
 private:
     static constexpr size_t chunk_size = 64 << 10;
+    static constexpr size_t max_digits = 24;
 
     void write_chunk();
-    void append(std::string_view text) { source += text; }
-    void append(char character) { source += character; }
+    // The text is made of millions of short pieces, so each is copied straight into room that is known to be there.
+    void append(std::string_view text)
+    {
+        char* end = room_for(text.size());
+        std::memcpy(end, text.data(), text.size());
+        used += text.size();
+    }
+    void append(char character)
+    {
+        *room_for(1) = character;
+        ++used;
+    }
     void append(std::integral auto number)
     {
-        char digits[24];
-        source.append(digits, std::to_chars(digits, std::end(digits), number).ptr);
+        char* end = room_for(max_digits);
+        used = std::to_chars(end, end + max_digits, number).ptr - chunk.data();
     }
+    char* room_for(size_t size)
+    {
+        if (size > chunk.size() - used) [[unlikely]]
+            make_room(size);
+        return chunk.data() + used;
+    }
+    void make_room(size_t size);
 
     void prepare_smartlink_directory() const;
     void run_assembler();
@@ -63,5 +81,7 @@ private:
 
     const std::string line_end;
     OutputFile output;
+    std::string chunk = std::string(chunk_size, '\0'); // the text not yet written, in the first `used` bytes
+    size_t used = 0;
     size_t written_size = 0; // of the text, what is in the file already
 };

@@ -51,18 +51,6 @@ std::string make_gnu_section_name(tsectionkind kind, std::string_view name, tsec
     return std::string(base);
 }
 
-// Appends the character as it stands between double quotes.
-void append_escaped(std::string& text, unsigned char c)
-{
-    if (c < ' ' || c >= 128)
-        text +=
-            {'\\', static_cast<char>('0' + c / 64), static_cast<char>('0' + c / 8 % 8), static_cast<char>('0' + c % 8)};
-    else if (c == '"' || c == '\\')
-        text += {'\\', static_cast<char>(c)};
-    else
-        text += static_cast<char>(c);
-}
-
 // Nothing that could end the comment in which it is quoted is left.
 std::string comment_text(std::string text)
 {
@@ -87,7 +75,7 @@ void TGNUAssembler::write_asm_file()
     const std::string& main_source = active_module->main_source;
     write_text("\t.file \"");
     for (char c : fix_file_name(main_source.empty() ? main_source_name : extract_file_name(main_source)))
-        append_escaped(source, c);
+        write_escaped(c);
     write_line('"');
     write_target_header();
     section_start_size = text_size();
@@ -181,6 +169,17 @@ tai* TGNUAssembler::write_item(tai& item)
     return &item;
 }
 
+void TGNUAssembler::write_escaped(unsigned char c)
+{
+    if (c < ' ' || c >= 128)
+        write_text('\\', static_cast<char>('0' + c / 64), static_cast<char>('0' + c / 8 % 8),
+                   static_cast<char>('0' + c % 8));
+    else if (c == '"' || c == '\\')
+        write_text('\\', static_cast<char>(c));
+    else
+        write_text(static_cast<char>(c));
+}
+
 void TGNUAssembler::write_section_directive(tsectionkind kind, std::string_view name, tsectionorder order)
 {
     if (kind == sk_stub)
@@ -235,9 +234,9 @@ void TGNUAssembler::write_string(std::string_view bytes)
     constexpr size_t directive_width = 20;
     while (!bytes.empty()) {
         write_text("\t.ascii\t\"");
-        const size_t start = source.size();
-        for (; !bytes.empty() && directive_width + source.size() - start <= line_length; bytes.remove_prefix(1))
-            append_escaped(source, bytes.front());
+        const size_t start = text_size();
+        for (; !bytes.empty() && directive_width + text_size() - start <= line_length; bytes.remove_prefix(1))
+            write_escaped(bytes.front());
         write_line('"');
     }
 }
@@ -256,9 +255,9 @@ tai* TGNUAssembler::write_constants(tai_const& first)
     write_text('\t', constant_directives[first.const_kind], '\t');
     tai_const* item = &first;
     for (size_t length = 0;; write_text(',')) {
-        const size_t start = source.size();
+        const size_t start = text_size();
         write_constant_value(*item);
-        length += source.size() - start;
+        length += text_size() - start;
         auto* next = item_if<tai_const>(item->next);
         if (item->symbol || !is_data_section(last_section_kind) || length > line_length || !next || next->symbol ||
             next->const_kind != item->const_kind)

@@ -36,6 +36,8 @@ private:
     void write_symbol_end(const tai_symbol_end& item);
     void write_label(const TAsmLabel& label);
     void write_string(std::string_view bytes);
+    // The character as it stands between double quotes.
+    void write_escaped(unsigned char c);
     void write_constant_value(const tai_const& item);
     void write_64bit_constant(const tai_const& item);
     void write_real(const tai& item, long double value);

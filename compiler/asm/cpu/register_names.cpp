@@ -2,7 +2,6 @@
 
 #include "base/messages.h"
 
-#include <array>
 #include <charconv>
 
 namespace {
@@ -40,19 +39,6 @@ std::string register_std_name(tregcode reg)
     if (const RegisterBank* bank = find_bank(reg))
         return bank->letter + std::to_string(get_register_number(reg));
     return get_generic_register_name(reg);
-}
-
-std::string_view integer_register_name(tregcode reg)
-{
-    // The text writer spells millions of them.
-    static const auto names = [] {
-        std::array<std::string, register_banks[0].count> names;
-        for (RegisterNumber number = 0; number < names.size(); ++number)
-            names[number] = register_std_name(make_register(rc_int, number));
-        return names;
-    }();
-    const RegisterNumber number = get_register_number(reg);
-    return reg == make_register(rc_int, number) && number < names.size() ? names[number] : std::string_view();
 }
 
 tregcode find_register_by_std_name(std::string_view name)
