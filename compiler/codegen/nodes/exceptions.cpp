@@ -5,9 +5,9 @@
 // end, the exception, and each of exit, break and continue, which are led through a detour of their own.
 // A handler is protected code too, because the exception object must be freed however it ends.
 // A re-raise right in a handler leaves the handler's frame and lets its exception go on outwards. Inside a further
-// try statement of the handler it must stay inside that statement's frames, so there the handler's exception is
-// raised anew, as an object of its own on the run-time library's stack: the inner handler that frees it leaves the
-// outer handler's object alone.
+// try statement of the handler it must stay inside that statement's frames, and in a finally block of the handler a
+// newer exception may lie on top of the handler's; so there the handler's exception is raised anew, as an object of
+// its own on the run-time library's stack: the inner handler that frees it leaves the outer handler's object alone.
 #include "base/messages.h"
 #include "codegen/code_generator.h"
 #include "codegen/flow_control.h"
@@ -34,8 +34,13 @@ constexpr int32_t chain_link_size = 12;
 constexpr int32_t any_exception_class = -1;
 constexpr auto unexpected_failure_status = static_cast<int32_t>(0x8000FFFF);
 
-// The frames around the code being generated, from the innermost handler's own inwards.
-int32_t frames_inside_handler = 0;
+// Where the code being generated stands in the innermost handler: the frames around it, from the handler's own
+// inwards, and the finally blocks around it, which run after their own frames are gone.
+struct PlaceInHandler {
+    int32_t frames = 0;
+    int32_t finally_blocks = 0;
+};
+PlaceInHandler place_in_handler;
 
 void emit_label(TAsmLabel* label)
 {
@@ -120,7 +125,7 @@ Detours generate_with_detours(Generate generate, TAsmLabel* common_entry = nullp
     scoped_value on_exit(routine.exit_label, redirected(routine.exit_label));
     scoped_value on_break(routine.break_label, redirected(routine.break_label));
     scoped_value on_continue(routine.continue_label, redirected(routine.continue_label));
-    const scoped_value nesting(frames_inside_handler, frames_inside_handler + 1);
+    const scoped_value nesting(place_in_handler.frames, place_in_handler.frames + 1);
 
     ConditionalCode inside;
     flow_control_flags = {fc_conditional};
@@ -155,7 +160,7 @@ void generate_handler(const NodePtr& statement)
     TAsmLabel* landing = new_jump_label();
     TAsmLabel* handled = new_jump_label();
     const ExceptionFrame frame(landing);
-    const scoped_value own_frame(frames_inside_handler, 0);
+    const scoped_value own_frame(place_in_handler, PlaceInHandler{});
     const Detours detours = generate_with_detours([&] { generate_if_present(statement); });
 
     emit_label(landing);
@@ -202,8 +207,8 @@ class tcgraisenode : public traisenode {
 
     static void generate_reraise()
     {
-        const int32_t frames_inside_own = frames_inside_handler - 1;
-        if (frames_inside_own > 0) {
+        const int32_t frames_inside_own = place_in_handler.frames - 1;
+        if (frames_inside_own > 0 || place_in_handler.finally_blocks > 0) {
             call_runtime_failure(code_list(), "VLT_RERAISEHANDLED", {frames_inside_own});
             return;
         }
@@ -327,6 +332,7 @@ class tcgtryfinallynode : public ttryfinallynode {
     static void generate_without_jumps(const NodePtr& block)
     {
         scoped_value flow(flow_control_flags, FlowControlSet{fc_conditional});
+        const scoped_value nesting(place_in_handler.finally_blocks, place_in_handler.finally_blocks + 1);
         generate_if_present(block);
         if (flow_control_flags != FlowControlSet{fc_conditional})
             emit_codegen_message(msg::control_flow_in_finally);

@@ -138,6 +138,16 @@ begin
   end;
 end;
 
+{ A finally block of a handler re-raises the handler's exception, which supersedes the one that the block runs for. }
+procedure RaiseAgainInFinally;
+begin
+  try
+    raise EBase.Create('p');
+  except
+    try raise EOther.Create('q'); finally raise; end;
+  end;
+end;
+
 type TTrial = function(Way: TWayOut): LongInt;
 
 procedure TryEveryWay(Trial: TTrial);
@@ -203,5 +213,11 @@ begin
     on e: EBase do Write(' caught ', e.Name);
   end;
   WriteLn;                                        // CHECK-NEXT: rTRUE r s ~s out caught r ~r
+  try
+    RaiseAgainInFinally;
+  except
+    on e: EBase do Write(' caught ', e.Name);
+  end;
+  WriteLn;                                        // CHECK-NEXT: ~q caught p ~p
   WriteLn('leaked ', HeapBytesInUse - Before);    // CHECK-NEXT: leaked 0
 end.
