@@ -59,6 +59,7 @@ var u, smile: UnicodeString; w: WideString;
 begin
   u := 'a' + WideChar($263B) + 'b'; smile := WideChar($263A);
   WriteLn(Pos(smile, u), Pos(WideChar($263B), u), Pos(UnicodeString(WideChar($263B)) + 'b', u));   // CHECK-NEXT: 022
+  w := u; WriteLn(Pos('b', u), Pos('b', w));                          // CHECK-NEXT: 33
   Delete(u, 1, 1); Insert(smile + 'c', u, 2); UniqueString(u); ShowCodes(u);   // CHECK-NEXT: 9787 9786 99 98
   w := u; ShowCodes(UpCase(u)); ShowCodes(UpCase(w));                 // CHECK-NEXT: 9787 9786 67 66
                                                                       // CHECK-NEXT: 9787 9786 67 66
