@@ -177,8 +177,7 @@ TaiPtr tcgrealconstnode::make_data_item() const
 {
     // A value too large for the type overflows to an infinity of its sign; either is out of range.
     auto check_finite = [](auto stored) {
-        if (std::isinf(stored) &&
-            (active_settings.has(ls_range_checks) || active_settings.has(ls_overflow_checks)))
+        if (std::isinf(stored) && (active_settings.has(ls_range_checks) || active_settings.has(ls_overflow_checks)))
             emit_message(msg::constant_range_error);
         return stored;
     };
