@@ -38,7 +38,7 @@ std::string find_assembler_program()
 TExternalAssembler::TExternalAssembler(bool smart) : TAssembler(smart), line_end(script_system().newline)
 {
     if (smart) {
-        output_path = fix_path(change_file_ext(asm_file_name, active_target_record.smart_ext), false);
+        output_path = fix_path(change_file_ext(asm_file_name, active_target_record.smart_ext), current_as_empty);
         prepare_smartlink_directory();
     }
 }

@@ -33,7 +33,7 @@ void TInternalAssembler::make_object()
         into_library ? create_archive_writer(active_module->static_lib_file_name) : std::make_unique<tobjectwriter>();
     obj_output = create_obj_output(*writer);
     if (smart && !into_library) {
-        output_path = fix_path(change_file_ext(asm_file_name, active_target_record.smart_ext), false);
+        output_path = fix_path(change_file_ext(asm_file_name, active_target_record.smart_ext), current_as_empty);
         create_directory(output_path);
     }
 

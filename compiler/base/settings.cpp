@@ -48,7 +48,7 @@ void init_exe_path()
     std::string path = get_env_value("KVR_EXEC_PATH").value_or("");
     if (path.empty())
         path = extract_file_path(host_executable_name());
-    exe_path = fix_path(path, false);
+    exe_path = fix_path(path, current_as_empty);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ public:
     SearchOrder& add(std::string_view directory)
     {
         if (!directory.empty())
-            directories.push_back(fix_path(directory, true));
+            directories.push_back(fix_path(directory, current_as_dot));
         return *this;
     }
     SearchOrder& add(const TSearchPathList& list)
@@ -85,9 +85,9 @@ public:
     bool find(const std::string& name, std::string& found) const
     {
         if (is_absolute_path(name))
-            return search_file_in_directory("", name, false, found);
+            return search_file_in_directory("", name, look_on_disk, found);
         for (const std::string& directory : directories)
-            if (search_file_in_directory(directory, name, false, found))
+            if (search_file_in_directory(directory, name, look_on_disk, found))
                 return true;
         return false;
     }
@@ -138,7 +138,7 @@ std::string find_object_file(std::string_view name, std::string_view unit_path, 
         return {};
     const ttargetinfo& target = active_target_record;
     std::string wanted = fix_file_name(name);
-    if (!is_unit && check_file_exists(wanted, false))
+    if (!is_unit && check_file_exists(wanted, look_on_disk))
         return script_fix_file_name(wanted);
 
     // A unit that is assembled on the target has no object file yet, but will have one beside its assembler file.
@@ -173,7 +173,7 @@ bool find_library_file(std::string_view name, std::string_view prefix, std::stri
     order.add_current_directory().add(active_module->output_path).add(active_module->local_library_search_path);
     order.add(libraries_path).add_compiler_directory();
     found = wanted;
-    const bool exists = check_file_exists(wanted, false) || order.find(wanted, found);
+    const bool exists = check_file_exists(wanted, look_on_disk) || order.find(wanted, found);
     found = script_fix_file_name(found);
     return exists;
 }

@@ -51,7 +51,7 @@ void add_windres_arguments(CommandArguments& arguments, const std::string& tool_
     if (const std::string source_directory = extract_file_path(active_module->main_source); !source_directory.empty())
         arguments.insert(arguments.end(), {"--include", file_argument(source_directory)});
     const std::string preprocessor = tool_directory + "cpp" + host_target_record.exe_ext;
-    if (!tool_directory.empty() && check_file_exists(preprocessor, false))
+    if (!tool_directory.empty() && check_file_exists(preprocessor, look_on_disk))
         arguments.push_back("--preprocessor=" + preprocessor);
 }
 
@@ -88,7 +88,8 @@ std::string locate_compiled_resource(const tmodule& module, const std::string& e
         return entry;
     const std::string beside_source = module.source_path + entry;
     const std::string in_output = module.output_path + entry;
-    return !freshly_compiled.contains(in_output) && check_file_exists(beside_source, false) ? beside_source : in_output;
+    return !freshly_compiled.contains(in_output) && check_file_exists(beside_source, look_on_disk) ? beside_source
+                                                                                                   : in_output;
 }
 
 void add_module_resources(tresourcefile& merged, const tmodule& module)

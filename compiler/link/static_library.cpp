@@ -84,7 +84,7 @@ bool TExternalLinker::make_static_library()
 {
     const std::string& library = active_module->static_lib_file_name;
     const std::string directory =
-        fix_path(change_file_ext(active_module->asm_file_name, active_target_record.smart_ext), false);
+        fix_path(change_file_ext(active_module->asm_file_name, active_target_record.smart_ext), current_as_empty);
     const std::string script_name = directory + "arscript.txt";
     const bool scripted = ar_info.id == archiver_gnu_scripted;
 

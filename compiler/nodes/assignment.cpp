@@ -49,7 +49,7 @@ NodePtr tassignmentnode::typecheck()
 
     tdef* const destination_def = left->result_def;
     if (destination_def->def_kind != dk_procvar)
-        call_procvar_if_needed(right, true);
+        call_procvar_if_needed(right, call_procvar_in_tp_dialect);
     if (destination_def->def_kind == dk_formal || is_open_array(destination_def))
         emit_codegen_message(msg::assignment_to_formal_or_open_array);
     check_assignment_place(left);

@@ -104,7 +104,7 @@ NodePtr twhilerepeatnode::typecheck()
 {
     result_def = void_def;
     typecheck_node(left);
-    call_procvar_if_needed(left, true);
+    call_procvar_if_needed(left, call_procvar_in_tp_dialect);
     if (left->kind == notn) {
         left = std::move(as<tunarynode>(left)->left);
         loop_flags.set(loop_negated, !loop_flags.has(loop_negated));
@@ -133,7 +133,7 @@ NodePtr tifnode::typecheck()
 {
     result_def = void_def;
     typecheck_node(left);
-    call_procvar_if_needed(left, true);
+    call_procvar_if_needed(left, call_procvar_in_tp_dialect);
     typecheck_present(right, third);
     mark_read(left);
     if (codegen_error_flag)

@@ -71,9 +71,10 @@ bool in_procvar_mode()
     return active_settings.has(df_tp_procvar) || active_settings.has(df_mac_procvar);
 }
 
-bool call_procvar_if_needed(NodePtr& node, bool only_in_mode)
+bool call_procvar_if_needed(NodePtr& node, ProcvarCall when)
 {
-    if (!has_def_kind(node->result_def, dk_procvar) || (only_in_mode && !active_settings.has(df_tp_procvar)))
+    if (!has_def_kind(node->result_def, dk_procvar) ||
+        (when == call_procvar_in_tp_dialect && !active_settings.has(df_tp_procvar)))
         return false;
     const tnode* base = node.get();
     while (base->is(subscriptn, derefn, typeconvn, vecn))

@@ -7,8 +7,11 @@
 class tparavarsym;
 class tsym;
 
-// Turns a procedure variable into a call of it. With only_in_mode, only in the dialects that need no parentheses.
-bool call_procvar_if_needed(NodePtr& node, bool only_in_mode);
+// Whether a procedure variable is called wherever it stands, or only in the dialects that call it without parentheses.
+enum ProcvarCall : uint8_t { call_procvar_always, call_procvar_in_tp_dialect };
+
+// Turns a procedure variable into a call of it.
+bool call_procvar_if_needed(NodePtr& node, ProcvarCall when);
 // Turns a call back into the routine or procedure variable that it calls.
 void procvar_call_to_load(NodePtr& node);
 // Whether the dialect lets a routine's bare name stand for its address.

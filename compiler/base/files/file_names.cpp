@@ -82,14 +82,14 @@ std::string backslashes_to_slashes(std::string_view text)
     return result;
 }
 
-std::string fix_path(std::string_view path, bool allow_dot)
+std::string fix_path(std::string_view path, CurrentDirectory current)
 {
     if (path.empty())
         return {};
     std::string result = fix_file_name(path);
     if (!result.ends_with(host_target_record.dir_sep))
         result += host_target_record.dir_sep;
-    if (!allow_dot && result == current_directory_prefix(host_target_record))
+    if (current == current_as_empty && result == current_directory_prefix(host_target_record))
         return {};
     return result;
 }
@@ -106,7 +106,7 @@ std::string fix_target_file_name(std::string_view name)
 
 const std::string& get_current_directory()
 {
-    static const std::string current_directory = fix_path(host_current_directory(), false);
+    static const std::string current_directory = fix_path(host_current_directory(), current_as_empty);
     return current_directory;
 }
 

@@ -1,6 +1,7 @@
 // Taking file names apart and putting them into the form of the host or the target. Both "/" and "\" separate.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,11 @@ bool is_absolute_path(std::string_view path);
 std::string expand_file_name(std::string_view name);
 std::string backslashes_to_slashes(std::string_view text);
 
-/// A directory in the host's form, with a final separator. Unless `allow_dot`, "./" becomes empty.
-std::string fix_path(std::string_view path, bool allow_dot);
+/// How a directory that is the current one is written: "./" or empty.
+enum CurrentDirectory : uint8_t { current_as_empty, current_as_dot };
+
+/// A directory in the host's form, with a final separator.
+std::string fix_path(std::string_view path, CurrentDirectory current);
 std::string fix_file_name(std::string_view name);
 std::string fix_target_file_name(std::string_view name);
 

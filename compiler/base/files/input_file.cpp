@@ -62,7 +62,7 @@ int32_t tinputfile::get_file_time()
 
 std::optional<std::string> tdosinputfile::read_contents()
 {
-    return check_file_exists(path + name, false) ? read_whole_file(path + name) : std::nullopt;
+    return check_file_exists(path + name, look_on_disk) ? read_whole_file(path + name) : std::nullopt;
 }
 
 std::unique_ptr<tinputfile> create_input_file(const std::string& full_name)

@@ -45,7 +45,7 @@ void tmodulebase::set_module_file_names(std::string new_file_name, bool new_allo
 {
     file_name = std::move(new_file_name);
     allow_output = new_allow_output;
-    source_path = fix_path(extract_file_path(file_name), false);
+    source_path = fix_path(extract_file_path(file_name), current_as_empty);
     const std::string exe_dir = allow_output && !output_exe_dir.empty() ? output_exe_dir : source_path;
     output_path = allow_output && !output_unit_dir.empty() ? output_unit_dir : exe_dir;
 

@@ -39,7 +39,7 @@ std::string canonical_directory(std::string_view base, std::string_view element)
 {
     std::string path = trim_blanks(element);
     dequote_string(path);
-    path = fix_path(expand_file_name(std::string(base) + fix_path(path, false)), false);
+    path = fix_path(expand_file_name(std::string(base) + fix_path(path, current_as_empty)), current_as_empty);
     if (path.starts_with(get_current_directory()))
         path.replace(0, get_current_directory().size(), current_directory_prefix(host_target_record));
     return path;
@@ -47,7 +47,8 @@ std::string canonical_directory(std::string_view base, std::string_view element)
 
 bool find_program_in(std::string_view directory, std::string_view name, std::string& found)
 {
-    const std::string candidate = is_absolute_path(name) ? std::string(name) : fix_path(directory, true).append(name);
+    const std::string candidate =
+        is_absolute_path(name) ? std::string(name) : fix_path(directory, current_as_dot).append(name);
     if (!trace_search(candidate, is_executable_file(candidate)))
         return false;
     found = candidate;
@@ -77,26 +78,29 @@ bool find_executable(std::string_view name, std::string& found)
 
 } // namespace
 
-bool check_file_exists(const std::string& name, bool allow_cache)
+bool check_file_exists(const std::string& name, DirectoryCacheUse cache)
 {
-    return trace_search(name, allow_cache ? directory_cache.cache_file_exists(name) : host_file_exists(name));
+    return trace_search(name,
+                        cache == look_in_cache ? directory_cache.cache_file_exists(name) : host_file_exists(name));
 }
 
-bool check_directory_exists(const std::string& path, bool allow_cache)
+bool check_directory_exists(const std::string& path, DirectoryCacheUse cache)
 {
     if (path.empty())
         return true;
-    return allow_cache ? directory_cache.cache_directory_exists(expand_file_name(path)) : host_directory_exists(path);
+    return cache == look_in_cache ? directory_cache.cache_directory_exists(expand_file_name(path))
+                                  : host_directory_exists(path);
 }
 
-bool search_file_in_directory(std::string_view directory, std::string_view name, bool allow_cache, std::string& found)
+bool search_file_in_directory(std::string_view directory, std::string_view name, DirectoryCacheUse cache,
+                              std::string& found)
 {
     const std::string spellings[] = {std::string(name), lower_shortstring(name), upper_shortstring(name)};
     for (const std::string& spelling : spellings) {
         if (&spelling != spellings && spelling == spellings[0])
             continue;
         std::string candidate = concat_text({directory, spelling});
-        if (check_file_exists(candidate, allow_cache)) {
+        if (check_file_exists(candidate, cache)) {
             found = std::move(candidate);
             return true;
         }
@@ -134,7 +138,7 @@ bool TSearchPathList::add_matching_directories(const std::string& pattern, bool 
             continue;
         has_subdirectory = true;
         const std::string candidate = parent + entry->name + pattern.substr(star + 1);
-        if (check_directory_exists(candidate, true) && !find_string(candidate))
+        if (check_directory_exists(candidate, look_in_cache) && !find_string(candidate))
             add_directory(candidate, add_to_front);
     }
     return has_subdirectory;
@@ -153,7 +157,8 @@ void TSearchPathList::add_search_path_relative(std::string_view base, std::strin
     for (std::string_view element : elements) {
         const std::string directory = canonical_directory(base, element);
         const bool is_pattern = directory.find('*') != std::string::npos;
-        if (is_pattern ? !add_matching_directories(directory, add_to_front) : !check_directory_exists(directory, true))
+        if (is_pattern ? !add_matching_directories(directory, add_to_front)
+                       : !check_directory_exists(directory, look_in_cache))
             trace({"Path \"", directory, "\" not found"});
         else if (!is_pattern)
             add_directory(directory, add_to_front);
@@ -171,11 +176,11 @@ void TSearchPathList::add_search_path_list(const TSearchPathList& other, bool ad
         add_directory(directory, add_to_front);
 }
 
-bool TSearchPathList::find_file_in_path_list(std::string_view name, bool allow_cache, std::string& found) const
+bool TSearchPathList::find_file_in_path_list(std::string_view name, DirectoryCacheUse cache, std::string& found) const
 {
     const std::string wanted(name); // `name` may point into `found`.
     for (const TCmdStrListItem* directory : *this)
-        if (search_file_in_directory(directory->str, wanted, allow_cache, found))
+        if (search_file_in_directory(directory->str, wanted, cache, found))
             return true;
     found = wanted;
     return false;

@@ -1,20 +1,24 @@
 // Finding files.
 //
-// With `allow_cache`, a directory that is asked about often is listed once and never looked at again, so anything
-// that this run may have written (unit files, objects, archives) must be looked for without it.
+// With `look_in_cache`, a directory that is asked about often is listed once and never looked at again, so anything
+// that this run may have written (unit files, objects, archives) must be looked for `look_on_disk`.
 // The searches try a name as given, in lower case and in upper case. When they fail, `found` is the name itself.
 #pragma once
 
 #include "base/containers/string_list.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-bool check_file_exists(const std::string& name, bool allow_cache);
-/// The empty path exists.
-bool check_directory_exists(const std::string& path, bool allow_cache);
+enum DirectoryCacheUse : uint8_t { look_on_disk, look_in_cache };
 
-bool search_file_in_directory(std::string_view directory, std::string_view name, bool allow_cache, std::string& found);
+bool check_file_exists(const std::string& name, DirectoryCacheUse cache);
+/// The empty path exists.
+bool check_directory_exists(const std::string& path, DirectoryCacheUse cache);
+
+bool search_file_in_directory(std::string_view directory, std::string_view name, DirectoryCacheUse cache,
+                              std::string& found);
 /// Looks for a tool's name with its prefix in the directory of -FD, then in the compiler's directory and those of
 /// PATH, but not in the current one, whose files may come with the sources. What it finds has a directory part.
 bool find_tool(std::string_view name, std::string& found);
@@ -32,7 +36,7 @@ public:
     void add_search_path_relative(std::string_view base, std::string_view paths, bool add_to_front);
     void add_search_path_list(const TSearchPathList& other, bool add_to_front);
 
-    bool find_file_in_path_list(std::string_view name, bool allow_cache, std::string& found) const;
+    bool find_file_in_path_list(std::string_view name, DirectoryCacheUse cache, std::string& found) const;
 
 private:
     void add_directory(const std::string& directory, bool add_to_front);

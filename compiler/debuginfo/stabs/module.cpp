@@ -33,7 +33,8 @@ void write_file_stabs(TAsmList& list, StabType type, std::string_view directory,
 {
     TAsmLabel* label = active_asm_data->get_label(lk_f);
     if (!directory.empty())
-        list.concat(create_stabs(escape_for_stab_string(fix_path(directory, true)), type, 0, label->get_name()));
+        list.concat(
+            create_stabs(escape_for_stab_string(fix_path(directory, current_as_dot)), type, 0, label->get_name()));
     list.concat(create_stabs(escape_for_stab_string(name), type, 0, label->get_name()));
     list.concat(create_label_item(label));
 }
@@ -48,7 +49,7 @@ void write_included_file_stabs(TAsmList& list, const tinputfile& file)
         return write_file_stabs(list, n_included_file, file.path, file.name);
     const std::string folder =
         file.path.starts_with(main_path) ? file.path.substr(main_path.size()) : expand_file_name(file.path);
-    write_file_stabs(list, n_included_file, "", fix_path(folder, true) + file.name);
+    write_file_stabs(list, n_included_file, "", fix_path(folder, current_as_dot) + file.name);
 }
 
 void write_line_stab(TAsmList& list, int32_t line, std::string_view function)

@@ -75,7 +75,7 @@ bool define_macro_option(std::string_view text)
 void set_output_name(std::string_view name)
 {
     if (const std::string directory = extract_file_path(name); !directory.empty())
-        output_exe_dir = fix_path(directory, true);
+        output_exe_dir = fix_path(directory, current_as_dot);
     output_file_name = extract_file_name(name);
 }
 
@@ -189,7 +189,7 @@ void OptionWord::apply()
     case 'C': return for_each_letter(&OptionWord::apply_code_letter);
     case 'd': return require(define_macro_option(rest));
     case 'D': settings.set(gs_def_file); return for_each_letter(&OptionWord::apply_def_file_letter);
-    case 'e': exe_path = fix_path(rest, true); return;
+    case 'e': exe_path = fix_path(rest, current_as_dot); return;
     case 'E': return switch_by_sign(gs_omit_linking);
     case 'f': require(rest == "PIC"); return request_pic(true);
     case 'F': return apply_file_option();
@@ -325,9 +325,9 @@ void OptionWord::apply_file_option()
     case 'a': autoload_units = value; return;
     case 'c': return select_source_code_page(value);
     case 'C': rc_compiler_name = value; return;
-    case 'D': utilities_dir = fix_path(value, true); return;
+    case 'D': utilities_dir = fix_path(value, current_as_dot); return;
     case 'e': return set_redirect_file(value);
-    case 'E': output_exe_dir = fix_path(value, true); return;
+    case 'E': output_exe_dir = fix_path(value, current_as_dot); return;
     case 'g': return report_obsolete("-Fg", "-Fl");
     case 'i': return add_paths(options.includes, includes_path, value);
     case 'l': return add_paths(options.libraries, libraries_path, value, true, system_root);
@@ -340,7 +340,7 @@ void OptionWord::apply_file_option()
     case 'r': pending_message_file = value; return;
     case 'R': res_linker_name = value; return;
     case 'u': return add_paths(options.units, units_path, value);
-    case 'U': output_unit_dir = fix_path(value, true); return;
+    case 'U': output_unit_dir = fix_path(value, current_as_dot); return;
     default: illegal();
     }
 }

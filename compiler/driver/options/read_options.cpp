@@ -84,7 +84,7 @@ std::optional<std::string> find_config_file(const WordList& names)
     for (const std::string& name : names) {
         if (host_file_exists(name))
             return name;
-        for (const std::string& directory : {fix_path(environment("KVR_CONFIG_PATH"), false), exe_path}) {
+        for (const std::string& directory : {fix_path(environment("KVR_CONFIG_PATH"), current_as_empty), exe_path}) {
             emit_message_text(lvl_tried, "Configfile search: " + directory + name);
             if (host_file_exists(directory + name))
                 return directory + name;
@@ -113,7 +113,7 @@ void locate_main_source(const std::string& name)
 /// Where the run-time library's units are, by the layout of an installation or of a source tree.
 std::string run_time_unit_directory()
 {
-    std::string vlt_dir = fix_path(environment("VLTDIR"), false);
+    std::string vlt_dir = fix_path(environment("VLTDIR"), current_as_empty);
     if (vlt_dir.empty()) {
         vlt_dir = exe_path + "../";
         if (!host_directory_exists(vlt_dir + "units") && !host_directory_exists(vlt_dir + "rtl"))
@@ -248,7 +248,7 @@ void read_all_options(std::string_view command)
     if (options.main_source_file.empty())
         emit_message(msg::no_source_file);
     locate_main_source(fix_file_name(options.main_source_file));
-    if (!check_directory_exists(output_exe_dir, false)) {
+    if (!check_directory_exists(output_exe_dir, look_on_disk)) {
         emit_message(msg::path_does_not_exist, output_exe_dir);
         abort_option_processing();
     }

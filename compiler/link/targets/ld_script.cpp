@@ -44,7 +44,7 @@ void LdScript::add_startup_object(std::string_view name)
 void LdScript::add_c_runtime_objects(std::initializer_list<std::string_view> names)
 {
     for (std::string_view name : names)
-        if (std::string found; libraries_path.find_file_in_path_list(name, false, found))
+        if (std::string found; libraries_path.find_file_in_path_list(name, look_on_disk, found))
             add_file(found);
 }
 

@@ -32,7 +32,7 @@ constexpr LibcKind assumed_glibc{"/lib/ld-linux.so.2", "ckst21", "gkst21"};
 const LibcKind* detect_libc()
 {
     for (const LibcKind* kind : {&uclibc, &installed_glibc})
-        if (check_file_exists(system_root + std::string(kind->dynamic_linker), false))
+        if (check_file_exists(system_root + std::string(kind->dynamic_linker), look_on_disk))
             return kind;
     return &assumed_glibc;
 }

@@ -385,7 +385,7 @@ tequalitylevel tcallcandidates::rate_argument(tnode& value, const tparavarsym& p
     } else if (value.result_def->def_kind == dk_procvar &&
                (candidates.size() == 1 || are_defs_equal(as<tprocvardef>(value.result_def)->result_def, declared))) {
         NodePtr called = get_tree_copy(value);
-        if (call_procvar_if_needed(called, true))
+        if (call_procvar_if_needed(called, call_procvar_in_tp_dialect))
             return std::min(rate_value(*called, parameter, distance), eql_equal);
     }
     return rate_value(value, parameter, distance);

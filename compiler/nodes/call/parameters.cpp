@@ -67,7 +67,7 @@ private:
     void adapt_procvar()
     {
         if (def->def_kind != dk_procvar) {
-            call_procvar_if_needed(value, true);
+            call_procvar_if_needed(value, call_procvar_in_tp_dialect);
             return;
         }
         // The Macintosh dialect makes every "@routine" an untyped pointer.

@@ -263,7 +263,7 @@ void interpret_operand(ttypeconvnode& node)
 {
     constexpr enum_set<tdefkind> procvar_containers{dk_record, dk_set, dk_procvar};
     if (!node.flags.has(na_procvar_cast) && !procvar_containers.has(node.result_def->def_kind))
-        call_procvar_if_needed(node.left, true);
+        call_procvar_if_needed(node.left, call_procvar_in_tp_dialect);
     if (node.result_def->def_kind != dk_array && node.left->kind == arrayconstructn)
         convert_array_constructor_to_set(node.left);
 }

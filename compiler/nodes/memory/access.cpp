@@ -140,7 +140,7 @@ NodePtr tderefnode::typecheck()
 {
     if (!typecheck_as_read(left))
         return nullptr;
-    call_procvar_if_needed(left, true);
+    call_procvar_if_needed(left, call_procvar_in_tp_dialect);
     if (left->result_def->def_kind == dk_pointer)
         result_def = as<tpointerdef>(left->result_def)->pointed_def;
     else
@@ -175,7 +175,7 @@ NodePtr tsubscriptnode::typecheck()
     result_def = field_symbol->var_type;
     if (codegen_error_flag)
         return nullptr;
-    call_procvar_if_needed(left, true);
+    call_procvar_if_needed(left, call_procvar_in_tp_dialect);
     if (left->result_def->def_kind == dk_record && !fits_in_int_register(result_def))
         forbid_register_placement(left, {ban_keeps_address_register});
     return nullptr;

@@ -38,7 +38,7 @@ void convert_both(taddnode& node, tdef* def)
 
 void interpret_operand(NodePtr& operand)
 {
-    call_procvar_if_needed(operand, true);
+    call_procvar_if_needed(operand, call_procvar_in_tp_dialect);
     if (operand->kind == arrayconstructn)
         convert_array_constructor_to_set(operand);
 }

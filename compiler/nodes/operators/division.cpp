@@ -10,8 +10,8 @@ bool typecheck_operands(tbinarynode& node)
 {
     if (!typecheck_as_read(node.left, node.right))
         return false;
-    call_procvar_if_needed(node.left, true);
-    call_procvar_if_needed(node.right, true);
+    call_procvar_if_needed(node.left, call_procvar_in_tp_dialect);
+    call_procvar_if_needed(node.right, call_procvar_in_tp_dialect);
     return !codegen_error_flag;
 }
 

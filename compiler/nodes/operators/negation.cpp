@@ -121,7 +121,7 @@ NodePtr tnotnode::typecheck()
 {
     if (!typecheck_as_read(left))
         return nullptr;
-    call_procvar_if_needed(left, true);
+    call_procvar_if_needed(left, call_procvar_in_tp_dialect);
     if (NodePtr simpler = cancel_not(*this))
         return simpler;
     if (!is_boolean_def(left->result_def) && !is_integer_def(left->result_def) &&

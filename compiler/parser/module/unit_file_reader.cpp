@@ -27,13 +27,13 @@ void read_module_name(tppumodule& unit, Tcompilerppufile& file)
 bool locate_source(const tmodule& unit, const std::string* main_directory, std::string& name)
 {
     std::string found;
-    if (check_file_exists(unit.source_path + name, true))
+    if (check_file_exists(unit.source_path + name, look_in_cache))
         name.insert(0, unit.source_path);
-    else if (main_directory && check_file_exists(*main_directory + name, true))
+    else if (main_directory && check_file_exists(*main_directory + name, look_in_cache))
         name.insert(0, *main_directory);
-    else if (check_file_exists(name, true))
+    else if (check_file_exists(name, look_in_cache))
         return true;
-    else if ((main_directory ? includes_path : units_path).find_file_in_path_list(name, true, found))
+    else if ((main_directory ? includes_path : units_path).find_file_in_path_list(name, look_in_cache, found))
         name = found;
     else
         return false;
@@ -104,7 +104,8 @@ bool read_link_list(tppumodule& unit, Tcompilerppufile& file, UnitEntry entry)
     for (const LinkListEntry& row : link_list_entries) {
         if (row.entry != entry)
             continue;
-        read_items<StoredLink>(file, [&](StoredLink& link) { (unit.*row.list).add_link(std::move(link.name), link.flags); });
+        read_items<StoredLink>(file,
+                               [&](StoredLink& link) { (unit.*row.list).add_link(std::move(link.name), link.flags); });
         return true;
     }
     return false;

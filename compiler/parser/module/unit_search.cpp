@@ -99,18 +99,18 @@ private:
 
     bool in_directory(std::string_view directory) { return unit_file_in(directory) || source_in(directory); }
 
-    bool try_file(std::string_view directory, const std::string& name, bool allow_cache)
+    bool try_file(std::string_view directory, const std::string& name, DirectoryCacheUse cache)
     {
-        const std::string path = fix_path(directory, false);
+        const std::string path = fix_path(directory, current_as_empty);
         if (check_verbosity(lvl_tried))
             emit_message(msg::unit_search, path + name);
-        return search_file_in_directory(path, name, allow_cache, found);
+        return search_file_in_directory(path, name, cache, found);
     }
 
     // This run may have written the unit file, so the directory cache cannot be trusted.
     bool unit_file_in(std::string_view directory)
     {
-        if (only_source || !try_file(directory, base_name + active_target_record.unitfile_ext, false))
+        if (only_source || !try_file(directory, base_name + active_target_record.unitfile_ext, look_on_disk))
             return false;
         unit.set_module_file_names(found, false);
         return open_unit_file(unit);
@@ -130,8 +130,9 @@ private:
         // When only the source is wanted, the reason for compiling is known already.
         if (!only_source)
             unit.request_compile(rbr_no_unit_file);
-        unit.sources_found = try_file(directory, name + ".pp", true) || try_file(directory, name + ".pas", true) ||
-                             (allow_p_extension && try_file(directory, name + ".p", true));
+        unit.sources_found = try_file(directory, name + ".pp", look_in_cache) ||
+                             try_file(directory, name + ".pas", look_in_cache) ||
+                             (allow_p_extension && try_file(directory, name + ".p", look_in_cache));
         if (unit.sources_found) {
             unit.main_source = found;
             unit.set_module_file_names(found, false);

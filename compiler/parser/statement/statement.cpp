@@ -246,7 +246,7 @@ NodePtr parse_simple_statement()
     }
 
     if (node->is(loadn, typeconvn, vecn, subscriptn, derefn))
-        call_procvar_if_needed(node, false);
+        call_procvar_if_needed(node, call_procvar_always);
     // A member of a type parameter is an error node until the generic is specialised.
     if (!may_stand_as_statement(*node) && !(parsing_generic && node->kind == errorn))
         emit_message(msg::illegal_expression);

@@ -66,11 +66,11 @@ bool search_include_file(const std::string& source_directory, const std::string&
     const std::string name = extract_file_name(file_name);
     if (!directory.empty())
         return search_file_in_directory(is_absolute_path(directory) ? directory : source_directory + directory, name,
-                                        true, found);
-    return (!source_directory.empty() && search_file_in_directory(source_directory, name, true, found)) ||
-           search_file_in_directory(current_directory_prefix(host_target_record), name, true, found) ||
-           active_module->local_include_search_path.find_file_in_path_list(name, true, found) ||
-           includes_path.find_file_in_path_list(name, true, found);
+                                        look_in_cache, found);
+    return (!source_directory.empty() && search_file_in_directory(source_directory, name, look_in_cache, found)) ||
+           search_file_in_directory(current_directory_prefix(host_target_record), name, look_in_cache, found) ||
+           active_module->local_include_search_path.find_file_in_path_list(name, look_in_cache, found) ||
+           includes_path.find_file_in_path_list(name, look_in_cache, found);
 }
 
 void include_file(tscannerfile& scanner, const std::string& word)
