@@ -152,6 +152,8 @@ void tarraydef::resolve_unitref()
     tstoreddef::resolve_unitref();
     element_def = decode_unitref<tdef>(element_def_ref);
     range_def = decode_unitref<tdef>(range_def_ref);
+    if (range_def->def_kind != dk_ord && range_def->def_kind != dk_enum)
+        report_damaged_unit_file();
 }
 
 void tarraydef::transfer(Tcompilerppufile& file)

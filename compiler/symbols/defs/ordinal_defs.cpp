@@ -257,6 +257,8 @@ void tsetdef::resolve_unitref()
 {
     tstoreddef::resolve_unitref();
     element_def = decode_unitref<tdef>(element_def_ref);
+    if (element_def && element_def->def_kind != dk_ord && element_def->def_kind != dk_enum)
+        report_damaged_unit_file();
 }
 
 void tsetdef::transfer(Tcompilerppufile& file)

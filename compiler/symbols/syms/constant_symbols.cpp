@@ -85,8 +85,12 @@ void tconstsym::build_symbol_unitref()
 
 void tconstsym::resolve_symbol_unitref()
 {
-    if (stores_type())
-        const_type = decode_unitref<tdef>(const_type_ref);
+    if (!stores_type())
+        return;
+    const_type = decode_unitref<tdef>(const_type_ref);
+    const bool is_ordinal = const_type->def_kind == dk_ord || const_type->def_kind == dk_enum;
+    if ((const_kind == ck_ordinal && !is_ordinal) || (const_kind == ck_set && const_type->def_kind != dk_set))
+        report_damaged_unit_file();
 }
 
 void tconstsym::transfer(Tcompilerppufile& file)
