@@ -95,11 +95,11 @@ bool needs_fpu_registers(const tnode& node, int count)
 
 } // namespace
 
-void force_location_into_register(TAsmList& list, tvaluelocation& location, tvaluesize size, bool keep_constant)
+void force_location_into_register(TAsmList& list, tvaluelocation& location, tvaluesize size, RegisterNeed need)
 {
     if (size == sz_none)
         report_internal_error(200309144);
-    if ((location.loc == LOC_REG || (location.loc == LOC_CREG && keep_constant)) &&
+    if ((location.loc == LOC_REG || (location.loc == LOC_CREG && need == register_read_only)) &&
         same_in_register(location.size, size)) {
         location.size = size;
         return;
@@ -118,9 +118,9 @@ void force_location_into_register(TAsmList& list, tvaluelocation& location, tval
     location = result;
 }
 
-void force_location_into_fpu_register(TAsmList& list, tvaluelocation& location, bool keep_constant)
+void force_location_into_fpu_register(TAsmList& list, tvaluelocation& location, RegisterNeed need)
 {
-    if (location.loc == LOC_FPUREG || (location.loc == LOC_CFPUREG && keep_constant))
+    if (location.loc == LOC_FPUREG || (location.loc == LOC_CFPUREG && need == register_read_only))
         return;
     const tvaluelocation result = new_register_location(list, LOC_FPUREG, location.size);
     code_generator->load_location_into_fpu_reg(list, location.size, location, result.reg);
@@ -177,14 +177,15 @@ void release_location(TAsmList& list, const tvaluelocation& location)
     }
 }
 
-tmemoryref get_location_data_ref(TAsmList& list, const tvaluelocation& location, bool load_address)
+tmemoryref get_location_data_ref(TAsmList& list, const tvaluelocation& location, LocationHolds holds)
 {
     if (in_memory(location))
-        return load_address ? base_reference(code_generator->ref_in_new_reg(list, sz_32, location.reference))
-                            : location.reference;
+        return holds == location_holds_pointer
+                   ? base_reference(code_generator->ref_in_new_reg(list, sz_32, location.reference))
+                   : location.reference;
     if (!in_register(location))
         report_internal_error(200309181);
-    if (!load_address)
+    if (holds != location_holds_pointer)
         report_internal_error(200410231);
     return base_reference(location.reg);
 }

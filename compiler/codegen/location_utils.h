@@ -10,9 +10,12 @@
 class TAsmList;
 class tobjectdef;
 
+// Whether a value that is already in a register that must only be read (LOC_CREG, LOC_CFPUREG) may stay there.
+enum RegisterNeed : uint8_t { register_writable, register_read_only };
+
 // Converts to `size` on the way, and releases a temporary that the value was in.
-void force_location_into_register(TAsmList& list, tvaluelocation& location, tvaluesize size, bool keep_constant);
-void force_location_into_fpu_register(TAsmList& list, tvaluelocation& location, bool keep_constant);
+void force_location_into_register(TAsmList& list, tvaluelocation& location, tvaluesize size, RegisterNeed need);
+void force_location_into_fpu_register(TAsmList& list, tvaluelocation& location, RegisterNeed need);
 void force_location_into_memory(TAsmList& list, tvaluelocation& location);
 
 // A register, a pair or an FPU register, as the kind and the size demand.
@@ -23,8 +26,11 @@ void sync_location_registers(TAsmList& list, const tvaluelocation& location);
 // Gives back the temporary or the CPU register that the location holds.
 void release_location(TAsmList& list, const tvaluelocation& location);
 
-// The memory of the data; with `load_address` the location holds a pointer to it.
-tmemoryref get_location_data_ref(TAsmList& list, const tvaluelocation& location, bool load_address);
+// Whether a location holds the data itself or a pointer to it.
+enum LocationHolds : uint8_t { location_holds_data, location_holds_pointer };
+
+// The memory of the data.
+tmemoryref get_location_data_ref(TAsmList& list, const tvaluelocation& location, LocationHolds holds);
 // A register, only to be read, that holds the pointer which the location holds. Releases the location's temporary,
 // unless that is a managed one: its next user would free what the pointer aims at.
 tregcode pointer_in_register(TAsmList& list, const tvaluelocation& location);

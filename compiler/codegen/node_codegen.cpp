@@ -53,7 +53,8 @@ void generate_value(const NodePtr& node)
         labels.emplace();
     generate_node_code(node);
     if (in_flags_or_jumps(node->location))
-        force_location_into_register(code_list(), node->location, get_def_value_size(node->result_def), false);
+        force_location_into_register(code_list(), node->location, get_def_value_size(node->result_def),
+                                     register_writable);
 }
 
 void generate_condition(const NodePtr& node, TAsmLabel* true_label, TAsmLabel* false_label)

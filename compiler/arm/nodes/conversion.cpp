@@ -85,7 +85,7 @@ void tarmtypeconvnode::generate_int_2_bool()
         return;
     }
     location = flags_location(test_for_nonzero(*left));
-    force_location_into_register(code_list(), location, size, false);
+    force_location_into_register(code_list(), location, size, register_writable);
 }
 
 // The constant goes with the routine's literals, where a load can reach it without its address.

@@ -12,7 +12,7 @@ inline tregcode int_operand(tnode& node)
 {
     if (node.flags.has(na_error))
         node.location = new_register_location(code_list(), LOC_REG, sz_64);
-    force_location_into_register(code_list(), node.location, node.location.size, true);
+    force_location_into_register(code_list(), node.location, node.location.size, register_read_only);
     return node.location.reg;
 }
 
@@ -21,7 +21,7 @@ inline tregcode fpa_operand(tnode& node)
     require_fpa();
     if (node.flags.has(na_error))
         node.location = new_register_location(code_list(), LOC_FPUREG, sz_f64);
-    force_location_into_fpu_register(code_list(), node.location, true);
+    force_location_into_fpu_register(code_list(), node.location, register_read_only);
     return node.location.reg;
 }
 
@@ -39,7 +39,7 @@ inline tarmflags test_for_nonzero(tnode& node)
     if (node.location.loc == LOC_FLAGS)
         return node.location.result_flags;
     if (node.location.loc == LOC_JUMP)
-        force_location_into_register(code_list(), node.location, sz_32, false);
+        force_location_into_register(code_list(), node.location, sz_32, register_writable);
     const tregcode low = int_operand(node);
     if (is_64bit_value_size(node.location.size))
         emit(code_list(), {arm_orr, post_s}, code_generator->get_int_register(code_list()), low, node.location.reg_hi);

@@ -56,9 +56,11 @@ void tcgaddnode::force_operands_into_registers(bool allow_swap, bool allow_const
 {
     if (allow_swap && allow_constant && left->location.loc == LOC_CONST && right->location.loc != LOC_CONST)
         swap_left_right();
-    force_location_into_register(code_list(), left->location, left->location.size, allow_constant);
+    force_location_into_register(code_list(), left->location, left->location.size,
+                                 allow_constant ? register_read_only : register_writable);
     if (!allow_constant || right->location.loc != LOC_CONST)
-        force_location_into_register(code_list(), right->location, right->location.size, allow_constant);
+        force_location_into_register(code_list(), right->location, right->location.size,
+                                     allow_constant ? register_read_only : register_writable);
 }
 
 void tcgaddnode::set_result_register_location()
@@ -182,7 +184,7 @@ void tcgaddnode::make_set_of_element()
         element = const_location(sz_32, big_endian ? first_bit >> bit : first_bit << bit);
         return;
     }
-    force_location_into_register(list, element, sz_32, true);
+    force_location_into_register(list, element, sz_32, register_read_only);
     subtract_set_base(list, element, base);
     const tregcode mask = code_generator->const_in_new_reg(list, sz_32, static_cast<int32_t>(first_bit));
     code_generator->op_reg_reg(list, big_endian ? op_shr : op_shl, sz_32, element.reg, mask);
@@ -197,7 +199,7 @@ void tcgaddnode::complement_right_operand()
         return;
     }
     TAsmList& list = code_list();
-    force_location_into_register(list, set, set.size, true);
+    force_location_into_register(list, set, set.size, register_read_only);
     const tregcode complement = code_generator->get_int_register(list);
     code_generator->op_reg_reg(list, op_not, sz_32, set.reg, complement);
     set = register_location(set.size, complement);

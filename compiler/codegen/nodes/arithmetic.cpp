@@ -23,7 +23,7 @@ tvaluelocation generate_unary(const NodePtr& operand, tcgoperation op, tvaluesiz
     if (codegen_error_flag)
         return {};
     tvaluelocation& source = operand->location;
-    force_location_into_register(list, source, size, true);
+    force_location_into_register(list, source, size, register_read_only);
     const tvaluelocation result = new_register_location(list, LOC_REG, size);
     if (needs_register_pair(size))
         code_generator64->op64_reg64_reg64(list, op, size, register_pair_of(source), register_pair_of(result));
@@ -51,7 +51,7 @@ void tcgunaryminusnode::negate_checked(tvaluesize size)
     generate_value(left);
     if (codegen_error_flag)
         return;
-    force_location_into_register(list, left->location, size, true);
+    force_location_into_register(list, left->location, size, register_read_only);
     location = new_register_location(list, LOC_REG, size);
     tvaluelocation overflow;
     if (needs_register_pair(size)) {
@@ -75,11 +75,11 @@ void tcgunaryminusnode::negate_float()
     location = left->location;
     if (location.size != sz_f32 && location.size != sz_f64)
         report_internal_error(200406021);
-    force_location_into_fpu_register(list, location, true);
+    force_location_into_fpu_register(list, location, register_read_only);
     force_location_into_memory(list, location);
     const tmemoryref sign_word = location.size == sz_f64 ? tcg64::high_half(location.reference) : location.reference;
     code_generator->op_const_ref(list, op_xor, sz_32, INT32_MIN, sign_word);
-    force_location_into_fpu_register(list, location, false);
+    force_location_into_fpu_register(list, location, register_writable);
 }
 
 void tcgnotnode::generate_code()
@@ -104,14 +104,14 @@ void tcgshlshrnode::generate_code()
 
     const tcgoperation op = kind == shln ? op_shl : op_shr;
     const tvaluesize size = word_size_of(left->result_def);
-    force_location_into_register(list, left->location, size, true);
+    force_location_into_register(list, left->location, size, register_read_only);
     location = new_register_location(list, LOC_REG, size);
     if (right->location.loc == LOC_CONST) {
         code_generator->op_const_reg_reg(list, op, size, low_word(right->location.value) & 31, left->location.reg,
                                          location.reg);
         return;
     }
-    force_location_into_register(list, right->location, sz_32, true);
+    force_location_into_register(list, right->location, sz_32, register_read_only);
     const tregcode count = code_generator->get_int_register(list, sz_32);
     code_generator->op_const_reg_reg(list, op_and, sz_32, 31, right->location.reg, count);
     code_generator->op_reg_reg_reg(list, op, size, count, left->location.reg, location.reg);

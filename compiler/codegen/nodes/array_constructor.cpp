@@ -85,7 +85,7 @@ bool store_variant_record(TAsmList& list, tnode& element, const tmemoryref& slot
     } else if (keeps_memory) {
         word = code_generator->location_in_new_reg(list, sz_32, element.location);
     } else {
-        force_location_into_register(list, element.location, sz_32, true);
+        force_location_into_register(list, element.location, sz_32, register_read_only);
         word = element.location.reg;
     }
     code_generator->store_reg_to_ref(list, sz_32, sz_32, word, offset_by(slot, 4));

@@ -103,7 +103,7 @@ class tcgassignmentnode : public tassignmentnode {
         if (right->result_def->needs_init_table() && !is_constant_node(right)) {
             force_location_into_memory(list, value);
             code_generator->increment_managed_ref_count(list, right->result_def, value.reference);
-            force_location_into_register(list, value, sz_32, false);
+            force_location_into_register(list, value, sz_32, register_writable);
         }
 
         generate_destination(left);
@@ -128,7 +128,7 @@ class tcgassignmentnode : public tassignmentnode {
     void assign_char_to_shortstring(TAsmList& list)
     {
         const tmemoryref& string = left->location.reference;
-        force_location_into_register(list, right->location, sz_8, true);
+        force_location_into_register(list, right->location, sz_8, register_read_only);
         code_generator->store_const_to_ref(list, sz_8, 1, string);
         code_generator->store_reg_to_ref(list, sz_8, sz_8, right->location.reg, offset_by(string, 1));
     }

@@ -165,7 +165,7 @@ void tcgcallnode::fetch_result()
     else if (is_fpu_size(size)) // the softfloat convention on a processor with an FPU
         force_location_into_memory(list, location);
     else
-        force_location_into_register(list, location, size, false);
+        force_location_into_register(list, location, size, register_writable);
     location.size = size;
 }
 
@@ -183,7 +183,8 @@ void tcgcallnode::store_in_result_destination()
                           });
     const tvaluelocation& destination = result_destination->location;
     if (result_def->needs_init_table() && !is_fresh)
-        code_generator->decrement_managed_ref_count(list, result_def, get_location_data_ref(list, destination, false));
+        code_generator->decrement_managed_ref_count(list, result_def,
+                                                    get_location_data_ref(list, destination, location_holds_data));
     move_value(list, result_def, location, destination);
     location = destination;
 }

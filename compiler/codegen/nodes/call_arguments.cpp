@@ -70,8 +70,8 @@ void tcgcallparanode::release_out_value()
 {
     tdef* def = left->result_def;
     if (def->needs_init_table() && !is_open_array(symbol->var_type) && symbol->var_type->def_kind != dk_formal)
-        code_generator->decrement_managed_ref_count(code_list(), def,
-                                                    get_location_data_ref(code_list(), left->location, false));
+        code_generator->decrement_managed_ref_count(
+            code_list(), def, get_location_data_ref(code_list(), left->location, location_holds_data));
 }
 
 bool tcgcallparanode::is_passed_by_address(tcallingconvention convention) const

@@ -40,7 +40,7 @@ void tcgcasenode::load_selector()
     cmp_less = with_sign ? cmp_lt : cmp_b;
     cmp_less_equal = with_sign ? cmp_lte : cmp_be;
     operand_size = get_def_value_size(left->result_def);
-    force_location_into_register(code_list(), left->location, operand_size, false);
+    force_location_into_register(code_list(), left->location, operand_size, register_writable);
     selector = left->location.reg;
     selector_high = left->location.reg_hi;
 }

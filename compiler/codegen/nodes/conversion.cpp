@@ -97,7 +97,7 @@ void tcgtypeconvnode::take_operand_as(tvaluesize size)
         location =
             const_location(size, needs_register_pair(size) ? location.value : extended_value(location.value, size));
     } else if (size != location.size) {
-        force_location_into_register(code_list(), location, size, true);
+        force_location_into_register(code_list(), location, size, register_read_only);
     }
 }
 
@@ -172,7 +172,7 @@ void tcgtypeconvnode::generate_real_2_real()
         return generate_nothing();
     if (!in_memory(left->location) && !in_fpu_register(left->location))
         report_internal_error(2002032215);
-    force_location_into_fpu_register(list, left->location, true);
+    force_location_into_fpu_register(list, left->location, register_read_only);
     location = new_register_location(list, LOC_FPUREG, size);
     code_generator->move_fpu_reg_to_reg(list, left->location.size, size, left->location.reg, location.reg);
 }

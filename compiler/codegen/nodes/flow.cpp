@@ -138,7 +138,7 @@ class tcgfornode : public tfornode {
         if (codegen_error_flag)
             return false;
         if (third->location.loc != LOC_CONST)
-            force_location_into_register(list, third->location, sz_32, false);
+            force_location_into_register(list, third->location, sz_32, register_writable);
 
         scoped_value heavier(code_generator->execution_weight, code_generator->execution_weight + loop_weight);
         generate_node_code(left);

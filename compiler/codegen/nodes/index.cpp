@@ -57,7 +57,7 @@ class tcgvecnode : public tvecnode {
             return;
         tvaluelocation position = index->location;
         if (position.loc != LOC_CONST)
-            force_location_into_register(code_list(), position, sz_32, true);
+            force_location_into_register(code_list(), position, sz_32, register_read_only);
         check_index(code_list(), position, index->result_def);
 
         if (position.loc == LOC_CONST)
@@ -168,7 +168,7 @@ class tcgvecnode : public tvecnode {
         NodePtr high = load_high_value_node(*as<tparavarsym>(parameter));
         first_pass_node(high);
         generate_node_code(high);
-        force_location_into_register(list, index, sz_s32, true);
+        force_location_into_register(list, index, sz_s32, register_read_only);
 
         TAsmLabel* failed = new_jump_label();
         TAsmLabel* passed = new_jump_label();

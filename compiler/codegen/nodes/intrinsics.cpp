@@ -134,7 +134,7 @@ void tcginlinenode::generate_sizeof_typeof()
                 code_generator->check_object_not_nil(list, instance.base);
             location = memory_location(sz_32, offset_by(instance, as<tobjectdef>(def)->vmt_pointer_offset), LOC_CREF);
         }
-        force_location_into_register(list, location, sz_32, false);
+        force_location_into_register(list, location, sz_32, register_writable);
     }
     if (intrinsic_number == in_sizeof)
         location.reg = code_generator->ref_in_new_reg(list, sz_32, base_reference(location.reg));
@@ -152,12 +152,12 @@ void tcginlinenode::generate_length()
     if (is_shortstring_def(string->result_def)) {
         location.size = sz_8;
         if (const tvaluesize size = get_def_value_size(result_def); size != sz_8)
-            force_location_into_register(list, location, size, false);
+            force_location_into_register(list, location, size, register_writable);
         return;
     }
 
     // The nil pointer of an empty string is also its length.
-    force_location_into_register(list, location, sz_32, false);
+    force_location_into_register(list, location, sz_32, register_writable);
     TAsmLabel* done = new_jump_label();
     code_generator->cmp_const_reg_jump(list, sz_32, cmp_eq, 0, location.reg, done);
     code_generator->load_ref_into_reg(list, sz_32, sz_32, base_reference(location.reg, string_length_offset),
@@ -175,7 +175,7 @@ void tcginlinenode::generate_pred_succ()
     if (codegen_error_flag)
         return;
     location = argument()->location;
-    force_location_into_register(list, location, get_def_value_size(result_def), false);
+    force_location_into_register(list, location, get_def_value_size(result_def), register_writable);
     step_location(list, intrinsic_number == in_succ ? op_add : op_sub, const_location(sz_32, 1), location);
     code_generator->truncate_register(list, location.size, location.reg);
     code_generator->emit_range_check(list, location, result_def, result_def);
@@ -200,7 +200,7 @@ void tcginlinenode::generate_inc_dec()
         amount.value = static_cast<int64_t>(static_cast<uint64_t>(amount.value) * step);
     } else {
         force_location_into_register(list, amount, needs_register_pair(variable.size) ? variable.size : sz_32,
-                                     step == 1);
+                                     step == 1 ? register_read_only : register_writable);
         if (step != 1)
             code_generator->op_const_reg(list, op_signed_mul, sz_32, step, amount.reg);
     }
@@ -230,7 +230,7 @@ void tcginlinenode::generate_include_exclude()
     const auto& set_def = *as<tsetdef>(argument(0)->result_def);
     const bool include = intrinsic_number == in_include;
     if (element.loc != LOC_CONST) {
-        force_location_into_register(list, element, sz_32, true);
+        force_location_into_register(list, element, sz_32, register_read_only);
         subtract_set_base(list, element, set_def.set_base);
         code_generator->set_or_clear_reg_bit_in_location(list, include, element.reg, set);
     } else if (const int64_t bit = element.value - set_def.set_base; bit >= 0 && bit < 8 * set_def.get_size()) {

@@ -85,7 +85,7 @@ class tcgloadnode : public tloadnode {
         }
 
         if (is_by_reference_parameter_load())
-            location = memory_location(size, get_location_data_ref(code_list(), location, true));
+            location = memory_location(size, get_location_data_ref(code_list(), location, location_holds_pointer));
         else if (in_memory(location)) // self has the type of its class, and may be loaded as a pointer
             location.size = size;
     }

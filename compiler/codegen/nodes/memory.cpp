@@ -37,7 +37,7 @@ class tcgloadvmtaddrnode : public tloadvmtaddrnode {
             return;
         location = left->location;
         if (left->result_def->def_kind == dk_classref)
-            force_location_into_register(list, location, sz_32, false);
+            force_location_into_register(list, location, sz_32, register_writable);
         else
             location = register_location(sz_32, load_vmt_of_instance(list, as<tobjectdef>(left->result_def), location));
     }

@@ -92,7 +92,7 @@ class tcginnode : public tinnode {
         if (codegen_error_flag)
             return;
         const bool is_byte = left->location.size == sz_8;
-        force_location_into_register(list, left->location, sz_32, true);
+        force_location_into_register(list, left->location, sz_32, register_read_only);
         const tregcode element = left->location.reg;
 
         location = make_location(LOC_JUMP);
@@ -139,7 +139,7 @@ class tcginnode : public tinnode {
     void test_variable_element(TAsmList& list, int32_t base, int32_t last_bit)
     {
         tvaluelocation& bit = left->location;
-        force_location_into_register(list, bit, sz_32, true);
+        force_location_into_register(list, bit, sz_32, register_read_only);
         subtract_set_base(list, bit, base);
 
         TAsmLabel* done = nullptr;

@@ -46,7 +46,7 @@ class tcgaddsstringcharoptnode : public taddsstringcharoptnode {
         generate_value(right);
         if (codegen_error_flag)
             return;
-        force_location_into_register(list, right->location, sz_8, true);
+        force_location_into_register(list, right->location, sz_8, register_read_only);
 
         const tregcode length = code_generator->ref_in_new_reg(list, sz_8, location.reference);
         TAsmLabel* full = new_jump_label();

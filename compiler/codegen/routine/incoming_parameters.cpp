@@ -109,7 +109,7 @@ void copy_open_array(TAsmList& list, const tparavarsym& parameter)
 {
     if (is_bitpacked_array(parameter.var_type))
         report_internal_error(2006080401);
-    const tmemoryref original = get_location_data_ref(list, parameter.init_location, true);
+    const tmemoryref original = get_location_data_ref(list, parameter.init_location, location_holds_pointer);
     const tregcode copy = code_generator->get_address_register(list);
     code_generator->copy_open_array_value(list, original, high_parameter_of(parameter).init_location,
                                           as<tarraydef>(parameter.var_type)->get_element_size(), copy);
@@ -121,7 +121,7 @@ void copy_into_frame(TAsmList& list, tparavarsym& parameter)
 {
     tdef* type = parameter.var_type;
     const int32_t size = is_open_shortstring(type) ? max_shortstring_length + 1 : parameter.get_var_size();
-    const tmemoryref original = get_location_data_ref(list, parameter.init_location, true);
+    const tmemoryref original = get_location_data_ref(list, parameter.init_location, location_holds_pointer);
     const tmemoryref copy = temp_manager->get_local_var_temp(list, size, type);
     if (is_shortstring_def(type))
         code_generator->assign_shortstring(list, original, copy, size - 1);

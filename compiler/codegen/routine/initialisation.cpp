@@ -179,7 +179,8 @@ void apply_to_value(TAsmList& list, ManagedOperation operation, const tparavarsy
         apply_to_elements(list, operation, as<tarraydef>(*parameter.var_type), parameter.*when,
                           high_parameter_of(parameter).*when);
     else
-        (*code_generator.*operation)(list, parameter.var_type, get_location_data_ref(list, parameter.*when, false));
+        (*code_generator.*operation)(list, parameter.var_type,
+                                     get_location_data_ref(list, parameter.*when, location_holds_data));
 }
 
 // What an `out` or result parameter points to has no value yet. Of an open array, not even the size is known here.
@@ -190,10 +191,11 @@ void init_output_param(TAsmList& list, const tparavarsym& parameter)
         return;
     if (is_managed_type(type)) {
         if (parameter.param_kind == pmk_out)
-            code_generator->initialize_managed(list, type, get_location_data_ref(list, parameter.init_location, true));
+            code_generator->initialize_managed(
+                list, type, get_location_data_ref(list, parameter.init_location, location_holds_pointer));
     } else if (is_trashing() && !parameter.default_const_sym) {
         const int32_t size = type->get_size();
-        trash_reference(list, get_location_data_ref(list, parameter.init_location, true),
+        trash_reference(list, get_location_data_ref(list, parameter.init_location, location_holds_pointer),
                         is_shortstring_def(type) ? std::min(size, trashed_shortstring_size) : size);
     }
 }
