@@ -92,3 +92,11 @@ bool execute_binutils_command(CommandArguments command, bool show_info, const st
     command.erase(command.begin());
     return execute_linker_command(program, command, show_info, input_file);
 }
+
+bool run_shell_command(std::string_view command_template, std::initializer_list<CommandMacro> macros, bool show_info)
+{
+    const RedirectedTemplate parts = split_input_redirection(command_template);
+    const CommandArguments input = expand_command(parts.input, macros);
+    return execute_binutils_command(expand_command(parts.command, macros), show_info,
+                                    input.empty() ? std::string() : input.front());
+}

@@ -50,5 +50,9 @@ bool execute_linker_command(const std::string& program, const CommandArguments& 
 /// The same for a command whose first word is a tool's name without the binutils prefix.
 bool execute_binutils_command(CommandArguments command, bool show_info, const std::string& input_file = {});
 
+/// Runs a command template that is written for a shell, "tool arguments < file", without one: the tool, found like
+/// that of `execute_binutils_command`, starts from the words of the template, and the file is its standard input.
+bool run_shell_command(std::string_view command_template, std::initializer_list<CommandMacro> macros, bool show_info);
+
 /// Fills the registry of archivers.
 void register_archivers();

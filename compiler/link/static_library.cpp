@@ -31,8 +31,7 @@ bool archive_in_batches(const std::string& library)
     std::span<const std::string> files = smartlink_object_files;
     do {
         const CommandArguments batch = next_file_batch(files);
-        if (!execute_binutils_command(
-                expand_command(ar_info.ar_cmd, {{"$LIB", tool_file_argument(library)}, {"$FILES", batch}}), false))
+        if (!run_shell_command(ar_info.ar_cmd, {{"$LIB", tool_file_argument(library)}, {"$FILES", batch}}, false))
             return false;
     } while (!files.empty());
     return true;
@@ -46,16 +45,13 @@ bool archive_by_script(const std::string& library, const std::string& script_nam
         script.add_script_line("ADDMOD " + file);
     script.add_script_line("SAVE");
     script.add_script_line("END");
-
-    const std::string_view command = std::string_view(ar_info.ar_cmd).substr(0, ar_info.ar_cmd.find("< $SCRIPT"));
-    return script.write_script() && execute_binutils_command(expand_command(command, {}), false, script_name);
+    return script.write_script() && run_shell_command(ar_info.ar_cmd, {{"$SCRIPT", script_name}}, false);
 }
 
 bool finish_archive(const std::string& library)
 {
     return ar_info.ar_finish_cmd.empty() ||
-           execute_binutils_command(expand_command(ar_info.ar_finish_cmd, {{"$LIB", tool_file_argument(library)}}),
-                                    false);
+           run_shell_command(ar_info.ar_finish_cmd, {{"$LIB", tool_file_argument(library)}}, false);
 }
 
 void remove_pieces(const std::vector<std::string>& files, const std::string& directory)

@@ -72,6 +72,18 @@ TEST(CommandLine, FileNamesStayOneWordAndAreNotSearchedForMacros)
     EXPECT_EQ(join_arguments({file_argument("-a.o"), "it's $(x)", ""}, quote_for_shell), R"(./-a.o 'it'\''s $(x)' '')");
 }
 
+TEST(CommandLine, StandardInputIsTakenFromTheTemplateAlone)
+{
+    const RedirectedTemplate scripted = split_input_redirection("ar -M < $SCRIPT");
+    EXPECT_EQ(expand_command(scripted.command, {{"$SCRIPT", "a < b;.txt"}}), (CommandArguments{"ar", "-M"}));
+    EXPECT_EQ(expand_command(scripted.input, {{"$SCRIPT", "a < b;.txt"}}), (CommandArguments{"a < b;.txt"}));
+
+    const RedirectedTemplate batch = split_input_redirection("ar qS $LIB $FILES");
+    EXPECT_EQ(expand_command(batch.command, {{"$LIB", "l.a"}, {"$FILES", CommandArguments{"<", "x.o"}}}),
+              (CommandArguments{"ar", "qS", "l.a", "<", "x.o"}));
+    EXPECT_TRUE(batch.input.empty());
+}
+
 TEST(CodePages, MappingFilesMayHoldWideCodes)
 {
     const std::string file = "code_page_test.txt";

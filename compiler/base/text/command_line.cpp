@@ -63,6 +63,14 @@ CommandArguments expand_command(std::string_view command_template, std::initiali
     return std::move(command.words);
 }
 
+RedirectedTemplate split_input_redirection(std::string_view command_template)
+{
+    const size_t redirection = command_template.find('<');
+    if (redirection == std::string_view::npos)
+        return {.command = command_template, .input = {}};
+    return {.command = command_template.substr(0, redirection), .input = command_template.substr(redirection + 1)};
+}
+
 CommandArguments split_arguments(std::string_view text)
 {
     WordBuilder arguments;

@@ -25,6 +25,15 @@ struct CommandMacro {
 /// Splits a template like "-o $OBJ $ASM" at its blanks and fills in the macros. Values are not searched for macros.
 CommandArguments expand_command(std::string_view command_template, std::initializer_list<CommandMacro> macros);
 
+/// A template written as a shell would read it, "tool arguments < file": the command before the "<", and the template
+/// of the file that becomes the tool's standard input, empty without a "<". Only the template is searched for the "<",
+/// never the values of its macros.
+struct RedirectedTemplate {
+    std::string_view command;
+    std::string_view input;
+};
+RedirectedTemplate split_input_redirection(std::string_view command_template);
+
 /// Splits what the user wrote for a tool into words; single or double quotes hold a word together.
 CommandArguments split_arguments(std::string_view text);
 
