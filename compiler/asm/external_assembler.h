@@ -51,6 +51,8 @@ private:
     // The text is made of millions of short pieces, so each is copied straight into room that is known to be there.
     void append(std::string_view text)
     {
+        if (text.empty()) // a name that is empty may point nowhere, which memcpy must not see
+            return;
         char* end = room_for(text.size());
         std::memcpy(end, text.data(), text.size());
         used += text.size();
