@@ -37,6 +37,9 @@ begin
   truth := Assigned(old^);        // expect: illegal_parameter_list
   p := TypeOf(i);                 // expect: class_identifier_expected
   p := Prefetch(plain);           // expect: incompatible_types
+  Prefetch(i + 1);                // expect: variable_expected
+  Prefetch(5);                    // expect: address_of_constant
+  Prefetch(tight[2]);             // expect: address_of_bitpacked
   list := Slice(plain, 2);        // expect: slice_outside_parameter_list
   Pack(plain, 1, plain);          // expect: packed_array_expected
   Unpack(tight, tight, 1);        // expect: unpacked_array_expected

@@ -287,6 +287,20 @@ void check_real_argument(tinlinenode& node, bool keeps_precision)
     node.result_def = is_binary_float ? node.left->result_def : widest_real_def;
 }
 
+// A hint to the cache, not a function: it stands as a statement, and as a value it is refused like any procedure.
+// The hint names an address, so its argument is refused where @ would refuse it, whether the processor has the
+// instruction or not.
+void check_prefetch(tinlinenode& node)
+{
+    node.result_def = void_def;
+    if (is_constant_node(node.left))
+        emit_codegen_message_at(node.left->position, msg::address_of_constant);
+    else if (!check_address_place(node.left))
+        return;
+    forbid_register_placement(node.left, {ban_keeps_address_register});
+    mark_referenced(node.left);
+}
+
 // Sets the result type, or gives the replacement.
 NodePtr apply_type_rule(tinlinenode& node)
 {
@@ -332,12 +346,7 @@ NodePtr apply_type_rule(tinlinenode& node)
         break;
     case in_seg: mark_referenced(node.left); return make_native_int_constant(0);
     case in_unaligned: return check_unaligned(node);
-    // A hint to the cache, not a function: it stands as a statement, and as a value it is refused like any procedure.
-    case in_prefetch:
-        forbid_register_placement(node.left, {ban_keeps_address_register});
-        mark_referenced(node.left);
-        node.result_def = void_def;
-        break;
+    case in_prefetch: check_prefetch(node); break;
     case in_typeof: mark_referenced(node.left); [[fallthrough]];
     case in_get_frame:
     case in_caller_address:
