@@ -55,6 +55,7 @@ asm
   ldr r0, .Lvalue
   add r0, r0, #100-8>>1
   add r0, r0, #(8|2)*(1&3)
+  add r0, r0, #(-2)*(-3)
   b .Ldone
 .Lvalue:
   .long 1000
@@ -97,7 +98,7 @@ begin
   box := TBox.Create; box.f2 := 42;
   WriteLn(BoxField(box));                  // CHECK-NEXT: 42
   box.Free;
-  WriteLn(Constants);                      // CHECK-NEXT: 1106
+  WriteLn(Constants);                      // CHECK-NEXT: 1112
   t := Text;
   for i := 0 to 7 do Write(Ord(t[i]), ' ');
   WriteLn;                                 // CHECK-NEXT: 97 34 98 65 66 0 0 9

@@ -1,6 +1,6 @@
 // An operator-precedence evaluator with two stacks. Its grammar is narrower than the usual one, and sources rely on
-// what it accepts: the bitwise operators and ~ rank below + and -, and a sign directly behind "(" is taken for a
-// binary operator. A "(" waiting on the stack ranks below every operator, so that no operator takes it for an operand.
+// what it accepts: the bitwise operators and ~ rank below + and -. A "(" waiting on the stack ranks below every
+// operator, so that no operator takes it for an operand, and a sign directly behind it belongs to what follows.
 #include "asm/inline/evaluator.h"
 
 #include "base/messages.h"
@@ -60,8 +60,7 @@ int32_t TExprParse::evaluate(std::string_view text)
         return 0;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
-        const bool prefix_position =
-            i == 0 || !(is_decimal_digit(text[i - 1]) || text[i - 1] == '(' || text[i - 1] == ')');
+        const bool prefix_position = i == 0 || !(is_decimal_digit(text[i - 1]) || text[i - 1] == ')');
         // The sign belongs to the number, or -2147483648 could not be written.
         if (is_decimal_digit(c) ||
             (c == '-' && prefix_position && i + 1 < text.size() && is_decimal_digit(text[i + 1]))) {
