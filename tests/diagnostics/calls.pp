@@ -30,6 +30,41 @@ begin
   pair := -pair;                  // expect: operator_not_overloaded
   i := v.Send(pair);              // expect: type_not_automatable
 end.
+//--- console_var_arguments.pp -Tgba
+// The callee of a var parameter loads and stores whole words, which the consoles cannot misalign.
+type
+  TPair = record a, b: LongInt; end;
+  TPacked = packed record tag: Byte; count: LongInt; pair: TPair; first: LongInt; name: string[5]; end;
+  TOdd = packed record count: LongInt; tag: Byte; end;
+  TEven = packed record count: LongInt; low, high: Word; end;
+var p: TPacked; odd: array[0..1] of TOdd; even: array[1..3] of TEven; k: LongInt;
+procedure Bump(var x: LongInt); begin end;
+procedure BumpWord(var x: Word); begin end;
+procedure Swap(var x: TPair); begin end;
+procedure Clear(var x); begin end;
+procedure Rename(var s: string); begin end;
+begin
+  Bump(p.count);            // expect: misaligned_var_argument
+  Swap(p.pair);             // expect: misaligned_var_argument
+  Bump(LongInt(p.count));   // expect: misaligned_var_argument
+  Bump(odd[1].count);       // expect: misaligned_var_argument
+  Bump(odd[k].count);       // expect: misaligned_var_argument
+  Bump(odd[0].count);       // expect-not: misaligned_var_argument
+  Bump(even[k].count);      // expect-not: misaligned_var_argument
+  BumpWord(even[2].high);   // expect-not: misaligned_var_argument
+  Clear(p.count);           // expect-not: misaligned_var_argument
+  Rename(p.name);           // expect-not: misaligned_var_argument
+end.
+
+//--- linux_var_arguments.pp
+// Linux repairs a misaligned access.
+type TPacked = packed record tag: Byte; count: LongInt; end;
+var p: TPacked;
+procedure Bump(var x: LongInt); begin end;
+begin
+  Bump(p.count);            // expect-not: misaligned_var_argument
+end.
+
 //--- abstract.pp
 program abstract;
 {$mode objvlt}

@@ -1,6 +1,7 @@
 // The arguments of a call, and the matching of each to the parameter that it is passed to.
 #include "base/messages.h"
 #include "base/scoped_value.h"
+#include "base/target_info.h"
 #include "nodes/array_constructor.h"
 #include "nodes/call/call_node.h"
 #include "nodes/constant_nodes.h"
@@ -17,6 +18,52 @@
 bool in_parameter_typecheck = false;
 
 namespace {
+
+// Where a misaligned word cannot be loaded, a routine that takes a var parameter loads and stores it in units as large
+// as its type's alignment, while the field of a packed record that it would be given can only be reached byte by byte,
+// in place. A packed record itself is reached field by field, each as its packing allows, and a short string through
+// the run-time library, byte by byte, wherever they lie.
+int64_t access_alignment(const tdef& parameter_type)
+{
+    if (has_def_kind(&parameter_type, dk_record) || has_def_kind(&parameter_type, dk_object)) {
+        const int8_t packing = as<tabstractrecorddef>(&parameter_type)->member_table->packing;
+        if (packing == packing_bits || packing == packing_bytes || packing == 2)
+            return 1;
+    }
+    if (has_def_kind(&parameter_type, dk_string))
+        return 1;
+    if (has_def_kind(&parameter_type, dk_array) && !is_special_array(&parameter_type))
+        return access_alignment(*as<tarraydef>(&parameter_type)->element_def);
+    return std::min<int64_t>(parameter_type.get_alignment(), target_pointer_size);
+}
+
+// The offset of a place is known from its variable, which is aligned to a word, and the fields and constant indices on
+// the way; an index that may step off the alignment counts as misaligned.
+bool may_be_misaligned(NodeView place, int64_t alignment)
+{
+    int64_t offset = 0;
+    for (const tnode* node = place.get(); alignment > 1;) {
+        if (node->is(typeconvn)) {
+            node = as<tunarynode>(*node).left.get();
+        } else if (const auto* field = node->is(subscriptn) ? &as<tsubscriptnode>(*node) : nullptr) {
+            offset += field->field_symbol->field_offset;
+            node = field->left.get();
+        } else if (node->is(vecn)) {
+            const auto& element = as<tvecnode>(*node);
+            const int64_t size = element.result_def->get_size();
+            if (size % alignment != 0) {
+                if (!element.right->is(ordconstn) || element.left->result_def->def_kind != dk_array)
+                    return true;
+                const int64_t low = as<tarraydef>(element.left->result_def)->low_range;
+                offset += (ordinal_value(element.right).signed_value() - low) * size;
+            }
+            node = element.left.get();
+        } else {
+            return offset % alignment != 0;
+        }
+    }
+    return false;
+}
 
 // One argument on its way to its parameter.
 class ArgumentConverter {
@@ -135,8 +182,8 @@ private:
     void check_place()
     {
         if (def->def_kind != dk_formal) {
-            if (is_written())
-                check_var_place(value);
+            if (is_written() && check_var_place(value) && is_misaligned_for_callee())
+                emit_codegen_message_at(value->position, msg::misaligned_var_argument);
             return;
         }
         // A procedure has no value to pass, so its name was not meant as a call.
@@ -146,6 +193,13 @@ private:
             is_written() ? check_formal_var_place(value) : kind != pmk_const || check_formal_const_place(value);
         if (!valid)
             emit_codegen_message_at(argument.position, msg::illegal_parameter_list);
+    }
+
+    // An inline routine works on the place itself.
+    bool is_misaligned_for_callee() const
+    {
+        return !target_loads_misaligned_words() && !current_call_node->routine->proc_options.has(po_inline) &&
+               may_be_misaligned(value, access_alignment(*def));
     }
 
     void note_reference()
