@@ -42,7 +42,7 @@ tvaluelocation* variable_location_of(tnode& node)
     return node.kind == loadn && !as<tloadnode>(node).left ? symbol_location(as<tloadnode>(node).symbol) : nullptr;
 }
 
-void rename_register_var(TAsmList& list, NodePtr& node, bool copy_old_value)
+void rename_register_var(TAsmList& list, NodePtr& node, RenamedValue renamed)
 {
     tvaluelocation& value = node->location;
     if (!is_register_variable(value) || !in_straight_line_code())
@@ -56,11 +56,11 @@ void rename_register_var(TAsmList& list, NodePtr& node, bool copy_old_value)
         return;
 
     const tvaluelocation fresh = new_register_location(list, variable->loc, variable->size);
-    if (copy_old_value && in_fpu_register(fresh))
+    if (renamed == value_copied && in_fpu_register(fresh))
         code_generator->move_fpu_reg_to_reg(list, fresh.size, fresh.size, variable->reg, fresh.reg);
-    else if (copy_old_value && needs_register_pair(fresh.size))
+    else if (renamed == value_copied && needs_register_pair(fresh.size))
         code_generator64->move_reg64_to_reg64(list, register_pair_of(*variable), register_pair_of(fresh));
-    else if (copy_old_value)
+    else if (renamed == value_copied)
         code_generator->move_reg_to_reg(list, fresh.size, fresh.size, variable->reg, fresh.reg);
     *variable = fresh;
     value.reg = fresh.reg;

@@ -11,9 +11,12 @@ class TAsmList;
 // Where the variable or temporary that the node loads is at present; null if it loads neither.
 tvaluelocation* variable_location_of(tnode& node);
 
+// Whether the new register of a renamed register variable starts with the value of the old one.
+enum RenamedValue : uint8_t { value_overwritten, value_copied };
+
 // Moves the register variable that the node has just yielded to a new register from here on, which cuts its life in
 // two. Does nothing where another path could join.
-void rename_register_var(TAsmList& list, NodePtr& node, bool copy_old_value);
+void rename_register_var(TAsmList& list, NodePtr& node, RenamedValue renamed);
 
 // Keeps the register variables that a loop mentions alive from its beginning to its end.
 class LoopRegisters {

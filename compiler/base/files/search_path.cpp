@@ -118,9 +118,9 @@ bool find_tool(std::string_view name, std::string& found)
     return find_executable(name, found);
 }
 
-void TSearchPathList::add_directory(const std::string& directory, bool add_to_front)
+void TSearchPathList::add_directory(const std::string& directory, PathPlace place)
 {
-    if (add_to_front) {
+    if (place == paths_at_front) {
         remove_string(directory);
         insert_string(directory);
     } else if (!find_string(directory))
@@ -128,7 +128,7 @@ void TSearchPathList::add_directory(const std::string& directory, bool add_to_fr
 }
 
 /// False when there is no subdirectory at all. What stands before the "*" in its part of the path is ignored.
-bool TSearchPathList::add_matching_directories(const std::string& pattern, bool add_to_front)
+bool TSearchPathList::add_matching_directories(const std::string& pattern, PathPlace place)
 {
     const size_t star = pattern.find('*');
     const std::string parent = extract_file_path(pattern.substr(0, star));
@@ -139,41 +139,41 @@ bool TSearchPathList::add_matching_directories(const std::string& pattern, bool 
         has_subdirectory = true;
         const std::string candidate = parent + entry->name + pattern.substr(star + 1);
         if (check_directory_exists(candidate, look_in_cache) && !find_string(candidate))
-            add_directory(candidate, add_to_front);
+            add_directory(candidate, place);
     }
     return has_subdirectory;
 }
 
-void TSearchPathList::add_search_path_relative(std::string_view base, std::string_view paths, bool add_to_front)
+void TSearchPathList::add_search_path_relative(std::string_view base, std::string_view paths, PathPlace place)
 {
     if (paths.empty())
         return;
     std::string expanded(paths);
     replace_compiler_macros(expanded);
     std::vector<std::string_view> elements = split_path_list(expanded);
-    if (add_to_front)
+    if (place == paths_at_front)
         std::reverse(elements.begin(), elements.end());
 
     for (std::string_view element : elements) {
         const std::string directory = canonical_directory(base, element);
         const bool is_pattern = directory.find('*') != std::string::npos;
-        if (is_pattern ? !add_matching_directories(directory, add_to_front)
+        if (is_pattern ? !add_matching_directories(directory, place)
                        : !check_directory_exists(directory, look_in_cache))
             trace({"Path \"", directory, "\" not found"});
         else if (!is_pattern)
-            add_directory(directory, add_to_front);
+            add_directory(directory, place);
     }
 }
 
-void TSearchPathList::add_search_path_list(const TSearchPathList& other, bool add_to_front)
+void TSearchPathList::add_search_path_list(const TSearchPathList& other, PathPlace place)
 {
     std::vector<std::string> directories;
     for (const TCmdStrListItem* directory : other)
         directories.push_back(directory->str);
-    if (add_to_front)
+    if (place == paths_at_front)
         std::reverse(directories.begin(), directories.end());
     for (const std::string& directory : directories)
-        add_directory(directory, add_to_front);
+        add_directory(directory, place);
 }
 
 bool TSearchPathList::find_file_in_path_list(std::string_view name, DirectoryCacheUse cache, std::string& found) const

@@ -13,6 +13,9 @@
 
 enum DirectoryCacheUse : uint8_t { look_on_disk, look_in_cache };
 
+/// Where new directories go in a search path: searched before those that are there, or after them.
+enum PathPlace : uint8_t { paths_at_end, paths_at_front };
+
 bool check_file_exists(const std::string& name, DirectoryCacheUse cache);
 /// The empty path exists.
 bool check_directory_exists(const std::string& path, DirectoryCacheUse cache);
@@ -29,16 +32,13 @@ public:
     TSearchPathList() : TCmdStrList(slk_file_names) {}
 
     /// `paths` is separated by ";". A "*" stands for every subdirectory.
-    void add_search_path(std::string_view paths, bool add_to_front)
-    {
-        add_search_path_relative({}, paths, add_to_front);
-    }
-    void add_search_path_relative(std::string_view base, std::string_view paths, bool add_to_front);
-    void add_search_path_list(const TSearchPathList& other, bool add_to_front);
+    void add_search_path(std::string_view paths, PathPlace place) { add_search_path_relative({}, paths, place); }
+    void add_search_path_relative(std::string_view base, std::string_view paths, PathPlace place);
+    void add_search_path_list(const TSearchPathList& other, PathPlace place);
 
     bool find_file_in_path_list(std::string_view name, DirectoryCacheUse cache, std::string& found) const;
 
 private:
-    void add_directory(const std::string& directory, bool add_to_front);
-    bool add_matching_directories(const std::string& pattern, bool add_to_front);
+    void add_directory(const std::string& directory, PathPlace place);
+    bool add_matching_directories(const std::string& pattern, PathPlace place);
 };

@@ -86,8 +86,8 @@ class tcgassignmentnode : public tassignmentnode {
     {
         if (in_memory(right->location) && substitute_assignment_temp(list, *left, right->location.reference))
             return;
-        rename_register_var(list, left, false);
-        rename_register_var(list, right, true);
+        rename_register_var(list, left, value_overwritten);
+        rename_register_var(list, right, value_copied);
         move_value(list, right->result_def, right->location, left->location);
         temp_manager->free_location_temp(list, right->location);
     }

@@ -50,7 +50,7 @@ void tcgcallparanode::generate_parameter(tcallnode& call)
     generate_value(left);
     if (codegen_error_flag)
         return;
-    rename_register_var(list, left, true);
+    rename_register_var(list, left, value_copied);
     if (symbol->param_kind == pmk_out)
         release_out_value();
 

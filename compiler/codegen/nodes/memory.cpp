@@ -102,7 +102,7 @@ class tcgderefnode : public tderefnode {
             location.reference.offset = static_cast<int32_t>(left->location.value);
             return;
         }
-        rename_register_var(code_list(), left, true);
+        rename_register_var(code_list(), left, value_copied);
         location.reference.base = pointer_in_register(code_list(), left->location);
         const bool is_far = left->result_def->def_kind == dk_pointer && as<tpointerdef>(left->result_def)->is_far;
         if (!is_far && !flags.has(na_internal_deref))

@@ -34,8 +34,12 @@ void read_all_options(std::string_view command);
 [[noreturn]] void abort_option_processing();
 [[noreturn]] void reject_option(std::string_view word);
 
+/// Whether an option counts as given on the command line, as those of the environment do, or comes from a
+/// configuration file.
+enum OptionSource : uint8_t { option_from_file, option_from_command_line };
+
 /// One option, or the name of the source file.
-void apply_option(TOption& options, std::string_view word, bool from_command_line);
+void apply_option(TOption& options, std::string_view word, OptionSource source);
 
 void read_config_file(TOption& options, const std::string& name);
 void read_environment_options(TOption& options, const std::string& variable);

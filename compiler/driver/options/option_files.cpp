@@ -67,7 +67,7 @@ private:
         } else if (line.starts_with('-') || line.starts_with('@')) {
             option_found = true;
             if (!skip.back())
-                apply_option(options, line, false);
+                apply_option(options, line, option_from_file);
         } else
             emit_message(msg::illegal_parameter, line);
     }
@@ -152,7 +152,7 @@ void read_environment_options(TOption& options, const std::string& variable)
         const bool quoted = text[start] == '"' || text[start] == '\'';
         const std::string_view terminators = quoted ? text.substr(start++, 1) : blanks;
         const std::string_view word = text.substr(start, text.find_first_of(terminators, start) - start);
-        apply_option(options, word, true);
+        apply_option(options, word, option_from_command_line);
         start += word.size() + 1;
     }
 }

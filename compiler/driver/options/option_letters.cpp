@@ -146,8 +146,8 @@ private:
             (this->*apply_letter)(take_letter());
     }
 
-    void add_paths(TSearchPathList& pending, TSearchPathList& global, std::string_view paths, bool to_front = true,
-                   std::string_view base = {}) const;
+    void add_paths(TSearchPathList& pending, TSearchPathList& global, std::string_view paths,
+                   PathPlace place = paths_at_front, std::string_view base = {}) const;
 
     void apply_assembler_letter(char letter);
     void apply_browser_option();
@@ -199,7 +199,7 @@ void OptionWord::apply()
             write_info_page();
         options.info_request += rest;
         return;
-    case 'I': return add_paths(options.includes, includes_path, rest, false);
+    case 'I': return add_paths(options.includes, includes_path, rest, paths_at_end);
     case 'k':
         require(!rest.empty());
         linker_options += concat_text({" ", rest});
@@ -226,10 +226,11 @@ void OptionWord::apply()
     }
 }
 
-void OptionWord::add_paths(TSearchPathList& pending, TSearchPathList& global, std::string_view paths, bool to_front,
+void OptionWord::add_paths(TSearchPathList& pending, TSearchPathList& global, std::string_view paths, PathPlace place,
                            std::string_view base) const
 {
-    (from_command_line ? pending : global).add_search_path_relative(base, paths, to_front && !from_command_line);
+    (from_command_line ? pending : global)
+        .add_search_path_relative(base, paths, from_command_line ? paths_at_end : place);
 }
 
 /// -a
@@ -330,7 +331,7 @@ void OptionWord::apply_file_option()
     case 'E': output_exe_dir = fix_path(value, current_as_dot); return;
     case 'g': return report_obsolete("-Fg", "-Fl");
     case 'i': return add_paths(options.includes, includes_path, value);
-    case 'l': return add_paths(options.libraries, libraries_path, value, true, system_root);
+    case 'l': return add_paths(options.libraries, libraries_path, value, paths_at_front, system_root);
     case 'L': dynamic_linker = value; return require(!value.empty());
     case 'm':
         if (std::optional<tcodepagemap> map = load_code_page_map(value, value + ".txt"))
@@ -586,14 +587,14 @@ void OptionWord::apply_link_order_option()
 
 } // namespace
 
-void apply_option(TOption& options, std::string_view word, bool from_command_line)
+void apply_option(TOption& options, std::string_view word, OptionSource source)
 {
     if (word.empty())
         return;
     emit_message(msg::handling_option, word);
     if (word.starts_with('-')) {
         emit_message(options.first_pass ? msg::interpreting_first_pass_option : msg::interpreting_option, word);
-        return OptionWord(options, word, from_command_line).apply();
+        return OptionWord(options, word, source == option_from_command_line).apply();
     }
     if (word.starts_with('@')) {
         emit_message(msg::nested_response_file);

@@ -57,7 +57,7 @@ void read_first_pass(TOption& options, const WordList& arguments)
     options.first_pass = true;
     for (const std::string& argument : arguments)
         if (is_first_pass_option(argument))
-            apply_option(options, argument, true);
+            apply_option(options, argument, option_from_command_line);
     write_info_answers(options.info_request);
     options.first_pass = false;
 }
@@ -73,7 +73,7 @@ void read_second_pass(TOption& options, const WordList& arguments)
             read_config_file(options, argument.substr(1));
         } else {
             const scoped_value repeating(options.repeating_first_pass, is_first_pass_option(argument));
-            apply_option(options, argument, true);
+            apply_option(options, argument, option_from_command_line);
         }
     }
     write_info_answers(options.info_request);
@@ -126,21 +126,21 @@ std::string run_time_unit_directory()
 
 void build_search_paths(const TOption& options)
 {
-    units_path.add_search_path_list(options.units, true);
-    objects_path.add_search_path_list(options.objects, true);
-    includes_path.add_search_path_list(options.includes, true);
-    libraries_path.add_search_path_list(options.libraries, true);
+    units_path.add_search_path_list(options.units, paths_at_front);
+    objects_path.add_search_path_list(options.objects, paths_at_front);
+    includes_path.add_search_path_list(options.includes, paths_at_front);
+    libraries_path.add_search_path_list(options.libraries, paths_at_front);
 
-    units_path.add_search_path(main_source_dir, true);
+    units_path.add_search_path(main_source_dir, paths_at_front);
     if (!options.no_config_file) {
-        units_path.add_search_path(environment(active_target_record.env_unit_path), false);
-        units_path.add_search_path(run_time_unit_directory(), false);
+        units_path.add_search_path(environment(active_target_record.env_unit_path), paths_at_end);
+        units_path.add_search_path(run_time_unit_directory(), paths_at_end);
     }
     if (exe_path != get_current_directory() && !option_settings.has(gs_link_on_target))
-        units_path.add_search_path(exe_path, false);
+        units_path.add_search_path(exe_path, paths_at_end);
 
-    objects_path.add_search_path_list(units_path, false);
-    libraries_path.add_search_path_list(units_path, false);
+    objects_path.add_search_path_list(units_path, paths_at_end);
+    libraries_path.add_search_path_list(units_path, paths_at_end);
 }
 
 void select_requested_assembler(const tassemblerrecord& requested)

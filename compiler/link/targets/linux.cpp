@@ -59,7 +59,7 @@ class tlinkerlinux final : public TExternalLinker {
 void tlinkerlinux::set_default_info()
 {
     if (!no_std_lib_path)
-        libraries_path.add_search_path_relative(system_root, "/lib;/usr/lib;/usr/X11R6/lib", true);
+        libraries_path.add_search_path_relative(system_root, "/lib;/usr/lib;/usr/X11R6/lib", paths_at_front);
     // With "-T" the response file replaces ld's own script; without, the two would be mixed.
     info.exe_commands[0] = "ld $OPT $DYNLINK $STATIC $GCSECTIONS $STRIP -L. -o $EXE -T $RES";
     info.dll_commands[0] =

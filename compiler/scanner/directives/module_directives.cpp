@@ -52,14 +52,14 @@ template <TSearchPathList tmodule::*Paths>
 void search_path_directive(tscannerfile& scanner)
 {
     if (require_open_module_header())
-        (active_module->*Paths).add_search_path(read_directive_text(scanner), false);
+        (active_module->*Paths).add_search_path(read_directive_text(scanner), paths_at_end);
 }
 
 void unitpath_directive(tscannerfile& scanner)
 {
     if (require_open_module_header())
         active_module->local_unit_search_path.add_search_path_relative(active_module->source_path,
-                                                                       read_directive_text(scanner), false);
+                                                                       read_directive_text(scanner), paths_at_end);
 }
 
 void frameworkpath_directive(tscannerfile&)
