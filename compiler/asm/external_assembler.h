@@ -6,6 +6,7 @@
 #include "base/host/file.h"
 #include "base/text/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <concepts>
 #include <cstring>
@@ -49,12 +50,13 @@ private:
 
     void write_chunk();
     // The text is made of millions of short pieces, so each is copied straight into room that is known to be there.
+    // An empty piece may point nowhere, which copy_n allows and memcpy does not.
     void append(std::string_view text)
     {
         if (text.empty()) // a name that is empty may point nowhere, which memcpy must not see
             return;
         char* end = room_for(text.size());
-        std::memcpy(end, text.data(), text.size());
+        std::copy_n(text.data(), text.size(), end);
         used += text.size();
     }
     void append(char character)
