@@ -28,6 +28,7 @@ FLIPS = (0x01, 0x80, 0xFF)
 COMPILE = ["kvrarm", "-Tlinux", "-s", "visitor.pp"]
 DAMAGED = "Fatal: Error reading PPU-File"
 FIRST_MESSAGE = re.compile(r"(Fatal|Error): .*")
+STRIDE, TALLY = 7919, 5000
 
 
 def compile_sound_unit():
@@ -86,16 +87,25 @@ def main():
     flips = (size - HEADER_SIZE) * len(FLIPS)
     cuts = range(flips, flips + (cuts or size - HEADER_SIZE))
     cases = [*(range(flips) if not wanted or wanted >= flips else (i * flips // wanted for i in range(wanted))), *cuts]
+    # A long run is taken in a scattered order, and counted as it goes, so that a part of it covers the whole file.
+    order = [cases[i * STRIDE % len(cases)] for i in range(len(cases))] if len(cases) % STRIDE else cases
     counts = collections.Counter()
     with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        for kind, report in pool.map(outcome, cases, chunksize=8):
+        for done, (kind, report) in enumerate(pool.map(outcome, order, chunksize=8), 1):
             counts[kind] += 1
             if report:
                 print(report, flush=True)
-    print(f"{len(cases)} damaged unit files:")
+            if done % TALLY == 0 and done < len(order):
+                show(done, counts)
+    show(len(order), counts)
+    sys.exit(counts["failure"] > 0)
+
+
+def show(done, counts):
+    print(f"{done} damaged unit files:")
     for kind, count in sorted(counts.items(), key=lambda item: -item[1]):
         print(f"  {count:6}  {kind}")
-    sys.exit(counts["failure"] > 0)
+    sys.stdout.flush()
 
 
 if __name__ == "__main__":
