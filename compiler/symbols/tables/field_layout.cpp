@@ -108,7 +108,6 @@ void tabstractrecordsymtable::layout_field(tfieldvarsym* field)
     check_managed_alignment(*field);
 }
 
-
 void tabstractrecordsymtable::layout_bitpacked_field(tfieldvarsym& field)
 {
     if (!is_ordinal_def(field.var_type))
