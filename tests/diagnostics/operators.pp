@@ -12,7 +12,8 @@ type
   TFour = record value: LongInt end; TBytes = array of Byte;
 var
   loose: ILoose;
-  b: Byte; w: Word; i: LongInt; d: LongWord; big: Int64; r: Double; truth: Boolean; c: Char; wide: WideChar;
+  b: Byte; w: Word; i: LongInt; d: LongWord; big: Int64; huge: QWord; r: Double; truth: Boolean; c: Char;
+  wide: WideChar;
   s: string; a: AnsiString; bytes: set of Byte; p: Pointer; pw: PWord; pl: PLongInt; list: TBytes; colour: TColour;
   animal: TAnimal; plant: TPlant; old: TOld; thing: IThing; four: TFour;
   nameless: INameless; holder: TNameless;
@@ -34,6 +35,8 @@ begin
   truth := -1 < $FFFFFFFF;        // expect-not: mixed_signs_give_64bit
   truth := w < -1;                // expect: comparison_always_false
   truth := -1 <> w;               // expect: comparison_always_true
+  {$R+} truth := huge < -1; {$R-} // expect: comparison_always_false
+  {$R+} truth := -1 < huge; {$R-} // expect: comparison_always_true
   p := @i + 1;                    // expect: untyped_pointer_arithmetic
   r := 1 / 0;                     // expect-not: division_by_zero
   {$R+} r := 1 / 0; {$R-}         // expect: division_by_zero

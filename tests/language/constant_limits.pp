@@ -1,7 +1,7 @@
 // Constant expressions at the ends of the 64-bit range fold to what the same operations give at run time.
 // RUN: %run-everywhere %s
 program constant_limits;
-var a, b: Int64;
+var a, b: Int64; u: QWord;
 begin
   WriteLn(-7 div 2, ' ', 7 div -2, ' ', -7 mod 3, ' ', 7 mod -3, ' ', -7 mod -3);   // CHECK: -3 -3 -1 1 -1
   a := Low(Int64); b := 10;
@@ -17,4 +17,6 @@ begin
   // CHECK-NEXT: 18446744073709551614 18446744073709551611
   WriteLn(1 * Int64(-9223372036854775808), ' ', -2 * 4611686018427387904, ' ', a * 1);
   // CHECK-NEXT: -9223372036854775808 -9223372036854775808 -9223372036854775808
+  { a QWord holds no negative number, whatever the bits of -1 would say as a QWord }
+  u := High(QWord); WriteLn(u < -1, ' ', u > -1, ' ', u = -1, ' ', -1 <> u);   // CHECK-NEXT: FALSE TRUE FALSE TRUE
 end.

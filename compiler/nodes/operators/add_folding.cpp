@@ -201,22 +201,25 @@ std::optional<bool> decided_by_range(tnodekind kind, const ConstantRange& range,
 }
 
 // The comparison is made in the type that both operands are brought to, so it is decided there: compared as an
-// Int64, QWord(2^63) is -2^63. A constant that this type cannot hold is left to its conversion and its messages.
+// Int64, QWord(2^63) is -2^63. A negative constant against a QWord, whose type cannot hold it, is decided by the
+// QWord's own range, with the warning that says so: q < -1 is False, as it always was, and compiles under {$R+}.
+// Any other constant that the operation type cannot hold is left to its conversion and its messages.
 NodePtr fold_by_range(taddnode& node, bool constant_first)
 {
     tdef* operation_def = prepare_integer_operation(node);
     const NodePtr& constant = constant_first ? node.left : node.right;
     const tdef* def = (constant_first ? node.right : node.left)->result_def;
     const tconstint value = ordinal_value(constant);
-    if (!get_def_range(operation_def).contains(value))
+    const bool below_unsigned = value.is_negative() && !is_signed_def(def);
+    if (!get_def_range(operation_def).contains(value) && !below_unsigned)
         return nullptr;
     // Brought to a type that does not hold all of its values, the variable may take any value of that type.
-    const tdef* range_def = is_def_range_within(def, operation_def) ? def : operation_def;
+    const tdef* range_def = is_def_range_within(def, operation_def) || below_unsigned ? def : operation_def;
     const tnodekind kind = constant_first ? mirrored_comparison(node.kind) : node.kind;
     const std::optional<bool> outcome = decided_by_range(kind, get_def_range(range_def), value);
     if (!outcome)
         return nullptr;
-    if (value.is_negative() && !is_signed_def(def))
+    if (below_unsigned)
         emit_codegen_message(*outcome ? msg::comparison_always_true : msg::comparison_always_false);
     return make_bool_constant(*outcome);
 }

@@ -35,12 +35,13 @@ def is_typed_alike(types, operation, a, b):
 
 
 def is_mixed_alike(types, operation, a, b, constant_left):
-    """The same for one constant operand, which must agree with variables wherever both get the operation type."""
+    """The same for one constant operand, which must agree with variables wherever both get the operation type. A
+    negative constant never does against a QWord: the comparison is decided by the QWord's range, as exact numbers."""
     left, right = types
     narrow_signed_left = left in ("ShortInt", "SmallInt") and right == {"ShortInt": "Byte", "SmallInt": "Word"}[left]
     if operation.startswith("Ord"):
         constant, variable, value = (left, right, a) if constant_left else (right, left, b)
-        return not (constant == "Int64" and variable == "QWord" and value >= 0)
+        return variable != "QWord" or (constant != "Int64" and value >= 0)
     return not (constant_left and narrow_signed_left)
 
 
