@@ -80,8 +80,6 @@ public:
     tconstint get_const_int();
     void put_const_int(const tconstint& value);
 
-    uint32_t get_pointer_int() { return get_dword(); }
-    void put_pointer_int(uint32_t address) { put_dword(address); }
 
     tfileposition get_file_position();
     void put_file_position(const tfileposition& where);
