@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <concepts>
-#include <cstring>
 
 class TExternalAssembler : public TAssembler {
 public:
@@ -50,10 +49,10 @@ private:
 
     void write_chunk();
     // The text is made of millions of short pieces, so each is copied straight into room that is known to be there.
-    // An empty piece may point nowhere, which copy_n allows and memcpy does not.
+    // An empty piece may point nowhere; many are empty, such as most conditions and postfixes, and are passed over.
     void append(std::string_view text)
     {
-        if (text.empty()) // a name that is empty may point nowhere, which memcpy must not see
+        if (text.empty())
             return;
         char* end = room_for(text.size());
         std::copy_n(text.data(), text.size(), end);
