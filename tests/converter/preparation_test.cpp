@@ -185,8 +185,7 @@ TEST_F(Validation, RejectsWhatItCannotRepair)
         {"No input or output paths", [](tconvsettings& s) { s.file_flags.prepare_only = false; }},
         {"No output file name", [](tconvsettings& s) { s.file_flags.prepare_only = false, s.dst_path = "out/"; }},
         // In append mode the symbol comes from the source path, which is absent here.
-        {"No symbol name",
-         [](tconvsettings& s) { s.file_flags = {.append = true}, s.dst_path = "out/level.c"; }},
+        {"No symbol name", [](tconvsettings& s) { s.file_flags = {.append = true}, s.dst_path = "out/level.c"; }},
         {"Bad bpp (3)", [](tconvsettings& s) { s.gfx_bpp = 3; }},
         {"Option mismatch: Can't map", [](tconvsettings& s) { s.gfx_flags.bitmap = true; }},
         {"Option mismatch: 3x1", [](tconvsettings& s) { s.meta_width = 3; }},
