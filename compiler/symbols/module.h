@@ -45,6 +45,15 @@ struct tused_unit {
     void record_checksums();
 };
 
+// A unit whose file was written while a unit that it uses was still being compiled holds that unit's checksums of
+// the dry run at the end of its interface. Once the final ones are known they take their place in the file.
+struct ProvisionalUse {
+    tmodule* user;
+    size_t offset; ///< of the recorded checksums in the user's unit file
+    uint32_t checksum;
+    uint32_t interface_checksum;
+};
+
 struct UnitMapEntry {
     tmodule* module = nullptr;
     int32_t ref_count = 0;      // how often the symbols of that module were used
@@ -90,6 +99,7 @@ struct ModuleContents {
 
     std::vector<tused_unit> uses_list;
     std::vector<tmodule*> dependents_list; // the units that use this one
+    std::vector<ProvisionalUse> provisional_users;
 
     TImportLibraryList import_libraries;
     std::vector<texported_item> exports;

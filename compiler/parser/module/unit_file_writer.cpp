@@ -4,7 +4,8 @@
 // uses, the interface table with its references, the stored bodies of inline routines and generics, and the exported
 // macros. They are first computed by a dry run at the end of the interface, for the units that are compiled in the
 // middle of this one; the real file arrives at the same values unless it holds such bodies, which are read only
-// later. Those units have then recorded sums that are out of date, and are compiled again by the next build.
+// later. Those units could not use the bodies, so their files then get the final sums in place of the dry run's:
+// otherwise every later build would take them for out of date once.
 #include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/settings.h"
@@ -13,6 +14,9 @@
 #include "parser/module/unit_module.h"
 
 namespace {
+
+// A stored use ends in the two checksums.
+constexpr size_t recorded_checksums_size = 2 * sizeof(uint32_t);
 
 constexpr uint16_t compiler_version_word = version_number << 14 | release_number << 7 | patch_number;
 
@@ -72,6 +76,9 @@ private:
             if (use.in_interface_part != of_interface)
                 continue;
             write_item(file, StoredUse{use.module->real_module_name, use.checksum, use.interface_checksum});
+            if (!file.checksum_only && is_being_compiled(*use.module))
+                use.module->provisional_users.push_back(
+                    {&unit, file.get_file_size() - recorded_checksums_size, use.checksum, use.interface_checksum});
         }
         file.write_entry(ue_used_units);
     }
@@ -206,4 +213,27 @@ void write_unit_file(tmodule& unit)
     unit.module_flags.set(uf_local_symtable, unit.local_symtable != nullptr);
     unit.module_flags.set(uf_fpu_emulation, active_settings.has(ms_fp_emulation));
     UnitFileWriter(unit, false).write();
+}
+
+void settle_provisional_checksums(tmodule& unit)
+{
+    for (const ProvisionalUse& provisional : std::exchange(unit.provisional_users, {})) {
+        if (provisional.checksum == unit.module_checksum &&
+            provisional.interface_checksum == unit.module_interface_checksum)
+            continue;
+        tmodule& user = *provisional.user;
+        tppufile file(user.ppu_file_name);
+        // A file that has been written again since holds other sums, and is left as it is.
+        const bool settled = file.open() &&
+                             file.replace_dword(provisional.offset, provisional.checksum, unit.module_checksum) &&
+                             file.replace_dword(provisional.offset + sizeof(uint32_t), provisional.interface_checksum,
+                                                unit.module_interface_checksum);
+        if (settled && !file.write_header())
+            emit_message(msg::ppu_cannot_write);
+        if (!settled)
+            continue;
+        for (tused_unit& use : user.uses_list)
+            if (use.module == &unit)
+                use.record_checksums();
+    }
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-bool is_being_compiled(const tmodule& module)
-{
-    return module.state == mls_compile || module.state == mls_second_compile;
-}
-
 // Whether `unit` waits for `loader` through interface parts alone.
 bool closes_interface_cycle(const tmodule& loader, const tmodule& unit)
 {

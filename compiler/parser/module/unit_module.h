@@ -57,9 +57,16 @@ bool find_unit_files(tppumodule& unit, bool only_source);
 void read_interface_entries(tppumodule& unit);
 void read_implementation_entries(tppumodule& unit);
 
+inline bool is_being_compiled(const tmodule& module)
+{
+    return module.state == mls_compile || module.state == mls_second_compile;
+}
+
 // Sets the checksums, so that units compiled in the middle of this one's implementation can record them.
 void compute_interface_crc(tmodule& unit);
 void write_unit_file(tmodule& unit);
+/// Gives the units compiled in the middle of this one the checksums of its written file.
+void settle_provisional_checksums(tmodule& unit);
 
 tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, const std::string& in_file_name = {});
 // Reads the unit file or compiles the source. This may compile the active module itself to its end, which shows in

@@ -192,6 +192,7 @@ void write_unit_output(tmodule& unit)
     write_unit_file(unit);
     if (!active_settings.has(ms_compile_system) && unit.module_interface_checksum != promised_checksum)
         emit_message(msg::interface_crc_changed, unit.ppu_file_name);
+    settle_provisional_checksums(unit);
 }
 
 } // namespace

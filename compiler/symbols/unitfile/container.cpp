@@ -232,6 +232,16 @@ bool tppufile::write_header()
     return write_whole_file(file_name, bytes);
 }
 
+bool tppufile::replace_dword(size_t offset, uint32_t expected, uint32_t value)
+{
+    constexpr size_t width = sizeof value;
+    if (offset < tunitfileheader::stored_size || offset > bytes.size() || bytes.size() - offset < width ||
+        load_integer(std::string_view(bytes).substr(offset, width)) != expected)
+        return false;
+    store_integer(&bytes[offset], value, width);
+    return true;
+}
+
 void tppufile::put_data(const void* source, size_t count)
 {
     if (crc_enabled) {

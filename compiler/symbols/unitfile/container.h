@@ -188,6 +188,9 @@ public:
     void write_entry(UnitEntry number);
     /// Completes the header, which the caller has filled in, and stores the file. False when that fails.
     bool write_header();
+    /// In a file that was read, puts `value` in place of the dword at `offset`; false unless that holds `expected`.
+    /// `write_header` then stores the file with a new seal.
+    bool replace_dword(size_t offset, uint32_t expected, uint32_t value);
 
     void put_data(const void* source, size_t count);
     void put_bytes(std::string_view data) { put_data(data.data(), data.size()); }
