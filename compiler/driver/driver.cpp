@@ -168,6 +168,7 @@ int run_compiler(std::string_view command)
 
 int compiler_main(std::vector<std::string> arguments)
 {
+    reserve_standard_streams();
     process_arguments = std::move(arguments);
     enlarge_stack();
     register_components();

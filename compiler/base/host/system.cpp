@@ -146,6 +146,19 @@ void flush_console()
         end_with_run_time_error(rte_write);
 }
 
+void reserve_standard_streams()
+{
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int placeholder = open("/dev/null", O_RDONLY);
+        if (placeholder >= 0 && placeholder != stream) {
+            dup2(placeholder, stream);
+            close(placeholder);
+        }
+    }
+}
+
 void write_failure_report(std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), std::ferror(stdout) ? stderr : stdout);

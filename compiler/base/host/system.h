@@ -81,6 +81,11 @@ void install_run_time_error_handler(void (*report)(RuntimeError));
 /// own is ignored, since nothing is left to report it on.
 void write_failure_report(std::string_view text);
 
+/// A standard stream that the process was started without is opened for reading from the null device. Otherwise the
+/// first file that the compiler opens takes its place, and messages end up in that file, or a tool's output in its
+/// own; so they fail as they would on the closed stream.
+void reserve_standard_streams();
+
 /// Lets the compiler use more stack than a process is given by default: it recurses once per operator of an expression.
 void enlarge_stack();
 
