@@ -193,7 +193,7 @@ bool is_switch_on(char letter, char state)
     return on == (state == '+');
 }
 
-bool set_compile_mode(std::string_view name, bool change_initial_settings)
+bool set_compile_mode(std::string_view name, ModeReach reach)
 {
     for (const LanguageMode& mode : language_modes) {
         if (mode.name != name)
@@ -201,7 +201,7 @@ bool set_compile_mode(std::string_view name, bool change_initial_settings)
         apply_pending_local_switches();
         set_mode_macro(false);
         apply_mode(active_settings, mode);
-        if (change_initial_settings)
+        if (reach == mode_of_every_module)
             apply_mode(option_settings, mode);
         if (active_settings.has(gs_exceptions))
             active_settings.mode_switches.add(df_exceptions);

@@ -31,5 +31,8 @@ bool is_switch_on(char letter, char state);
 // What {$O+} and {$OPTIMIZATION ON} select.
 void switch_optimizer(bool on);
 
+// A mode that a directive selects holds for its module; one that an option selects, for every module of the run.
+enum ModeReach : uint8_t { mode_of_module, mode_of_every_module };
+
 // False for an unknown mode; the name is in upper case.
-bool set_compile_mode(std::string_view name, bool change_initial_settings);
+bool set_compile_mode(std::string_view name, ModeReach reach);

@@ -205,7 +205,7 @@ void OptionWord::apply()
         linker_options += concat_text({" ", rest});
         return;
     case 'l': options.write_logo = take_sign(); return;
-    case 'M': return require(set_compile_mode(upper_shortstring(rest), true));
+    case 'M': return require(set_compile_mode(upper_shortstring(rest), mode_of_every_module));
     case 'n':
         require(rest.empty());
         options.no_config_file = true;
@@ -452,10 +452,10 @@ void OptionWord::apply_syntax_letter(char letter)
         settings.module_switches -= {ms_goto, ms_macros, ms_c_operators, ms_static_keyword};
         settings.local_switches -= {ls_assertions, ls_inline, ls_long_strings};
         return;
-    case '2': return require(set_compile_mode("OBJVLT", true));
+    case '2': return require(set_compile_mode("OBJVLT", mode_of_every_module));
     case 'a': return switch_by_sign(ls_assertions);
     case 'c': return switch_by_sign(ms_c_operators);
-    case 'd': return require(set_compile_mode("DELPHI", true));
+    case 'd': return require(set_compile_mode("DELPHI", mode_of_every_module));
     case 'e': return set_error_flags(take_value());
     case 'f': return apply_feature();
     case 'g': return switch_by_sign(ms_goto);
@@ -463,7 +463,7 @@ void OptionWord::apply_syntax_letter(char letter)
     case 'i': return switch_by_sign(ls_inline);
     case 'k': return switch_by_sign(gs_load_vltylix);
     case 'm': return switch_by_sign(ms_macros);
-    case 'o': return require(set_compile_mode("TP", true));
+    case 'o': return require(set_compile_mode("TP", mode_of_every_module));
     case 's': return switch_by_sign(gs_constructor_init_done);
     case 't': return switch_by_sign(ms_static_keyword);
     case 'v': return switch_by_sign(gs_vector_operations);

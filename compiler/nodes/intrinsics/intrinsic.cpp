@@ -210,8 +210,12 @@ void check_assert(tinlinenode& node)
         add_routine_flag(rf_makes_calls);
 }
 
-void require_array(const tnode& argument, int place, bool bitpacked)
+// The packing that Pack and Unpack demand of each of their arrays.
+enum ArrayPacking : uint8_t { array_unpacked, array_bitpacked };
+
+void require_array(const tnode& argument, int place, ArrayPacking packing)
 {
+    const bool bitpacked = packing == array_bitpacked;
     const tdef* def = argument.result_def;
     if (def->def_kind != dk_array || is_bitpacked_array(def) != bitpacked)
         emit_codegen_message_at(argument.position,
@@ -225,7 +229,7 @@ void check_slice(tinlinenode& node)
     node.result_def = array.result_def;
     if (array.result_def->def_kind != dk_array)
         emit_codegen_message_at(array.position, msg::type_mismatch);
-    require_array(array, 1, false);
+    require_array(array, 1, array_unpacked);
     require_integer(*node.argument(1));
     mark_read(node.argument(1));
 }
@@ -254,10 +258,10 @@ NodePtr check_pack_unpack(tinlinenode& node)
     node.result_def = void_def;
     const PackArguments arguments(node);
     if (!arguments.packs)
-        require_array(*arguments.packed, 1, true);
-    require_array(*arguments.unpacked, arguments.packs ? 1 : 2, false);
+        require_array(*arguments.packed, 1, array_bitpacked);
+    require_array(*arguments.unpacked, arguments.packs ? 1 : 2, array_unpacked);
     if (arguments.packs)
-        require_array(*arguments.packed, 3, true);
+        require_array(*arguments.packed, 3, array_bitpacked);
     if (codegen_error_flag)
         return nullptr;
 

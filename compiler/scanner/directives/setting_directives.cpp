@@ -238,7 +238,7 @@ void mode_directive(tscannerfile& scanner)
     const std::string name = read_directive_word(scanner);
     if (!is_first && !(active_settings.has(df_mac) && name == "DOVRIN"))
         emit_message(msg::mode_switch_not_allowed, name);
-    else if (!set_compile_mode(name, false))
+    else if (!set_compile_mode(name, mode_of_module))
         emit_message(msg::illegal_switch, name);
 }
 
