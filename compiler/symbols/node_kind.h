@@ -15,7 +15,7 @@ enum tnodekind : uint8_t {
     modn,                 // `mod`: integer remainder
     assignn,              // `:=`
     loadn,                // the value or place of a symbol: a variable, parameter, constant or routine
-    rangen,               // `low..high` in a case label or an array bound
+    rangen,               // `low..high`: a case label, an array bound or a slice `a[low..high]`
     ltn,                  // `<`
     lten,                 // `<=`, also "is a subset of"
     gtn,                  // `>`

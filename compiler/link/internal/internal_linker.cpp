@@ -59,7 +59,7 @@ bool TInternalLinker::run_link_script(const std::string& output_name, bool is_sh
     if (active_settings.has(gs_link_map))
         print_link_script(lines, map.emplace(active_module->map_file_name));
 
-    const tscript script = parse_link_script(lines);
+    const LinkScript script = parse_link_script(lines);
     const std::unique_ptr<TExeOutput> output = create_exe_output(map ? &*map : nullptr);
     if (load_phase(script, *output) && order_phase(script, *output) && position_phase(script, *output)) {
         output->write_exe_file(output_name);
@@ -70,9 +70,9 @@ bool TInternalLinker::run_link_script(const std::string& output_name, bool is_sh
     return true;
 }
 
-TInternalLinker::tscript TInternalLinker::parse_link_script(const std::vector<std::string>& lines)
+TInternalLinker::LinkScript TInternalLinker::parse_link_script(const std::vector<std::string>& lines)
 {
-    tscript script;
+    LinkScript script;
     for (std::string line : lines) {
         if (line.empty() || line.starts_with('#'))
             continue;
@@ -82,7 +82,7 @@ TInternalLinker::tscript TInternalLinker::parse_link_script(const std::vector<st
     return script;
 }
 
-bool TInternalLinker::load_phase(const tscript& script, TExeOutput& output)
+bool TInternalLinker::load_phase(const LinkScript& script, TExeOutput& output)
 {
     for (const auto& [word, parameter] : script) {
         if (word == "READOBJECT")
@@ -104,7 +104,7 @@ bool TInternalLinker::load_phase(const tscript& script, TExeOutput& output)
     return get_error_count() == 0;
 }
 
-bool TInternalLinker::order_phase(const tscript& script, TExeOutput& output)
+bool TInternalLinker::order_phase(const LinkScript& script, TExeOutput& output)
 {
     for (const auto& [word, parameter] : script) {
         if (word == "EXESECTION")
@@ -125,7 +125,7 @@ bool TInternalLinker::order_phase(const tscript& script, TExeOutput& output)
     return get_error_count() == 0;
 }
 
-bool TInternalLinker::position_phase(const tscript& script, TExeOutput& output)
+bool TInternalLinker::position_phase(const LinkScript& script, TExeOutput& output)
 {
     for (const auto& [word, parameter] : script) {
         if (word == "HEADER")

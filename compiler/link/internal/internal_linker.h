@@ -31,7 +31,7 @@ private:
         std::string word; ///< In upper case.
         std::string parameter;
     };
-    using tscript = std::vector<Command>;
+    using LinkScript = std::vector<Command>;
 
     bool make_executable() override;
     bool make_shared_library() override;
@@ -40,11 +40,11 @@ private:
 
     /// Errors show in the error count, not in the result.
     bool run_link_script(const std::string& output_name, bool is_shared_library);
-    static tscript parse_link_script(const std::vector<std::string>& lines);
+    static LinkScript parse_link_script(const std::vector<std::string>& lines);
     // False when there have been errors.
-    bool load_phase(const tscript& script, TExeOutput& output);
-    static bool order_phase(const tscript& script, TExeOutput& output);
-    static bool position_phase(const tscript& script, TExeOutput& output);
+    bool load_phase(const LinkScript& script, TExeOutput& output);
+    static bool order_phase(const LinkScript& script, TExeOutput& output);
+    static bool position_phase(const LinkScript& script, TExeOutput& output);
 
     void load_read_object(const std::string& name, TExeOutput& output) const;
     void load_read_static_library(const std::string& name);

@@ -181,7 +181,8 @@ NodePtr parse_factor(bool take_address)
     if (cur_token != tk_id)
         return placed(parse_other_factor(take_address), start);
 
-    toperand operand = at_self() ? toperand{consumed(make_self_load_node())} : parse_identifier_factor(take_address);
+    ParsedReference operand =
+        at_self() ? ParsedReference{consumed(make_self_load_node())} : parse_identifier_factor(take_address);
     NodePtr node = placed(std::move(operand.node), start);
     return operand.takes_postfix ? parse_postfix_operators(std::move(node), take_address) : std::move(node);
 }

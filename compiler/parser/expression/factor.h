@@ -26,7 +26,7 @@ NodePtr parse_integer_literal();
 NodePtr parse_negated_integer_literal();
 NodePtr parse_real_literal();
 
-toperand parse_identifier_factor(bool take_address);
+ParsedReference parse_identifier_factor(bool take_address);
 NodePtr parse_inherited(bool take_address);
 // The "(" has been read.
 NodePtr parse_type_cast(tdef* def);
@@ -34,7 +34,7 @@ NodePtr parse_type_cast(tdef* def);
 // Applies "^", "[...]", ".name" and the calls of procedure variables for as long as they follow.
 NodePtr parse_postfix_operators(NodePtr operand, bool take_address);
 // The current token names a member of the class.
-toperand parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, bool take_address);
+ParsedReference parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, bool take_address);
 
 // The name of the built-in routine has been read.
 NodePtr parse_internal_routine(tintrinsicnumber number);

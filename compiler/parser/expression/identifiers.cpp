@@ -52,7 +52,7 @@ tobjectdef* class_of_scope(const TSymtable& table)
     return def->def_kind == dk_object ? as<tobjectdef>(def) : nullptr;
 }
 
-toperand parse_implied_member(tsym* symbol, const TSymtable& table, bool take_address)
+ParsedReference parse_implied_member(tsym* symbol, const TSymtable& table, bool take_address)
 {
     // Routines and properties supply self themselves, and a static field needs none.
     const bool needs_object = table.table_kind == tabkind_with ||
@@ -66,7 +66,7 @@ toperand parse_implied_member(tsym* symbol, const TSymtable& table, bool take_ad
 // Types.
 
 // TObject.Member for an old-style object: in a method an ancestor's member, elsewhere a static one.
-toperand parse_object_type_member(tobjectdef* object, bool take_address)
+ParsedReference parse_object_type_member(tobjectdef* object, bool take_address)
 {
     const tobjectdef* current_class = current_method_class();
     if (current_class && !take_address) {
@@ -85,7 +85,7 @@ toperand parse_object_type_member(tobjectdef* object, bool take_address)
     return {terrornode::create()};
 }
 
-toperand parse_type_identifier(tdef* def, bool take_address)
+ParsedReference parse_type_identifier(tdef* def, bool take_address)
 {
     if (!def)
         return {terrornode::create(), false};
@@ -154,7 +154,7 @@ NodePtr make_absolute_reference(tabsolutevarsym* variable, TSymtable* table)
     return ttypeconvnode::create_variable_cast(std::move(aliased), variable->var_type);
 }
 
-toperand parse_symbol_reference(tsym* symbol, TSymtable* table, bool take_address)
+ParsedReference parse_symbol_reference(tsym* symbol, TSymtable* table, bool take_address)
 {
     const bool can_be_member = symbol->sym_kind == symkind_fieldvar || symbol->sym_kind == symkind_proc ||
                                symbol->sym_kind == symkind_property;
@@ -230,7 +230,7 @@ NodePtr parse_anonymous_inherited(const tprocdef& routine)
 
 } // namespace
 
-toperand parse_identifier_factor(bool take_address)
+ParsedReference parse_identifier_factor(bool take_address)
 {
     LookupResult found = lookup_symbol(token_text);
     const bool is_qualified = found && accept_unit_qualifier(found.sym, found.table);

@@ -108,7 +108,7 @@ NodePtr constructed_instance(NodePtr call, tdef* def)
 // The constructor's name has been read. It is called on the type, since there is no instance yet.
 NodePtr parse_construction(tobjectdef* object, tsym* constructor, tdef* pointer_def)
 {
-    toperand call =
+    ParsedReference call =
         parse_member_access(object, constructor, ttypenode::create(object), {.call_flags = {cnf_new_instance}});
     return constructed_instance(std::move(call.node), pointer_def);
 }

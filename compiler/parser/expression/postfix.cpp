@@ -167,7 +167,7 @@ NodePtr parse_dispatch_member(NodePtr variant)
     return create_dispatch_call(std::move(variant), std::move(arguments), options);
 }
 
-toperand parse_selection(NodePtr operand, bool take_address)
+ParsedReference parse_selection(NodePtr operand, bool take_address)
 {
     if (operand->result_def->def_kind == dk_pointer && active_settings.has(df_implicit_deref))
         operand = dereferenced(std::move(operand));
@@ -210,7 +210,7 @@ NodePtr parse_procvar_application(NodePtr operand)
 
 } // namespace
 
-toperand parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, bool take_address)
+ParsedReference parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, bool take_address)
 {
     if (symbol)
         report_symbol_hints(symbol, symbol->sym_options);
@@ -238,7 +238,7 @@ NodePtr parse_postfix_operators(NodePtr operand, bool take_address)
         } else if (cur_token == tk_lbracket) {
             operand = parse_indexes(std::move(operand));
         } else if (accept_token(tk_point)) {
-            toperand member = parse_selection(std::move(operand), take_address);
+            ParsedReference member = parse_selection(std::move(operand), take_address);
             operand = std::move(member.node);
             takes_postfix = member.takes_postfix;
         } else if (cur_token == tk_lparen && operand->result_def->def_kind == dk_procvar) {

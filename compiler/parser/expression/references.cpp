@@ -79,10 +79,11 @@ void check_method_has_instance(const tcallnode& call)
         emit_message_at(call.position, instance_missing(*call.method_pointer));
 }
 
-toperand parse_method_reference(tobjectdef* class_def, tprocsym* method, NodePtr object, const MemberOptions& options)
+ParsedReference parse_method_reference(tobjectdef* class_def, tprocsym* method, NodePtr object,
+                                       const MemberOptions& options)
 {
     const tfileposition position = active_file_position;
-    toperand result = parse_routine_reference(method, method->owner, class_def, std::move(object), options);
+    ParsedReference result = parse_routine_reference(method, method->owner, class_def, std::move(object), options);
     result.node->position = position;
     typecheck_node_has_error(result.node);
     if (result.node->kind == calln)
@@ -130,8 +131,8 @@ NodePtr make_implied_object(const TSymtable& table)
                                             : make_self_load_node();
 }
 
-toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef* explicit_class, NodePtr object,
-                                 MemberOptions options)
+ParsedReference parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef* explicit_class, NodePtr object,
+                                        MemberOptions options)
 {
     scoped_value reading(reading_value, false);
     add_implied_object(*table, object, options.call_flags);
@@ -161,7 +162,7 @@ toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef*
     return {tcallnode::create(std::move(arguments), symbol, table, std::move(object), options.call_flags)};
 }
 
-toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, MemberOptions options)
+ParsedReference parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, MemberOptions options)
 {
 
     if (object && !object->result_def)

@@ -9,7 +9,7 @@ class tprocdef;
 class tpropertysym;
 class tsym;
 
-struct toperand {
+struct ParsedReference {
     NodePtr node;
     bool takes_postfix = true; // false for a routine's address, and after some errors
 };
@@ -25,10 +25,10 @@ struct MemberOptions {
 };
 
 // With explicit_class, overloads are searched from that class.
-toperand parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef* explicit_class, NodePtr object,
-                                 MemberOptions options);
+ParsedReference parse_routine_reference(tprocsym* symbol, TSymtable* table, tobjectdef* explicit_class, NodePtr object,
+                                        MemberOptions options);
 
-toperand parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, MemberOptions options = {});
+ParsedReference parse_member_access(tobjectdef* class_def, tsym* symbol, NodePtr object, MemberOptions options = {});
 
 // Reads the indexes of an array property and, if ":=" follows, the whole assignment.
 NodePtr parse_property_access(tpropertysym* property, TSymtable* table, NodePtr object);
