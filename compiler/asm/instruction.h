@@ -96,6 +96,9 @@ private:
     void forget_local();
 };
 
+// Clearing and copying `no_value` covers the plain fields only while each of them fits in it.
+static_assert(sizeof(tarmshifterop) <= sizeof(uint64_t) && sizeof(tregcode) <= sizeof(uint64_t));
+
 constexpr int max_operands = 4;
 
 class tai_cpu_abstract : public tailineinfo {
