@@ -6,6 +6,7 @@
 #include "nodes/call/call_node.h"
 #include "nodes/constant_nodes.h"
 #include "nodes/convert/conversion.h"
+#include "nodes/memory/memory.h"
 #include "nodes/node_archive.h"
 #include "nodes/node_printer.h"
 #include "nodes/node_utils.h"
@@ -14,6 +15,7 @@
 #include "nodes/variable_access.h"
 #include "symbols/def_utils.h"
 #include "symbols/param_manager.h"
+#include "symbols/symtable.h"
 
 bool in_parameter_typecheck = false;
 

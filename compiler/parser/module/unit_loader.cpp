@@ -9,6 +9,7 @@
 #include "base/text/text.h"
 #include "parser/compile.h"
 #include "parser/module/unit_module.h"
+#include "symbols/syms/variable_symbols.h"
 
 #include <algorithm>
 
