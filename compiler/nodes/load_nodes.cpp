@@ -182,6 +182,26 @@ bool tloadnode::compare_fields(const tnode& other) const
     return symbol == load.symbol && routine == load.routine && table == load.table && tunarynode::compare_fields(other);
 }
 
+namespace {
+
+// A stored tree has been type-checked: the overload that a routine's load means is picked, an absolute variable
+// that overlays another one has given way to that variable, and a constant is a resource string. Labels are never
+// stored.
+bool is_type_checked_load(const tsym& symbol, const tprocdef* routine)
+{
+    switch (symbol.sym_kind) {
+    case symkind_staticvar:
+    case symkind_localvar:
+    case symkind_paravar: return true;
+    case symkind_absolutevar: return as<tabsolutevarsym>(&symbol)->abs_kind != abs_variable;
+    case symkind_proc: return routine != nullptr;
+    case symkind_const: return as<tconstsym>(&symbol)->const_kind == ck_resource_string;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void tloadnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
@@ -190,7 +210,7 @@ void tloadnode::transfer(NodeArchive& archive)
     if (archive.action == NodeArchive::surveying && symbol->sym_kind == symkind_label)
         archive.refuse();
     if (archive.action == NodeArchive::resolving_unitrefs) {
-        if (!symbol)
+        if (!symbol || !is_type_checked_load(*symbol, routine))
             report_damaged_unit_file();
         table = symbol->owner;
     }
