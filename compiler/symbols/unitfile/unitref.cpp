@@ -115,6 +115,9 @@ int32_t enter(std::vector<T*>& list, T* item, uint32_t id, uint32_t id_count)
         report_damaged_unit_file();
     if (id >= list.size())
         list.resize(id + 1);
+    // Each entry has an id of its own; a second entry under one would take the references meant for the first.
+    if (list[id])
+        report_damaged_unit_file();
     list[id] = item;
     return static_cast<int32_t>(id);
 }
