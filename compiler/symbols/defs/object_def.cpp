@@ -254,6 +254,7 @@ void tobjectdef::transfer(Tcompilerppufile& file)
         packing = is_bitpacked() ? packing_bits : member_table->padding_alignment;
     }
     file.dword(data_size);
+    file.expect(data_size >= 0);
     file.byte(packing);
     if (file.is_reading()) {
         object_name = upper_shortstring(object_real_name);

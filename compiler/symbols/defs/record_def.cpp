@@ -121,6 +121,7 @@ void trecorddef::transfer(Tcompilerppufile& file)
     file.byte(member_table->packing);
     int32_t data_size = member_table->data_size;
     file.dword(data_size);
+    file.expect(data_size >= 0);
     if (file.is_reading())
         member_table->set_data_size(data_size);
     file.close_entry(ue_recorddef);
