@@ -80,7 +80,6 @@ public:
     tconstint get_const_int();
     void put_const_int(const tconstint& value);
 
-
     tfileposition get_file_position();
     void put_file_position(const tfileposition& where);
 
@@ -116,7 +115,7 @@ public:
     void boolean(bool& value);
     /// One byte, from 0 to `last`.
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void enumeration(E& value, E last)
     {
         if (is_reading())
@@ -199,7 +198,7 @@ public:
 
 private:
     template <typename T>
-        requires std::integral<T> || std::is_enum_v<T>
+    requires std::integral<T> || std::is_enum_v<T>
     void transfer_integer(T& value, size_t width)
     {
         if (is_reading())

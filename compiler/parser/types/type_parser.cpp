@@ -70,8 +70,7 @@ std::vector<tarraydef*> parse_array_dimensions(bool is_bitpacked)
 // other element's managed fields misaligned, which the run-time library cannot reach where words must be aligned.
 void check_element_alignment(const tdef& element)
 {
-    if (element.get_size() % target_pointer_size != 0 && element.needs_init_table() &&
-        !target_loads_misaligned_words())
+    if (element.get_size() % target_pointer_size != 0 && element.needs_init_table() && !target_loads_misaligned_words())
         emit_message(msg::managed_packed_element);
 }
 

@@ -46,7 +46,6 @@ public:
     bool has_open_range() const { return low_range == 0 && high_range == -1; }
 
 private:
-
     tunitref range_def_ref;
     tunitref element_def_ref;
 };

@@ -101,7 +101,8 @@ void tabstractprocdef::resolve_unitref()
     build_parameter_list();
     // A bound or a type that a hidden parameter passes belongs to the parameter just before it.
     for (size_t i = 0; i < para_list.size(); ++i)
-        if (para_list[i]->var_options.has_any({vo_high_value, vo_type_info}) && (i == 0 || para_list[i - 1]->is_hidden()))
+        if (para_list[i]->var_options.has_any({vo_high_value, vo_type_info}) &&
+            (i == 0 || para_list[i - 1]->is_hidden()))
             report_damaged_unit_file();
 }
 

@@ -80,4 +80,3 @@ void tstoredsym::transfer(Tcompilerppufile& file)
     file.position(decl_pos);
     file.small_set(sym_options);
 }
-

@@ -122,7 +122,6 @@ void tconstsym::transfer(Tcompilerppufile& file)
     file.close_entry(ue_constsym);
 }
 
-
 // The fields of the other kinds keep their initial values, so all can be compared.
 bool same_constant_value(const tconstsym* a, const tconstsym* b)
 {
@@ -166,4 +165,3 @@ void tenumsym::transfer(Tcompilerppufile& file)
     file.dword(value);
     file.close_entry(ue_enumsym);
 }
-

@@ -72,4 +72,3 @@ void tpropertysym::transfer(Tcompilerppufile& file)
         file.access_list(path);
     file.close_entry(ue_propertysym);
 }
-

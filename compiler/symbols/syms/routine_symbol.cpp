@@ -188,4 +188,3 @@ void tprocsym::transfer(Tcompilerppufile& file)
         file.reference<tprocdef>(ref, ur_required);
     file.close_entry(ue_procsym);
 }
-

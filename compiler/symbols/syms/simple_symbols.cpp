@@ -33,7 +33,6 @@ void ttypesym::transfer(Tcompilerppufile& file)
     file.close_entry(ue_typesym);
 }
 
-
 tunitsym* tunitsym::create(std::string_view name, tmodule* module)
 {
     auto* sym = create_registered<tunitsym>(symkind_unit, name);
@@ -59,7 +58,6 @@ void tlabelsym::transfer(Tcompilerppufile& file)
         is_defined = true;
 }
 
-
 tsyssym* tsyssym::create(std::string_view name, int32_t number)
 {
     auto* sym = create_registered<tsyssym>(symkind_system, name);
@@ -73,7 +71,6 @@ void tsyssym::transfer(Tcompilerppufile& file)
     file.dword(internal_number);
     file.close_entry(ue_syssym);
 }
-
 
 tmacro* tmacro::duplicate_macro() const
 {
@@ -93,4 +90,3 @@ void tmacro::transfer(Tcompilerppufile& file)
     file.text(value);
     file.close_entry(ue_macrosym);
 }
-

@@ -35,11 +35,8 @@ void transfer_explicit_location(Tcompilerppufile& file, tparalocset& locations)
     }
 }
 
-
-
-constexpr tvaroptions hidden_parameter_roles = {vo_high_value,   vo_function_result, vo_self,
-                                                vo_vmt,          vo_parent_frame,    vo_range_check,
-                                                vo_overflow_check, vo_type_info};
+constexpr tvaroptions hidden_parameter_roles = {vo_high_value,   vo_function_result, vo_self,           vo_vmt,
+                                                vo_parent_frame, vo_range_check,     vo_overflow_check, vo_type_info};
 
 bool allows_register_variables(const TSymtable* table)
 {
@@ -116,7 +113,6 @@ void tabstractvarsym::transfer(Tcompilerppufile& file)
     file.small_set(var_options);
 }
 
-
 tfieldvarsym* tfieldvarsym::create(std::string_view name, tparamkind passing, tdef* type, tvaroptions options)
 {
     return create_variable<tfieldvarsym>(symkind_fieldvar, name, passing, type, options);
@@ -154,7 +150,6 @@ void tfieldvarsym::transfer(Tcompilerppufile& file)
     file.close_entry(ue_fieldvarsym);
 }
 
-
 void tabstractnormalvarsym::build_symbol_unitref()
 {
     tabstractvarsym::build_symbol_unitref();
@@ -172,7 +167,6 @@ void tabstractnormalvarsym::transfer(Tcompilerppufile& file)
     tabstractvarsym::transfer(file);
     file.reference<tconstsym>(default_const_ref, ur_nil_allowed);
 }
-
 
 tstaticvarsym* tstaticvarsym::create(std::string_view name, tparamkind passing, tdef* type, tvaroptions options)
 {
@@ -199,7 +193,6 @@ void tstaticvarsym::transfer(Tcompilerppufile& file)
         file.shortstring(asm_name);
     file.close_entry(ue_staticvarsym);
 }
-
 
 tlocalvarsym* tlocalvarsym::create(std::string_view name, tparamkind passing, tdef* type, tvaroptions options)
 {
@@ -252,7 +245,6 @@ void tparavarsym::transfer(Tcompilerppufile& file)
     file.close_entry(ue_paravarsym);
 }
 
-
 tabsolutevarsym* tabsolutevarsym::create(std::string_view name, tdef* type)
 {
     return create_variable<tabsolutevarsym>(symkind_absolutevar, name, pmk_value, type, {});
@@ -299,7 +291,6 @@ void tabsolutevarsym::transfer(Tcompilerppufile& file)
     }
     file.close_entry(ue_absolutevarsym);
 }
-
 
 bool is_function_result_symbol(const tsym* sym)
 {

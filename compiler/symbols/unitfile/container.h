@@ -144,10 +144,7 @@ public:
     size_t get_file_size() const { return bytes.size(); }
     bool is_seal_broken() const { return header.seal != 0 && header.seal != compute_seal(); }
     /// Whether the seal or the size in the header gives the file away as damaged.
-    bool is_damaged() const
-    {
-        return is_seal_broken() || header.size != bytes.size() - tunitfileheader::stored_size;
-    }
+    bool is_damaged() const { return is_seal_broken() || header.size != bytes.size() - tunitfileheader::stored_size; }
 
     /// Skips the rest of the current entry and starts the next one; `ue_invalid` when there is none.
     UnitEntry read_entry();
