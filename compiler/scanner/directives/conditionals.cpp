@@ -13,13 +13,13 @@
 
 namespace {
 
-struct condition {
+struct Condition {
     bool holds = false;
     std::string name; // What messages call it.
 };
-using ConditionReader = condition (*)(tscannerfile&);
+using ConditionReader = Condition (*)(tscannerfile&);
 
-condition read_ifdef(tscannerfile& scanner)
+Condition read_ifdef(tscannerfile& scanner)
 {
     const std::string name = read_directive_word(scanner);
     if (name.empty())
@@ -27,14 +27,14 @@ condition read_ifdef(tscannerfile& scanner)
     return {test_macro_defined(name), name};
 }
 
-condition read_ifndef(tscannerfile& scanner)
+Condition read_ifndef(tscannerfile& scanner)
 {
-    condition result = read_ifdef(scanner);
+    Condition result = read_ifdef(scanner);
     result.holds = !result.holds;
     return result;
 }
 
-condition read_ifopt(tscannerfile& scanner)
+Condition read_ifopt(tscannerfile& scanner)
 {
     apply_pending_local_switches();
     const std::string name = read_directive_word(scanner);
@@ -50,7 +50,7 @@ condition read_ifopt(tscannerfile& scanner)
     return {is_switch_on(name.empty() ? ' ' : name[0], state), name};
 }
 
-condition read_if(tscannerfile& scanner)
+Condition read_if(tscannerfile& scanner)
 {
     const PreprocessorValue value = evaluate_preproc_expression(scanner);
     require_preproc_type(value, {cte_boolean}, "IF or ELSEIF");
@@ -83,7 +83,7 @@ void note_branch(tscannerfile& scanner, msg trace)
 template <tpreproctype Kind, ConditionReader Read, msg Trace>
 void push_conditional(tscannerfile& scanner)
 {
-    condition result = is_accepted(scanner) ? Read(scanner) : condition{};
+    Condition result = is_accepted(scanner) ? Read(scanner) : Condition{};
     scanner.preproc_stack.push_back({Kind, result.holds, std::move(result.name), 0});
     note_branch(scanner, Trace);
 }
@@ -111,7 +111,7 @@ void handle_elseif(tscannerfile& scanner)
         stack.back().accepted = false;
         stack.back().cond_kind = cnd_elseif;
     } else if (is_outer_text_accepted(scanner)) {
-        if (condition result = read_if(scanner); result.holds)
+        if (Condition result = read_if(scanner); result.holds)
             stack.back() = {cnd_elseif, true, std::move(result.name), 0};
     }
     note_branch(scanner, msg::else_found);
