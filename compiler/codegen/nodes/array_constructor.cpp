@@ -97,7 +97,8 @@ bool store_element(TAsmList& list, tnode& element, const tmemoryref& slot, int32
 {
     tdef* def = element.result_def;
     if (is_shortstring_def(def))
-        code_generator->assign_shortstring(list, element.location.reference, slot, std::min(element_size - 1, 255));
+        code_generator->assign_shortstring(list, element.location.reference, slot,
+                                           std::min(element_size - 1, max_shortstring_length));
     else
         move_value(list, def, element.location, memory_location(get_def_value_size(def), slot));
     return def->needs_init_table();

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t longest_shortstring = 255;
-
 class tcgaddsstringcharoptnode : public taddsstringcharoptnode {
     NodePtr typecheck() override
     {
@@ -50,8 +48,8 @@ class tcgaddsstringcharoptnode : public taddsstringcharoptnode {
 
         const tregcode length = code_generator->ref_in_new_reg(list, sz_8, location.reference);
         TAsmLabel* full = new_jump_label();
-        if (max_length == longest_shortstring)
-            code_generator->cmp_const_reg_jump(list, sz_32, cmp_eq, longest_shortstring, length, full);
+        if (max_length == max_shortstring_length)
+            code_generator->cmp_const_reg_jump(list, sz_32, cmp_eq, max_shortstring_length, length, full);
         code_generator->op_const_reg(list, op_add, sz_32, 1, length);
         tmemoryref last_character = location.reference;
         add_index_register(list, last_character, length);
@@ -65,10 +63,10 @@ class tcgaddsstringcharoptnode : public taddsstringcharoptnode {
     {
         const tmemoryref& string = left->location.reference;
         if (temp_manager->get_temp_kind(string) == tp_normal &&
-            temp_manager->get_temp_size(string) > longest_shortstring)
+            temp_manager->get_temp_size(string) > max_shortstring_length)
             return string;
-        const tmemoryref copy = temp_manager->get_temp(list, longest_shortstring + 1);
-        code_generator->assign_shortstring(list, string, copy, longest_shortstring);
+        const tmemoryref copy = temp_manager->get_temp(list, max_shortstring_length + 1);
+        code_generator->assign_shortstring(list, string, copy, max_shortstring_length);
         temp_manager->free_location_temp(list, left->location);
         return copy;
     }
