@@ -110,6 +110,7 @@ inline constexpr int8_t packing_bits = pack_records_bits;
 inline constexpr int8_t packing_c = pack_records_c;
 inline constexpr int8_t packing_default = pack_records_default;
 inline constexpr int8_t packing_bytes = 1; ///< `packed`
+inline constexpr int8_t packing_halfwords = 2; ///< fields aligned to two bytes at most: PACKRECORDS 2, ALIGN MAC68K
 
 /// The members of a record or object type, and the layout of its fields so far.
 class tabstractrecordsymtable : public tstoredsymtable {

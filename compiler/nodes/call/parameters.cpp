@@ -29,7 +29,7 @@ int64_t access_alignment(const tdef& parameter_type)
 {
     if (has_def_kind(&parameter_type, dk_record) || has_def_kind(&parameter_type, dk_object)) {
         const int8_t packing = as<tabstractrecorddef>(&parameter_type)->member_table->packing;
-        if (packing == packing_bits || packing == packing_bytes || packing == 2)
+        if (packing == packing_bits || packing == packing_bytes || packing == packing_halfwords)
             return 1;
     }
     if (has_def_kind(&parameter_type, dk_string))

@@ -166,7 +166,7 @@ bool tsubscriptnode::is_packed_field() const
 {
     const auto* layout = as<tabstractrecordsymtable>(field_symbol->owner);
     return layout->is_bitpacked_table() || layout->packing == packing_bytes ||
-           (layout->packing == 2 && field_symbol->var_type->get_alignment() > 2);
+           (layout->packing == packing_halfwords && field_symbol->var_type->get_alignment() > packing_halfwords);
 }
 
 NodePtr tsubscriptnode::typecheck()
