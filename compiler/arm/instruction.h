@@ -86,13 +86,20 @@ constexpr int32_t wrapping_negate(int32_t value)
     return static_cast<int32_t>(0 - static_cast<uint32_t>(value));
 }
 
+// What the offset field of each kind of transfer holds: twelve bits, eight bits, or eight bits counting words.
+inline constexpr int32_t max_word_transfer_offset = 4095;
+inline constexpr int32_t max_halfword_transfer_offset = 255;
+inline constexpr int32_t max_float_transfer_offset = 1020;
+
 // The largest offset, in either direction, that a load or store can hold.
 constexpr int32_t max_transfer_offset(Mnemonic transfer)
 {
     if (transfer.opcode == arm_ldf || transfer.opcode == arm_stf || transfer.opcode == arm_lfm ||
         transfer.opcode == arm_sfm)
-        return 1020;
-    return transfer.postfix == post_sb || transfer.postfix == post_h || transfer.postfix == post_sh ? 255 : 4095;
+        return max_float_transfer_offset;
+    return transfer.postfix == post_sb || transfer.postfix == post_h || transfer.postfix == post_sh
+               ? max_halfword_transfer_offset
+               : max_word_transfer_offset;
 }
 
 constexpr bool is_offset_in_reach(Mnemonic transfer, int64_t offset)

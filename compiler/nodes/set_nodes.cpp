@@ -38,7 +38,7 @@ SetBytes full_set(const tsetdef& def)
 bool is_wider_than_byte(const tdef* def)
 {
     if (def->def_kind == dk_enum)
-        return as<tenumdef>(def)->max_value > 255;
+        return as<tenumdef>(def)->max_value > max_set_element;
     return def->def_kind == dk_ord && !has_ord_kind(def, {ord_byte, ord_shortint, ord_boolean, ord_char});
 }
 

@@ -8,6 +8,10 @@
 // 0xRRGGBB; the top byte means nothing.
 using Color = uint32_t;
 
+// The brightest value of a channel: a picture's has eight bits, a 16-bit pixel's five.
+constexpr int channel_max = 0xFF;
+constexpr int channel_max_555 = 31;
+
 constexpr int red_of(Color color)
 {
     return color >> 16 & 0xFF;
@@ -32,14 +36,14 @@ constexpr uint16_t to_rgb555(Color color)
 
 constexpr Color from_rgb555(uint16_t pixel)
 {
-    auto channel = [pixel](int shift) { return (pixel >> shift & 31) * 255 / 31; };
+    auto channel = [pixel](int shift) { return (pixel >> shift & channel_max_555) * channel_max / channel_max_555; };
     return make_color(channel(10), channel(5), channel(0));
 }
 
 // Between a picture's layout and the console's, either way. Green and the alpha bit stay.
 constexpr uint16_t swap_red_and_blue(uint16_t pixel)
 {
-    return (pixel & 0x83E0) | (pixel & 31) << 10 | (pixel >> 10 & 31);
+    return (pixel & 0x83E0) | (pixel & channel_max_555) << 10 | (pixel >> 10 & channel_max_555);
 }
 
 constexpr uint16_t to_bgr555(Color color)

@@ -1,5 +1,6 @@
 // The instructions of the FPA, the floating-point unit that sits on coprocessors 1 and 2.
 #include "arm/encoder/forms.h"
+#include "arm/instruction.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ uint32_t address(OperandReader& operands)
 {
     const tmemoryref ref = operands.take_address();
     operands.require(ref.index == reg_none && ref.offset % 4 == 0);
-    const uint32_t word = encode_base(operands, ref) | offset_magnitude(operands, ref, 1020) / 4;
+    const uint32_t word = encode_base(operands, ref) | offset_magnitude(operands, ref, max_float_transfer_offset) / 4;
     return (word & bit_pre_index) != 0 ? word : word | bit_write_back;
 }
 

@@ -1,5 +1,6 @@
 // The integer instructions of ARMv5TE.
 #include "arm/encoder/forms.h"
+#include "arm/instruction.h"
 
 #include <bit>
 
@@ -146,7 +147,7 @@ uint32_t word_address(OperandReader& operands, const tmemoryref& ref)
 {
     constexpr uint32_t bit_register_offset = 1 << 25;
     if (ref.index == reg_none)
-        return encode_base(operands, ref) | offset_magnitude(operands, ref, 4095);
+        return encode_base(operands, ref) | offset_magnitude(operands, ref, max_word_transfer_offset);
     return encode_base(operands, ref) | bit_register_offset | operands.number_of(ref.index) |
            constant_shift(operands, ref.shift_mode, ref.shift_amount);
 }
@@ -158,7 +159,7 @@ uint32_t halfword_address(OperandReader& operands, const tmemoryref& ref)
         operands.require(ref.shift_mode == shift_none);
         return encode_base(operands, ref) | operands.number_of(ref.index);
     }
-    const uint32_t offset = offset_magnitude(operands, ref, 255);
+    const uint32_t offset = offset_magnitude(operands, ref, max_halfword_transfer_offset);
     return encode_base(operands, ref) | bit_constant_offset | offset / 16 << 8 | offset % 16;
 }
 

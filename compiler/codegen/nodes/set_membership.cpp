@@ -100,7 +100,7 @@ class tcginnode : public tinnode {
         for (const auto [start, stop] : analyse_set(*as<tsetconstnode>(right))) {
             if (start == stop) {
                 code_generator->cmp_const_reg_jump(list, sz_32, cmp_eq, start, element, found);
-            } else if (is_byte && stop - start == 255) {
+            } else if (is_byte && stop - start == max_set_element) { // every value that a byte can have
                 code_generator->jump_always(list, found);
             } else {
                 tvaluelocation distance = left->location;

@@ -114,7 +114,7 @@ void TDebugInfoDwarf::write_field_symbol(const tfieldvarsym& field)
 // the reference or the length of a string variable.
 void TDebugInfoDwarf::write_const_symbol(const tconstsym& constant)
 {
-    constexpr size_t longest_string = 255;
+    constexpr size_t longest_string = max_shortstring_length;
     const std::string_view text =
         std::string_view(constant.string_value).substr(0, std::min(constant.string_value.find('\0'), longest_string));
     TAsmSymbol* type = get_def_entry_label(constant.const_type);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr ConstantRange set_element_range{0, 255};
+constexpr ConstantRange set_element_range{0, max_set_element};
 
 // A subrange must not become the element type: the other elements would be checked against it.
 tdef* widest_def_of_family(tdef* def)
@@ -38,7 +38,7 @@ private:
     SetBytes constants{};
     std::vector<NodePtr> variables;
     tdef* element_def = nullptr; // integer constants leave it open
-    int32_t low = 255;
+    int32_t low = max_set_element;
     int32_t high = 0;
 };
 

@@ -22,7 +22,7 @@ public:
 
 class taddsstringoptnode : public taddoptnode {
 public:
-    uint8_t max_length = 255; // the longest that the string can be at this point
+    uint8_t max_length = max_shortstring_length; // the longest that the string can be at this point
 
     NodePtr typecheck() override;
     NodePtr first_pass() override;

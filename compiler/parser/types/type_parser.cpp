@@ -100,7 +100,7 @@ tdef* parse_set_type()
     tdef* element = read_type(true);
     if (is_ordinal_def(element) && !is_widechar_def(element)) {
         const ConstantRange range = get_def_range(element);
-        if (ConstantRange{0, 255}.contains(range))
+        if (ConstantRange{0, max_set_element}.contains(range))
             return tsetdef::create(element, static_cast<int32_t>(range.low.value),
                                    static_cast<int32_t>(range.high.value));
     }

@@ -208,6 +208,9 @@ enum tsetkind : uint8_t {
     stk_small, ///< fits a register
 };
 
+/// Sets hold the elements 0 to this; a set constant has a bit for each.
+inline constexpr int32_t max_set_element = 255;
+
 class tsetdef final : public tstoreddef {
 public:
     tdef* element_def = nullptr; ///< null for the empty set

@@ -8,6 +8,7 @@ namespace {
 // Half the range of an integer, so that an edge plus a length cannot overflow.
 constexpr int coordinate_limit = 1'000'000'000;
 constexpr int summary_lines = 6;
+constexpr int palette_entries = 256;
 
 // A control, perhaps with a label before it.
 struct Field {
@@ -117,9 +118,9 @@ QWidget* CExportDlg::create_metatile_group()
 QWidget* CExportDlg::create_palette_group()
 {
     return group("Palette", {{form.check_box("palette", "&Pal", choices.palette)},
-                             {{"start", form.number_edit("pal_start", choices.pal_start, 0, 255)},
-                              {"num", form.number_edit("pal_count", choices.pal_count, 0, 256)},
-                              {"trans", form.number_edit("pal_trans", choices.pal_trans, 0, 255)}}});
+                             {{"start", form.number_edit("pal_start", choices.pal_start, 0, palette_entries - 1)},
+                              {"num", form.number_edit("pal_count", choices.pal_count, 0, palette_entries)},
+                              {"trans", form.number_edit("pal_trans", choices.pal_trans, 0, palette_entries - 1)}}});
 }
 
 QWidget* CExportDlg::create_area_group()
