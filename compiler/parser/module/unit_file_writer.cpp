@@ -10,13 +10,9 @@
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/version.h"
-#include "parser/module/unit_file_items.h"
 #include "parser/module/unit_module.h"
 
 namespace {
-
-// A stored use ends in the two checksums.
-constexpr size_t recorded_checksums_size = 2 * sizeof(uint32_t);
 
 constexpr uint16_t compiler_version_word = version_number << 14 | release_number << 7 | patch_number;
 
@@ -31,8 +27,6 @@ public:
 
     void compute_checksums()
     {
-        write_module_name();
-        write_used_units(true);
         unit.unitref_data.clear();
         build_interface_references();
         write_interface();
@@ -41,10 +35,6 @@ public:
 
     void write()
     {
-        write_module_name();
-        write_source_files();
-        write_used_units(true);
-        write_link_inputs();
         // The system unit gets no dry run: nothing can be compiled in the middle of it.
         if (active_settings.has(ms_compile_system))
             build_interface_references();
@@ -56,62 +46,6 @@ public:
     }
 
 private:
-    void write_module_name()
-    {
-        write_item(file, unit.real_module_name);
-        file.write_entry(ue_module_name);
-    }
-
-    void write_source_files()
-    {
-        const auto unchecked = file.without_checksums();
-        for (const auto& source : unit.source_files.files)
-            write_item(file, StoredSource{source->name, source->get_file_time()});
-        file.write_entry(ue_source_files);
-    }
-
-    void write_used_units(bool of_interface)
-    {
-        for (const tused_unit& use : unit.uses_list) {
-            if (use.in_interface_part != of_interface)
-                continue;
-            write_item(file, StoredUse{use.module->real_module_name, use.checksum, use.interface_checksum});
-            if (!file.checksum_only && is_being_compiled(*use.module))
-                use.module->provisional_users.push_back(
-                    {&unit, file.get_file_size() - recorded_checksums_size, use.checksum, use.interface_checksum});
-        }
-        file.write_entry(ue_used_units);
-    }
-
-    void write_link_inputs()
-    {
-        const auto unchecked = file.without_checksums();
-        for (const auto [entry, list] : link_list_entries) {
-            for (const tlinkcontaineritem& item : unit.*list)
-                write_item(file, StoredLink{entry == ue_link_other_obj_files ? item.name : extract_file_name(item.name),
-                                            item.link_flags});
-            file.write_entry(entry);
-        }
-        write_imports();
-        for (const std::string& name : unit.resource_files)
-            write_item(file, name);
-        file.write_entry(ue_resource_files);
-    }
-
-    void write_imports()
-    {
-        for (const TImportLibrary& library : unit.import_libraries) {
-            write_item(file, library.name);
-            std::vector<StoredImport> symbols;
-            for (const TImportSymbol& symbol : library.import_symbols)
-                symbols.push_back({symbol.name, symbol.ordinal, symbol.is_var});
-            file.count(symbols, cw_dword);
-            for (StoredImport& symbol : symbols)
-                transfer(file, symbol);
-        }
-        file.write_entry(ue_imports);
-    }
-
     void build_interface_references()
     {
         unit.global_symtable->build_table_unitrefs();
@@ -127,51 +61,17 @@ private:
         }
     }
 
-    void write_unit_reference_map()
-    {
-        const auto unchecked = file.without_checksums();
-        std::vector<std::string> names;
-        for (const UnitRefMapEntry& entry : unit.unitref_map)
-            names.push_back(entry.module->module_name);
-        file.count(names, cw_dword);
-        for (std::string& name : names)
-            transfer(file, name);
-        file.write_entry(ue_unitref_map);
-    }
-
-    void write_unit_reference_data()
-    {
-        const std::vector<uint8_t>& data = unit.unitref_data;
-        const size_t interface_length = unit.unitref_data_interface_length;
-        if (data.size() < interface_length)
-            report_internal_error(200310223);
-        file.put_data(data.data(), interface_length);
-        const auto unchecked = file.without_checksums();
-        file.put_data(data.data() + interface_length, data.size() - interface_length);
-        file.write_entry(ue_unitref_data);
-    }
-
     void write_interface()
     {
-        write_unit_reference_map();
-        write_unit_reference_data();
-        file.write_entry(ue_interface_end);
-        unit.global_symtable->write_table_entries(file);
-
-        const bool has_macros = unit.global_macro_symtable && !unit.global_macro_symtable->sym_list.empty();
-        file.put_byte(has_macros);
-        file.write_entry(ue_exported_macros);
-        if (has_macros)
-            unit.global_macro_symtable->write_table_entries(file);
+        write_module_entries(unit, file, mp_interface);
+        transfer_interface_tables(unit, file);
     }
 
     void write_implementation()
     {
         const auto unchecked = file.without_checksums();
-        write_used_units(false);
-        file.write_entry(ue_implementation_end);
-        if (unit.module_flags.has(uf_local_symtable))
-            unit.local_symtable->write_table_entries(file);
+        write_module_entries(unit, file, mp_implementation);
+        transfer_implementation_table(unit, file);
     }
 
     void write_header()

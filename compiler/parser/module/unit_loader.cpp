@@ -64,19 +64,6 @@ bool load_used_units(tppumodule& unit, bool of_interface)
     return true;
 }
 
-void read_interface_tables(tppumodule& unit)
-{
-    Tcompilerppufile& file = *unit.unit_file_object;
-    unit.global_symtable = tglobalsymtable::create(unit.real_module_name, unit.map_index);
-    unit.global_symtable->read_table_entries(file);
-    if (file.read_entry() != ue_exported_macros)
-        report_damaged_unit_file();
-    if (file.get_bool()) {
-        unit.global_macro_symtable = tmacrosymtable::create(true);
-        unit.global_macro_symtable->read_table_entries(file);
-    }
-}
-
 void resolve_inline_bodies(tmodule& unit)
 {
     for (tstoredsymtable* table : unit.own_tables())
@@ -102,17 +89,14 @@ void load_dependencies(tppumodule& unit)
     unit.in_interface_part = true;
     if (!load_used_units(unit, true))
         return;
-    read_interface_tables(unit);
+    transfer_interface_tables(unit, *unit.unit_file_object);
     unit.interface_done = true;
     unit.in_interface_part = false;
 
     read_implementation_entries(unit);
     if (!load_used_units(unit, false))
         return;
-    if (unit.module_flags.has(uf_local_symtable)) {
-        unit.local_symtable = tstaticsymtable::create(unit.real_module_name, unit.map_index);
-        unit.local_symtable->read_table_entries(*unit.unit_file_object);
-    }
+    transfer_implementation_table(unit, *unit.unit_file_object);
     resolve_inline_bodies(unit);
     import_packaged_variables(unit);
 }

@@ -1,6 +1,6 @@
 // A module that is backed by a unit file, and the four things that happen to one: it is searched for
-// (unit_search.cpp), read (unit_file_reader.cpp), written (unit_file_writer.cpp) and, through all of these, loaded
-// (unit_loader.cpp).
+// (unit_search.cpp), written (unit_file_writer.cpp), read, and through all of these loaded (unit_loader.cpp). The
+// entries that describe the module itself are written and read in module_entries.cpp.
 #pragma once
 
 #include "base/containers/string_list.h"
@@ -35,27 +35,19 @@ public:
     TCmdStrList rejection_texts;
 };
 
-// The link lists of a module with their entries, in file order.
-struct LinkListEntry {
-    UnitEntry entry;
-    tlinkcontainer ModuleContents::*list;
-};
-inline constexpr LinkListEntry link_list_entries[] = {
-    {ue_link_unit_obj_files, &ModuleContents::link_unit_obj_files},
-    {ue_link_unit_static_libs, &ModuleContents::link_unit_static_libs},
-    {ue_link_unit_shared_libs, &ModuleContents::link_unit_shared_libs},
-    {ue_link_other_obj_files, &ModuleContents::link_other_obj_files},
-    {ue_link_other_static_libs, &ModuleContents::link_other_static_libs},
-    {ue_link_other_shared_libs, &ModuleContents::link_other_shared_libs},
-    {ue_link_other_frameworks, &ModuleContents::link_other_frameworks},
-};
-
 // True when a unit file was accepted, which is then left open, or a source was found, which sets `needs_compile`.
 bool find_unit_files(tppumodule& unit, bool only_source);
 
-// The module's own entries, up to its tables. The first stops early when the unit proves to be out of date.
+// The entries that describe the module itself, in each of the two parts of the file, up to its tables.
+enum ModulePart : uint8_t { mp_interface, mp_implementation };
+void write_module_entries(tmodule& unit, Tcompilerppufile& file, ModulePart part);
+// The first stops early when the unit proves to be out of date.
 void read_interface_entries(tppumodule& unit);
 void read_implementation_entries(tppumodule& unit);
+// The tables that follow the entries of each part, in either direction: the interface table with the exported
+// macros, and the implementation table if the module has one.
+void transfer_interface_tables(tmodule& unit, Tcompilerppufile& file);
+void transfer_implementation_table(tmodule& unit, Tcompilerppufile& file);
 
 inline bool is_being_compiled(const tmodule& module)
 {
