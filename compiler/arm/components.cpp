@@ -11,7 +11,8 @@
 
 void register_arm_components()
 {
-    instruction_class.set<taicpu>();
+    instruction_class.set(
+        [](tarmopcode opcode) -> std::unique_ptr<tai_cpu_abstract> { return taicpu::create(opcode); });
     asm_optimizer_class.set<TCpuAsmOptimizer>();
     procinfo_class.set<tarmprocinfo>();
     parameter_manager = std::make_unique<tarmparamanager>();

@@ -15,7 +15,32 @@ constexpr OpcodeSet read_only_opcodes{arm_b,   arm_bl,   arm_blx,   arm_bkpt, ar
 constexpr OpcodeSet unspillable_opcodes =
     OpcodeSet{arm_none, arm_cdp, arm_ldc, arm_ldm, arm_mcr, arm_stm, arm_swi} | OpcodeSet::range(arm_ldrd, arm_strd);
 
+// The operands follow the item, whose size keeps them aligned.
+static_assert(sizeof(taicpu) % alignof(tinstroperand) == 0);
+
+void* room_behind(void* block)
+{
+    return static_cast<std::byte*>(block) + sizeof(taicpu);
+}
+
+void* allocate_instruction(int operand_room)
+{
+    return ::operator new(sizeof(taicpu) + operand_room * sizeof(tinstroperand));
+}
+
 } // namespace
+
+std::unique_ptr<taicpu> taicpu::create(tarmopcode opcode, int operand_room)
+{
+    void* block = allocate_instruction(operand_room);
+    return std::unique_ptr<taicpu>(::new (block) taicpu(opcode, room_behind(block), operand_room));
+}
+
+TaiPtr taicpu::make_copy() const
+{
+    void* block = allocate_instruction(operand_count);
+    return TaiPtr(::new (block) taicpu(*this, room_behind(block)));
+}
 
 bool taicpu::is_same_reg_move(tregclass reg_class) const
 {

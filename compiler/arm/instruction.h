@@ -13,9 +13,12 @@
 
 class taicpu final : public tai_cpu_abstract {
 public:
-    using tai_cpu_abstract::tai_cpu_abstract;
+    // With room behind it for that many operands; more cost an array of their own.
+    static std::unique_ptr<taicpu> create(tarmopcode opcode, int operand_room = max_operands);
+    // The block is as large as create made it, which a delete of a known size would misstate.
+    static void operator delete(void* block) { ::operator delete(block); }
 
-    TaiPtr make_copy() const override { return std::make_unique<taicpu>(*this); }
+    TaiPtr make_copy() const override;
     bool is_same_reg_move(tregclass reg_class) const override;
     OperandAccess get_operand_access(int index) const override;
     std::string describe() const override;
@@ -32,6 +35,9 @@ public:
     void add_operand(TAsmSymbol* symbol) { load_symbol_operand(operand_count, symbol); }
     void add_operand(const tarmshifterop& shifterop) { load_shifterop_operand(operand_count, shifterop); }
     void add_operand(const RegisterSet& regset) { load_regset_operand(operand_count, regset); }
+
+private:
+    using tai_cpu_abstract::tai_cpu_abstract;
 };
 
 struct Mnemonic {
@@ -47,7 +53,7 @@ template <class... Operands>
 std::unique_ptr<taicpu> create_op(Mnemonic mnemonic, const Operands&... operands)
 {
     static_assert(sizeof...(operands) <= max_operands);
-    auto instruction = std::make_unique<taicpu>(mnemonic.opcode);
+    auto instruction = taicpu::create(mnemonic.opcode, sizeof...(operands));
     instruction->condition = mnemonic.condition;
     instruction->postfix = mnemonic.postfix;
     (instruction->add_operand(operands), ...);

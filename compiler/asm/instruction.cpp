@@ -50,8 +50,42 @@ void tinstroperand::forget_local()
     holds_local = false;
 }
 
+tai_cpu_abstract::tai_cpu_abstract(tarmopcode opcode, void* room, int room_size)
+    : tailineinfo(kind), opcode(opcode), operand_room(static_cast<uint8_t>(room_size)),
+      operands(std::uninitialized_value_construct_n(static_cast<tinstroperand*>(room), room_size) - room_size)
+{
+}
+
+tai_cpu_abstract::tai_cpu_abstract(const tai_cpu_abstract& other, void* room)
+    : tailineinfo(other), opcode(other.opcode), condition(other.condition), postfix(other.postfix),
+      operand_count(other.operand_count), is_jump(other.is_jump), operand_room(other.operand_count),
+      operands(std::uninitialized_copy_n(other.operands, other.operand_count, static_cast<tinstroperand*>(room)) -
+               other.operand_count)
+{
+}
+
+tai_cpu_abstract::~tai_cpu_abstract()
+{
+    if (operands_moved_out)
+        delete[] operands;
+    else
+        std::destroy_n(operands, operand_room);
+}
+
+void tai_cpu_abstract::make_room_for_all_operands()
+{
+    auto all = std::make_unique<tinstroperand[]>(max_operands);
+    std::move(operands, operands + operand_room, all.get());
+    std::destroy_n(operands, operand_room);
+    operands = all.release();
+    operand_room = max_operands;
+    operands_moved_out = true;
+}
+
 tinstroperand& tai_cpu_abstract::reset_operand(int index, tinstroperandtype type)
 {
+    if (index >= operand_room)
+        make_room_for_all_operands();
     operands[index].reset(type);
     operand_count = std::max<int>(operand_count, index + 1);
     return operands[index];

@@ -1,6 +1,12 @@
 // A machine instruction as a list item: an opcode, a condition and up to four operands.
 // This is all that the register allocator, the jump optimiser and the inline assembler need to know of it;
 // the class that is really created is the back end's taicpu.
+//
+// An item is made for every instruction of the program, and most use two or three operands of the four that an
+// instruction may have. So the operands sit behind the item, as many as its maker asked room for, and `operands`
+// points at them. Loading an operand beyond that room moves them all into an array of the full four, which only an
+// instruction that is changed after it was made ever needs. The trap: such an item is not made by `new` but by the
+// back end's own function, which knows the size of the whole.
 #pragma once
 
 #include "asm/cpu/opcodes.h"
@@ -9,7 +15,6 @@
 #include "symbols/location.h"
 #include "symbols/unitref.h"
 
-#include <array>
 #include <span>
 
 class tsym;
@@ -105,10 +110,11 @@ class tai_cpu_abstract : public tailineinfo {
 public:
     static constexpr ttaikind kind = ttaikind::tk_instruction;
 
-    explicit tai_cpu_abstract(tarmopcode opcode) : tailineinfo(kind), opcode(opcode) {}
+    tai_cpu_abstract(const tai_cpu_abstract&) = delete;
+    ~tai_cpu_abstract() override;
 
-    std::span<tinstroperand> used_operands() { return {operands.data(), operand_count}; }
-    std::span<const tinstroperand> used_operands() const { return {operands.data(), operand_count}; }
+    std::span<tinstroperand> used_operands() { return {operands, operand_count}; }
+    std::span<const tinstroperand> used_operands() const { return {operands, operand_count}; }
 
     // Each loader replaces operand `index`, raises operand_count to include it, and reports the registers that it
     // stores to register_use_hook.
@@ -139,10 +145,23 @@ public:
     tarmoppostfix postfix = post_none;
     uint8_t operand_count = 0;
     bool is_jump = false;
-    std::array<tinstroperand, max_operands> operands;
+
+private:
+    uint8_t operand_room;            // how many operands `operands` has
+    bool operands_moved_out = false; // to an array of their own, once they outgrew the room behind the item
+
+public:
+    tinstroperand* operands;
+
+protected:
+    // `room` is raw storage for `room_size` operands, which this constructs and the item then owns.
+    tai_cpu_abstract(tarmopcode opcode, void* room, int room_size);
+    // The copy takes the fields and the used operands of `other`, into room for as many.
+    tai_cpu_abstract(const tai_cpu_abstract& other, void* room);
 
 private:
     tinstroperand& reset_operand(int index, tinstroperandtype type);
+    void make_room_for_all_operands();
     void note_register_use(tregcode reg);
 };
 

@@ -31,6 +31,9 @@ public:
         };
     }
 
+    // For a class whose objects only a function of its own can make.
+    constexpr void set(std::unique_ptr<Base> (*make)(Args...)) { maker = make; }
+
     std::unique_ptr<Base> create(Args... args) const
     {
         assert(maker);

@@ -58,6 +58,28 @@ TEST(InstructionOperand, CopiesMovesAndReplacesWhicheverPartItHolds)
     EXPECT_EQ(as<taicpu>(*twin).operands[0].reg, reg_r0);
 }
 
+// An instruction has room for the operands that it was made with; one loaded beyond them moves them all, and a
+// copy has room for exactly those that it uses. Each must keep every operand and its owned part.
+TEST(InstructionOperand, KeepsItsOperandsWhenTheyOutgrowTheirRoom)
+{
+    auto instruction = create_op(arm_ldr, reg_r0, base_reference(reg_r1, 8));
+    instruction->load_shifterop_operand(2, shift_by(shift_lsl, 3));
+    instruction->load_ref_operand(3, base_reference(reg_r3, 12));
+    instruction->load_const_operand(0, 7);
+    ASSERT_EQ(instruction->operand_count, 4);
+    EXPECT_EQ(instruction->operands[0].value, 7);
+    EXPECT_EQ(instruction->operands[1].ref->offset, 8);
+    EXPECT_EQ(instruction->operands[2].shifterop.shift_amount, 3);
+
+    const auto twin = instruction->make_copy();
+    instruction.reset();
+    const auto& copy = as<taicpu>(*twin);
+    ASSERT_EQ(copy.operand_count, 4);
+    EXPECT_EQ(copy.operands[1].ref->base, reg_r1);
+    EXPECT_EQ(copy.operands[2].shifterop.shift_mode, shift_lsl);
+    EXPECT_EQ(copy.operands[3].ref->offset, 12);
+}
+
 TEST(AsmEvaluator, FollowsItsPriorities)
 {
     const std::pair<const char*, int32_t> cases[] = {
