@@ -30,17 +30,6 @@ bool is_structor(const tabstractprocdef& routine)
     return routine.proc_kind == pk_constructor || routine.proc_kind == pk_destructor;
 }
 
-bool has_result_variable(const tabstractprocdef& routine)
-{
-    return !is_structor(routine) && !is_void_def(routine.result_def);
-}
-
-bool has_result_parameter(const tabstractprocdef& routine)
-{
-    return has_result_variable(routine) &&
-           parameter_manager->result_in_hidden_param(routine.result_def, routine.calling_convention);
-}
-
 void check_c_array_parameters(const tabstractprocdef& routine)
 {
     for (const tparavarsym* parameter : routine.para_list) {
@@ -125,7 +114,7 @@ void insert_hidden_self_parameter(tabstractprocdef& routine)
 
 void insert_hidden_result_parameter(tabstractprocdef& routine)
 {
-    if (!has_result_parameter(routine))
+    if (!routine.has_result_parameter())
         return;
     constexpr enum_set<tcallingconvention> result_comes_last{cc_pascal, cc_register, cc_safecall};
     const uint16_t number =
@@ -197,10 +186,10 @@ void finish_routine_declaration(tabstractprocdef& routine)
 
 void insert_result_variables(tprocdef& routine)
 {
-    if (!has_result_variable(routine))
+    if (!routine.has_result_variable())
         return;
     scoped_value position(active_token_position, routine.file_pos);
-    if (!has_result_parameter(routine) || !routine.result_sym) {
+    if (!routine.has_result_parameter() || !routine.result_sym) {
         routine.result_sym = tlocalvarsym::create("$result", pmk_value, routine.result_def, {vo_function_result});
         routine.local_table->add_symbol(routine.result_sym);
     }

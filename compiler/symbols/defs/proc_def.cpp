@@ -7,6 +7,8 @@
 #include "base/messages.h"
 #include "symbols/base_types.h"
 #include "symbols/def.h"
+#include "symbols/def_utils.h"
+#include "symbols/param_manager.h"
 #include "symbols/symbol.h"
 #include "symbols/symtable.h"
 #include "symbols/unit_file.h"
@@ -67,6 +69,16 @@ void tabstractprocdef::build_parameter_list()
     }
 }
 
+bool tabstractprocdef::has_result_variable() const
+{
+    return proc_kind != pk_constructor && proc_kind != pk_destructor && !is_void_def(result_def);
+}
+
+bool tabstractprocdef::has_result_parameter() const
+{
+    return has_result_variable() && parameter_manager->result_in_hidden_param(result_def, calling_convention);
+}
+
 TSymtable* tabstractprocdef::get_symtable(DefTableKind kind) const
 {
     return kind == dt_parameters ? para_table : nullptr;
@@ -104,6 +116,16 @@ void tabstractprocdef::resolve_unitref()
         if (para_list[i]->var_options.has_any({vo_high_value, vo_type_info}) &&
             (i == 0 || para_list[i - 1]->is_hidden()))
             report_damaged_unit_file();
+}
+
+// A call without the hidden result parameter has nowhere to leave a result that the caller keeps. Whether there must
+// be one can depend on the fields of the result's record, which are not all resolved before the whole unit is.
+void tabstractprocdef::resolve_implementation_unitref()
+{
+    const auto is_result = [](const tparavarsym* parameter) { return parameter->var_options.has(vo_function_result); };
+    const auto result_parameters = std::ranges::count_if(para_list, is_result);
+    if (result_parameters != (has_result_parameter() ? 1 : 0))
+        report_damaged_unit_file();
 }
 
 // `options` are those of the routine as they are stored.
@@ -235,6 +257,7 @@ void tprocdef::resolve_unitref()
 
 void tprocdef::resolve_implementation_unitref()
 {
+    tabstractprocdef::resolve_implementation_unitref();
     // Only now is everything resolved that the assembler name is made of.
     if (std::exchange(is_freshly_loaded, false))
         add_to_def_file();

@@ -119,9 +119,15 @@ public:
     /// Whether a value is just a code address, without an instance.
     virtual bool is_address_only() const = 0;
 
+    /// A function has a result; constructors and destructors give back what they were given.
+    bool has_result_variable() const;
+    /// Whether the caller provides the memory for the result, and passes its address as the hidden parameter `$result`.
+    bool has_result_parameter() const;
+
     TSymtable* get_symtable(DefTableKind kind) const override;
     void build_unitref() override;
     void resolve_unitref() override;
+    void resolve_implementation_unitref() override;
 
 protected:
     void start_signature(int level);
