@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <numeric>
 #include <queue>
 #include <utility>
 
@@ -186,9 +187,12 @@ void Colourer::record_moves()
     }
 }
 
+// The trivial registers are simplified in order of degree, and in order of number within one degree. Their degrees
+// are below K, so they are counted into K buckets rather than sorted.
 void Colourer::make_worklists()
 {
     std::vector<RegisterNumber> trivial;
+    std::vector<int32_t> bucket_start(colour_count + 1);
     for (size_t n = graph.first_imaginary; n < nodes.size(); ++n) {
         if (!graph.takes_part(n))
             continue;
@@ -201,11 +205,14 @@ void Colourer::make_worklists()
             join_worklist(n, to_freeze);
         } else {
             trivial.push_back(n);
+            ++bucket_start[nodes[n].degree + 1];
         }
     }
-    std::stable_sort(trivial.begin(), trivial.end(),
-                     [&](RegisterNumber a, RegisterNumber b) { return nodes[a].degree < nodes[b].degree; });
+    std::partial_sum(bucket_start.begin(), bucket_start.end(), bucket_start.begin());
+    std::vector<RegisterNumber> by_degree(trivial.size());
     for (RegisterNumber n : trivial)
+        by_degree[bucket_start[nodes[n].degree]++] = n;
+    for (RegisterNumber n : by_degree)
         join_worklist(n, to_simplify);
 }
 
