@@ -14,7 +14,7 @@ InterferenceGraph::InterferenceGraph(RegisterNumber first_imaginary, size_t regi
 void InterferenceGraph::grow_to(size_t register_count)
 {
     while (nodes.size() < register_count)
-        nodes.push_back({std::pmr::vector<RegisterNumber>(&list_memory), 0, static_cast<RegisterNumber>(nodes.size())});
+        nodes.push_back({{}, 0, static_cast<RegisterNumber>(nodes.size())});
     removed.resize(register_count);
 }
 
@@ -53,11 +53,25 @@ bool InterferenceGraph::add_edge(RegisterNumber a, RegisterNumber b)
     if (entry != 0)
         return false;
     entry = edge_key(a, b);
-    nodes[a].neighbours.push_back(b);
-    nodes[b].neighbours.push_back(a);
+    append_neighbour(nodes[a].neighbours, b);
+    append_neighbour(nodes[b].neighbours, a);
     if (++edge_count * 2 > edge_table.size())
         grow_edge_table();
     return true;
+}
+
+void InterferenceGraph::append_neighbour(NeighbourList& list, RegisterNumber neighbour)
+{
+    constexpr uint32_t first_capacity = 4;
+    if (list.count == list.capacity) [[unlikely]] {
+        const uint32_t capacity = list.capacity ? 2 * list.capacity : first_capacity;
+        auto* items = static_cast<RegisterNumber*>(
+            list_memory.allocate(capacity * sizeof(RegisterNumber), alignof(RegisterNumber)));
+        std::copy_n(list.items, list.count, items);
+        list.items = items;
+        list.capacity = capacity;
+    }
+    list.items[list.count++] = neighbour;
 }
 
 bool InterferenceGraph::interferes(RegisterNumber a, RegisterNumber b) const
@@ -77,9 +91,13 @@ void InterferenceGraph::remove_from_graph(const std::vector<RegisterNumber>& num
     for (RegisterNumber number : numbers)
         removed[number] = true;
     for (size_t number = first_imaginary; number < nodes.size(); ++number) {
+        NeighbourList& neighbours = nodes[number].neighbours;
         if (takes_part(number))
-            std::erase_if(nodes[number].neighbours, [&](RegisterNumber other) { return !takes_part(other); });
+            neighbours.count = static_cast<uint32_t>(
+                std::remove_if(neighbours.begin(), neighbours.end(),
+                               [&](RegisterNumber other) { return !takes_part(other); }) -
+                neighbours.begin());
         else
-            nodes[number].neighbours.clear();
+            neighbours.clear();
     }
 }

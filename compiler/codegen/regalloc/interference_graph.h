@@ -14,8 +14,28 @@
 
 class InterferenceGraph {
 public:
+    // Most registers have a handful of neighbours and a long-lived variable has thousands, so a list starts small
+    // and doubles. Its room comes from the graph's arena and is not handed back when the list moves on: what is left
+    // behind is less than what the list holds. A general vector costs several times as much per edge here.
+    class NeighbourList {
+    public:
+        RegisterNumber* begin() const { return items; }
+        RegisterNumber* end() const { return items + count; }
+        RegisterNumber* data() const { return items; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        RegisterNumber& operator[](size_t index) const { return items[index]; }
+        void clear() { count = 0; }
+
+    private:
+        friend class InterferenceGraph;
+        RegisterNumber* items = nullptr;
+        uint32_t count = 0;
+        uint32_t capacity = 0;
+    };
+
     struct Node {
-        std::pmr::vector<RegisterNumber> neighbours; // the imaginary ones
+        NeighbourList neighbours; // the imaginary ones
         uint32_t cpu_neighbours = 0;
         mutable RegisterNumber alias; // what it was merged into, or itself; get_alias shortens the chains
 
@@ -63,6 +83,7 @@ private:
     }
     size_t find_slot(uint32_t key) const;
     void grow_edge_table();
+    void append_neighbour(NeighbourList& list, RegisterNumber neighbour);
 
     std::pmr::monotonic_buffer_resource list_memory;
     std::vector<Node> nodes;
