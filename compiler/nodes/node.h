@@ -124,6 +124,9 @@ public:
 
     // Lists the stored fields once for all that happens to a tree in a unit file; see node_archive.h.
     virtual void transfer(NodeArchive& archive);
+    void write_to_unit_file(NodeArchive& archive) { transfer(archive); }
+    // The load constructor: a node of the class that loads `kind`, with the fields of the record being read.
+    static NodePtr create_from_unit_file(tnodekind kind, NodeArchive& archive);
 
     virtual void print_node_info(NodePrinter& out) const; // the head line, without its line end
     virtual void print_node_data(NodePrinter& /*out*/) const {}

@@ -96,11 +96,14 @@ void NodeArchive::node(NodePtr& child)
         existing_node(child.get());
         return;
     }
-    for (NodePtr* slot = &child; (*slot = read_record_head()); slot = &as<tstatementnode>(*slot)->right) {
-        const bool is_statement = (*slot)->kind == statementn;
+    for (NodePtr* slot = &child;; slot = &as<tstatementnode>(*slot)->right) {
+        const tnodekind kind = read_record_head();
+        const bool is_statement = kind == statementn;
+        if (kind == emptynode)
+            return;
         if (!is_statement && slot != &child)
             report_damaged_unit_file();
-        (*slot)->transfer(*this);
+        *slot = tnode::create_from_unit_file(kind, *this);
         if (!is_statement)
             return;
     }
@@ -116,7 +119,10 @@ void NodeArchive::existing_node(tnode* node)
         current_index = next_index++;
         if (action == surveying && !load_class(node->kind))
             refuse();
-        node->transfer(*this);
+        if (action == writing)
+            node->write_to_unit_file(*this);
+        else
+            node->transfer(*this);
         if (node->kind != statementn)
             return;
     }
@@ -137,19 +143,24 @@ void NodeArchive::write_record_head(const tnode* node)
         file->put_dword(next_index);
 }
 
-NodePtr NodeArchive::read_record_head()
+tnodekind NodeArchive::read_record_head()
 {
     if (file->get_byte() != record_marker)
         report_damaged_unit_file();
     const auto kind = static_cast<tnodekind>(file->get_byte());
-    if (kind == emptynode)
-        return nullptr;
+    if (kind != emptynode)
+        current_index = file->get_dword();
+    return kind;
+}
+
+NodePtr tnode::create_from_unit_file(tnodekind kind, NodeArchive& archive)
+{
     const NodeFactory make = load_class(kind);
     if (!make)
         report_damaged_unit_file();
-    current_index = file->get_dword();
     NodePtr node = make();
     node->kind = kind;
+    node->transfer(archive);
     return node;
 }
 

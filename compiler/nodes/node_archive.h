@@ -91,7 +91,7 @@ private:
     uint32_t transfer_dword(uint32_t value);
     size_t transfer_count(size_t count);
     void write_record_head(const tnode* node);
-    NodePtr read_record_head();
+    tnodekind read_record_head(); // emptynode for a missing node
     std::shared_ptr<ttemprecord> loaded_temp(uint32_t index);
 
     uint32_t next_index = 0;

@@ -152,7 +152,14 @@ public:
     /// The part common to all entries; an override adds its fields and closes the entry. Pointers stay null after
     /// reading until `resolve_unitref`.
     void transfer(Tcompilerppufile& file) override;
-    void read_from_unit_file(Tcompilerppufile& file) { transfer(file); }
+    /// The load constructor: a definition of class `Def` with the fields of the entry being read.
+    template <typename Def>
+    static Def* create_from_unit_file(tdefkind kind, Tcompilerppufile& file)
+    {
+        Def* def = arena_new<Def>(kind);
+        def->transfer(file);
+        return def;
+    }
 
     /// Specialisations in other units are compiled from `generic_tokens`, so what the tokens say counts in the
     /// checksums; where they stand does not, as no other position does, nor does the command line.

@@ -114,6 +114,14 @@ int32_t tstringdef::get_variant_type_code() const
 }
 
 // The loader has set the kind from the entry's number.
+tstringdef* tstringdef::create_from_unit_file(tstringkind kind, Tcompilerppufile& file)
+{
+    auto* def = arena_new<tstringdef>(dk_string);
+    def->string_kind = kind;
+    def->transfer(file);
+    return def;
+}
+
 void tstringdef::transfer(Tcompilerppufile& file)
 {
     tstoreddef::transfer(file);

@@ -108,6 +108,9 @@ public:
     static tstringdef* create_ansi() { return create(sk_ansi, -1); }
     static tstringdef* create_wide() { return create(sk_wide, -1); }
     static tstringdef* create_unicode() { return create(sk_unicode, -1); }
+    /// The load constructor of all five kinds. The kind comes from the number of the entry and decides how the
+    /// length is stored.
+    static tstringdef* create_from_unit_file(tstringkind kind, Tcompilerppufile& file);
 
     /// The kind as it appears in the names of run-time routines, such as "ansistr".
     std::string get_string_kind_short_name() const;

@@ -119,7 +119,14 @@ public:
     /// reading until `resolve_symbol_unitref`.
     virtual void transfer(Tcompilerppufile& file);
     void write_symbol_entry(Tcompilerppufile& file) { transfer(file); }
-    void read_symbol_entry(Tcompilerppufile& file) { transfer(file); }
+    /// The load constructor: a symbol of class `Symbol` with the fields of the entry being read.
+    template <typename Symbol>
+    static Symbol* create_from_unit_file(tsymkind kind, Tcompilerppufile& file)
+    {
+        Symbol* sym = arena_new<Symbol>(kind);
+        sym->transfer(file);
+        return sym;
+    }
 
 protected:
     template <typename Symbol>

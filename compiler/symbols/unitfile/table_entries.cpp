@@ -17,59 +17,58 @@ namespace {
     report_damaged_unit_file();
 }
 
-tstringdef* new_string_def(tstringkind kind)
+// The load constructors by entry number.
+
+tstoreddef* create_def_from_unit_file(UnitEntry number, Tcompilerppufile& file)
 {
-    auto* def = arena_new<tstringdef>(dk_string);
-    def->string_kind = kind;
-    return def;
+    // clang-format off
+    switch (number) {
+    case ue_orddef:           return tstoreddef::create_from_unit_file<torddef>(dk_ord, file);
+    case ue_pointerdef:       return tstoreddef::create_from_unit_file<tpointerdef>(dk_pointer, file);
+    case ue_arraydef:         return tstoreddef::create_from_unit_file<tarraydef>(dk_array, file);
+    case ue_procdef:          return tstoreddef::create_from_unit_file<tprocdef>(dk_proc, file);
+    case ue_recorddef:        return tstoreddef::create_from_unit_file<trecorddef>(dk_record, file);
+    case ue_filedef:          return tstoreddef::create_from_unit_file<tfiledef>(dk_file, file);
+    case ue_formaldef:        return tstoreddef::create_from_unit_file<tformaldef>(dk_formal, file);
+    case ue_objectdef:        return tstoreddef::create_from_unit_file<tobjectdef>(dk_object, file);
+    case ue_enumdef:          return tstoreddef::create_from_unit_file<tenumdef>(dk_enum, file);
+    case ue_setdef:           return tstoreddef::create_from_unit_file<tsetdef>(dk_set, file);
+    case ue_procvardef:       return tstoreddef::create_from_unit_file<tprocvardef>(dk_procvar, file);
+    case ue_floatdef:         return tstoreddef::create_from_unit_file<tfloatdef>(dk_float, file);
+    case ue_classrefdef:      return tstoreddef::create_from_unit_file<tclassrefdef>(dk_classref, file);
+    case ue_variantdef:       return tstoreddef::create_from_unit_file<tvariantdef>(dk_variant, file);
+    case ue_undefineddef:     return tstoreddef::create_from_unit_file<tundefineddef>(dk_undefined, file);
+    case ue_shortstringdef:   return tstringdef::create_from_unit_file(sk_short, file);
+    case ue_longstringdef:    return tstringdef::create_from_unit_file(sk_long, file);
+    case ue_ansistringdef:    return tstringdef::create_from_unit_file(sk_ansi, file);
+    case ue_widestringdef:    return tstringdef::create_from_unit_file(sk_wide, file);
+    case ue_unicodestringdef: return tstringdef::create_from_unit_file(sk_unicode, file);
+    default:                  report_invalid_entry(number);
+    }
+    // clang-format on
 }
 
-tstoreddef* new_def_for(UnitEntry number)
+tstoredsym* create_symbol_from_unit_file(UnitEntry number, Tcompilerppufile& file)
 {
+    // clang-format off
     switch (number) {
-    case ue_orddef: return arena_new<torddef>(dk_ord);
-    case ue_pointerdef: return arena_new<tpointerdef>(dk_pointer);
-    case ue_arraydef: return arena_new<tarraydef>(dk_array);
-    case ue_procdef: return arena_new<tprocdef>(dk_proc);
-    case ue_recorddef: return arena_new<trecorddef>(dk_record);
-    case ue_filedef: return arena_new<tfiledef>(dk_file);
-    case ue_formaldef: return arena_new<tformaldef>(dk_formal);
-    case ue_objectdef: return arena_new<tobjectdef>(dk_object);
-    case ue_enumdef: return arena_new<tenumdef>(dk_enum);
-    case ue_setdef: return arena_new<tsetdef>(dk_set);
-    case ue_procvardef: return arena_new<tprocvardef>(dk_procvar);
-    case ue_floatdef: return arena_new<tfloatdef>(dk_float);
-    case ue_classrefdef: return arena_new<tclassrefdef>(dk_classref);
-    case ue_variantdef: return arena_new<tvariantdef>(dk_variant);
-    case ue_undefineddef: return arena_new<tundefineddef>(dk_undefined);
-    case ue_shortstringdef: return new_string_def(sk_short);
-    case ue_longstringdef: return new_string_def(sk_long);
-    case ue_ansistringdef: return new_string_def(sk_ansi);
-    case ue_widestringdef: return new_string_def(sk_wide);
-    case ue_unicodestringdef: return new_string_def(sk_unicode);
-    default: report_invalid_entry(number);
+    case ue_typesym:        return tstoredsym::create_from_unit_file<ttypesym>(symkind_type, file);
+    case ue_procsym:        return tstoredsym::create_from_unit_file<tprocsym>(symkind_proc, file);
+    case ue_staticvarsym:   return tstoredsym::create_from_unit_file<tstaticvarsym>(symkind_staticvar, file);
+    case ue_constsym:       return tstoredsym::create_from_unit_file<tconstsym>(symkind_const, file);
+    case ue_enumsym:        return tstoredsym::create_from_unit_file<tenumsym>(symkind_enumelement, file);
+    case ue_absolutevarsym: return tstoredsym::create_from_unit_file<tabsolutevarsym>(symkind_absolutevar, file);
+    case ue_propertysym:    return tstoredsym::create_from_unit_file<tpropertysym>(symkind_property, file);
+    case ue_fieldvarsym:    return tstoredsym::create_from_unit_file<tfieldvarsym>(symkind_fieldvar, file);
+    case ue_unitsym:        return tstoredsym::create_from_unit_file<tunitsym>(symkind_unit, file);
+    case ue_labelsym:       return tstoredsym::create_from_unit_file<tlabelsym>(symkind_label, file);
+    case ue_syssym:         return tstoredsym::create_from_unit_file<tsyssym>(symkind_system, file);
+    case ue_localvarsym:    return tstoredsym::create_from_unit_file<tlocalvarsym>(symkind_localvar, file);
+    case ue_paravarsym:     return tstoredsym::create_from_unit_file<tparavarsym>(symkind_paravar, file);
+    case ue_macrosym:       return tstoredsym::create_from_unit_file<tmacro>(symkind_macro, file);
+    default:                report_invalid_entry(number);
     }
-}
-
-tstoredsym* new_symbol_for(UnitEntry number)
-{
-    switch (number) {
-    case ue_typesym: return arena_new<ttypesym>(symkind_type);
-    case ue_procsym: return arena_new<tprocsym>(symkind_proc);
-    case ue_staticvarsym: return arena_new<tstaticvarsym>(symkind_staticvar);
-    case ue_constsym: return arena_new<tconstsym>(symkind_const);
-    case ue_enumsym: return arena_new<tenumsym>(symkind_enumelement);
-    case ue_absolutevarsym: return arena_new<tabsolutevarsym>(symkind_absolutevar);
-    case ue_propertysym: return arena_new<tpropertysym>(symkind_property);
-    case ue_fieldvarsym: return arena_new<tfieldvarsym>(symkind_fieldvar);
-    case ue_unitsym: return arena_new<tunitsym>(symkind_unit);
-    case ue_labelsym: return arena_new<tlabelsym>(symkind_label);
-    case ue_syssym: return arena_new<tsyssym>(symkind_system);
-    case ue_localvarsym: return arena_new<tlocalvarsym>(symkind_localvar);
-    case ue_paravarsym: return arena_new<tparavarsym>(symkind_paravar);
-    case ue_macrosym: return arena_new<tmacro>(symkind_macro);
-    default: report_invalid_entry(number);
-    }
+    // clang-format on
 }
 
 /// Whoever walks a table casts its symbols by the kind of the table.
@@ -82,22 +81,19 @@ bool can_hold(const TSymtable& table, tsymkind kind)
 
 // A list lies between an entry that gives its length, which the reader does not need, and an empty one that ends
 // it. Each item is an entry that its number makes of a certain class.
-template <typename List, typename Create, typename Add>
-void transfer_list(Tcompilerppufile& file, const List& list, UnitEntry begin, UnitEntry end, Create create, Add add)
+template <typename List, typename Load, typename Write>
+void transfer_list(Tcompilerppufile& file, const List& list, UnitEntry begin, UnitEntry end, Load load, Write write)
 {
     file.open_entry(begin);
     auto count = static_cast<uint32_t>(list.size());
     file.dword(count);
     file.close_entry(begin);
     if (file.is_reading()) {
-        for (UnitEntry number = file.read_entry(); number != end; number = file.read_entry()) {
-            auto* item = create(number);
-            item->transfer(file);
-            add(item);
-        }
+        for (UnitEntry number = file.read_entry(); number != end; number = file.read_entry())
+            load(number);
     } else {
         for (auto* item : list)
-            as<std::remove_pointer_t<decltype(create(end))>>(item)->transfer(file);
+            write(item);
     }
     file.close_entry(end);
 }
@@ -108,13 +104,19 @@ void tstoredsymtable::transfer_entries(Tcompilerppufile& file)
 {
     const bool is_nested = table_kind >= tabkind_object && table_kind <= tabkind_parameter;
     const scoped_value entry_type(file.next_entry_type, is_nested ? uet_sub : file.next_entry_type);
-    transfer_list(file, def_list, ue_defs_begin, ue_defs_end, new_def_for,
-                  [this](tstoreddef* def) { add_def_to_symtable(def, this); });
-    transfer_list(file, sym_list, ue_syms_begin, ue_syms_end, new_symbol_for, [this](tstoredsym* sym) {
-        if (!can_hold(*this, sym->sym_kind))
-            report_damaged_unit_file();
-        add_symbol_to_symtable(sym, this);
-    });
+    transfer_list(
+        file, def_list, ue_defs_begin, ue_defs_end,
+        [&](UnitEntry number) { add_def_to_symtable(create_def_from_unit_file(number, file), this); },
+        [&](tdef* def) { as<tstoreddef>(def)->write_to_unit_file(file); });
+    transfer_list(
+        file, sym_list, ue_syms_begin, ue_syms_end,
+        [&](UnitEntry number) {
+            tstoredsym* sym = create_symbol_from_unit_file(number, file);
+            if (!can_hold(*this, sym->sym_kind))
+                report_damaged_unit_file();
+            add_symbol_to_symtable(sym, this);
+        },
+        [&](tsym* sym) { as<tstoredsym>(sym)->write_symbol_entry(file); });
 }
 
 void tstoredsymtable::read_table_entries(Tcompilerppufile& file)
