@@ -159,13 +159,8 @@ bool trealconstnode::compare_fields(const tnode& other) const
 void trealconstnode::transfer(NodeArchive& archive)
 {
     TypedConstant::transfer(archive);
-    if (archive.action == NodeArchive::writing) {
-        archive.file->put_real(value);
-        archive.file->put_int64(currency_value);
-    } else if (archive.action == NodeArchive::reading) {
-        value = static_cast<double>(archive.file->get_real());
-        currency_value = archive.file->get_int64();
-    }
+    archive.real(value);
+    archive.int64(currency_value);
     transfer_data_label(archive);
 }
 
@@ -292,12 +287,8 @@ void tstringconstnode::transfer(NodeArchive& archive)
 
     for (char& c : text)
         archive.byte(c);
-    for (char16_t& c : wide_text) {
-        if (archive.action == NodeArchive::writing)
-            archive.file->put_word(c);
-        else if (archive.action == NodeArchive::reading)
-            c = archive.file->get_word();
-    }
+    for (char16_t& c : wide_text)
+        archive.word(c);
     transfer_data_label(archive);
 }
 
@@ -339,13 +330,12 @@ bool tsetconstnode::compare_fields(const tnode& other) const
 void tsetconstnode::transfer(NodeArchive& archive)
 {
     TypedConstant::transfer(archive);
-    if (archive.action == NodeArchive::writing) {
-        archive.file->put_normal_set(to_normal_set(*this));
-    } else if (archive.action == NodeArchive::reading) {
-        NormalSet set;
-        archive.file->get_normal_set(set);
+    if (!archive.file)
+        return;
+    NormalSet set = to_normal_set(*this);
+    archive.normal_set(set);
+    if (archive.action == NodeArchive::reading)
         value = to_bytes(set);
-    }
 }
 
 NodePtr tnilnode::typecheck()
@@ -400,10 +390,7 @@ bool tguidconstnode::compare_fields(const tnode& other) const
 void tguidconstnode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
-    if (archive.action == NodeArchive::writing)
-        archive.file->put_guid(value);
-    else if (archive.action == NodeArchive::reading)
-        value = archive.file->get_guid();
+    archive.guid(value);
 }
 
 Owned<tdataconstnode> tdataconstnode::create(std::vector<uint8_t> data)

@@ -172,39 +172,28 @@ void NodeArchive::transfer_unitref(tunitref& ref)
         ref = file->get_unitref();
 }
 
-uint8_t NodeArchive::transfer_byte(uint8_t value)
+void NodeArchive::int64(int64_t& value)
 {
-    if (action == writing)
-        file->put_byte(value);
-    return action == reading ? file->get_byte() : value;
-}
-
-uint32_t NodeArchive::transfer_dword(uint32_t value)
-{
-    if (action == writing)
-        file->put_dword(value);
-    return action == reading ? file->get_dword() : value;
-}
-
-size_t NodeArchive::transfer_count(size_t count)
-{
-    return action == reading ? file->get_count() : transfer_dword(static_cast<uint32_t>(count));
+    if (file)
+        file->int64(value);
 }
 
 void NodeArchive::constant(tconstint& value)
 {
-    if (action == writing)
-        file->put_const_int(value);
-    else if (action == reading)
-        value = file->get_const_int();
+    if (file)
+        file->const_int(value);
 }
 
 void NodeArchive::position(tfileposition& value)
 {
-    if (action == writing)
-        file->put_file_position(value);
-    else if (action == reading)
-        value = file->get_file_position();
+    if (file)
+        file->position(value);
+}
+
+void NodeArchive::guid(tguid& value)
+{
+    if (file)
+        file->guid(value);
 }
 
 // Made by whichever of its nodes is read first.

@@ -14,10 +14,10 @@
 #include "nodes/node.h"
 #include "symbols/def.h"
 #include "symbols/symbol.h"
+#include "symbols/unit_file.h"
 
 #include <unordered_map>
 
-class Tcompilerppufile;
 struct ttemprecord;
 
 class NodeArchive {
@@ -46,29 +46,54 @@ public:
         reference(pointer, ref);
     }
 
-    // Booleans, enumerations and integers, stored in one or four bytes.
+    // Plain values pass through the file's own field operations while a tree is written or read, and are left
+    // alone by the other actions. Booleans, enumerations and integers take one, two, four or eight bytes.
     template <class T>
     void byte(T& value)
     {
-        value = static_cast<T>(transfer_byte(static_cast<uint8_t>(value)));
+        if (file)
+            file->byte(value);
+    }
+    template <class T>
+    void word(T& value)
+    {
+        if (file)
+            file->word(value);
     }
     template <class T>
     void dword(T& value)
     {
-        value = static_cast<T>(transfer_dword(static_cast<uint32_t>(value)));
+        if (file)
+            file->dword(value);
+    }
+    void int64(int64_t& value);
+    template <class T>
+    void real(T& value)
+    {
+        if (file)
+            file->real(value);
     }
     template <class Set>
     void small_set(Set& set)
     {
-        set = Set::from_bits(transfer_dword(static_cast<uint32_t>(set.bits())));
+        if (file)
+            file->small_set(set);
+    }
+    template <class Set>
+    void normal_set(Set& set)
+    {
+        if (file)
+            file->normal_set(set);
     }
     void constant(tconstint& value);
     void position(tfileposition& value);
+    void guid(tguid& value);
     // The length of a container, which is resized when it is read.
     template <class Container>
     void count(Container& items)
     {
-        items.resize(transfer_count(items.size()));
+        if (file)
+            file->count(items, cw_dword);
     }
 
     // A temporary is stored as the index of the node that creates it.
@@ -87,9 +112,6 @@ private:
             transfer_unitref(ref);
     }
     void transfer_unitref(tunitref& ref);
-    uint8_t transfer_byte(uint8_t value);
-    uint32_t transfer_dword(uint32_t value);
-    size_t transfer_count(size_t count);
     void write_record_head(const tnode* node);
     tnodekind read_record_head(); // emptynode for a missing node
     std::shared_ptr<ttemprecord> loaded_temp(uint32_t index);
