@@ -26,7 +26,8 @@ public:
     // `mov r14, r15`. The return address that it takes is only right if the jump follows at once.
     bool is_link_setup() const
     {
-        return opcode == arm_mov && operands[0].is_register(reg_link) && operands[1].is_register(reg_pc);
+        return opcode == arm_mov && operand_count >= 2 && operands[0].is_register(reg_link) &&
+               operands[1].is_register(reg_pc);
     }
 
     void add_operand(tregcode reg) { load_reg_operand(operand_count, reg); }

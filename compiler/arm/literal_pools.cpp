@@ -33,8 +33,8 @@ int64_t item_size(const tai& item)
 // A call through a register must keep its two halves together, and a jump table must stay behind its load.
 bool pool_may_follow(const taicpu& instruction)
 {
-    return !instruction.is_link_setup() &&
-           !(instruction.opcode == arm_ldr && instruction.operands[0].is_register(reg_pc));
+    return !instruction.is_link_setup() && !(instruction.opcode == arm_ldr && instruction.operand_count > 0 &&
+                                             instruction.operands[0].is_register(reg_pc));
 }
 
 tmemoryref* find_literal_reference(taicpu& instruction)

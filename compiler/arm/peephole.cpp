@@ -30,7 +30,8 @@ bool must_be_last(const taicpu& instruction)
 {
     static constexpr enum_set<tarmopcode, 128> opcodes{arm_bl,  arm_blx, arm_cmf, arm_cmfe, arm_cmn,
                                                        arm_cmp, arm_swi, arm_teq, arm_tst};
-    return opcodes.has(instruction.opcode) || instruction.operands[0].is_register(reg_pc) ||
+    return opcodes.has(instruction.opcode) ||
+           (instruction.operand_count > 0 && instruction.operands[0].is_register(reg_pc)) ||
            instruction.postfix == post_s;
 }
 

@@ -151,7 +151,7 @@ private:
     bool operands_moved_out = false; // to an array of their own, once they outgrew the room behind the item
 
 public:
-    tinstroperand* operands;
+    tinstroperand* operands; // only the used ones are there for certain: a copy has room for no others
 
 protected:
     // `room` is raw storage for `room_size` operands, which this constructs and the item then owns.

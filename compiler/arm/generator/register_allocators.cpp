@@ -74,7 +74,8 @@ void trgintcpu::add_cpu_interferences(tai_cpu_abstract& instruction)
     case arm_mul: keep_apart(0, 1); break;
     default:
         // A pointer that advances may be a copy of a frame register, but not the register itself.
-        if (operands[1].oper_type == oper_ref && operands[1].ref->address_mode != am_offset) {
+        if (instruction.operand_count > 1 && operands[1].oper_type == oper_ref &&
+            operands[1].ref->address_mode != am_offset) {
             add_edge(operands[1].ref->base, active_procedure_info->frame_pointer);
             add_edge(operands[1].ref->base, reg_stack_pointer);
         }
