@@ -88,7 +88,7 @@ void tasmnode::transfer(NodeArchive& archive)
     if (flags.has(na_asm_no_reguse))
         return;
     if (archive.action == NodeArchive::writing) {
-        for (const tai& item : *code)
+        for (tai& item : *code)
             write_tai_to_unit(*archive.file, &item);
         write_tai_to_unit(*archive.file, nullptr);
     } else if (archive.action == NodeArchive::reading) {

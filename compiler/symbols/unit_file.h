@@ -31,7 +31,6 @@
 #include "symbols/unitfile/container.h"
 #include "symbols/unitref.h"
 
-class TAsmSymbol;
 class tpropaccesslist;
 class tdef;
 
@@ -74,21 +73,11 @@ public:
     /// other units expand, whose every reference matters to them.
     [[nodiscard]] scoped_value<bool> with_stable_checksums() { return {stable_checksums, true}; }
 
-    tguid get_guid();
-    void put_guid(const tguid& guid);
-
-    tconstint get_const_int();
-    void put_const_int(const tconstint& value);
-
     tfileposition get_file_position();
     void put_file_position(const tfileposition& where);
 
     tunitref get_unitref() { return {get_target_int()}; }
     void put_unitref(tunitref ref);
-
-    // References to assembler symbols are not kept: they are read back as null.
-    TAsmSymbol* get_asm_symbol();
-    void put_asm_symbol(const TAsmSymbol*) { put_dword(0); }
 
     // Fields, for both directions.
 
@@ -151,6 +140,15 @@ public:
     void guid(tguid& value);
     void position(tfileposition& value);
     void access_list(tpropaccesslist& list);
+    /// References to assembler symbols are not kept: a 0 stands in their place, and they are read back as null.
+    template <typename Symbol>
+    void asm_symbol(Symbol*& symbol)
+    {
+        uint32_t none = 0;
+        dword(none);
+        if (is_reading())
+            symbol = nullptr;
+    }
     /// A reference to a definition or a symbol, as `T` is; whether the target has the class `T` is seen when it
     /// is resolved.
     template <typename T>

@@ -66,40 +66,6 @@ size_t Tcompilerppufile::get_count(size_t item_size)
     return count;
 }
 
-tguid Tcompilerppufile::get_guid()
-{
-    tguid guid;
-    guid.D1 = get_dword();
-    guid.D2 = get_word();
-    guid.D3 = get_word();
-    get_data(guid.D4.data(), guid.D4.size());
-    return guid;
-}
-
-void Tcompilerppufile::put_guid(const tguid& guid)
-{
-    put_dword(guid.D1);
-    put_word(guid.D2);
-    put_word(guid.D3);
-    put_data(guid.D4.data(), guid.D4.size());
-}
-
-tconstint Tcompilerppufile::get_const_int()
-{
-    tconstint result;
-    result.is_signed = get_bool();
-    result.value = static_cast<uint64_t>(get_int64());
-    return result;
-}
-
-void Tcompilerppufile::put_const_int(const tconstint& value)
-{
-    if (value.overflow)
-        report_internal_error(200706102);
-    put_byte(value.is_signed);
-    put_int64(value.signed_value());
-}
-
 tfileposition Tcompilerppufile::get_file_position()
 {
     const int widths = get_byte();
@@ -148,12 +114,6 @@ void Tcompilerppufile::entry_id(int32_t& id)
     dword(id);
 }
 
-TAsmSymbol* Tcompilerppufile::get_asm_symbol()
-{
-    get_dword();
-    return nullptr;
-}
-
 void Tcompilerppufile::boolean(bool& value)
 {
     uint8_t stored = value;
@@ -196,14 +156,28 @@ void Tcompilerppufile::padding(size_t count)
     expect(get_bytes(count).find_first_not_of('\0') == std::string_view::npos);
 }
 
+// The 64 bits are stored as they are; the flag says how to read them.
 void Tcompilerppufile::const_int(tconstint& value)
 {
-    is_reading() ? void(value = get_const_int()) : put_const_int(value);
+    if (is_reading())
+        value = {};
+    else if (value.overflow)
+        report_internal_error(200706102);
+    boolean(value.is_signed);
+    int64_t stored = value.signed_value();
+    int64(stored);
+    value.value = static_cast<uint64_t>(stored);
 }
 
 void Tcompilerppufile::guid(tguid& value)
 {
-    is_reading() ? void(value = get_guid()) : put_guid(value);
+    dword(value.D1);
+    word(value.D2);
+    word(value.D3);
+    if (is_reading())
+        get_data(value.D4.data(), value.D4.size());
+    else
+        put_data(value.D4.data(), value.D4.size());
 }
 
 void Tcompilerppufile::position(tfileposition& value)
