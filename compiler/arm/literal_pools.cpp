@@ -26,7 +26,11 @@ int64_t item_size(const tai& item)
     case ttaikind::tk_const: return as<tai_const>(item).get_const_size();
     case ttaikind::tk_string: return std::ssize(as<tai_string>(item).text);
     case ttaikind::tk_align: return as<tai_align>(item).alignment - 1;
-    default: return std::ssize(real_item_bytes(item));
+    case ttaikind::tk_real_32bit:
+    case ttaikind::tk_real_64bit:
+    case ttaikind::tk_real_80bit:
+    case ttaikind::tk_comp_64bit: return std::ssize(real_item_bytes(item));
+    default: return 0; // labels, markers, register events and the like take no room
     }
 }
 
