@@ -46,10 +46,10 @@ void register_assembler(const tassemblerrecord& record, AssemblerFactory driver_
     asm_driver_classes[record.id] = driver_class;
 }
 
-void assemble_with_selected_assembler(bool smart)
+void assemble_with_selected_assembler(AssemblyOutput output)
 {
     if (const AssemblerFactory& driver_class = asm_driver_classes[asm_info.id])
-        driver_class(smart)->make_object();
+        driver_class(output == assemble_smartlink_pieces)->make_object();
     else
         emit_message(msg::assembler_output_unsupported);
 }

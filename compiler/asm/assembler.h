@@ -35,8 +35,11 @@ protected:
 using AssemblerFactory = factory<TAssembler(bool smart)>;
 
 void register_assembler(const tassemblerrecord& record, AssemblerFactory driver_class);
+/// Whether the assembler makes the module's one object file or the pieces that smart linking picks from.
+enum AssemblyOutput : uint8_t { assemble_module, assemble_smartlink_pieces };
+
 // Assembles the active module with the driver of asm_info.
-void assemble_with_selected_assembler(bool smart);
+void assemble_with_selected_assembler(AssemblyOutput output);
 
 // The object files of the pieces of the module that was assembled last, newest first.
 extern std::vector<std::string> smartlink_object_files;

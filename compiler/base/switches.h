@@ -229,6 +229,9 @@ enum AsmMode : uint8_t { asmmode_none = 0, asmmode_standard = 1, asmmode_gas = 6
 
 enum InterfaceStyle : uint8_t { interfaces_com, interfaces_corba };
 
+/// What a program's link makes.
+enum ImageKind : uint8_t { image_executable, image_library };
+
 /// The narrowest type that a floating-point constant is given.
 enum FloatConstantPrecision : uint8_t { fp_precision_single, fp_precision_double };
 

@@ -74,29 +74,30 @@ bool run_link_tool(const std::string& program, const CommandArguments& arguments
     return result.succeeded();
 }
 
-bool execute_linker_command(const std::string& program, const CommandArguments& arguments, bool show_info,
-                            const std::string& input_file)
+bool execute_linker_command(const std::string& program, const CommandArguments& arguments,
+                            LinkAnnouncement announcement, const std::string& input_file)
 {
     const bool succeeded = in_script_mode() || run_link_tool(program, arguments, input_file);
     if (in_script_mode()) {
         const std::string& product =
             main_is_library ? active_module->shared_lib_file_name : active_module->exe_file_name;
-        asm_script->add_link_step(program, arguments, show_info ? product : "", input_file);
+        asm_script->add_link_step(program, arguments, announcement == announce_product ? product : "", input_file);
     }
     return succeeded;
 }
 
-bool execute_binutils_command(CommandArguments command, bool show_info, const std::string& input_file)
+bool execute_binutils_command(CommandArguments command, LinkAnnouncement announcement, const std::string& input_file)
 {
     const std::string program = find_util(binutils_prefix + command.front());
     command.erase(command.begin());
-    return execute_linker_command(program, command, show_info, input_file);
+    return execute_linker_command(program, command, announcement, input_file);
 }
 
-bool run_shell_command(std::string_view command_template, std::initializer_list<CommandMacro> macros, bool show_info)
+bool run_shell_command(std::string_view command_template, std::initializer_list<CommandMacro> macros,
+                       LinkAnnouncement announcement)
 {
     const RedirectedTemplate parts = split_input_redirection(command_template);
     const CommandArguments input = expand_command(parts.input, macros);
-    return execute_binutils_command(expand_command(parts.command, macros), show_info,
+    return execute_binutils_command(expand_command(parts.command, macros), announcement,
                                     input.empty() ? std::string() : input.front());
 }

@@ -42,17 +42,22 @@ std::string find_util(std::string_view name);
 /// Runs the tool now. A failure is an error and switches to script mode.
 bool run_link_tool(const std::string& program, const CommandArguments& arguments, const std::string& input_file = {});
 
+/// Whether a script says, before the tool runs, what is being linked.
+enum LinkAnnouncement : uint8_t { announce_nothing, announce_product };
+
 /// Runs the tool or, in script mode, adds it to the script; a tool that fails is added too.
-/// With `show_info` the script says what is being linked. `input_file` becomes the tool's standard input.
-bool execute_linker_command(const std::string& program, const CommandArguments& arguments, bool show_info,
-                            const std::string& input_file = {});
+/// `input_file` becomes the tool's standard input.
+bool execute_linker_command(const std::string& program, const CommandArguments& arguments,
+                            LinkAnnouncement announcement, const std::string& input_file = {});
 
 /// The same for a command whose first word is a tool's name without the binutils prefix.
-bool execute_binutils_command(CommandArguments command, bool show_info, const std::string& input_file = {});
+bool execute_binutils_command(CommandArguments command, LinkAnnouncement announcement,
+                              const std::string& input_file = {});
 
 /// Runs a command template that is written for a shell, "tool arguments < file", without one: the tool, found like
 /// that of `execute_binutils_command`, starts from the words of the template, and the file is its standard input.
-bool run_shell_command(std::string_view command_template, std::initializer_list<CommandMacro> macros, bool show_info);
+bool run_shell_command(std::string_view command_template, std::initializer_list<CommandMacro> macros,
+                       LinkAnnouncement announcement);
 
 /// Fills the registry of archivers.
 void register_archivers();

@@ -132,8 +132,9 @@ bool link_order_requested()
     return !link_order_first.entries.empty() || !link_order_last.entries.empty();
 }
 
-std::string find_object_file(std::string_view name, std::string_view unit_path, bool is_unit)
+std::string find_object_file(std::string_view name, std::string_view unit_path, ObjectOrigin origin)
 {
+    const bool is_unit = origin == object_of_unit;
     if (name.empty())
         return {};
     const ttargetinfo& target = active_target_record;
@@ -186,7 +187,7 @@ void TLinker::collect_module_link_inputs(tmodule& module)
     if (!module.module_flags.has(uf_no_link)) {
         const LinkFlags mask = choose_unit_link_flags(module);
         for (const std::string& name : drain(module.link_unit_obj_files, mask))
-            add_object_file(name, module.source_path, true);
+            add_object_file(name, module.source_path, object_of_unit);
         for (const std::string& name : drain(module.link_unit_static_libs, mask))
             add_static_library(name);
         for (const std::string& name : drain(module.link_unit_shared_libs, mask))
@@ -194,7 +195,7 @@ void TLinker::collect_module_link_inputs(tmodule& module)
     }
 
     for (const std::string& name : drain(module.link_other_obj_files, {link_always}))
-        add_object_file(name, module.source_path, false);
+        add_object_file(name, module.source_path, object_named);
     for (const std::string& name : drain(module.link_other_static_libs, {link_always}))
         add_static_c_library(name);
     for (const std::string& name : drain(module.link_other_shared_libs, {link_always}))
@@ -207,9 +208,9 @@ void TLinker::collect_module_link_inputs(tmodule& module)
             add_import_symbol(library.name, symbol.name, symbol.ordinal, symbol.is_var);
 }
 
-void TLinker::add_object_file(std::string_view name, std::string_view unit_path, bool is_unit)
+void TLinker::add_object_file(std::string_view name, std::string_view unit_path, ObjectOrigin origin)
 {
-    object_files.concat_string(find_object_file(name, unit_path, is_unit));
+    object_files.concat_string(find_object_file(name, unit_path, origin));
 }
 
 void TLinker::add_library_file(std::string_view name, std::string_view prefix, std::string_view extension)

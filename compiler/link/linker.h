@@ -13,6 +13,10 @@
 
 class tmodule;
 
+/// Whether an object file is a unit's own, which may lie in the unit output folder or be assembled later, or one
+/// that a directive names.
+enum ObjectOrigin : uint8_t { object_named, object_of_unit };
+
 class TLinker {
 public:
     virtual ~TLinker() = default;
@@ -42,7 +46,7 @@ protected:
     }
     virtual void set_default_link_order() {}
 
-    void add_object_file(std::string_view name, std::string_view unit_path, bool is_unit);
+    void add_object_file(std::string_view name, std::string_view unit_path, ObjectOrigin origin);
     void add_static_library(std::string_view name);
     void add_shared_library(std::string_view name);
     void add_static_c_library(std::string_view name);
@@ -71,6 +75,6 @@ void enter_script_mode();
 bool link_order_requested();
 
 /// Warns when the file is missing, and then returns the name that was looked for.
-std::string find_object_file(std::string_view name, std::string_view unit_path, bool is_unit);
+std::string find_object_file(std::string_view name, std::string_view unit_path, ObjectOrigin origin);
 /// Adds `prefix` and `extension` where the name lacks them.
 bool find_library_file(std::string_view name, std::string_view prefix, std::string_view extension, std::string& found);

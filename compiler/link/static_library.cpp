@@ -31,7 +31,8 @@ bool archive_in_batches(const std::string& library)
     std::span<const std::string> files = smartlink_object_files;
     do {
         const CommandArguments batch = next_file_batch(files);
-        if (!run_shell_command(ar_info.ar_cmd, {{"$LIB", tool_file_argument(library)}, {"$FILES", batch}}, false))
+        if (!run_shell_command(ar_info.ar_cmd, {{"$LIB", tool_file_argument(library)}, {"$FILES", batch}},
+                               announce_nothing))
             return false;
     } while (!files.empty());
     return true;
@@ -45,13 +46,13 @@ bool archive_by_script(const std::string& library, const std::string& script_nam
         script.add_script_line("ADDMOD " + file);
     script.add_script_line("SAVE");
     script.add_script_line("END");
-    return script.write_script() && run_shell_command(ar_info.ar_cmd, {{"$SCRIPT", script_name}}, false);
+    return script.write_script() && run_shell_command(ar_info.ar_cmd, {{"$SCRIPT", script_name}}, announce_nothing);
 }
 
 bool finish_archive(const std::string& library)
 {
     return ar_info.ar_finish_cmd.empty() ||
-           run_shell_command(ar_info.ar_finish_cmd, {{"$LIB", tool_file_argument(library)}}, false);
+           run_shell_command(ar_info.ar_finish_cmd, {{"$LIB", tool_file_argument(library)}}, announce_nothing);
 }
 
 void remove_pieces(const std::vector<std::string>& files, const std::string& directory)

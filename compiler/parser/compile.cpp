@@ -61,7 +61,7 @@ void create_main_module(const std::string& file_name)
 {
     if (active_module)
         report_internal_error(200501158);
-    program_module = &add_loaded_module(std::make_unique<tppumodule>(nullptr, file_name, "", false));
+    program_module = &add_loaded_module(std::make_unique<tppumodule>(nullptr, file_name, "", module_program));
     program_module->state = mls_compile;
     make_module_current(program_module);
     // A module without a scanner has no input of its own, but this one's is about to be read.
@@ -75,7 +75,7 @@ void start_scanning(tmodule& module, const std::string& file_name)
     system_unit_table = nullptr;
     active_settings.max_fpu_registers = -1;
 
-    module.local_macro_symtable = tmacrosymtable::create(false);
+    module.local_macro_symtable = tmacrosymtable::create(tabkind_localmacro);
     macro_scope_stack->push_table(initial_macro_table);
     module.scanner = std::make_unique<tscannerfile>(file_name);
     active_scanner = module.scanner.get();
@@ -91,7 +91,7 @@ void parse_module(tmodule& module)
     } else if (cur_token == tk_id && cur_keyword == tk_package) {
         compile_package();
     } else {
-        compile_program(cur_token == tk_library);
+        compile_program(cur_token == tk_library ? image_library : image_executable);
     }
 }
 

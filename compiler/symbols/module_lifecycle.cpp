@@ -13,7 +13,7 @@ tmodule::tmodule(tmodule* loader, const std::string& file_name, bool module_is_u
       asm_data(std::make_unique<TAsmData>(real_module_name))
 {
     main_source = file_name;
-    set_module_file_names(file_name, true);
+    set_module_file_names(file_name, outputs_in_output_folders);
     create_module_debuginfo(*this);
 }
 

@@ -109,7 +109,7 @@ protected:
 inline constexpr int8_t packing_bits = pack_records_bits;
 inline constexpr int8_t packing_c = pack_records_c;
 inline constexpr int8_t packing_default = pack_records_default;
-inline constexpr int8_t packing_bytes = 1; ///< `packed`
+inline constexpr int8_t packing_bytes = 1;     ///< `packed`
 inline constexpr int8_t packing_halfwords = 2; ///< fields aligned to two bytes at most: PACKRECORDS 2, ALIGN MAC68K
 
 /// The members of a record or object type, and the layout of its fields so far.
@@ -218,8 +218,9 @@ public:
 
 class tmacrosymtable final : public tstoredsymtable {
 public:
-    explicit tmacrosymtable(bool exported);
-    static tmacrosymtable* create(bool exported) { return arena_new<tmacrosymtable>(exported); }
+    /// `kind` is `tabkind_exportedmacro` or `tabkind_localmacro`.
+    explicit tmacrosymtable(tsymtablekind kind);
+    static tmacrosymtable* create(tsymtablekind kind) { return arena_new<tmacrosymtable>(kind); }
 };
 
 /// The scope that a `with` statement opens: it shows the symbols of `members` as its own.

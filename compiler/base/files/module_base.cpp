@@ -41,10 +41,10 @@ tmodulebase* tmodulebase::with_number(int32_t number)
     return static_cast<size_t>(number) < numbered_modules().size() ? numbered_modules()[number] : nullptr;
 }
 
-void tmodulebase::set_module_file_names(std::string new_file_name, bool new_allow_output)
+void tmodulebase::set_module_file_names(std::string new_file_name, OutputPlacement placement)
 {
     file_name = std::move(new_file_name);
-    allow_output = new_allow_output;
+    allow_output = placement == outputs_in_output_folders;
     source_path = fix_path(extract_file_path(file_name), current_as_empty);
     const std::string exe_dir = allow_output && !output_exe_dir.empty() ? output_exe_dir : source_path;
     output_path = allow_output && !output_unit_dir.empty() ? output_unit_dir : exe_dir;

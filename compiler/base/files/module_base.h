@@ -19,6 +19,9 @@ enum tmoduleloadstate : uint8_t {
 };
 std::string_view module_state_name(tmoduleloadstate state);
 
+/// Whether a module's outputs go where the output options say, or beside its source.
+enum OutputPlacement : uint8_t { outputs_beside_source, outputs_in_output_folders };
+
 class tmodulebase {
 public:
     explicit tmodulebase(std::string_view name);
@@ -29,9 +32,9 @@ public:
     /// The living module that has this `module_number`, or null.
     static tmodulebase* with_number(int32_t number);
 
-    /// Derives all file names from that of the source. With `new_allow_output` the output options apply; without it
+    /// Derives all file names from that of the source. Where outputs are placed, the output options apply; otherwise
     /// everything lies beside `new_file_name`.
-    void set_module_file_names(std::string new_file_name, bool new_allow_output);
+    void set_module_file_names(std::string new_file_name, OutputPlacement placement);
 
     int32_t module_number; ///< From 1, and never used again.
     tmoduleloadstate state = mls_registered;

@@ -38,15 +38,15 @@ void TInternalLinker::add_import_symbol(std::string_view library, std::string_vi
 
 bool TInternalLinker::make_executable()
 {
-    return run_link_script(active_module->exe_file_name, false);
+    return run_link_script(active_module->exe_file_name, image_executable);
 }
 
 bool TInternalLinker::make_shared_library()
 {
-    return run_link_script(active_module->shared_lib_file_name, true);
+    return run_link_script(active_module->shared_lib_file_name, image_library);
 }
 
-bool TInternalLinker::run_link_script(const std::string& output_name, bool is_shared_library)
+bool TInternalLinker::run_link_script(const std::string& output_name, ImageKind kind)
 {
     // Nothing has been assembled, so any objects are those of an earlier run.
     if (in_script_mode())
@@ -54,7 +54,7 @@ bool TInternalLinker::run_link_script(const std::string& output_name, bool is_sh
     emit_message(msg::linking, output_name);
     flush_message_output();
 
-    const std::vector<std::string> lines = make_link_script(is_shared_library);
+    const std::vector<std::string> lines = make_link_script(kind == image_library);
     std::optional<texemap> map;
     if (active_settings.has(gs_link_map))
         print_link_script(lines, map.emplace(active_module->map_file_name));
@@ -140,7 +140,7 @@ bool TInternalLinker::position_phase(const LinkScript& script, TExeOutput& outpu
 
 void TInternalLinker::load_read_object(const std::string& name, TExeOutput& output) const
 {
-    const std::string found = find_object_file(name, "", false);
+    const std::string found = find_object_file(name, "", object_named);
     emit_message_text(lvl_tried, "Reading object " + found);
     if (const std::optional<std::string> contents = read_input_file(found))
         if (std::unique_ptr<TObjData> objdata = read_object({found, *contents}))

@@ -39,7 +39,7 @@ private:
                            bool is_variable) override;
 
     /// Errors show in the error count, not in the result.
-    bool run_link_script(const std::string& output_name, bool is_shared_library);
+    bool run_link_script(const std::string& output_name, ImageKind kind);
     static LinkScript parse_link_script(const std::vector<std::string>& lines);
     // False when there have been errors.
     bool load_phase(const LinkScript& script, TExeOutput& output);

@@ -53,7 +53,7 @@ bool add_pestamp_to_script(const std::string& image_name)
     if (!dll_version_text.empty())
         command.insert(command.end(), {"--version", dll_version_text});
     command.insert(command.end(), {"--input", tool_file_argument(image_name), "--stack", std::to_string(stack_size)});
-    return execute_binutils_command(command, false);
+    return execute_binutils_command(command, announce_nothing);
 }
 
 PeStamp stamp_from_settings()
@@ -102,10 +102,10 @@ public:
 
 private:
     void set_default_info() override;
-    bool make_executable() override { return link_image(active_module->exe_file_name, false); }
-    bool make_shared_library() override { return link_image(active_module->shared_lib_file_name, true); }
+    bool make_executable() override { return link_image(active_module->exe_file_name, image_executable); }
+    bool make_shared_library() override { return link_image(active_module->shared_lib_file_name, image_library); }
 
-    bool link_image(const std::string& image_name, bool is_dll);
+    bool link_image(const std::string& image_name, ImageKind kind);
     bool run_commands(const std::string& image_name, bool is_dll) const;
     bool write_response_file();
     void add_shared_libraries(LdScript& script) const;
@@ -121,8 +121,9 @@ void TExternalLinkerWin::set_default_info()
                          dlltool, ld + "$STRIP --dll $APPTYPE $ENTRY $IMAGEBASE -o $EXE -T $RES exp.$$$"};
 }
 
-bool TExternalLinkerWin::link_image(const std::string& image_name, bool is_dll)
+bool TExternalLinkerWin::link_image(const std::string& image_name, ImageKind kind)
 {
+    const bool is_dll = kind == image_library;
     announce_link(image_name);
     if (!write_response_file() || !run_commands(image_name, is_dll) || !post_process_pe_image(image_name))
         return false;
@@ -157,7 +158,7 @@ bool TExternalLinkerWin::run_commands(const std::string& image_name, bool is_dll
 
     const std::span<const std::string> commands = is_dll ? info.dll_commands : info.exe_commands;
     for (const std::string& command : needs_dlltool ? commands : commands.first(1))
-        if (!execute_binutils_command(expand_command(command, macros), false))
+        if (!execute_binutils_command(expand_command(command, macros), announce_nothing))
             return false;
     return true;
 }

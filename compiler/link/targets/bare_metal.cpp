@@ -99,7 +99,7 @@ bool BareMetalLinker::link_elf_file(const std::string& elf_name, std::string_vie
         expand_command(info.exe_commands[0], {{"$OPT", split_arguments(info.extra_options)},
                                               {"$EXE", tool_file_argument(elf_name)},
                                               {"$RES", tool_file_argument(info.response_file_name)}});
-    if (!script.write_script() || !execute_binutils_command(command, true))
+    if (!script.write_script() || !execute_binutils_command(command, announce_product))
         return false;
     delete_response_file();
     return true;
@@ -108,5 +108,5 @@ bool BareMetalLinker::link_elf_file(const std::string& elf_name, std::string_vie
 bool BareMetalLinker::extract_image(const std::string& elf_name, const std::string& image_name)
 {
     return execute_binutils_command(
-        {"objcopy", "-O", "binary", tool_file_argument(elf_name), tool_file_argument(image_name)}, true);
+        {"objcopy", "-O", "binary", tool_file_argument(elf_name), tool_file_argument(image_name)}, announce_product);
 }

@@ -38,7 +38,7 @@ void LdScript::add_files(TCmdStrList& names)
 void LdScript::add_startup_object(std::string_view name)
 {
     if (!name.empty())
-        add_file(find_object_file(concat_text({name, active_target_record.obj_ext}), "", false));
+        add_file(find_object_file(concat_text({name, active_target_record.obj_ext}), "", object_named));
 }
 
 void LdScript::add_c_runtime_objects(std::initializer_list<std::string_view> names)

@@ -178,7 +178,7 @@ CommandArguments strip_arguments(const std::string& executable)
 bool tlinkerlinux::post_process_executable(const std::string& name) const
 {
     return !has_resources || res_info.id != rescompiler_elf ||
-           execute_binutils_command({"vltres", "-f", "-i", tool_file_argument(name)}, false);
+           execute_binutils_command({"vltres", "-f", "-i", tool_file_argument(name)}, announce_nothing);
 }
 
 bool tlinkerlinux::make_executable()
@@ -196,7 +196,7 @@ bool tlinkerlinux::make_executable()
                                               {"$RES", tool_file_argument(info.response_file_name)}});
     if (has_exports)
         command.emplace_back("-E");
-    if (!write_response_file() || !execute_binutils_command(command, true))
+    if (!write_response_file() || !execute_binutils_command(command, announce_product))
         return false;
     delete_response_file();
     return post_process_executable(executable);
@@ -212,7 +212,7 @@ bool tlinkerlinux::make_shared_library()
                                               {"$SONAME", extract_file_name(library)},
                                               {"$EXE", tool_file_argument(library)},
                                               {"$RES", tool_file_argument(info.response_file_name)}}),
-            true);
+            announce_product);
     };
     if (!write_response_file() || !run(info.dll_commands[0]))
         return false;

@@ -31,8 +31,9 @@ private:
     bool make_cartridge(const std::string& arm9_image) const
     {
         const std::string cartridge = change_file_ext(executable_name(), ".nds");
-        return execute_linker_command(
-            find_util("ndstool"), {"-c", tool_file_argument(cartridge), "-9", tool_file_argument(arm9_image)}, true);
+        return execute_linker_command(find_util("ndstool"),
+                                      {"-c", tool_file_argument(cartridge), "-9", tool_file_argument(arm9_image)},
+                                      announce_product);
     }
 };
 

@@ -444,7 +444,7 @@ void transfer_interface_tables(tmodule& unit, Tcompilerppufile& file)
     if (!has_macros)
         return;
     if (file.is_reading())
-        unit.global_macro_symtable = tmacrosymtable::create(true);
+        unit.global_macro_symtable = tmacrosymtable::create(tabkind_exportedmacro);
     transfer_table(*unit.global_macro_symtable, file);
 }
 

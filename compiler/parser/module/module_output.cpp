@@ -68,9 +68,9 @@ void create_module_object()
         active_debug_writer->write_module_line_info();
 
     const ToolRun tools;
-    assemble_with_selected_assembler(false);
+    assemble_with_selected_assembler(assemble_module);
     if (smartlink_pieces_active()) {
-        assemble_with_selected_assembler(true);
+        assemble_with_selected_assembler(assemble_smartlink_pieces);
         if (asm_info.asm_flags.has(af_needs_archiver))
             global_linker->make_static_library();
     }
@@ -90,7 +90,7 @@ void free_routine_local_tables(TSymtable& table)
     }
 }
 
-void link_main_module(bool as_library)
+void link_main_module(ImageKind kind)
 {
     const ToolRun tools;
     merge_resource_files();
@@ -99,7 +99,7 @@ void link_main_module(bool as_library)
     for (const auto& module : loaded_module_list)
         if (module.get() == active_module || module->global_symtable)
             global_linker->collect_module_link_inputs(*module);
-    if (as_library)
+    if (kind == image_library)
         global_linker->link_shared_library();
     else
         global_linker->link_executable();

@@ -17,4 +17,4 @@ void create_module_object();
 void free_routine_local_tables(TSymtable& table);
 
 // Links the main module with all loaded units.
-void link_main_module(bool as_library);
+void link_main_module(ImageKind kind);

@@ -2,5 +2,5 @@
 #pragma once
 
 void compile_unit();
-void compile_program(bool is_library);
+void compile_program(ImageKind kind);
 void compile_package();

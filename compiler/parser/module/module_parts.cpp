@@ -48,7 +48,7 @@ void name_output_files()
     const tinputfile& source = *active_module->source_files.files.front();
     const std::string source_name = source.path + source.name;
     tmodule& module = *active_module;
-    module.set_module_file_names(source_name, true);
+    module.set_module_file_names(source_name, outputs_in_output_folders);
     // A source named like one of the module's own outputs (a.s, a.o) would be written over, then deleted.
     std::vector<const std::string*> outputs{&module.asm_file_name, &module.obj_file_name};
     if (module.module_is_unit)
@@ -58,9 +58,9 @@ void name_output_files()
             emit_message(msg::output_is_main_source, *output);
 }
 
-void choose_relocation(bool is_library)
+void choose_relocation(ImageKind kind)
 {
-    if (is_library && !relocatable_given)
+    if (kind == image_library && !relocatable_given)
         relocatable = true;
     // The external PE tools cannot relocate an image that holds debug information.
     if (!relocatable || active_target_record.system != target_wince || !active_settings.has(gs_external_linker))

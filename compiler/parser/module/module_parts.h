@@ -9,7 +9,7 @@ class tstoredsymtable;
 
 // Derives the names of the output files from the source that is being read.
 void name_output_files();
-void choose_relocation(bool is_library);
+void choose_relocation(ImageKind kind);
 // From here on, directives can no longer change the module as a whole.
 void close_module_header();
 tstoredsymtable* create_static_table();

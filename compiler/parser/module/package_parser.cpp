@@ -192,7 +192,7 @@ void write_package_data(tmodule& package, const ModuleList& contained)
 
 void link_package(tmodule& package)
 {
-    link_main_module(true);
+    link_main_module(image_library);
     // An import library of a package that could not be made would only mislead.
     if (get_error_count() != 0 && !in_script_mode())
         delete_file(package.import_lib_file_name);
@@ -207,7 +207,7 @@ void compile_package()
     package.is_package = true;
     main_is_library = true;
     parsing_interface = false;
-    choose_relocation(true);
+    choose_relocation(image_library);
     name_output_files();
     const ModuleList contained = parse_package(package);
     stop_on_errors();

@@ -117,12 +117,12 @@ void write_program_data(tmodule& module)
 
 } // namespace
 
-void compile_program(bool is_library)
+void compile_program(ImageKind kind)
 {
     tmodule& module = *active_module;
-    module.is_library = main_is_library = is_library;
+    module.is_library = main_is_library = kind == image_library;
     parsing_interface = false;
-    choose_relocation(is_library);
+    choose_relocation(kind);
     name_output_files();
     parse_program_header(module);
     load_units(module);
@@ -140,6 +140,6 @@ void compile_program(bool is_library)
         free_routine_local_tables(*module.local_symtable);
     stop_on_errors();
 
-    link_main_module(is_library);
+    link_main_module(kind);
     stop_on_errors();
 }

@@ -131,8 +131,8 @@ void create_ordinal_types()
 void create_simple_types()
 {
     undefined_def = tundefineddef::create();
-    formal_def = tformaldef::create(false);
-    typedformal_def = tformaldef::create(true);
+    formal_def = tformaldef::create(formal_untyped);
+    typedformal_def = tformaldef::create(formal_typed);
     create_ordinal_types();
     shortstring_def = tstringdef::create_short(max_shortstring_length);
     longstring_def = tstringdef::create_long(-1);

@@ -16,11 +16,15 @@ namespace {
 
 constexpr uint16_t compiler_version_word = version_number << 14 | release_number << 7 | patch_number;
 
+// The interface checksum must be known before the real write, which stores it in the entries of the units that use
+// this one; a first pass therefore only sums.
+enum WriterPass : uint8_t { writing_checksums_only, writing_file };
+
 class UnitFileWriter {
 public:
-    UnitFileWriter(tmodule& unit, bool checksum_only) : unit(unit), file(unit.ppu_file_name)
+    UnitFileWriter(tmodule& unit, WriterPass pass) : unit(unit), file(unit.ppu_file_name)
     {
-        file.checksum_only = checksum_only;
+        file.checksum_only = pass == writing_checksums_only;
         if (!file.create_file())
             emit_message(msg::ppu_cannot_write);
     }
@@ -103,7 +107,7 @@ private:
 
 void compute_interface_crc(tmodule& unit)
 {
-    UnitFileWriter(unit, true).compute_checksums();
+    UnitFileWriter(unit, writing_checksums_only).compute_checksums();
 }
 
 void write_unit_file(tmodule& unit)
@@ -112,7 +116,7 @@ void write_unit_file(tmodule& unit)
     unit.module_flags.set(uf_release, release_units);
     unit.module_flags.set(uf_local_symtable, unit.local_symtable != nullptr);
     unit.module_flags.set(uf_fpu_emulation, active_settings.has(ms_fp_emulation));
-    UnitFileWriter(unit, false).write();
+    UnitFileWriter(unit, writing_file).write();
 }
 
 void settle_provisional_checksums(tmodule& unit)

@@ -29,21 +29,27 @@ bool closes_interface_cycle(const tmodule& loader, const tmodule& unit)
     return false;
 }
 
-bool has_changed(const tused_unit& use, bool whole_checksum_counts)
+// Whether a used unit's implementation counts, or its interface alone.
+enum ChangeScope : uint8_t { change_in_interface, change_anywhere };
+
+bool has_changed(const tused_unit& use, ChangeScope scope)
 {
     return use.module->module_interface_checksum != use.interface_checksum ||
-           (use.in_interface_part && whole_checksum_counts && use.module->module_checksum != use.checksum);
+           (use.in_interface_part && scope == change_anywhere && use.module->module_checksum != use.checksum);
 }
 
 bool used_unit_checksums_changed(const tmodule& unit)
 {
     return std::any_of(unit.uses_list.begin(), unit.uses_list.end(),
-                       [](const tused_unit& use) { return has_changed(use, true); });
+                       [](const tused_unit& use) { return has_changed(use, change_anywhere); });
 }
 
+enum UsesPart : uint8_t { uses_of_interface, uses_of_implementation };
+
 // False when the loading of `unit` ends here, because it is complete already or has to be compiled.
-bool load_used_units(tppumodule& unit, bool of_interface)
+bool load_used_units(tppumodule& unit, UsesPart part)
 {
+    const bool of_interface = part == uses_of_interface;
     for (size_t i = 0; i < unit.uses_list.size(); ++i) {
         const tused_unit use = unit.uses_list[i];
         if (use.in_interface_part != of_interface)
@@ -52,7 +58,7 @@ bool load_used_units(tppumodule& unit, bool of_interface)
         if (unit.state == mls_compiled)
             return false;
         use.module->add_dependent_unit(unit);
-        if (has_changed(use, !unit.module_flags.has(uf_release))) {
+        if (has_changed(use, unit.module_flags.has(uf_release) ? change_in_interface : change_anywhere)) {
             emit_message_or_keep(unit.rejection_texts, msg::recompiling_checksum_changed, unit.real_module_name,
                                  use.module->real_module_name + (of_interface ? "" : " {impl}"));
             unit.request_compile(rbr_checksum_changed);
@@ -87,14 +93,14 @@ void import_packaged_variables(tppumodule& unit)
 void load_dependencies(tppumodule& unit)
 {
     unit.in_interface_part = true;
-    if (!load_used_units(unit, true))
+    if (!load_used_units(unit, uses_of_interface))
         return;
     transfer_interface_tables(unit, *unit.unit_file_object);
     unit.interface_done = true;
     unit.in_interface_part = false;
 
     read_implementation_entries(unit);
-    if (!load_used_units(unit, false))
+    if (!load_used_units(unit, uses_of_implementation))
         return;
     transfer_implementation_table(unit, *unit.unit_file_object);
     resolve_inline_bodies(unit);
@@ -104,7 +110,7 @@ void load_dependencies(tppumodule& unit)
 void load_from_unit_file(tppumodule& unit)
 {
     emit_message(msg::loading_unit, unit.module_name);
-    find_unit_files(unit, false);
+    find_unit_files(unit, search_unit_file_or_source);
     if (!unit.needs_compile)
         read_interface_entries(unit);
     if (!unit.needs_compile)
@@ -127,7 +133,7 @@ void report_missing_source(tppumodule& unit, const tmodule& user)
 
 void compile_from_source(tppumodule& unit, const tmodule& user)
 {
-    if (!unit.sources_found && !find_unit_files(unit, true))
+    if (!unit.sources_found && !find_unit_files(unit, search_source_only))
         report_missing_source(unit, user);
     unit.rejection_texts.clear_linked_list();
     unit.flag_dependent_units_for_reload(&user);
@@ -216,7 +222,7 @@ tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, cons
         return as<tppumodule>(*known);
     }
     emit_message(msg::registering_unit, upper_name);
-    return as<tppumodule>(add_loaded_module(std::make_unique<tppumodule>(&loader, name, in_file_name, true)));
+    return as<tppumodule>(add_loaded_module(std::make_unique<tppumodule>(&loader, name, in_file_name, module_unit)));
 }
 
 void load_unit(tmodule& module)

@@ -10,10 +10,12 @@
 // A unit may be stored under the first characters of its name.
 inline constexpr size_t short_unit_name_length = 8;
 
+enum ModuleKind : uint8_t { module_program, module_unit };
+
 class tppumodule final : public tmodule {
 public:
-    tppumodule(tmodule* loader, const std::string& name, std::string in_file_name, bool is_unit)
-        : tmodule(loader, name, is_unit), in_file_name(std::move(in_file_name))
+    tppumodule(tmodule* loader, const std::string& name, std::string in_file_name, ModuleKind kind)
+        : tmodule(loader, name, kind == module_unit), in_file_name(std::move(in_file_name))
     {
     }
 
@@ -35,8 +37,11 @@ public:
     TCmdStrList rejection_texts;
 };
 
+/// Whether a search accepts a unit file or looks for the unit's source alone.
+enum UnitSearchScope : uint8_t { search_unit_file_or_source, search_source_only };
+
 // True when a unit file was accepted, which is then left open, or a source was found, which sets `needs_compile`.
-bool find_unit_files(tppumodule& unit, bool only_source);
+bool find_unit_files(tppumodule& unit, UnitSearchScope scope);
 
 // The entries that describe the module itself, in each of the two parts of the file, up to its tables.
 enum ModulePart : uint8_t { mp_interface, mp_implementation };

@@ -67,7 +67,7 @@ void parse_unit_header(tmodule& unit)
 
 void export_macros(tmodule& unit)
 {
-    unit.global_macro_symtable = tmacrosymtable::create(true);
+    unit.global_macro_symtable = tmacrosymtable::create(tabkind_exportedmacro);
     for (tsym* macro : unit.local_macro_symtable->sym_list)
         unit.global_macro_symtable->add_symbol(as<tmacro>(macro)->duplicate_macro());
 }

@@ -112,7 +112,7 @@ private:
     {
         if (only_source || !try_file(directory, base_name + active_target_record.unitfile_ext, look_on_disk))
             return false;
-        unit.set_module_file_names(found, false);
+        unit.set_module_file_names(found, outputs_beside_source);
         return open_unit_file(unit);
     }
 
@@ -135,7 +135,7 @@ private:
                              (allow_p_extension && try_file(directory, name + ".p", look_in_cache));
         if (unit.sources_found) {
             unit.main_source = found;
-            unit.set_module_file_names(found, false);
+            unit.set_module_file_names(found, outputs_beside_source);
         }
         return unit.sources_found;
     }
@@ -150,7 +150,7 @@ private:
 
 } // namespace
 
-bool find_unit_files(tppumodule& unit, bool only_source)
+bool find_unit_files(tppumodule& unit, UnitSearchScope scope)
 {
-    return UnitSearch(unit, only_source).find();
+    return UnitSearch(unit, scope == search_source_only).find();
 }

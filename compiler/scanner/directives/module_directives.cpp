@@ -142,7 +142,8 @@ std::string read_output_name_part(tscannerfile& scanner)
 
 void derive_output_names_again()
 {
-    active_module->set_module_file_names(active_module->file_name, active_module->allow_output);
+    active_module->set_module_file_names(
+        active_module->file_name, active_module->allow_output ? outputs_in_output_folders : outputs_beside_source);
 }
 
 template <std::optional<std::string>& Part>

@@ -264,10 +264,10 @@ void tclassrefdef::transfer(Tcompilerppufile& file)
     file.close_entry(ue_classrefdef);
 }
 
-tformaldef* tformaldef::create(bool typed)
+tformaldef* tformaldef::create(FormalKind kind)
 {
     auto* def = create_registered<tformaldef>(dk_formal);
-    def->is_typed = typed;
+    def->is_typed = kind == formal_typed;
     return def;
 }
 

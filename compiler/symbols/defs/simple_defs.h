@@ -235,13 +235,16 @@ private:
     tunitref element_def_ref;
 };
 
+/// A typed formal parameter (`const x: type`) is untyped too, but its routine is also given the argument's type.
+enum FormalKind : uint8_t { formal_untyped, formal_typed };
+
 /// The type of an untyped parameter.
 class tformaldef final : public tstoreddef {
 public:
     bool is_typed = false;
 
     using tstoreddef::tstoreddef;
-    static tformaldef* create(bool typed);
+    static tformaldef* create(FormalKind kind);
 
     std::string get_type_name() const override { return is_typed ? "<Typed formal type>" : "<Formal type>"; }
     void transfer(Tcompilerppufile& file) override;

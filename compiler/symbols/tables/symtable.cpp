@@ -94,7 +94,7 @@ tabstractunitsymtable::tabstractunitsymtable(tsymtablekind kind, std::string_vie
     level = main_program_level;
 }
 
-tmacrosymtable::tmacrosymtable(bool exported) : tstoredsymtable(exported ? tabkind_exportedmacro : tabkind_localmacro)
+tmacrosymtable::tmacrosymtable(tsymtablekind kind) : tstoredsymtable(kind)
 {
     level = main_program_level;
 }
@@ -164,7 +164,7 @@ void start_symbol_tables()
     guid_record_def = nullptr;
     error_symbol = arena_new<terrorsym>();
     error_def = arena_new<terrordef>(dk_error);
-    initial_macro_table = tmacrosymtable::create(false);
+    initial_macro_table = tmacrosymtable::create(tabkind_localmacro);
     macro_scope_stack = arena_new<TSymtablestack>();
     macro_scope_stack->push_table(initial_macro_table);
 }
