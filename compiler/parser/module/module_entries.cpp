@@ -408,6 +408,11 @@ void transfer_table(tstoredsymtable& table, Tcompilerppufile& file)
 
 } // namespace
 
+void write_link_item(Tcompilerppufile& file, std::string name, LinkFlags flags)
+{
+    write_item(file, StoredLink{std::move(name), flags});
+}
+
 // A run that only computes the checksums leaves out what they do not cover.
 void write_module_entries(tmodule& unit, Tcompilerppufile& file, ModulePart part)
 {

@@ -5,8 +5,7 @@
 #include "base/files/file_names.h"
 #include "base/host/file.h"
 #include "base/messages.h"
-#include "symbols/link_inputs.h"
-#include "symbols/unitfile/container.h"
+#include "parser/module/unit_module.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ bool open_for_rewrite(tppufile& source)
 }
 
 // True if the file lists object files.
-bool copy_entries(tppufile& source, tppufile& copy, const std::string& package_name)
+bool copy_entries(tppufile& source, Tcompilerppufile& copy, const std::string& package_name)
 {
     bool has_objects = false;
     for (UnitEntry entry = source.read_entry(); entry != ue_file_end && !source.error; entry = source.read_entry()) {
@@ -37,8 +36,7 @@ bool copy_entries(tppufile& source, tppufile& copy, const std::string& package_n
         copy.put_bytes(source.get_bytes(source.bytes_left_in_entry()));
         copy.write_entry(entry);
         if (entry == ue_link_unit_obj_files) {
-            copy.put_shortstring("imp" + package_name);
-            copy.put_small_set(LinkFlags{link_shared});
+            write_link_item(copy, "imp" + package_name, LinkFlags{link_shared});
             copy.write_entry(ue_link_unit_shared_libs);
             has_objects = true;
         }
@@ -46,7 +44,7 @@ bool copy_entries(tppufile& source, tppufile& copy, const std::string& package_n
     return has_objects;
 }
 
-bool write_copy(tppufile& source, tppufile& copy, const std::string& package_name)
+bool write_copy(tppufile& source, Tcompilerppufile& copy, const std::string& package_name)
 {
     const std::string& name = source.file_name;
     if (!copy.create_file())
@@ -75,7 +73,7 @@ bool rewrite_unit_file_for_library(const std::string& file_name, const std::stri
     if (!flags.has(uf_static_linked))
         return fail("PPU is not static linked : " + file_name);
 
-    tppufile copy(extract_file_path(file_name) + "pakunit.$$$");
+    Tcompilerppufile copy(extract_file_path(file_name) + "pakunit.$$$");
     if (write_copy(source, copy, package_name))
         return true;
     delete_file(copy.file_name);

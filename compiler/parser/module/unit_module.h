@@ -46,6 +46,8 @@ bool find_unit_files(tppumodule& unit, UnitSearchScope scope);
 // The entries that describe the module itself, in each of the two parts of the file, up to its tables.
 enum ModulePart : uint8_t { mp_interface, mp_implementation };
 void write_module_entries(tmodule& unit, Tcompilerppufile& file, ModulePart part);
+/// One item of a link list's entry, for a file that is copied without being read.
+void write_link_item(Tcompilerppufile& file, std::string name, LinkFlags flags);
 // The first stops early when the unit proves to be out of date.
 void read_interface_entries(tppumodule& unit);
 void read_implementation_entries(tppumodule& unit);
