@@ -93,4 +93,5 @@ struct texported_item {
     std::string name;
     enum_set<ExportOption> options;
     bool is_var = false;
+    std::string symbol_name{}; // of what a package exports under another name; empty when it is `name`
 };

@@ -4,6 +4,7 @@
 #include "arm/generator/code_generator.h"
 
 #include "arm/literal_pools.h"
+#include "asm/imported_data.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "codegen/temps.h"
@@ -113,7 +114,13 @@ void tcgarm::emit_transfer(TAsmList& list, Mnemonic transfer, tregcode reg, tmem
 void tcgarm::move_displacement_into_register(TAsmList& list, tmemoryref& ref)
 {
     const tregcode displacement = get_int_register(list);
-    if (ref.symbol) {
+    if (is_imported_data(ref.symbol)) {
+        emit(list, arm_ldr, displacement, add_literal(create_const_symbol(ref.symbol)));
+        emit(list, arm_ldr, displacement, base_reference(displacement));
+        if (ref.offset != 0)
+            op_const_reg_reg(list, op_add, sz_32, ref.offset, displacement, displacement);
+        ref.base = ref.base == reg_pc ? reg_none : ref.base;
+    } else if (ref.symbol) {
         emit(list, arm_ldr, displacement, add_literal(create_const_symbol_offset(ref.symbol, ref.offset)));
         if (ref.base == reg_pc) // that only said that the symbol is near
             ref.base = reg_none;

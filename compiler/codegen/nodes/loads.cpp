@@ -61,10 +61,11 @@ class tcgloadnode : public tloadnode {
             location = variable.location;
             return;
         }
-        const tmemoryref storage = named_reference(variable.get_assembler_name());
+        tmemoryref storage = named_reference(variable.get_assembler_name());
+        // An imported variable is where its slot in the import table says.
         if (variable.var_options.has(vo_dll_import))
-            location.reference = base_reference(code_generator->ref_in_new_reg(code_list(), sz_32, storage));
-        else if (variable.var_options.has(vo_thread_var) && !target_has(tf_section_threadvars))
+            storage = base_reference(code_generator->ref_in_new_reg(code_list(), sz_32, storage));
+        if (variable.var_options.has(vo_thread_var) && !target_has(tf_section_threadvars))
             location.reference = base_reference(thread_variable_address(code_list(), storage));
         else
             location.reference = storage;

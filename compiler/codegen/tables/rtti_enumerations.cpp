@@ -102,3 +102,8 @@ TAsmSymbol* get_str_to_ord_label(tdef* def, RttiKind kind)
 {
     return active_asm_data->reference_asm_symbol(table_name(def, kind, name_to_value_suffix));
 }
+
+std::vector<std::string> enumeration_table_names(tdef* def)
+{
+    return {table_name(def, rtti_full, value_to_name_suffix), table_name(def, rtti_full, name_to_value_suffix)};
+}

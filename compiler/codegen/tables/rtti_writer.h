@@ -4,6 +4,9 @@
 
 #include "symbols/def.h"
 
+#include <string>
+#include <vector>
+
 class TAsmSymbol;
 
 // Writes the record, and those that it refers to, unless it is written already or the type is another module's.
@@ -13,3 +16,4 @@ TAsmSymbol* get_type_info_symbol(tdef* def, RttiKind kind);
 // The tables that take an enumeration's values to their names and back.
 TAsmSymbol* get_ord_to_str_label(tdef* def, RttiKind kind);
 TAsmSymbol* get_str_to_ord_label(tdef* def, RttiKind kind);
+std::vector<std::string> enumeration_table_names(tdef* def);

@@ -46,7 +46,7 @@ IndexesByName collect_names(ExportsByIndex& exports)
 TAsmSymbol* exported_symbol(const texported_item& item)
 {
     if (!item.sym)
-        return active_asm_data->reference_asm_symbol(item.name);
+        return active_asm_data->reference_asm_symbol(item.symbol_name.empty() ? item.name : item.symbol_name);
     if (item.sym->sym_kind == symkind_staticvar)
         return active_asm_data->reference_asm_symbol(item.sym->get_assembler_name());
     if (item.sym->sym_kind != symkind_proc)

@@ -8,6 +8,7 @@
 #include "symbols/def.h"
 #include "symbols/module.h"
 #include "symbols/symbol.h"
+#include "symbols/symtable.h"
 
 #include <algorithm>
 
@@ -66,17 +67,22 @@ TaiPtr address_or_nil(const tmodule& module, UnitFileFlag flag, std::string_view
     return create_const_symbol_by_name(module_symbol_name(module, prefix));
 }
 
-void write_init_final_table(StartedElsewhere started_elsewhere)
+void write_init_final_table(StartedElsewhere started_elsewhere, std::string_view after_system)
 {
     TAsmList words;
     int32_t count = 0;
     words.concat(create_const_32bit(0)); // where the library counts the modules that it has initialised
     for (const tmodule* module : program_modules(started_elsewhere)) {
-        if (!module->module_flags.has_any({uf_init, uf_finalize}))
-            continue;
-        words.concat(address_or_nil(*module, uf_init, init_symbol_prefix));
-        words.concat(address_or_nil(*module, uf_finalize, finalize_symbol_prefix));
-        ++count;
+        if (module->module_flags.has_any({uf_init, uf_finalize})) {
+            words.concat(address_or_nil(*module, uf_init, init_symbol_prefix));
+            words.concat(address_or_nil(*module, uf_finalize, finalize_symbol_prefix));
+            ++count;
+        }
+        if (!after_system.empty() && module->global_symtable == system_unit_table) {
+            words.concat(create_const_symbol_by_name(after_system));
+            words.concat(create_const_32bit(0));
+            ++count;
+        }
     }
     write_counted_table("INITFINAL", count, words);
 }
@@ -187,9 +193,9 @@ void write_threadvar_list()
     module.module_flags.add(uf_threadvars);
 }
 
-void write_program_tables(std::span<const tmodule* const> started_elsewhere)
+void write_program_tables(std::span<const tmodule* const> started_elsewhere, std::string_view after_system)
 {
-    write_init_final_table(started_elsewhere);
+    write_init_final_table(started_elsewhere, after_system);
     write_threadvar_tables(started_elsewhere);
     write_resourcestring_tables(started_elsewhere);
     write_version_and_sizes();

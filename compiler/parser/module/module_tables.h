@@ -17,5 +17,6 @@ std::string module_symbol_name(const tmodule& module, std::string_view prefix, s
 // For every module.
 void write_threadvar_list();
 // For the main module: what to initialise and finalise, where thread variables, resource strings and resources are,
-// and the sizes of stack and heap. The units started elsewhere are left out.
-void write_program_tables(std::span<const tmodule* const> started_elsewhere = {});
+// and the sizes of stack and heap. The units started elsewhere are left out; a routine given as `after_system` starts
+// right after the system unit.
+void write_program_tables(std::span<const tmodule* const> started_elsewhere = {}, std::string_view after_system = {});

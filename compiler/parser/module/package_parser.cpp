@@ -23,6 +23,7 @@
 #include "parser/module/module_parser.h"
 #include "parser/module/module_parts.h"
 #include "parser/module/module_tables.h"
+#include "parser/module/package_sharing.h"
 #include "parser/module/package_unit_files.h"
 #include "parser/module/uses_clause.h"
 #include "parser/parser_base.h"
@@ -122,17 +123,42 @@ void export_variable_by_name(std::string name)
     active_export_library->export_variable({.name = std::move(name), .options = {export_by_name}, .is_var = true});
 }
 
-void export_routine(tprocdef& routine)
+void export_routine_names(tprocdef& routine)
 {
-    const bool is_visible = routine.owner->table_kind == tabkind_global ||
-                            (routine.owner->table_kind == tabkind_static && routine.proc_options.has(po_public));
-    if (!is_visible || routine.calling_convention == cc_internproc || routine.proc_options.has(po_external))
-        return;
     const std::string& name = routine.get_mangled_name();
     export_procedure_by_name(name);
     for (const std::string& alias : routine.alias_names)
         if (alias != name)
             export_procedure_by_name(alias);
+}
+
+bool has_own_code(const tprocdef& routine)
+{
+    return routine.calling_convention != cc_internproc && !routine.proc_options.has(po_external);
+}
+
+void export_routine(tprocdef& routine)
+{
+    const bool is_visible = routine.owner->table_kind == tabkind_global ||
+                            (routine.owner->table_kind == tabkind_static && routine.proc_options.has(po_public));
+    if (is_visible && has_own_code(routine))
+        export_routine_names(routine);
+}
+
+// A program calls the methods of a class by name, and the VMTs of its own classes name those that they inherit.
+void export_methods(const TSymtable& table)
+{
+    for (tdef* type : table.def_list) {
+        auto* record = type->def_kind == dk_object || type->def_kind == dk_record ? as<tabstractrecorddef>(type) : nullptr;
+        if (!record || record->def_options.has(df_generic_template))
+            continue;
+        for (tsym* member : record->member_table->sym_list)
+            if (member->sym_kind == symkind_proc)
+                for (tprocdef* method : as<tprocsym>(*member).procdef_list)
+                    if (has_own_code(*method) && !method->proc_options.has(po_abstract))
+                        export_routine_names(*method);
+        export_methods(*record->member_table);
+    }
 }
 
 void export_unit_symbol(tsym& symbol)
@@ -154,15 +180,19 @@ void export_unit_symbol(tsym& symbol)
 
 void export_unit(const tmodule& unit)
 {
-    for (const TSymtable* table : unit.own_tables())
+    for (const TSymtable* table : unit.own_tables()) {
         for (tsym* symbol : table->sym_list)
             export_unit_symbol(*symbol);
+        export_methods(*table);
+    }
     if (unit.module_flags.has(uf_init))
         export_procedure_by_name(module_symbol_name(unit, init_symbol_prefix));
     if (unit.module_flags.has(uf_finalize))
         export_procedure_by_name(module_symbol_name(unit, finalize_symbol_prefix));
     if (unit.module_flags.has(uf_threadvars))
         export_variable_by_name(module_symbol_name(unit, threadvar_list_prefix));
+    for (std::string& name : unit_type_table_names(unit))
+        export_variable_by_name(std::move(name));
 }
 
 // The users of the package link against the import library that these give.
@@ -178,6 +208,7 @@ void write_package_data(tmodule& package, const ModuleList& contained)
     generate_package_main(package);
     for (const tmodule* unit : contained)
         export_unit(*unit);
+    export_package_heap();
     if (active_target_record.system == target_wince)
         emit_eh_prolog_stub();
     if (with_debug_info)

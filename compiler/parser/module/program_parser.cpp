@@ -13,6 +13,7 @@
 #include "parser/module/module_parser.h"
 #include "parser/module/module_parts.h"
 #include "parser/module/module_tables.h"
+#include "parser/module/package_sharing.h"
 #include "parser/module/uses_clause.h"
 #include "parser/parser_base.h"
 #include "parser/routine/specialised_methods.h"
@@ -112,7 +113,7 @@ void write_program_data(tmodule& module)
     if (with_debug_info)
         active_debug_writer->reference_module_debuginfo(procedures);
     generate_resource_strings();
-    write_program_tables();
+    write_program_tables({}, write_package_start());
 }
 
 } // namespace

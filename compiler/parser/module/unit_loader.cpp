@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "base/text/text.h"
 #include "parser/compile.h"
+#include "parser/module/package_sharing.h"
 #include "parser/module/unit_module.h"
 #include "symbols/syms/variable_symbols.h"
 
@@ -76,18 +77,15 @@ void resolve_inline_bodies(tmodule& unit)
         table->resolve_implementation_table_unitrefs();
 }
 
-// A program that takes a unit from a package reaches the unit's variables through the package's import table, like
-// the variables that it imports from a library by name; the unit's own code in the package reaches them directly.
+// A program that takes a unit from a package reaches the unit's variables and type tables through the package's
+// import table, like the variables that it imports from a library by name; the unit's own code in the package
+// reaches them directly.
 void import_packaged_variables(tppumodule& unit)
 {
     const bool from_package = unit.module_flags.has_all({uf_in_library, uf_shared_linked}) &&
                               active_settings.has(gs_link_shared) && active_target_record.system == target_wince;
-    if (!from_package)
-        return;
-    for (tstoredsymtable* table : unit.own_tables())
-        for (tsym* symbol : table->sym_list)
-            if (symbol->sym_kind == symkind_staticvar)
-                as<tstaticvarsym>(*symbol).var_options.add(vo_dll_import);
+    if (from_package)
+        take_unit_from_package(unit);
 }
 
 void load_dependencies(tppumodule& unit)

@@ -61,3 +61,33 @@ void write_type_tables(TSymtable& table)
             emit_type_info(type, rtti_full);
     }
 }
+
+void list_written_type_tables(const TSymtable& table, std::vector<std::string>& names)
+{
+    for (tdef* type : table.def_list) {
+        if (type->def_kind == dk_record) {
+            list_written_type_tables(*as<trecorddef>(type)->member_table, names);
+        } else if (type->def_kind == dk_proc) {
+            if (const TSymtable* parameters = as<tprocdef>(type)->para_table)
+                list_written_type_tables(*parameters, names);
+        } else if (type->def_kind == dk_object) {
+            const tobjectdef& object = *as<tobjectdef>(type);
+            if (object.def_options.has(df_generic_template) || object.object_options.has(oo_forward))
+                continue;
+            list_written_type_tables(*object.member_table, names);
+            if (object.def_states.has(ds_vmt_written) && is_interface(&object))
+                for (std::string_view prefix : {"IID", "IIDSTR"})
+                    names.push_back(make_mangled_name(prefix, object.owner, object.object_name));
+            if (object.def_states.has(ds_vmt_written) && object.object_options.has(oo_vmt_pointer))
+                names.push_back(object.get_vmt_mangled_name());
+        }
+        if (type->def_states.has(ds_init_table_written))
+            names.push_back(type->get_rtti_mangled_name(rtti_init));
+        if (type->def_states.has(ds_rtti_written)) {
+            names.push_back(type->get_rtti_mangled_name(rtti_full));
+            if (type->def_kind == dk_enum)
+                for (std::string& name_table : enumeration_table_names(type))
+                    names.push_back(std::move(name_table));
+        }
+    }
+}

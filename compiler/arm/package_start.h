@@ -1,0 +1,26 @@
+// The start of a program that takes units from a package, which it runs right after its system unit has started.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+class TAsmLabel;
+class TAsmSymbol;
+
+// A word of the program's data that must hold the address behind an import slot.
+struct ImportedWord {
+    TAsmLabel* place;
+    TAsmSymbol* slot;
+};
+
+struct PackageStart {
+    std::string_view routine_name;
+    // The program's memory manager takes the package's, so that both share one heap.
+    std::string_view heap_slot;
+    std::string_view heap;
+    int32_t heap_bytes;
+    std::span<const ImportedWord> words;
+};
+
+void emit_package_start(const PackageStart& start);

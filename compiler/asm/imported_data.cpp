@@ -1,0 +1,27 @@
+#include "asm/imported_data.h"
+
+#include "asm/symbol.h"
+
+#include <unordered_set>
+
+namespace {
+
+// For the whole run: a unit taken from a package may be loaded before any module that refers to its tables.
+std::unordered_set<std::string> imported_data_names;
+
+} // namespace
+
+void import_data_by_name(std::string name)
+{
+    imported_data_names.insert(std::move(name));
+}
+
+bool any_data_imported()
+{
+    return !imported_data_names.empty();
+}
+
+bool is_imported_data(const TAsmSymbol* symbol)
+{
+    return symbol && !imported_data_names.empty() && imported_data_names.contains(symbol->name);
+}

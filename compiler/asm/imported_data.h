@@ -1,0 +1,16 @@
+// Data that an image takes from a DLL: the tables of the units that a program takes from a package.
+//
+// The loader puts the address of each such table into a slot of the import table, and the symbol that the image
+// links against names that slot, not the table. Code therefore loads the slot before it can use the address. A word
+// of data cannot do that: it is filled in when the image starts (see arm/package_start.h), and the table that holds
+// it moves into writable data.
+#pragma once
+
+#include <string>
+
+class TAsmSymbol;
+
+// From now on a reference to `name` reaches the data through its import slot.
+void import_data_by_name(std::string name);
+bool any_data_imported();
+bool is_imported_data(const TAsmSymbol* symbol);

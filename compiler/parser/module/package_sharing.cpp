@@ -1,0 +1,107 @@
+// A package holds a run-time library of its own, started when the package is loaded. A program that takes units from
+// it has a second one, and both must agree on what crosses between them:
+// - memory: a string made on one side is freed on the other, so the program gives up its own heap right after its
+//   system unit has started, before any other unit allocates, and takes the package's memory manager;
+// - identity: a class made on one side is tested with `is` on the other, so the type tables of the contained units
+//   exist once, in the package, and the program imports them by name like variables.
+// The trap is the program's own data. A VMT of a class derived from a packaged one, or the type information of a
+// record with a packaged field, holds the address of a table in the package, which the loader cannot fill in; the
+// start routine does, and the section of each such word becomes writable.
+#include "parser/module/package_sharing.h"
+
+#include "arm/package_start.h"
+#include "asm/asm_data.h"
+#include "asm/imported_data.h"
+#include "base/settings.h"
+#include "link/import_export.h"
+#include "parser/module/module_tables.h"
+#include "parser/types/type_tables.h"
+#include "symbols/module.h"
+#include "symbols/symbol.h"
+
+namespace {
+
+constexpr std::string_view package_heap_name = "VLT_PACKAGE_MEMORYMANAGER";
+constexpr std::string_view start_routine_prefix = "PACKAGESTART$";
+
+bool takes_from_package = false;
+
+tstaticvarsym& system_memory_manager()
+{
+    tsym* symbol = system_unit_table->find_by_key("MEMORYMANAGER");
+    if (!symbol || symbol->sym_kind != symkind_staticvar)
+        report_internal_error(202612291);
+    return *as<tstaticvarsym>(symbol);
+}
+
+// The lists that hold the program's data; code and its literals are left out, as they load the slots themselves.
+constexpr tasmlistkind data_lists[] = {al_globals, al_const, al_typedconsts, al_rotypedconsts, al_rtti};
+
+// Marks each word of data that names an imported table, and makes its section writable.
+std::vector<ImportedWord> find_imported_words()
+{
+    std::vector<ImportedWord> words;
+    for (tasmlistkind kind : data_lists) {
+        TAsmList& list = active_asm_data->lists[kind];
+        tai_section* section = nullptr;
+        for (tai* item = list.first->next; item; item = item->next) {
+            if (auto* start = item_if<tai_section>(item))
+                section = start;
+            auto* word = item_if<tai_const>(item);
+            if (!word || word->const_kind != ck_32bit || !is_imported_data(word->symbol))
+                continue;
+            if (word->end_symbol || word->symbol_offset != 0)
+                report_internal_error(202612292);
+            if (section && (section->section_kind == sk_rodata || section->section_kind == sk_rodata_norel))
+                section->section_kind = sk_data;
+            TAsmLabel* place = active_asm_data->get_data_label();
+            list.insert_before(create_label_item(place), item);
+            words.push_back({place, word->symbol});
+        }
+    }
+    return words;
+}
+
+} // namespace
+
+std::vector<std::string> unit_type_table_names(const tmodule& unit)
+{
+    std::vector<std::string> names;
+    for (const TSymtable* table : unit.own_tables())
+        list_written_type_tables(*table, names);
+    return names;
+}
+
+void export_package_heap()
+{
+    active_export_library->export_variable({.name = std::string(package_heap_name),
+                                            .options = {export_by_name},
+                                            .is_var = true,
+                                            .symbol_name = system_memory_manager().get_assembler_name()});
+}
+
+void take_unit_from_package(tmodule& unit)
+{
+    takes_from_package = true;
+    for (tstoredsymtable* table : unit.own_tables())
+        for (tsym* symbol : table->sym_list)
+            if (symbol->sym_kind == symkind_staticvar)
+                as<tstaticvarsym>(*symbol).var_options.add(vo_dll_import);
+    for (std::string& name : unit_type_table_names(unit))
+        import_data_by_name(std::move(name));
+}
+
+std::string write_package_start()
+{
+    if (!takes_from_package)
+        return {};
+    const std::vector<ImportedWord> words = find_imported_words();
+    tstaticvarsym& heap = system_memory_manager();
+    const std::string name = module_symbol_name(*active_module, start_routine_prefix);
+    emit_package_start({.routine_name = name,
+                        .heap_slot = package_heap_name,
+                        .heap = heap.get_assembler_name(),
+                        .heap_bytes = heap.var_type->get_size(),
+                        .words = words});
+    return name;
+}
