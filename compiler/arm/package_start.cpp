@@ -41,9 +41,11 @@ public:
 
     void write(const PackageStart& start)
     {
-        load_through_slot(source, active_asm_data->reference_asm_symbol(start.heap_slot));
-        emit(code, arm_ldr, target, literal(create_const_symbol_by_name(start.heap)));
-        copy_words(start.heap_bytes);
+        if (!start.heap_slot.empty()) {
+            load_through_slot(source, active_asm_data->reference_asm_symbol(start.heap_slot));
+            emit(code, arm_ldr, target, literal(create_const_symbol_by_name(start.heap)));
+            copy_words(start.heap_bytes);
+        }
         for (const ImportedWord& word : start.words) {
             load_through_slot(value, word.slot);
             emit(code, arm_ldr, target, literal(create_const_symbol(word.place)));

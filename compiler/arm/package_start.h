@@ -1,4 +1,4 @@
-// The start of a program that takes units from a package, which it runs right after its system unit has started.
+// The start of a program or unit that takes units from a package.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ struct ImportedWord {
 
 struct PackageStart {
     std::string_view routine_name;
-    // The program's memory manager takes the package's, so that both share one heap.
+    // The program's memory manager takes the package's, so that both share one heap; empty in a unit.
     std::string_view heap_slot;
     std::string_view heap;
     int32_t heap_bytes;

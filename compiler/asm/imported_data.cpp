@@ -1,10 +1,14 @@
 #include "asm/imported_data.h"
 
 #include "asm/symbol.h"
+#include "symbols/defs/base_def.h"
+#include "symbols/module.h"
 
 #include <unordered_set>
 
 namespace {
+
+constexpr std::string_view start_routine_prefix = "PACKAGESTART$";
 
 // For the whole run: a unit taken from a package may be loaded before any module that refers to its tables.
 std::unordered_set<std::string> imported_data_names;
@@ -24,4 +28,9 @@ bool any_data_imported()
 bool is_imported_data(const TAsmSymbol* symbol)
 {
     return symbol && !imported_data_names.empty() && imported_data_names.contains(symbol->name);
+}
+
+std::string package_start_name(const tmodule& module)
+{
+    return make_mangled_name(start_routine_prefix, module.global_symtable ? module.global_symtable : module.local_symtable, {});
 }

@@ -3,14 +3,20 @@
 // The loader puts the address of each such table into a slot of the import table, and the symbol that the image
 // links against names that slot, not the table. Code therefore loads the slot before it can use the address. A word
 // of data cannot do that: it is filled in when the image starts (see arm/package_start.h), and the table that holds
-// it moves into writable data.
+// it moves into writable data. A program does that right after its system unit has started, a unit when its
+// initialization begins.
 #pragma once
 
 #include <string>
 
 class TAsmSymbol;
 
+class tmodule;
+
 // From now on a reference to `name` reaches the data through its import slot.
 void import_data_by_name(std::string name);
 bool any_data_imported();
 bool is_imported_data(const TAsmSymbol* symbol);
+
+// The routine that fills in the module's words of imported data. A unit's initialization calls it first.
+std::string package_start_name(const tmodule& module);

@@ -2,6 +2,7 @@
 #include "codegen/routine/entry_exit.h"
 
 #include "asm/asm_data.h"
+#include "asm/imported_data.h"
 #include "base/text/text.h"
 #include "codegen/code_generator.h"
 #include "codegen/code_generator64.h"
@@ -12,6 +13,7 @@
 #include "codegen/tables/vmt_writer.h"
 #include "codegen/temps.h"
 #include "symbols/def_utils.h"
+#include "symbols/module.h"
 #include "symbols/param_manager.h"
 #include "symbols/procinfo.h"
 
@@ -108,6 +110,8 @@ void generate_entry_code(TAsmList& list)
 {
     if (active_routine().proc_kind == pk_program_main)
         call_runtime(list, "VLT_INITIALIZEUNITS");
+    if (active_routine().proc_kind == pk_unit_init && active_module->module_is_unit && any_data_imported())
+        code_generator->call_by_name(list, package_start_name(*active_module));
     list.concat(create_force_line());
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::string_view symbol_prefix = "RESSTR";
 constexpr size_t max_text_column = 72;
 
 struct TResourceStringItem {
@@ -51,7 +50,7 @@ Items collect_resource_strings()
 
 std::string table_symbol(const std::string& suffix)
 {
-    return make_mangled_name(symbol_prefix, active_module->local_symtable, suffix);
+    return make_mangled_name(resource_string_prefix, active_module->local_symtable, suffix);
 }
 
 // An AnsiString that is never freed; null for the empty one.
@@ -141,7 +140,7 @@ void write_translation_file(const Items& items)
 std::string resource_string_entry_name(const tconstsym& symbol)
 {
     // The table's own symbol has that name. END, being a reserved word, cannot clash.
-    return make_mangled_name(symbol_prefix, symbol.owner, symbol.name == "START" ? "START$" : symbol.name);
+    return make_mangled_name(resource_string_prefix, symbol.owner, symbol.name == "START" ? "START$" : symbol.name);
 }
 
 void generate_resource_strings()

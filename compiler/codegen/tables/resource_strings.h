@@ -3,8 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class tconstsym;
+
+// Begins the names of the table and of its entries.
+inline constexpr std::string_view resource_string_prefix = "RESSTR";
 
 void generate_resource_strings();
 

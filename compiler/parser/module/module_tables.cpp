@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "base/text/text.h"
 #include "base/version.h"
+#include "codegen/tables/resource_strings.h"
 #include "symbols/def.h"
 #include "symbols/module.h"
 #include "symbols/symbol.h"
@@ -111,8 +112,8 @@ void write_resourcestring_tables(StartedElsewhere started_elsewhere)
             continue;
         if (!module->module_flags.has(uf_has_resourcestrings))
             continue;
-        words.concat(create_const_symbol_by_name(module_symbol_name(*module, "RESSTR", "START")));
-        words.concat(create_const_symbol_by_name(module_symbol_name(*module, "RESSTR", "END")));
+        words.concat(create_const_symbol_by_name(module_symbol_name(*module, resource_string_prefix, "START")));
+        words.concat(create_const_symbol_by_name(module_symbol_name(*module, resource_string_prefix, "END")));
         ++count;
     }
     write_counted_table("VLT_RESOURCESTRINGTABLES", count, words);

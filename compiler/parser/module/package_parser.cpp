@@ -150,7 +150,8 @@ void export_methods(const TSymtable& table)
 {
     for (tdef* type : table.def_list) {
         auto* record = type->def_kind == dk_object || type->def_kind == dk_record ? as<tabstractrecorddef>(type) : nullptr;
-        if (!record || record->def_options.has(df_generic_template))
+        // An interface's methods are only slots.
+        if (!record || record->def_options.has(df_generic_template) || is_interface(record))
             continue;
         for (tsym* member : record->member_table->sym_list)
             if (member->sym_kind == symkind_proc)
@@ -191,7 +192,7 @@ void export_unit(const tmodule& unit)
         export_procedure_by_name(module_symbol_name(unit, finalize_symbol_prefix));
     if (unit.module_flags.has(uf_threadvars))
         export_variable_by_name(module_symbol_name(unit, threadvar_list_prefix));
-    for (std::string& name : unit_type_table_names(unit))
+    for (std::string& name : unit_table_names(unit))
         export_variable_by_name(std::move(name));
 }
 

@@ -13,6 +13,7 @@
 #include "asm/asm_data.h"
 #include "asm/imported_data.h"
 #include "base/settings.h"
+#include "codegen/tables/resource_strings.h"
 #include "link/import_export.h"
 #include "parser/module/module_tables.h"
 #include "parser/types/type_tables.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr std::string_view package_heap_name = "VLT_PACKAGE_MEMORYMANAGER";
-constexpr std::string_view start_routine_prefix = "PACKAGESTART$";
 
 bool takes_from_package = false;
 
@@ -64,11 +64,19 @@ std::vector<ImportedWord> find_imported_words()
 
 } // namespace
 
-std::vector<std::string> unit_type_table_names(const tmodule& unit)
+std::vector<std::string> unit_table_names(const tmodule& unit)
 {
     std::vector<std::string> names;
     for (const TSymtable* table : unit.own_tables())
         list_written_type_tables(*table, names);
+    if (!unit.module_flags.has(uf_has_resourcestrings))
+        return names;
+    for (std::string_view end : {"START", "END"})
+        names.push_back(module_symbol_name(unit, resource_string_prefix, end));
+    for (const TSymtable* table : unit.own_tables())
+        for (const tsym* symbol : table->sym_list)
+            if (symbol->sym_kind == symkind_const && as<tconstsym>(symbol)->const_kind == ck_resource_string)
+                names.push_back(resource_string_entry_name(*as<tconstsym>(symbol)));
     return names;
 }
 
@@ -87,21 +95,36 @@ void take_unit_from_package(tmodule& unit)
         for (tsym* symbol : table->sym_list)
             if (symbol->sym_kind == symkind_staticvar)
                 as<tstaticvarsym>(*symbol).var_options.add(vo_dll_import);
-    for (std::string& name : unit_type_table_names(unit))
+    for (std::string& name : unit_table_names(unit))
         import_data_by_name(std::move(name));
+    // The program lists it among its own.
+    if (unit.module_flags.has(uf_threadvars))
+        import_data_by_name(module_symbol_name(unit, threadvar_list_prefix));
 }
 
-std::string write_package_start()
+bool unit_needs_package_start()
 {
-    if (!takes_from_package)
-        return {};
+    return any_data_imported();
+}
+
+std::string package_start_routine()
+{
+    const bool is_needed = active_module->module_is_unit ? unit_needs_package_start() : takes_from_package;
+    return is_needed ? package_start_name(*active_module) : std::string();
+}
+
+void write_package_start()
+{
+    const std::string name = package_start_routine();
+    if (name.empty())
+        return;
+    const bool is_unit = active_module->module_is_unit;
     const std::vector<ImportedWord> words = find_imported_words();
     tstaticvarsym& heap = system_memory_manager();
-    const std::string name = module_symbol_name(*active_module, start_routine_prefix);
+    const std::string heap_name = heap.get_assembler_name();
     emit_package_start({.routine_name = name,
-                        .heap_slot = package_heap_name,
-                        .heap = heap.get_assembler_name(),
+                        .heap_slot = is_unit ? std::string_view() : package_heap_name,
+                        .heap = heap_name,
                         .heap_bytes = heap.var_type->get_size(),
                         .words = words});
-    return name;
 }

@@ -113,7 +113,8 @@ void write_program_data(tmodule& module)
     if (with_debug_info)
         active_debug_writer->reference_module_debuginfo(procedures);
     generate_resource_strings();
-    write_program_tables({}, write_package_start());
+    write_program_tables({}, package_start_routine());
+    write_package_start();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "parser/module/module_parser.h"
 #include "parser/module/module_parts.h"
 #include "parser/module/module_tables.h"
+#include "parser/module/package_sharing.h"
 #include "parser/module/unit_module.h"
 #include "parser/module/uses_clause.h"
 #include "parser/parser_base.h"
@@ -139,7 +140,7 @@ bool parse_implementation(tmodule& unit)
     RoutinePtr initialization = has_implementation ? parse_implementation_block(unit) : nullptr;
     generate_specialised_method_bodies();
     const bool has_managed_variables = has_managed_global_variables();
-    if (has_managed_variables && !initialization)
+    if ((has_managed_variables || unit_needs_package_start()) && !initialization)
         initialization = create_implicit_initialization();
     RoutinePtr finalization = parse_finalization(has_managed_variables);
     generate_module_routine(std::move(initialization));
@@ -170,6 +171,7 @@ void write_unit_data(tmodule& unit)
         write_type_tables(*table);
     write_threadvar_list();
     generate_resource_strings();
+    write_package_start();
     if (active_settings.has(ms_debug_info))
         active_debug_writer->write_module_debuginfo();
     write_import_library();
