@@ -32,5 +32,6 @@ bool is_imported_data(const TAsmSymbol* symbol)
 
 std::string package_start_name(const tmodule& module)
 {
-    return make_mangled_name(start_routine_prefix, module.global_symtable ? module.global_symtable : module.local_symtable, {});
+    return make_mangled_name(start_routine_prefix,
+                             module.global_symtable ? module.global_symtable : module.local_symtable, {});
 }

@@ -149,7 +149,8 @@ void export_routine(tprocdef& routine)
 void export_methods(const TSymtable& table)
 {
     for (tdef* type : table.def_list) {
-        auto* record = type->def_kind == dk_object || type->def_kind == dk_record ? as<tabstractrecorddef>(type) : nullptr;
+        auto* record =
+            type->def_kind == dk_object || type->def_kind == dk_record ? as<tabstractrecorddef>(type) : nullptr;
         // An interface's methods are only slots.
         if (!record || record->def_options.has(df_generic_template) || is_interface(record))
             continue;
