@@ -210,9 +210,7 @@ void check_assert(tinlinenode& node)
         add_routine_flag(rf_makes_calls);
 }
 
-// The packing that Pack and Unpack demand of each of their arrays.
-enum ArrayPacking : uint8_t { array_unpacked, array_bitpacked };
-
+// Pack and Unpack demand a packing of each of their arrays.
 void require_array(const tnode& argument, int place, ArrayPacking packing)
 {
     const bool bitpacked = packing == array_bitpacked;

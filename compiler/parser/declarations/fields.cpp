@@ -33,7 +33,7 @@ bool at_end_of_fields()
 tdef* read_type_outside(tabstractrecordsymtable& table)
 {
     suspended_scope outside(is_generic_or_specialisation(table.owner_def) ? nullptr : &table);
-    return read_type(false);
+    return read_type(directives_by_caller);
 }
 
 tfieldvarsym* declare_field(tabstractrecordsymtable& table)
@@ -121,7 +121,7 @@ void parse_variant_tag(tabstractrecordsymtable& record)
     tfieldvarsym* tag = at_tag_field_name() ? declare_field(record) : nullptr;
     if (tag)
         expect_token(tk_colon);
-    tdef* type = read_type(true);
+    tdef* type = read_type(directives_read_here);
     if (tag) {
         tag->set_var_type(type);
         record.layout_field(tag);

@@ -64,7 +64,7 @@ tdef* parse_type_of_typed_constant()
 {
     scoped_value block(parser_block_kind, blk_type);
     expect_token(tk_colon);
-    return read_type(false);
+    return read_type(directives_by_caller);
 }
 
 void parse_typed_constant_declaration(const DeclaredIdentifier& name)
@@ -75,7 +75,7 @@ void parse_typed_constant_declaration(const DeclaredIdentifier& name)
         current_table(), tstaticvarsym::create(name.spelled, is_writable ? pmk_value : pmk_const, type), name.position);
 
     if (tprocvardef* procedure_type = as_anonymous_procedure_type(type)) {
-        const bool lacks_directive = accept_token(tk_semicolon) && !is_routine_directive(true);
+        const bool lacks_directive = accept_token(tk_semicolon) && !is_routine_directive(directive_of_procvar);
         complete_procedure_type(*procedure_type);
         if (lacks_directive) {
             emit_message(msg::routine_directive_expected);

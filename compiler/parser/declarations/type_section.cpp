@@ -107,12 +107,15 @@ void note_guid_record(const ttypesym& symbol)
         guid_record_def = as<trecorddef>(symbol.type_def);
 }
 
+// A procedure type that is only a new name of another has had its directives already.
+enum TypeOrigin : uint8_t { declares_new_type, declares_alias };
+
 // Reads what stands between the type and the next declaration.
-void finish_type_declaration(ttypesym& symbol, bool is_alias)
+void finish_type_declaration(ttypesym& symbol, TypeOrigin origin)
 {
     tdef* type = symbol.type_def;
-    if (type->def_kind == dk_procvar && !is_alias) {
-        if (!is_routine_directive(true))
+    if (type->def_kind == dk_procvar && origin == declares_new_type) {
+        if (!is_routine_directive(directive_of_procvar))
             expect_token(tk_semicolon);
         parse_procvar_directives(*as<tprocvardef>(type));
         finish_routine_declaration(*as<tprocvardef>(type));
@@ -135,19 +138,19 @@ ttypesym& define_type(const DeclaredIdentifier& name, const TypeDeclaration& dec
 {
     if (ttypesym* forward = find_completed_forward(name)) {
         parse_object_type({name.spelled, nullptr, {}}, as<tobjectdef>(forward->type_def));
-        finish_type_declaration(*forward, false);
+        finish_type_declaration(*forward, declares_new_type);
         return *forward;
     }
 
     // Until the definition has been read, a use of the name finds the error type.
     ttypesym& symbol = *declare(current_table(), ttypesym::create(name.spelled, error_def), name.position);
-    tdef* type = parse_type_definition(declaration, false);
-    const bool is_alias = type->type_sym != nullptr;
+    tdef* type = parse_type_definition(declaration, directives_by_caller);
+    const TypeOrigin origin = type->type_sym ? declares_alias : declares_new_type;
     symbol.type_def = is_distinct ? make_distinct(type, name) : type;
     if (!symbol.type_def->type_sym && symbol.type_def != error_def)
         symbol.type_def->type_sym = &symbol;
     note_guid_record(symbol);
-    finish_type_declaration(symbol, is_alias);
+    finish_type_declaration(symbol, origin);
     return symbol;
 }
 

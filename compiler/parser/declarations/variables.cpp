@@ -161,7 +161,7 @@ void parse_variable_group(VariableSection section)
         group.push_back(declare_variable(section));
     while (accept_token(tk_comma));
     expect_token(tk_colon);
-    tdef* type = read_type(false);
+    tdef* type = read_type(directives_by_caller);
     for (tabstractvarsym* variable : group)
         variable->set_var_type(type);
 

@@ -110,8 +110,9 @@ bool is_bitpacked_part(const tnode& argument)
     return is_bitpacked_array(whole) || is_bitpacked_record(whole);
 }
 
-NodePtr parse_sizeof(bool in_bits)
+NodePtr parse_sizeof(tintrinsicnumber number)
 {
+    const bool in_bits = number == in_bitsizeof;
     NodePtr argument = parse_single_argument();
     const tdef* def = argument->result_def;
     if (argument->flags.has(na_error))
@@ -222,18 +223,18 @@ NodePtr parse_internal_routine(tintrinsicnumber number)
     case in_readstr: return intrinsic(parse_optional_arguments());
     case in_write:
     case in_writeln:
-    case in_writestr: return intrinsic(parse_optional_arguments(true));
+    case in_writestr: return intrinsic(parse_optional_arguments(arguments_with_widths));
     case in_str:
         if (cur_token != tk_lparen)
             expect_token(tk_lparen);
-        return intrinsic(parse_optional_arguments(true));
+        return intrinsic(parse_optional_arguments(arguments_with_widths));
 
     case in_concat: return parse_concat();
     case in_assigned: return parse_assigned();
     case in_addr: return parse_addr();
     case in_ofs: return parse_ofs();
-    case in_sizeof: return parse_sizeof(false);
-    case in_bitsizeof: return parse_sizeof(true);
+    case in_sizeof: return parse_sizeof(in_sizeof);
+    case in_bitsizeof: return parse_sizeof(in_bitsizeof);
     case in_typeof: return parse_typeof();
     case in_typeinfo: return parse_typeinfo();
     case in_assert: return parse_assert();
@@ -245,8 +246,8 @@ NodePtr parse_internal_routine(tintrinsicnumber number)
     case in_cycle: return only_in_mac_mode(tcontinuenode::create(), "Cycle");
     case in_exit: return texitnode::create(parse_exit_value());
 
-    case in_new: return reading_value || in_argument_list ? parse_new_function() : parse_new_dispose(true);
-    case in_dispose: return parse_new_dispose(false);
+    case in_new: return reading_value || in_argument_list ? parse_new_function() : parse_new_dispose(in_new);
+    case in_dispose: return parse_new_dispose(in_dispose);
     case in_setlength: return parse_setlength();
     case in_initialize: return parse_initialize();
     case in_finalize: return parse_finalize();

@@ -79,7 +79,7 @@ NodePtr parse_operators(NodePtr left, int lowest_level, bool accept_equal = true
         expect_token(token);
         chain.add_link();
 
-        NodePtr right = parse_operators(parse_factor(false), level + 1);
+        NodePtr right = parse_operators(parse_factor(factor_for_value), level + 1);
         left = make_binary_node(kind, std::move(left), std::move(right));
         left->position = position;
         if (token == tk_pipe || token == tk_ampersand)
@@ -89,7 +89,7 @@ NodePtr parse_operators(NodePtr left, int lowest_level, bool accept_equal = true
 
 NodePtr parse_operands(bool accept_equal = true)
 {
-    return parse_operators(parse_factor(false), comparison_level, accept_equal);
+    return parse_operators(parse_factor(factor_for_value), comparison_level, accept_equal);
 }
 
 // Leaves codegen_error_flag saying whether this very expression has failed.
@@ -211,10 +211,10 @@ NodePtr parse_power_operators(NodePtr base)
     return parse_operators(std::move(base), power_level);
 }
 
-NodePtr parse_comparison_expression(bool accept_equal)
+NodePtr parse_comparison_expression(EqualSign equal_sign)
 {
     scoped_value reading(reading_value, true);
-    return checked(parse_operands(accept_equal));
+    return checked(parse_operands(equal_sign == equal_compares));
 }
 
 NodePtr parse_assigned_value(tdef* destination_def)
@@ -272,8 +272,9 @@ NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttok
     return chain;
 }
 
-NodePtr parse_optional_arguments(bool format_arguments)
+NodePtr parse_optional_arguments(ArgumentFormat format)
 {
+    const bool format_arguments = format == arguments_with_widths;
     if (!accept_token(tk_lparen))
         return nullptr;
     NodePtr arguments = parse_argument_list(format_arguments, false, tk_rparen);

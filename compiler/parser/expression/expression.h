@@ -26,15 +26,21 @@ inline bool last_argument_named = false;
 // The type of the procedure variable being assigned, while its value is read. It selects among overloads.
 inline tprocvardef* assignment_target_procvar = nullptr;
 
-// An expression whose value is used, type-checked. Without accept_equal it ends at "=", as a subrange bound must.
-NodePtr parse_comparison_expression(bool accept_equal = true);
+/// Whether "=" compares, or ends the expression, as it must after a subrange bound in a typed constant's type.
+enum EqualSign : uint8_t { equal_compares, equal_ends_expression };
+
+// An expression whose value is used, type-checked.
+NodePtr parse_comparison_expression(EqualSign equal_sign = equal_compares);
 
 // The same, or a range a..b, or an assignment.
 NodePtr parse_expression();
 
-// One operand with its postfix operators, type-checked. With take_address a routine's name means the routine and
-// not a call of it.
-NodePtr parse_factor(bool take_address);
+/// Whether an operand is read for its value, or as the operand of "@", where a routine's name means the routine and
+/// not a call of it.
+enum FactorPurpose : uint8_t { factor_for_value, factor_for_address };
+
+// One operand with its postfix operators, type-checked.
+NodePtr parse_factor(FactorPurpose purpose);
 
 // After an error these give 0 and the empty text.
 tconstint parse_constant_integer();

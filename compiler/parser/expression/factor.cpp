@@ -16,9 +16,10 @@ bool at_selector()
     return cur_token == tk_caret || cur_token == tk_lbracket || cur_token == tk_point;
 }
 
-NodePtr parse_selectors(NodePtr operand, bool take_address)
+NodePtr parse_selectors(NodePtr operand, FactorPurpose purpose)
 {
-    return at_selector() ? parse_postfix_operators(std::move(operand), take_address) : std::move(operand);
+    return at_selector() ? parse_postfix_operators(std::move(operand), purpose == factor_for_address)
+                         : std::move(operand);
 }
 
 // For a token that is the whole operand.
@@ -49,10 +50,10 @@ NodePtr parse_set_constructor()
 NodePtr parse_address_of()
 {
     const bool parenthesised = accept_token(tk_lparen);
-    NodePtr operand = parse_selectors(parse_factor(true), true);
+    NodePtr operand = parse_selectors(parse_factor(factor_for_address), factor_for_address);
     if (parenthesised) {
         expect_token(tk_rparen);
-        operand = parse_selectors(std::move(operand), true);
+        operand = parse_selectors(std::move(operand), factor_for_address);
     }
     auto address = taddrnode::create(std::move(operand));
     address->flags.set(na_typed_address, active_settings.has(ls_typed_address));
@@ -65,14 +66,14 @@ NodePtr parse_negation()
 {
     if (cur_token == tk_intconst)
         return parse_negated_integer_literal();
-    return tunaryminusnode::create(parse_power_operators(parse_factor(false)));
+    return tunaryminusnode::create(parse_power_operators(parse_factor(factor_for_value)));
 }
 
 NodePtr parse_parenthesised(bool take_address)
 {
     NodePtr value = parse_comparison_expression();
     expect_token(tk_rparen);
-    return parse_selectors(std::move(value), take_address);
+    return parse_selectors(std::move(value), take_address ? factor_for_address : factor_for_value);
 }
 
 NodePtr parse_type_keyword(tdef* def, bool take_address)
@@ -94,11 +95,11 @@ NodePtr parse_after_prefix(ttokenkind prefix, bool take_address)
 {
     switch (prefix) {
     case tk_plus: {
-        NodePtr operand = parse_factor(false);
+        NodePtr operand = parse_factor(factor_for_value);
         return taddnode::create(addn, make_int_constant(0), std::move(operand));
     }
     case tk_minus: return parse_negation();
-    case tk_op_not: return tnotnode::create(parse_factor(false));
+    case tk_op_not: return tnotnode::create(parse_factor(factor_for_value));
     case tk_atsign: return parse_address_of();
     case tk_lbracket: return parse_set_constructor();
     case tk_lparen: return parse_parenthesised(take_address);
@@ -174,8 +175,9 @@ NodePtr check_returned_value(NodePtr value)
     return nullptr;
 }
 
-NodePtr parse_factor(bool take_address)
+NodePtr parse_factor(FactorPurpose purpose)
 {
+    const bool take_address = purpose == factor_for_address;
     const NestingLevel level;
     const tfileposition start = active_token_position;
     if (cur_token != tk_id)

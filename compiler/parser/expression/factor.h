@@ -3,6 +3,7 @@
 
 #include "base/messages.h"
 #include "nodes/basic_nodes.h"
+#include "parser/expression/expression.h"
 #include "parser/expression/references.h"
 #include "symbols/intrinsic_number.h"
 
@@ -18,8 +19,11 @@ NodePtr reject_expression(msg number, const Args&... args)
 NodePtr parse_power_operators(NodePtr base);
 // The value after ":=" for a destination of the given type.
 NodePtr parse_assigned_value(tdef* destination_def);
+/// Whether arguments may carry Write's field widths, "x:10:2".
+enum ArgumentFormat : uint8_t { arguments_plain, arguments_with_widths };
+
 // "(" arguments ")", if they are there.
-NodePtr parse_optional_arguments(bool format_arguments = false);
+NodePtr parse_optional_arguments(ArgumentFormat format = arguments_plain);
 
 // The current token is a number. The minus sign is part of an integer, or the lowest Int64 could not be written.
 NodePtr parse_integer_literal();
@@ -34,11 +38,11 @@ NodePtr parse_type_cast(tdef* def);
 // Applies "^", "[...]", ".name" and the calls of procedure variables for as long as they follow.
 NodePtr parse_postfix_operators(NodePtr operand, bool take_address);
 // The current token names a member of the class.
-ParsedReference parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, bool take_address);
+ParsedReference parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, FactorPurpose purpose);
 
 // The name of the built-in routine has been read.
 NodePtr parse_internal_routine(tintrinsicnumber number);
-NodePtr parse_new_dispose(bool is_new);
+NodePtr parse_new_dispose(tintrinsicnumber number); // in_new or in_dispose
 NodePtr parse_new_function();
 NodePtr parse_setlength();
 NodePtr parse_initialize();

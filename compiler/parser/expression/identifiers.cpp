@@ -72,12 +72,13 @@ ParsedReference parse_object_type_member(tobjectdef* object, bool take_address)
     if (current_class && !take_address) {
         if (current_class->is_related(object))
             return parse_member_name(object, lookup_class_member(object, current_class, token_text).sym,
-                                     ttypenode::create(object), false);
+                                     ttypenode::create(object), factor_for_value);
         emit_message(msg::not_a_parent_class);
     } else {
         tsym* member = find_class_member(object, token_text);
         if (!member || take_address || member->sym_options.has(sp_static))
-            return parse_member_name(object, member, ttypenode::create(object), take_address);
+            return parse_member_name(object, member, ttypenode::create(object),
+                                     take_address ? factor_for_address : factor_for_value);
         emit_message(msg::only_static_variables);
     }
     expect_token(tk_id);
@@ -98,7 +99,8 @@ ParsedReference parse_type_identifier(tdef* def, bool take_address)
         return parse_object_type_member(as<tobjectdef>(def), take_address);
     if (is_class(def) && take_address && accept_token(tk_point)) {
         auto* class_def = as<tobjectdef>(def);
-        return parse_member_name(class_def, find_class_member(class_def, token_text), ttypenode::create(def), true);
+        return parse_member_name(class_def, find_class_member(class_def, token_text), ttypenode::create(def),
+                                 factor_for_address);
     }
     // Where a value is expected, a class stands for its class reference.
     if (is_class(def) && parser_block_kind != blk_type && parser_block_kind != blk_specialize)
@@ -270,7 +272,7 @@ NodePtr parse_inherited(bool take_address)
     const tobjectdef* parent = routine.owner_class->parent;
     tsym* member = parent ? lookup_class_member(parent, routine.owner_class, token_text).sym : nullptr;
     if (!member)
-        return parse_member_name(nullptr, nullptr, nullptr, false).node;
+        return parse_member_name(nullptr, nullptr, nullptr, factor_for_value).node;
     expect_token(tk_id);
     return parse_inherited_member(member, routine, {.take_address = take_address});
 }

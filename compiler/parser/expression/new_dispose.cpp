@@ -184,7 +184,7 @@ NodePtr parse_statement_arguments(bool is_new)
 
 NodePtr parse_function_arguments()
 {
-    const NodePtr type = parse_factor(false);
+    const NodePtr type = parse_factor(factor_for_value);
     if (type->kind != typen)
         return reject_and_skip(msg::type_identifier_expected);
     if (type->result_def->def_kind != dk_pointer)
@@ -209,8 +209,9 @@ NodePtr parse_function_arguments()
 
 } // namespace
 
-NodePtr parse_new_dispose(bool is_new)
+NodePtr parse_new_dispose(tintrinsicnumber number)
 {
+    const bool is_new = number == in_new;
     expect_token(tk_lparen);
     NodePtr statement = parse_statement_arguments(is_new);
     expect_token(tk_rparen);

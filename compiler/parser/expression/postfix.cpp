@@ -182,7 +182,8 @@ ParsedReference parse_selection(NodePtr operand, bool take_address)
     case dk_object: {
         auto* object = as<tobjectdef>(def);
         tsym* member = lookup_class_member(object, object, token_text).sym;
-        return parse_member_name(object, member, std::move(operand), take_address);
+        return parse_member_name(object, member, std::move(operand),
+                                 take_address ? factor_for_address : factor_for_value);
     }
     default: break;
     }
@@ -210,8 +211,9 @@ NodePtr parse_procvar_application(NodePtr operand)
 
 } // namespace
 
-ParsedReference parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, bool take_address)
+ParsedReference parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr object, FactorPurpose purpose)
 {
+    const bool take_address = purpose == factor_for_address;
     if (symbol)
         report_symbol_hints(symbol, symbol->sym_options);
     else if (cur_token == tk_id)

@@ -281,7 +281,7 @@ tprocdef* parse_routine_header(tobjectdef* owner)
     tprocdef* routine = parse_header_by_keyword(owner);
     if (routine && is_class_method)
         routine->proc_options.add(po_class_method);
-    if (!is_routine_directive(false))
+    if (!is_routine_directive(directive_of_any_routine))
         expect_token(tk_semicolon);
     return routine;
 }

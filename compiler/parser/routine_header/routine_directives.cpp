@@ -137,12 +137,12 @@ void export_by_switch(tprocdef& routine)
 
 } // namespace
 
-bool is_routine_directive(bool for_procvar)
+bool is_routine_directive(DirectiveHolder holder)
 {
     const troutinedirective* directive = find_routine_directive(cur_keyword);
     if (!directive || (cur_keyword == tk_public && object_of_current_table()))
         return false;
-    return !for_procvar || directive->flags.has(dir_in_procvar);
+    return holder == directive_of_any_routine || directive->flags.has(dir_in_procvar);
 }
 
 void parse_routine_directives(tabstractprocdef& routine, tdirectivecontext& context)
@@ -156,7 +156,7 @@ void parse_routine_directives(tabstractprocdef& routine, tdirectivecontext& cont
         if ((value_may_follow && cur_token == tk_equal) ||
             (is_procvar && (cur_token == tk_rparen || cur_token == tk_end)))
             return;
-        if (is_routine_directive(is_procvar))
+        if (is_routine_directive(is_procvar ? directive_of_procvar : directive_of_any_routine))
             continue;
         if (context.has(dctx_embedded))
             return;
@@ -178,7 +178,7 @@ void parse_method_directives(tprocdef& method)
 
 void complete_procedure_type(tprocvardef& type)
 {
-    if (is_routine_directive(true))
+    if (is_routine_directive(directive_of_procvar))
         parse_procvar_directives(type);
     finish_routine_declaration(type);
 }
@@ -186,7 +186,7 @@ void complete_procedure_type(tprocvardef& type)
 void complete_embedded_procedure_type(tprocvardef& type)
 {
     tdirectivecontext context{dctx_procvar, dctx_embedded};
-    if (is_routine_directive(true))
+    if (is_routine_directive(directive_of_procvar))
         parse_routine_directives(type, context);
     finish_routine_declaration(type);
 }
@@ -199,7 +199,7 @@ tprocvardef* as_anonymous_procedure_type(tdef* type)
 bool parse_anonymous_procvar_directives(tdef* type)
 {
     tprocvardef* procedure_type = as_anonymous_procedure_type(type);
-    if (!procedure_type || !is_routine_directive(true))
+    if (!procedure_type || !is_routine_directive(directive_of_procvar))
         return false;
     parse_procvar_directives(*procedure_type);
     return true;

@@ -20,8 +20,10 @@ enum DirectiveContextFlag : uint8_t {
 };
 using tdirectivecontext = enum_set<DirectiveContextFlag>;
 
-// Whether the current token is a directive; with `for_procvar`, one that a procedure type can have.
-bool is_routine_directive(bool for_procvar);
+enum DirectiveHolder : uint8_t { directive_of_any_routine, directive_of_procvar };
+
+// Whether the current token is a directive that the holder can have.
+bool is_routine_directive(DirectiveHolder holder);
 
 void parse_routine_directives(tabstractprocdef& routine, tdirectivecontext& context);
 void parse_procvar_directives(tprocvardef& type);

@@ -133,7 +133,7 @@ void check_loop_bound(tnode& bound, const tdef* counter_def)
 NodePtr parse_for_statement()
 {
     expect_token(tk_for);
-    NodePtr counter = parse_factor(false);
+    NodePtr counter = parse_factor(factor_for_value);
     tabstractvarsym* protected_variable = check_loop_counter(*counter);
     expect_token(tk_assignment);
     NodePtr first = parse_comparison_expression();

@@ -47,7 +47,7 @@ void skip_arguments()
 {
     expect_token(tk_lsharpbracket);
     do
-        parse_factor(false);
+        parse_factor(factor_for_value);
     while (accept_token(tk_comma));
     expect_token(tk_rsharpbracket);
 }
@@ -62,7 +62,7 @@ tdef* parse_argument()
         emit_message(msg::type_incomplete, as<tobjectdef>(type)->object_real_name);
         return error_def;
     }
-    const NodePtr argument = parse_factor(false);
+    const NodePtr argument = parse_factor(factor_for_value);
     tdef* type = argument->result_def;
     if (argument->kind != typen || !type->type_sym)
         emit_message(msg::type_identifier_expected);
@@ -141,7 +141,7 @@ tdef* replay_declaration(const specialisation& wanted, const std::string& name)
     scoped_value token_position(active_token_position, wanted.generic.type_sym->decl_pos);
 
     active_scanner->start_replaying_tokens(wanted.generic.generic_tokens);
-    tdef* type = parse_type_definition(declaration, false);
+    tdef* type = parse_type_definition(declaration, directives_by_caller);
     tsymoptions hints;
     parse_hint_directives(hints);
     accept_token(tk_semicolon);

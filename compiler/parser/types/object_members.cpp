@@ -17,6 +17,10 @@
 
 namespace {
 
+// In the Macintosh dialect every method of an object is virtual, said or not; constructors and destructors keep what
+// they declare.
+enum MethodBinding : uint8_t { binding_as_declared, binding_always_virtual };
+
 void parse_trailing_hints(tsymoptions& options)
 {
     while (parse_hint_directives(options))
@@ -102,7 +106,7 @@ private:
         check_may_publish();
         scoped_value declared_only(parsing_interface, true);
         if (tprocdef* method = parse_routine_header(&object))
-            complete_method(method, active_settings.has(df_mac));
+            complete_method(method, active_settings.has(df_mac) ? binding_always_virtual : binding_as_declared);
     }
 
     void parse_constructor()
@@ -134,7 +138,7 @@ private:
         expect_token(tk_semicolon);
         if (method) {
             object.object_options.add(kind == pk_constructor ? oo_has_constructor : oo_has_destructor);
-            complete_method(method, false);
+            complete_method(method, binding_as_declared);
         }
     }
 
@@ -148,10 +152,10 @@ private:
             emit_message(msg::destructor_with_parameters);
     }
 
-    void complete_method(tprocdef* method, bool is_always_virtual)
+    void complete_method(tprocdef* method, MethodBinding binding)
     {
         parse_method_directives(*method);
-        if (is_always_virtual)
+        if (binding == binding_always_virtual)
             method->proc_options.add(po_virtual);
         finish_routine_declaration(*method);
         match_forward_declaration(method);

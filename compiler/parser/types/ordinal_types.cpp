@@ -133,10 +133,9 @@ tdef* parse_enumeration_type()
 
 tdef* parse_subrange_or_type_expression()
 {
-    // An "=" behind a type starts the value of a typed constant.
-    NodePtr low = parse_comparison_expression(false);
+    NodePtr low = parse_comparison_expression(equal_ends_expression);
     if (accept_token(tk_pointpoint)) {
-        const NodePtr high = parse_comparison_expression(false);
+        const NodePtr high = parse_comparison_expression(equal_ends_expression);
         unify_bounds(low, high);
         if (low->kind == ordconstn && high->kind == ordconstn)
             return create_subrange(low->result_def, ordinal_value(low), ordinal_value(high));

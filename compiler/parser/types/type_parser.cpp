@@ -74,12 +74,13 @@ void check_element_alignment(const tdef& element)
         emit_message(msg::managed_packed_element);
 }
 
-tdef* parse_array_type(bool is_bitpacked)
+tdef* parse_array_type(ArrayPacking packing)
 {
+    const bool is_bitpacked = packing == array_bitpacked;
     expect_token(tk_array);
     const std::vector<tarraydef*> dimensions = parse_array_dimensions(is_bitpacked);
     expect_token(tk_of);
-    tdef* type = read_type(true);
+    tdef* type = read_type(directives_read_here);
     if (is_bitpacked)
         check_packable(*type);
     else
@@ -97,7 +98,7 @@ tdef* parse_set_type()
 {
     expect_token(tk_set);
     expect_token(tk_of);
-    tdef* element = read_type(true);
+    tdef* element = read_type(directives_read_here);
     if (is_ordinal_def(element) && !is_widechar_def(element)) {
         const ConstantRange range = get_def_range(element);
         if (ConstantRange{0, max_set_element}.contains(range))
@@ -129,7 +130,7 @@ tdef* parse_packed_type(const TypeDeclaration& declaration)
     const bool is_bitpacked = cur_token == tk_bitpacked || active_settings.has(ls_bitpacking);
     expect_token(cur_token);
     if (cur_token == tk_array)
-        return parse_array_type(is_bitpacked);
+        return parse_array_type(is_bitpacked ? array_bitpacked : array_unpacked);
     if (cur_token == tk_set)
         return parse_set_type();
 
@@ -138,7 +139,7 @@ tdef* parse_packed_type(const TypeDeclaration& declaration)
     return is_object_type ? parse_object_type(declaration) : parse_record_type();
 }
 
-tdef* parse_procedure_type(bool parse_directives)
+tdef* parse_procedure_type(ProcvarDirectives directives)
 {
     const bool is_function = cur_token == tk_function;
     expect_token(cur_token);
@@ -148,7 +149,7 @@ tdef* parse_procedure_type(bool parse_directives)
         expect_token(tk_object);
         type->proc_options.add(po_method_pointer);
     }
-    if (parse_directives)
+    if (directives == directives_read_here)
         complete_embedded_procedure_type(*type);
     return type;
 }
@@ -162,12 +163,12 @@ bool at_name_of_unfinished_type()
            (symbol && symbol->sym_kind == symkind_type && as<ttypesym>(symbol)->type_def == error_def);
 }
 
-tdef* read_type(bool parse_directives)
+tdef* read_type(ProcvarDirectives directives)
 {
-    return parse_type_definition({}, parse_directives);
+    return parse_type_definition({}, directives);
 }
 
-tdef* parse_type_definition(const TypeDeclaration& declaration, bool parse_directives)
+tdef* parse_type_definition(const TypeDeclaration& declaration, ProcvarDirectives directives)
 {
     const NestingLevel level(costly_nesting_weight);
     switch (cur_token) {
@@ -175,7 +176,7 @@ tdef* parse_type_definition(const TypeDeclaration& declaration, bool parse_direc
     case tk_lparen: return parse_enumeration_type();
     case tk_file:
     case tk_string: return parse_simple_type();
-    case tk_array: return parse_array_type(false);
+    case tk_array: return parse_array_type(array_unpacked);
     case tk_set: return parse_set_type();
     case tk_record: return parse_record_type();
     case tk_packed:
@@ -186,7 +187,7 @@ tdef* parse_type_definition(const TypeDeclaration& declaration, bool parse_direc
     case tk_interface:
     case tk_dispinterface: return parse_object_type(declaration);
     case tk_function:
-    case tk_procedure: return parse_procedure_type(parse_directives);
+    case tk_procedure: return parse_procedure_type(directives);
     default:
         if (at_name_of_unfinished_type())
             return parse_type_identifier();

@@ -14,9 +14,12 @@ struct TypeDeclaration {
     std::vector<ttypesym*> generic_parameters;
 };
 
-// With `parse_directives`, a procedure type is read with its directives and completed; else the caller does both.
-tdef* read_type(bool parse_directives);
-tdef* parse_type_definition(const TypeDeclaration& declaration, bool parse_directives);
+/// Whether a procedure type is read with its directives and completed, or the caller does both, as a type
+/// declaration and a variable declaration must, where the directives follow the semicolon.
+enum ProcvarDirectives : uint8_t { directives_by_caller, directives_read_here };
+
+tdef* read_type(ProcvarDirectives directives);
+tdef* parse_type_definition(const TypeDeclaration& declaration, ProcvarDirectives directives);
 
 // A type's name, a specialisation, a file type or a string type: what parameters and results may have.
 tdef* parse_simple_type(bool allow_forward = false);

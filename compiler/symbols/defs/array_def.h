@@ -15,6 +15,9 @@ enum ArrayOption : uint8_t {
 };
 using tarrayoptions = enum_set<ArrayOption>;
 
+/// An array packed but not bit-packed is laid out as an unpacked one.
+enum ArrayPacking : uint8_t { array_unpacked, array_bitpacked };
+
 class tarraydef final : public tstoreddef {
 public:
     int32_t low_range = 0;
