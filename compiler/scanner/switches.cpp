@@ -114,13 +114,13 @@ void apply_mode(tcompilersettings& settings, const LanguageMode& mode)
         settings.set(ms_goto);
 }
 
-void set_mode_macro(bool defined)
+void set_mode_macro(MacroState state)
 {
     constexpr std::pair<tdialectflag, std::string_view> macros[] = {
         {df_delphi, "VLT_DELPHI"}, {df_tp, "VLT_TP"}, {df_objvlt, "VLT_OBJVLT"}, {df_mac, "VLT_DOVRIN"}};
     for (const auto& [flag, name] : macros)
         if (active_settings.has(flag))
-            set_setting_macro(name, defined);
+            set_setting_macro(name, state);
 }
 
 } // namespace
@@ -199,13 +199,13 @@ bool set_compile_mode(std::string_view name, ModeReach reach)
         if (mode.name != name)
             continue;
         apply_pending_local_switches();
-        set_mode_macro(false);
+        set_mode_macro(macro_undefined);
         apply_mode(active_settings, mode);
         if (reach == mode_of_every_module)
             apply_mode(option_settings, mode);
         if (active_settings.has(gs_exceptions))
             active_settings.mode_switches.add(df_exceptions);
-        set_mode_macro(true);
+        set_mode_macro(macro_defined);
         return true;
     }
     return false;

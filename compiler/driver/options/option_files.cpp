@@ -91,7 +91,7 @@ private:
         else if (skip.back())
             return;
         else if (keyword == "DEFINE" || keyword == "UNDEF")
-            set_macro_defined(name, keyword == "DEFINE");
+            set_macro_defined(name, keyword == "DEFINE" ? macro_defined : macro_undefined);
         else if (keyword == "WRITE")
             write_console_line(text);
         else if (keyword == "INCLUDE")

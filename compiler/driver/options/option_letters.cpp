@@ -64,7 +64,7 @@ bool define_macro_option(std::string_view text)
 {
     const size_t assignment = text.find(":=");
     if (assignment == std::string_view::npos)
-        set_macro_defined(text, true);
+        set_macro_defined(text, macro_defined);
     else if (assignment == 0)
         return false;
     else
@@ -180,8 +180,8 @@ private:
 void OptionWord::apply()
 {
     switch (take_letter()) {
-    case '?': write_help_pages(true);
-    case 'h': write_help_pages(false);
+    case '?': write_help_pages(paging_pause);
+    case 'h': write_help_pages(paging_none);
     case 'a': settings.set(gs_keep_asm_file); return for_each_letter(&OptionWord::apply_assembler_letter);
     case 'A': asm_set_by_option = find_assembler_by_name(rest); return require(asm_set_by_option != assembler_none);
     case 'b': return apply_browser_option();
@@ -217,7 +217,7 @@ void OptionWord::apply()
     case 's': return apply_script_option();
     case 'S': return apply_syntax_option();
     case 'T': return apply_target_option();
-    case 'u': return set_macro_defined(rest, false);
+    case 'u': return set_macro_defined(rest, macro_undefined);
     case 'U': return for_each_letter(&OptionWord::apply_unit_letter);
     case 'v': return require(set_verbosity_letters(rest));
     case 'W': return for_each_letter(&OptionWord::apply_application_letter);
@@ -414,7 +414,7 @@ void OptionWord::apply_profile_option()
     require(rest == "-" || accept('g'));
     switch_by_sign(ms_profile);
     require(rest.empty());
-    set_macro_defined("VLT_PROFILE", settings.has(ms_profile));
+    set_macro_defined("VLT_PROFILE", settings.has(ms_profile) ? macro_defined : macro_undefined);
 }
 
 /// -s
@@ -492,9 +492,9 @@ void OptionWord::apply_target_option()
     }
     target_set_by_option = find_target_by_name(rest);
     require(target_set_by_option != target_none);
-    define_target_macros(false);
+    define_target_macros(macro_undefined);
     set_target(target_set_by_option);
-    define_target_macros(true);
+    define_target_macros(macro_defined);
 }
 
 /// -U

@@ -123,8 +123,9 @@ void write_info_page()
     abort_option_processing();
 }
 
-void write_help_pages(bool pause_between_pages)
+void write_help_pages(HelpPaging paging)
 {
+    const bool pause_between_pages = paging == paging_pause;
     constexpr int heading_lines = 4;
     constexpr int lines_per_page = 22;
 

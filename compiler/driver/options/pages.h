@@ -7,6 +7,9 @@ void write_logo();
 /// -i
 [[noreturn]] void write_info_page();
 /// -h and -?
-[[noreturn]] void write_help_pages(bool pause_between_pages);
+/// Whether the help stops after each screenful until Enter is pressed.
+enum HelpPaging : uint8_t { paging_none, paging_pause };
+
+[[noreturn]] void write_help_pages(HelpPaging paging);
 /// -i with letters. Ends the run, unless nothing was asked.
 void write_info_answers(std::string_view request);

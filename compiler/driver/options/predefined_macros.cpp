@@ -60,36 +60,36 @@ constexpr std::pair<tglobalswitchbit, std::string_view> link_mode_macros[] = {
 
 } // namespace
 
-void set_macro_defined(std::string_view name, bool defined)
+void set_macro_defined(std::string_view name, MacroState state)
 {
     if (name.empty())
         return;
-    if (defined)
+    if (state == macro_defined)
         define_macro(name);
     else
         undefine_macro(name);
 }
 
-void define_target_macros(bool define)
+void define_target_macros(MacroState state)
 {
     const ttargetinfo& target = active_target_record;
-    set_macro_defined(target.short_name, define);
+    set_macro_defined(target.short_name, state);
     for (std::string_view name : split_text(target.extra_defines, ';'))
-        set_macro_defined(name, define);
+        set_macro_defined(name, state);
 
-    set_macro_defined(target_is_big_endian() ? "ENDIAN_BIG" : "ENDIAN_LITTLE", define);
-    set_macro_defined(target_is_big_endian() ? "VLT_BIG_ENDIAN" : "VLT_LITTLE_ENDIAN", define);
+    set_macro_defined(target_is_big_endian() ? "ENDIAN_BIG" : "ENDIAN_LITTLE", state);
+    set_macro_defined(target_is_big_endian() ? "VLT_BIG_ENDIAN" : "VLT_LITTLE_ENDIAN", state);
     for (std::string_view name : abi_macros)
-        set_macro_defined(name, name == abi_macros[target.abi]);
+        set_macro_defined(name, name == abi_macros[target.abi] ? macro_defined : macro_undefined);
     for (const auto& [flag, name] : target_flag_macros)
         if (target_has(flag))
-            set_macro_defined(name, define);
+            set_macro_defined(name, state);
 
     if (host_target_record.system != target.system)
-        set_macro_defined("VLT_CROSSCOMPILING", define);
+        set_macro_defined("VLT_CROSSCOMPILING", state);
     if (host_target_record.cpu != target.cpu)
         define_macro("VLT_CPUCROSSCOMPILING");
-    option_settings.set(ms_pic, define && target_has(tf_pic_default));
+    option_settings.set(ms_pic, state == macro_defined && target_has(tf_pic_default));
 }
 
 void define_standard_macros()
@@ -117,6 +117,6 @@ void set_link_mode(tglobalswitchbit mode)
 {
     for (const auto& [bit, name] : link_mode_macros) {
         option_settings.set(bit, bit == mode);
-        set_macro_defined(name, bit == mode);
+        set_macro_defined(name, bit == mode ? macro_defined : macro_undefined);
     }
 }

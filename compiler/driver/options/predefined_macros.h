@@ -2,13 +2,14 @@
 #pragma once
 
 #include "base/switches.h"
+#include "symbols/syms/simple_symbols.h"
 
 #include <string_view>
 
-void set_macro_defined(std::string_view name, bool defined);
+void set_macro_defined(std::string_view name, MacroState state);
 
 /// Those of the current target; they are undefined again when -T chooses another.
-void define_target_macros(bool define);
+void define_target_macros(MacroState state);
 /// Those of this compiler.
 void define_standard_macros();
 /// Those that depend on the options, once these are final.

@@ -207,7 +207,7 @@ void read_option_sources(TOption& options, std::string_view command)
                                                        process_arguments.end())
                                             : split_command_string(command);
 
-    define_target_macros(true);
+    define_target_macros(macro_defined);
     pending_message_file = environment("KVR_ERROR_FILE");
     read_first_pass(options, arguments);
     if (active_target_record.system == target_wince)
@@ -218,7 +218,7 @@ void read_option_sources(TOption& options, std::string_view command)
         if (const std::optional<std::string> config_file = find_config_file(config_file_names))
             read_config_file(options, *config_file);
     if (from_process && arguments.empty())
-        write_help_pages(true);
+        write_help_pages(paging_pause);
     read_second_pass(options, arguments);
 }
 

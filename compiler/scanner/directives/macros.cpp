@@ -17,8 +17,11 @@ namespace {
 
 constexpr size_t max_macro_length = 16383;
 
+// DEFINE takes a value only after ":="; the Macintosh dialect's DEFINEC takes it directly.
+enum DefineSyntax : uint8_t { define_value_after_assignment, define_value_follows_name };
+
 // The module's own macro of that name, without a value.
-tmacro& reset_local_macro(std::string_view name, bool defined)
+tmacro& reset_local_macro(std::string_view name, MacroState state)
 {
     TSymtable& table = *active_module->local_macro_symtable;
     tmacro* macro = find_macro(name);
@@ -26,11 +29,11 @@ tmacro& reset_local_macro(std::string_view name, bool defined)
         macro = tmacro::create(name);
         table.add_symbol(macro);
     }
-    macro->is_defined = defined;
+    macro->is_defined = state == macro_defined;
     macro->set_by_compiler = false;
     macro->is_used = true;
     macro->value.clear();
-    emit_message(defined ? msg::macro_defined : msg::macro_undefined, name);
+    emit_message(state == macro_defined ? msg::macro_defined : msg::macro_undefined, name);
     return *macro;
 }
 
@@ -56,10 +59,11 @@ std::string read_macro_text(tscannerfile& scanner)
     return text.empty() ? " " : text;
 }
 
-void define_directive(tscannerfile& scanner, bool value_follows)
+void define_directive(tscannerfile& scanner, DefineSyntax syntax)
 {
+    const bool value_follows = syntax == define_value_follows_name;
     const std::string name = read_directive_word(scanner);
-    tmacro& macro = reset_local_macro(name, true);
+    tmacro& macro = reset_local_macro(name, macro_defined);
     scanner.skip_whitespace();
 
     const auto accept_assignment = [&] { return scanner.accept_char(':') && scanner.accept_char('='); };
@@ -75,7 +79,7 @@ void define_directive(tscannerfile& scanner, bool value_follows)
 void setc_directive(tscannerfile& scanner)
 {
     const std::string name = read_directive_word(scanner);
-    tmacro& macro = reset_local_macro(name, true);
+    tmacro& macro = reset_local_macro(name, macro_defined);
     macro.set_by_compiler = true;
     warn_if_reserved(name);
 
@@ -99,14 +103,14 @@ void setc_directive(tscannerfile& scanner)
 
 void undef_directive(tscannerfile& scanner)
 {
-    reset_local_macro(read_directive_word(scanner), false);
+    reset_local_macro(read_directive_word(scanner), macro_undefined);
 }
 
 constexpr tdirectiveitem macro_table[] = {
     {"I", include_directive},
     {"INCLUDE", include_directive, dm_normal},
-    {"DEFINE", [](tscannerfile& scanner) { define_directive(scanner, false); }},
-    {"DEFINEC", [](tscannerfile& scanner) { define_directive(scanner, true); }, dm_mac},
+    {"DEFINE", [](tscannerfile& scanner) { define_directive(scanner, define_value_after_assignment); }},
+    {"DEFINEC", [](tscannerfile& scanner) { define_directive(scanner, define_value_follows_name); }, dm_mac},
     {"SETC", setc_directive, dm_mac},
     {"UNDEF", undef_directive},
     {"UNDEFC", undef_directive, dm_mac},
@@ -128,9 +132,9 @@ bool test_macro_defined(std::string_view name)
     return macro->is_defined;
 }
 
-void set_setting_macro(std::string_view name, bool defined)
+void set_setting_macro(std::string_view name, MacroState state)
 {
-    if (defined)
+    if (state == macro_defined)
         define_macro(name);
     else
         undefine_macro(name);

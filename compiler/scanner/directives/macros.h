@@ -4,10 +4,12 @@
 // line or from a used unit is to hide it behind a local one.
 #pragma once
 
+#include "symbols/syms/simple_symbols.h"
+
 #include <string_view>
 
 // Whether the macro is defined; asking counts as a use.
 bool test_macro_defined(std::string_view name);
 
 // For the macros that mirror a setting, such as the language mode.
-void set_setting_macro(std::string_view name, bool defined);
+void set_setting_macro(std::string_view name, MacroState state);

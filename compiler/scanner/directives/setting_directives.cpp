@@ -70,7 +70,7 @@ void handle_pic_directive(tscannerfile& scanner)
 void profile_directive(tscannerfile& scanner)
 {
     module_switch_directive<ms_profile>(scanner);
-    set_setting_macro("VLT_PROFILE", active_settings.has(ms_profile));
+    set_setting_macro("VLT_PROFILE", active_settings.has(ms_profile) ? macro_defined : macro_undefined);
 }
 
 template <int8_t Bytes>
@@ -179,10 +179,10 @@ void codepage_directive(tscannerfile& scanner)
 void fputype_directive(tscannerfile& scanner)
 {
     const auto macro_name = [] { return concat_text({"FPU", fpu_type_names[active_settings.fpu_type]}); };
-    set_setting_macro(macro_name(), false);
+    set_setting_macro(macro_name(), macro_undefined);
     if (!fpu_type_by_name(upper_shortstring(trim_blanks(read_directive_text(scanner))), active_settings.fpu_type))
         emit_message_text(lvl_error, "Illegal FPU type");
-    set_setting_macro(macro_name(), true);
+    set_setting_macro(macro_name(), macro_defined);
 }
 
 void interfaces_directive(tscannerfile& scanner)

@@ -60,6 +60,9 @@ public:
     void transfer(Tcompilerppufile& file) override;
 };
 
+/// Whether a macro is defined; a macro that is undefined still hides one of the same name further out.
+enum MacroState : uint8_t { macro_undefined, macro_defined };
+
 class tmacro final : public tstoredsym {
 public:
     bool is_defined = false;

@@ -33,11 +33,14 @@ tmacro& writable_macro(const std::string& key)
     return *macro;
 }
 
-void assign_macro(tmacro& macro, std::string_view name, std::string_view value, bool is_variable)
+// A compile-time variable is read by compile-time expressions; it is not expanded in the text.
+enum MacroRole : uint8_t { role_replaces_text, role_compile_time_variable };
+
+void assign_macro(tmacro& macro, std::string_view name, std::string_view value, MacroRole role)
 {
     emit_message(msg::macro_set_to, name, value);
     macro.is_defined = true;
-    macro.set_by_compiler = is_variable;
+    macro.set_by_compiler = role == role_compile_time_variable;
     macro.value = value;
 }
 
@@ -78,10 +81,10 @@ void undefine_macro(std::string_view name)
 
 void set_macro_value(std::string_view name, std::string_view value)
 {
-    assign_macro(writable_macro(macro_key(name, 2004121203)), name, value, false);
+    assign_macro(writable_macro(macro_key(name, 2004121203)), name, value, role_replaces_text);
 }
 
 void set_macro_value_as_variable(std::string_view name, std::string_view value)
 {
-    assign_macro(writable_macro(macro_key(name, 2004121204)), name, value, true);
+    assign_macro(writable_macro(macro_key(name, 2004121204)), name, value, role_compile_time_variable);
 }
