@@ -48,6 +48,10 @@ public:
         }
         for (const ImportedWord& word : start.words) {
             load_through_slot(value, word.slot);
+            if (word.offset != 0) {
+                emit(code, arm_ldr, target, literal(create_const_32bit(word.offset)));
+                emit(code, arm_add, value, value, target);
+            }
             emit(code, arm_ldr, target, literal(create_const_symbol(word.place)));
             emit(code, arm_str, value, base_reference(target));
         }

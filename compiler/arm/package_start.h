@@ -8,10 +8,11 @@
 class TAsmLabel;
 class TAsmSymbol;
 
-// A word of the program's data that must hold the address behind an import slot.
+// A word of the program's data that must hold the address behind an import slot, plus an offset.
 struct ImportedWord {
     TAsmLabel* place;
     TAsmSymbol* slot;
+    int32_t offset;
 };
 
 struct PackageStart {

@@ -61,11 +61,10 @@ class tcgloadnode : public tloadnode {
             location = variable.location;
             return;
         }
-        tmemoryref storage = named_reference(variable.get_assembler_name());
-        // An imported variable is where its slot in the import table says.
+        const tmemoryref storage = named_reference(variable.get_assembler_name());
         if (variable.var_options.has(vo_dll_import))
-            storage = base_reference(code_generator->ref_in_new_reg(code_list(), sz_32, storage));
-        if (variable.var_options.has(vo_thread_var) && !target_has(tf_section_threadvars))
+            location.reference = base_reference(code_generator->ref_in_new_reg(code_list(), sz_32, storage));
+        else if (variable.var_options.has(vo_thread_var) && !target_has(tf_section_threadvars))
             location.reference = base_reference(thread_variable_address(code_list(), storage));
         else
             location.reference = storage;

@@ -3,10 +3,11 @@
 // - memory: a string made on one side is freed on the other, so the program gives up its own heap right after its
 //   system unit has started, before any other unit allocates, and takes the package's memory manager;
 // - identity: a class made on one side is tested with `is` on the other, so the type tables of the contained units
-//   exist once, in the package, and the program imports them by name like variables.
-// The trap is the program's own data. A VMT of a class derived from a packaged one, or the type information of a
-// record with a packaged field, holds the address of a table in the package, which the loader cannot fill in; the
-// start routine does, and the section of each such word becomes writable.
+//   exist once, in the package, and the program imports them by name, as it imports the units' variables.
+// The trap is the program's own data. A VMT of a class derived from a packaged one, the type information of a
+// record with a packaged field, or a typed constant that holds the address of a packaged variable, holds an address
+// in the package, which the loader cannot fill in; the start routine does, and the section of each such word becomes
+// writable.
 #include "parser/module/package_sharing.h"
 
 #include "arm/package_start.h"
@@ -50,13 +51,13 @@ std::vector<ImportedWord> find_imported_words()
             auto* word = item_if<tai_const>(item);
             if (!word || word->const_kind != ck_32bit || !is_imported_data(word->symbol))
                 continue;
-            if (word->end_symbol || word->symbol_offset != 0)
+            if (word->end_symbol)
                 report_internal_error(202612292);
             if (section && (section->section_kind == sk_rodata || section->section_kind == sk_rodata_norel))
                 section->section_kind = sk_data;
             TAsmLabel* place = active_asm_data->get_data_label();
             list.insert_before(create_label_item(place), item);
-            words.push_back({place, word->symbol});
+            words.push_back({place, word->symbol, static_cast<int32_t>(word->symbol_offset)});
         }
     }
     return words;
@@ -94,7 +95,7 @@ void take_unit_from_package(tmodule& unit)
     for (tstoredsymtable* table : unit.own_tables())
         for (tsym* symbol : table->sym_list)
             if (symbol->sym_kind == symkind_staticvar)
-                as<tstaticvarsym>(*symbol).var_options.add(vo_dll_import);
+                import_data_by_name(symbol->get_assembler_name());
     for (std::string& name : unit_table_names(unit))
         import_data_by_name(std::move(name));
     // The program lists it among its own.

@@ -13,8 +13,8 @@ std::vector<std::string> unit_table_names(const tmodule& unit);
 // Offers the package's memory manager to the programs that use it.
 void export_package_heap();
 
-// A unit whose code the program takes from a package: its variables and type tables are reached through the
-// program's import table.
+// A unit whose code the program takes from a package: its variables, thread variables and type tables are reached
+// through the program's import table.
 void take_unit_from_package(tmodule& unit);
 // A unit that may hold the addresses of imported tables needs an initialization to fill them in.
 bool unit_needs_package_start();
