@@ -1,6 +1,7 @@
 // Everything that one module hands to the assembler: its lists of code and data, and the symbols they name.
 #pragma once
 
+#include "asm/assembler.h"
 #include "asm/list.h"
 
 #include <array>
@@ -61,6 +62,7 @@ public:
     std::array<TAsmList, asm_list_count> lists;
     TAsmList current_code_list;                                   // what the code generator appends to
     std::unordered_map<std::string, TAsmSymbol*> shared_literals; // those among the typed constants, by content
+    std::unique_ptr<TAssembler> code_writer; // holds the text of the code written ahead; null while there is none
 
 private:
     template <class Symbol>

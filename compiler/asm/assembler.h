@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TAsmList;
+
 class TAssembler {
 public:
     // With `smart`, the module is assembled in many small pieces, for a library from which the linker can pick.
@@ -16,6 +18,14 @@ public:
     virtual ~TAssembler() = default;
 
     virtual void make_object() = 0;
+
+    // A writer of text can write the finished front of the module's code ahead, keep the text, and drop the items;
+    // see write_finished_code.
+    virtual bool writes_ahead() const { return false; }
+    virtual void write_ahead(TAsmList&) {}
+
+    // For make_object: the writer of this class that wrote the front of the code ahead, or null.
+    TAssembler* code_written_ahead = nullptr;
 
 protected:
     // Moves asm_file_name and obj_file_name on to the next piece.
@@ -38,6 +48,11 @@ void register_assembler(const tassemblerrecord& record, AssemblerFactory driver_
 /// Whether the assembler makes the module's one object file or the pieces that smart linking picks from.
 enum AssemblyOutput : uint8_t { assemble_module, assemble_smartlink_pieces };
 
+// Once a routine and those nested in it have their final code, the items of the module's code list have served, but
+// for the last, which a writer may need in order to write the one before it. A module would otherwise hold the items
+// of all its code, some 150 bytes for each instruction, until its end. So where nothing will change them any more,
+// they are written as text now and dropped, and the text is kept until the module's file is written.
+void write_finished_code();
 // Assembles the active module with the driver of asm_info.
 void assemble_with_selected_assembler(AssemblyOutput output);
 

@@ -82,9 +82,22 @@ void TExternalAssembler::make_room(size_t size)
 
 void TExternalAssembler::write_chunk()
 {
-    output.write({chunk.data(), used});
+    if (!holding)
+        output.write({chunk.data(), used});
+    else if (used > 0)
+        held_chunks.emplace_back(chunk.data(), used);
     written_size += used;
     used = 0;
+}
+
+void TExternalAssembler::copy_text_held_by(TExternalAssembler& ahead)
+{
+    ahead.write_chunk();
+    write_chunk();
+    for (const std::string& held : ahead.held_chunks) {
+        output.write(held);
+        written_size += held.size();
+    }
 }
 
 void TExternalAssembler::finish_assembler_source()

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <concepts>
+#include <string>
+#include <vector>
 
 class TExternalAssembler : public TAssembler {
 public:
@@ -42,6 +44,12 @@ protected:
     size_t text_size() const { return written_size + used; }
     // Empties the file again.
     void discard_text();
+
+    // From now on the text is kept in memory, for another writer to copy into its file; this one opens none.
+    void hold_text() { holding = true; }
+    bool holds_text() const { return holding; }
+    // Appends the text that `ahead` holds.
+    void copy_text_held_by(TExternalAssembler& ahead);
 
 private:
     static constexpr size_t chunk_size = 64 << 10;
@@ -87,4 +95,6 @@ private:
     std::string chunk = std::string(chunk_size, '\0'); // the text not yet written, in the first `used` bytes
     size_t used = 0;
     size_t written_size = 0; // of the text, what is in the file already
+    bool holding = false;
+    std::vector<std::string> held_chunks; // what a holding writer has written, in order
 };

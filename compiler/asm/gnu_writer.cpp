@@ -5,6 +5,7 @@
 #include "base/cast.h"
 #include "base/files/file_names.h"
 #include "base/messages.h"
+#include "base/scoped_value.h"
 #include "base/settings.h"
 #include "base/text/text.h"
 #include "symbols/module.h"
@@ -82,8 +83,17 @@ void TGNUAssembler::write_asm_file()
 
     for (int index = 0; index < asm_list_count; ++index) {
         const std::string_view name = asm_list_name(static_cast<tasmlistkind>(index));
+        const TAsmList& list = active_asm_data->lists[index];
+        // The code written ahead began with a fresh state, which it would not have had behind any of these.
+        if (code_written_ahead && index < al_procedures && !list.is_asm_list_empty())
+            report_internal_error(2026122901);
         write_line(asm_info.comment, "Begin asmlist ", name);
-        write_tree(active_asm_data->lists[index]);
+        if (index == al_procedures && code_written_ahead) {
+            copy_code_written_ahead();
+            write_items(list.first, nullptr);
+        } else {
+            write_tree(list);
+        }
         write_line(asm_info.comment, "End asmlist ", name);
     }
     write_line();
@@ -91,14 +101,51 @@ void TGNUAssembler::write_asm_file()
 
 void TGNUAssembler::write_tree(const TAsmList& list)
 {
-    no_line_depth = 0;
-    for (tai* item = list.first; item; item = write_item(*item)->next) {
+    state.no_line_depth = 0;
+    write_items(list.first, nullptr);
+}
+
+tai* TGNUAssembler::write_items(tai* item, const tai* stop, WrittenItems written)
+{
+    while (item && item != stop) {
         if (const tfileposition* position = item->line_info()) {
             active_file_position = *position;
-            if (active_settings.has(gs_asm_source_lines) && no_line_depth == 0)
+            if (active_settings.has(gs_asm_source_lines) && state.no_line_depth == 0)
                 list_source_line(*position);
         }
+        tai* const last_used = write_item(*item);
+        tai* const following = last_used->next;
+        // While they are still in the cache.
+        if (written == wi_dropped)
+            for (tai* next; item != following; item = next) {
+                next = item->next;
+                const TaiPtr dropped(item);
+            }
+        item = following;
     }
+    return item;
+}
+
+void TGNUAssembler::write_ahead(TAsmList& code)
+{
+    const scoped_value position(active_file_position);
+    if (!holds_text()) {
+        hold_text();
+        state.no_line_depth = 0;
+    }
+    if (code.is_asm_list_empty())
+        return;
+    // The last item waits for those that will follow it, which a writer may look at.
+    tai* const last = code.last;
+    if (write_items(code.unlink_all(), last, wi_dropped) == last)
+        code.concat(TaiPtr(last));
+}
+
+void TGNUAssembler::copy_code_written_ahead()
+{
+    auto& ahead = as<TGNUAssembler>(*code_written_ahead);
+    copy_text_held_by(ahead);
+    state = ahead.state;
 }
 
 void TGNUAssembler::list_source_line(const tfileposition& position)
@@ -109,9 +156,9 @@ void TGNUAssembler::list_source_line(const tfileposition& position)
     tinputfile* file = active_module->source_files.get_input_file(position.file_index);
     if (!file)
         return;
-    if (std::exchange(last_listed_file, file) != file)
+    if (std::exchange(state.last_listed_file, file) != file)
         write_line(asm_info.comment, '[', comment_text(file->name), ']');
-    if (position.line > 0 && listed_lines.emplace(file, position.line).second)
+    if (position.line > 0 && state.listed_lines.emplace(file, position.line).second)
         write_line(asm_info.comment, '[', position.line, "] ",
                    comment_text(trim_blanks(file->get_line_text(position.line))));
 }
@@ -159,7 +206,7 @@ tai* TGNUAssembler::write_item(tai& item)
                        temp.allocated ? " allocated" : " released");
         break;
     case tk_marker:
-        no_line_depth += is_marker(&item, mk_no_line_info_start) - is_marker(&item, mk_no_line_info_end);
+        state.no_line_depth += is_marker(&item, mk_no_line_info_start) - is_marker(&item, mk_no_line_info_end);
         break;
     case tk_force_line:
     case tk_function_name: break;
@@ -187,7 +234,7 @@ void TGNUAssembler::write_section_directive(tsectionkind kind, std::string_view 
     write_line();
     write_line(".section ", make_gnu_section_name(kind, name, order),
                kind == sk_vlt && name == "resptrs" ? R"(, "a", %progbits)" : ""); // "@" starts a comment on ARM
-    last_section_kind = kind;
+    state.last_section_kind = kind;
 }
 
 void TGNUAssembler::write_alignment(const tai_align& item)
@@ -215,7 +262,7 @@ void TGNUAssembler::write_symbol_end(const tai_symbol_end& item)
 {
     if (!target_has(tf_needs_symbol_size))
         return;
-    const int32_t number = size_label_counter++;
+    const int32_t number = state.size_label_counter++;
     write_line(asm_info.label_prefix, 'e', number, ':');
     write_line("\t.size\t", item.symbol->name, ", ", asm_info.label_prefix, 'e', number, " - ", item.symbol->name);
 }
@@ -259,8 +306,8 @@ tai* TGNUAssembler::write_constants(tai_const& first)
         write_constant_value(*item);
         length += text_size() - start;
         auto* next = item_if<tai_const>(item->next);
-        if (item->symbol || !is_data_section(last_section_kind) || length > line_length || !next || next->symbol ||
-            next->const_kind != item->const_kind)
+        if (item->symbol || !is_data_section(state.last_section_kind) || length > line_length || !next ||
+            next->symbol || next->const_kind != item->const_kind)
             break;
         item = next;
     }
@@ -325,11 +372,11 @@ tai* TGNUAssembler::start_next_piece(tai_cutobject& cut)
     for (; item_if<tai_section>(last->next) || item_if<tai_comment>(last->next) || item_if<tai_cutobject>(last->next);
          last = last->next)
         if (const auto* section = item_if<tai_section>(last->next))
-            last_section_kind = section->section_kind;
+            state.last_section_kind = section->section_kind;
 
     write_target_header();
-    if (last_section_kind != sk_none)
-        write_section_directive(last_section_kind, "", sord_normal);
+    if (state.last_section_kind != sk_none)
+        write_section_directive(state.last_section_kind, "", sord_normal);
     section_start_size = text_size();
     return last;
 }

@@ -52,6 +52,14 @@ TaiPtr TAsmList::remove_item(tai* item)
     return TaiPtr(item);
 }
 
+tai* TAsmList::unlink_all()
+{
+    tai* const front = first->next;
+    first->next = nullptr;
+    last = first;
+    return front;
+}
+
 void TAsmList::remove_items_of_kind(ttaikind kind)
 {
     for (tai *item = first->next, *next; item; item = next) {

@@ -43,6 +43,9 @@ public:
 
     // Unlinks the item and hands it back; drop the result to delete it.
     TaiPtr remove_item(tai* item);
+    // Leaves the list empty and hands back the first of its items, which still link to each other; the caller owns
+    // them all.
+    tai* unlink_all();
     void remove_items_of_kind(ttaikind kind);
     void clear();
 

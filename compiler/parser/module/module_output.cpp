@@ -56,7 +56,8 @@ bool module_has_code()
 {
     const auto& lists = active_asm_data->lists;
     return get_error_count() == 0 &&
-           std::any_of(lists.begin(), lists.end(), [](const TAsmList& list) { return !list.is_asm_list_empty(); });
+           (active_asm_data->code_writer ||
+            std::any_of(lists.begin(), lists.end(), [](const TAsmList& list) { return !list.is_asm_list_empty(); }));
 }
 
 void create_module_object()
@@ -74,6 +75,7 @@ void create_module_object()
         if (asm_info.asm_flags.has(af_needs_archiver))
             global_linker->make_static_library();
     }
+    active_asm_data->code_writer.reset();
     compile_resource_files();
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/files/input_file.h"
 #include "base/host/file.h"
+#include "asm/assembler.h"
 #include "base/messages.h"
 #include "link/import_export.h"
 #include "nodes/basic_nodes.h"
@@ -153,6 +154,7 @@ void generate_module_routine(RoutinePtr routine)
     if (!routine)
         return;
     generate_procedure_code(*routine);
+    write_finished_code();
     release_module_routine(std::move(routine));
 }
 

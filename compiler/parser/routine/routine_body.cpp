@@ -1,6 +1,7 @@
 // Reads the block of a routine, a program, or a unit's initialization or finalization.
 #include "parser/routine/routine_body.h"
 
+#include "asm/assembler.h"
 #include "base/messages.h"
 #include "base/scoped_value.h"
 #include "codegen/routine/entry_exit.h"
@@ -220,8 +221,10 @@ void parse_routine_after_header(tprocinfo* parent, tprocdef& def)
         routine_being_read->nested_routines.push_back(std::move(routine));
     } else {
         check_nested_routines(*routine);
-        if (!def.def_options.has(df_generic_template))
+        if (!def.def_options.has(df_generic_template)) {
             generate_procedure_and_nested(*routine);
+            write_finished_code();
+        }
     }
     // The recording of a generic method ends before its semicolon.
     if (!def.def_options.has(df_specialisation))
