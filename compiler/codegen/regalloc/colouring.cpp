@@ -111,7 +111,13 @@ private:
     bool george_test(RegisterNumber cpu_register, RegisterNumber v);
     bool briggs_test(RegisterNumber u, RegisterNumber v);
     void combine(RegisterNumber u, RegisterNumber v);
-    void decrement_degree(RegisterNumber n);
+    // Called once per edge, and nearly always returns at once, so the rest is kept apart from the test.
+    void decrement_degree(RegisterNumber n)
+    {
+        if (nodes[n].degree-- == colour_count)
+            become_insignificant(n);
+    }
+    void become_insignificant(RegisterNumber n);
     void announce_significance(RegisterNumber n, int32_t change);
     void enable_moves(RegisterNumber n);
     void settle_move(int32_t move);
@@ -282,10 +288,8 @@ void Colourer::simplify()
         decrement_degree(neighbour);
 }
 
-void Colourer::decrement_degree(RegisterNumber n)
+void Colourer::become_insignificant(RegisterNumber n)
 {
-    if (nodes[n].degree-- != colour_count)
-        return;
     announce_significance(n, -1);
     enable_moves(n);
     move_to_worklist(n, nodes[n].open_moves > 0 ? to_freeze : to_simplify);
