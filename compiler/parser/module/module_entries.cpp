@@ -327,8 +327,8 @@ void read_unit_reference_data(tppumodule& unit, Tcompilerppufile& file)
 
 void skip_entry(tppumodule&, Tcompilerppufile&) {}
 
-/// Whether the checksums cover an entry. Those of an uncovered one are left alone even where it holds items that
-/// count; what a covered one holds that must not count is kept out by its items.
+/// Whether the checksums cover an entry. Nothing in an uncovered one counts; what a covered one holds that must not
+/// count, its items keep out themselves.
 enum EntrySums : uint8_t { es_uncounted, es_counted };
 
 struct ModuleEntry {
