@@ -116,7 +116,7 @@ void tarrayconstructornode::typecheck_constructor_elements()
     for_each_element([&](NodePtr& element) {
         typecheck_node(element);
         if (holds_variant_records())
-            convert_for_array_of_const(element, false);
+            convert_for_array_of_const(element, args_array_of_const);
     });
 }
 

@@ -139,15 +139,15 @@ NodePtr tifnode::typecheck()
     if (codegen_error_flag)
         return nullptr;
     require_boolean(left);
-    return select_constant_branch(true);
+    return select_constant_branch(unreachable_warned);
 }
 
-NodePtr tifnode::select_constant_branch(bool warn)
+NodePtr tifnode::select_constant_branch(UnreachableCode unreachable)
 {
     if (left->kind != ordconstn)
         return nullptr;
     const bool holds = ordinal_value(left) != 0;
-    if (warn)
+    if (unreachable == unreachable_warned)
         warn_unreachable(holds ? third : right);
     NodePtr& taken = holds ? right : third;
     if (!taken)
@@ -162,11 +162,11 @@ NodePtr tifnode::first_pass()
     return nullptr;
 }
 
-Owned<tfornode> tfornode::create(NodePtr variable, NodePtr start, NodePtr end, NodePtr body, bool downto)
+Owned<tfornode> tfornode::create(NodePtr variable, NodePtr start, NodePtr end, NodePtr body, ForDirection direction)
 {
     auto node = new_node<tfornode>(forn, std::move(variable), std::move(start), std::move(end), std::move(body));
     node->loop_flags.add(loop_test_first);
-    node->loop_flags.set(loop_downto, downto);
+    node->loop_flags.set(loop_downto, direction == for_downto);
     return node;
 }
 

@@ -23,6 +23,8 @@ using Label = std::shared_ptr<LabelRecord>;
 
 const Label& label_of_symbol(tlabelsym& symbol);
 
+enum ForDirection : uint8_t { for_to, for_downto };
+
 enum tloopoption : uint8_t {
     loop_downto = 0,
     loop_test_first = 2, // the condition is tested before the first round
@@ -62,10 +64,13 @@ public:
     }
     NodePtr typecheck() override;
     NodePtr first_pass() override;
-    NodePtr fold_to_simpler() override { return select_constant_branch(false); }
+    NodePtr fold_to_simpler() override { return select_constant_branch(unreachable_silent); }
 
 private:
-    NodePtr select_constant_branch(bool warn);
+    // The branch that a condition constant as written leaves out deserves a warning; one that folding left out
+    // does not.
+    enum UnreachableCode : uint8_t { unreachable_silent, unreachable_warned };
+    NodePtr select_constant_branch(UnreachableCode unreachable);
 };
 
 // left: loop variable, right: start value, third: end value, fourth: body.
@@ -73,7 +78,7 @@ class tfornode : public tloopnode {
 public:
     Label entry_label; // set when an unrolled body has to be entered in its middle
 
-    static Owned<tfornode> create(NodePtr variable, NodePtr start, NodePtr end, NodePtr body, bool downto);
+    static Owned<tfornode> create(NodePtr variable, NodePtr start, NodePtr end, NodePtr body, ForDirection direction);
     NodePtr typecheck() override;
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;

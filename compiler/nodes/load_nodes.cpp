@@ -159,7 +159,7 @@ NodePtr tloadnode::first_pass()
 void tloadnode::first_pass_variable()
 {
     const auto* variable = as<tabstractvarsym>(symbol);
-    if (!is_by_reference_parameter_load() && variable->is_register_candidate(false))
+    if (!is_by_reference_parameter_load() && variable->is_register_candidate(content_value))
         expected_location = register_location(variable->reg_class);
     else if (variable->param_kind == pmk_const)
         expected_location = LOC_CREF;

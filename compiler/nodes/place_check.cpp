@@ -284,33 +284,33 @@ private:
 
 } // namespace
 
-bool check_var_place(NodeView node, bool report)
+bool check_var_place(NodeView node, PlaceReport report)
 {
-    return PlaceCheck(*node, {}, report).run();
+    return PlaceCheck(*node, {}, report == place_reported).run();
 }
 
-bool check_formal_var_place(NodeView node, bool report)
+bool check_formal_var_place(NodeView node, PlaceReport report)
 {
-    return PlaceCheck(*node, {use_untyped}, report).run();
+    return PlaceCheck(*node, {use_untyped}, report == place_reported).run();
 }
 
-bool check_formal_const_place(NodeView node, bool report)
+bool check_formal_const_place(NodeView node, PlaceReport report)
 {
     return node->result_def->def_kind == dk_formal ||
-           PlaceCheck(*node, {use_assigned, use_untyped, use_read_only}, report).run();
+           PlaceCheck(*node, {use_assigned, use_untyped, use_read_only}, report == place_reported).run();
 }
 
-bool check_assignment_place(NodeView node, bool report)
+bool check_assignment_place(NodeView node, PlaceReport report)
 {
-    return PlaceCheck(*node, {use_assigned, use_bitpacked}, report).run();
+    return PlaceCheck(*node, {use_assigned, use_bitpacked}, report == place_reported).run();
 }
 
-bool check_loop_variable_place(NodeView node, bool report)
+bool check_loop_variable_place(NodeView node, PlaceReport report)
 {
-    return PlaceCheck(*node, {use_assigned}, report).run();
+    return PlaceCheck(*node, {use_assigned}, report == place_reported).run();
 }
 
-bool check_address_place(NodeView node, bool report)
+bool check_address_place(NodeView node, PlaceReport report)
 {
-    return PlaceCheck(*node, {use_untyped, use_read_only, use_address_of}, report).run();
+    return PlaceCheck(*node, {use_untyped, use_read_only, use_address_of}, report == place_reported).run();
 }

@@ -27,13 +27,16 @@ void forbid_register_placement(NodeView expression, enum_set<RegisterBan> mode =
 // Flags the index through which an assignment writes, so that a shared string is copied first.
 void mark_indexed_write(tnode& destination);
 
-// Whether the expression may be used in the way that the name says; with `report`, the reason why not is an error.
-bool check_var_place(NodeView node, bool report = true);
-bool check_formal_var_place(NodeView node, bool report = true);
-bool check_formal_const_place(NodeView node, bool report = true);
-bool check_assignment_place(NodeView node, bool report = true);
-bool check_loop_variable_place(NodeView node, bool report = true);
-bool check_address_place(NodeView node, bool report = true);
+/// Whether the reason why an expression cannot be used so is an error, or the caller only asks.
+enum PlaceReport : uint8_t { place_silent, place_reported };
+
+// Whether the expression may be used in the way that the name says.
+bool check_var_place(NodeView node, PlaceReport report = place_reported);
+bool check_formal_var_place(NodeView node, PlaceReport report = place_reported);
+bool check_formal_const_place(NodeView node, PlaceReport report = place_reported);
+bool check_assignment_place(NodeView node, PlaceReport report = place_reported);
+bool check_loop_variable_place(NodeView node, PlaceReport report = place_reported);
+bool check_address_place(NodeView node, PlaceReport report = place_reported);
 
 // With -CO, points out a value that is stored into a smaller type.
 void report_size_mismatch(const tfileposition& position, NodeView value, tdef* target_def);

@@ -59,7 +59,7 @@ public:
     tsym* find_by_key(std::string_view key) const { return find_with_hash(thashedident(key)); }
 
     /// A duplicate is reported, but added all the same; it is the one that is found from then on.
-    void add_symbol(tsym* sym, bool check = true);
+    void add_symbol(tsym* sym);
     void delete_symbol(tsym* sym);
     /// True when the key clashes with an earlier symbol; the clash has then been dealt with.
     virtual bool check_duplicate(const thashedident& key, tsym* new_sym);

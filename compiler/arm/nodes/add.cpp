@@ -9,8 +9,12 @@
 
 namespace {
 
-tarmflags comparison_flags(tnodekind comparison, bool is_signed)
+// Floating-point comparisons set the flags as a signed integer comparison would.
+enum ComparisonSign : uint8_t { compare_unsigned, compare_signed };
+
+tarmflags comparison_flags(tnodekind comparison, ComparisonSign sign)
 {
+    const bool is_signed = sign == compare_signed;
     switch (comparison) {
     case unequaln: return flags_ne;
     case ltn: return is_signed ? flags_lt : flags_cc;
@@ -75,7 +79,7 @@ void tarmaddnode::generate_cmp_float()
     const tregcode b = fpa_operand(*right);
     const bool mirror = is(ltn, lten);
     emit(code_list(), is(equaln, unequaln) ? arm_cmf : arm_cmfe, mirror ? b : a, mirror ? a : b);
-    location = flags_location(comparison_flags(mirror ? mirrored_comparison(kind) : kind, true));
+    location = flags_location(comparison_flags(mirror ? mirrored_comparison(kind) : kind, compare_signed));
 }
 
 void tarmaddnode::generate_cmp_smallset()
@@ -101,7 +105,7 @@ void tarmaddnode::generate_cmp_int64()
     generate_operands();
     const tregcode a = int_operand(*left);
     const tregcode b = int_operand(*right);
-    const tarmflags unsigned_result = comparison_flags(comparison(), false);
+    const tarmflags unsigned_result = comparison_flags(comparison(), compare_unsigned);
 
     emit(list, arm_cmp, left->location.reg_hi, right->location.reg_hi);
     if (!is_signed_order()) {
@@ -123,13 +127,13 @@ void tarmaddnode::generate_cmp_int64()
 void tarmaddnode::generate_cmp_ordinal()
 {
     generate_operands();
-    force_operands_into_registers(true, true);
+    force_operands_into_registers(operands_may_swap);
     if (right->location.loc == LOC_CONST)
         emit_with_constant(code_list(), arm_cmp, extended_value(right->location.value, right->location.size),
                            left->location.reg);
     else
         emit(code_list(), arm_cmp, left->location.reg, right->location.reg);
-    location = flags_location(comparison_flags(comparison(), is_signed()));
+    location = flags_location(comparison_flags(comparison(), is_signed() ? compare_signed : compare_unsigned));
 }
 
 } // namespace

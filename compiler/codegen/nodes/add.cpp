@@ -52,15 +52,13 @@ void tcgaddnode::unswap_operands()
         swap_left_right();
 }
 
-void tcgaddnode::force_operands_into_registers(bool allow_swap, bool allow_constant)
+void tcgaddnode::force_operands_into_registers(OperandOrder order)
 {
-    if (allow_swap && allow_constant && left->location.loc == LOC_CONST && right->location.loc != LOC_CONST)
+    if (order == operands_may_swap && left->location.loc == LOC_CONST && right->location.loc != LOC_CONST)
         swap_left_right();
-    force_location_into_register(code_list(), left->location, left->location.size,
-                                 allow_constant ? register_read_only : register_writable);
-    if (!allow_constant || right->location.loc != LOC_CONST)
-        force_location_into_register(code_list(), right->location, right->location.size,
-                                     allow_constant ? register_read_only : register_writable);
+    force_location_into_register(code_list(), left->location, left->location.size, register_read_only);
+    if (right->location.loc != LOC_CONST)
+        force_location_into_register(code_list(), right->location, right->location.size, register_read_only);
 }
 
 void tcgaddnode::set_result_register_location()
@@ -92,7 +90,7 @@ void tcgaddnode::generate_add_ordinal()
     generate_operands();
     if (kind == subn)
         unswap_operands();
-    force_operands_into_registers(kind != subn, true);
+    force_operands_into_registers(kind == subn ? operands_fixed : operands_may_swap);
     set_result_register_location();
 
     const tvaluelocation overflow = needs_register_pair(location.size) ? emit_pair_operation() : emit_word_operation();
@@ -154,7 +152,7 @@ void tcgaddnode::generate_add_smallset()
         make_set_of_element();
     else if (kind == subn)
         complement_right_operand();
-    force_operands_into_registers(true, true);
+    force_operands_into_registers(operands_may_swap);
     set_result_register_location();
 
     if (!is(addn, subn, muln, symdifn))

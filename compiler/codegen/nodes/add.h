@@ -5,6 +5,9 @@
 #include "codegen/operation.h"
 #include "nodes/operators/add.h"
 
+/// Whether an operation's operands may trade places.
+enum OperandOrder : uint8_t { operands_fixed, operands_may_swap };
+
 class tcgaddnode : public taddnode {
 public:
     void generate_code() override;
@@ -18,8 +21,9 @@ protected:
 
     // May swap the operands, which na_swapped then says. Neither is left in flags or jumps.
     void generate_operands();
-    // With `allow_constant` the right operand may stay a constant, and either may stay in a variable's register.
-    void force_operands_into_registers(bool allow_swap, bool allow_constant);
+    // The right operand may stay a constant, and either may stay in a variable's register. An operation whose order
+    // counts keeps a constant on the left.
+    void force_operands_into_registers(OperandOrder order);
     void set_result_register_location();
     // Puts swapped operands back into source order.
     void unswap_operands();

@@ -51,6 +51,10 @@ tvaluelocation literal_location(tvaluesize size, TAsmSymbol* label)
     return memory_location(size, symbol_reference(label), LOC_CREF);
 }
 
+// A string literal has the header of its string type: a length, and a reference count for all but WideStrings on
+// targets whose WideString is the system's.
+enum StringHeader : uint8_t { header_length_only, header_with_reference_count };
+
 class tcgordconstnode : public tordconstnode {
     void generate_code() override { location = const_location(get_def_value_size(result_def), value.signed_value()); }
 };
@@ -116,12 +120,12 @@ class tcgstringconstnode : public tstringconstnode {
     }
 
     // The literal is a variable of the string type, followed by the header and the characters that it points at.
-    static TAsmLabel* start_counted_string(int32_t byte_count, bool with_reference_count)
+    static TAsmLabel* start_counted_string(int32_t byte_count, StringHeader header)
     {
         TAsmLabel* variable = start_literal(sk_rodata, 4);
         TAsmLabel* characters = active_asm_data->get_data_label();
         data_list().concat(create_const_symbol(characters));
-        if (with_reference_count)
+        if (header == header_with_reference_count)
             data_list().concat(create_const_pointer_sized(constant_reference_count));
         data_list().concat(create_const_pointer_sized(byte_count));
         data_list().concat(create_label_item(characters));
@@ -130,14 +134,15 @@ class tcgstringconstnode : public tstringconstnode {
 
     TAsmLabel* place_ansistring() const
     {
-        TAsmLabel* variable = start_counted_string(length(), true);
+        TAsmLabel* variable = start_counted_string(length(), header_with_reference_count);
         data_list().concat(create_tai_string(text + '\0'));
         return variable;
     }
 
     TAsmLabel* place_wide_string() const
     {
-        TAsmLabel* variable = start_counted_string(2 * length(), !target_has(tf_winlike_widestring));
+        TAsmLabel* variable = start_counted_string(
+            2 * length(), target_has(tf_winlike_widestring) ? header_length_only : header_with_reference_count);
         for (char16_t character : wide_text)
             data_list().concat(create_const_16bit(character));
         data_list().concat(create_const_16bit(0));

@@ -43,7 +43,7 @@ void place_local(TAsmList& list, tabstractnormalvarsym& variable)
                                              variable.var_options.has(vo_function_result) && variable.ref_count == 0;
     if (is_unnamed_assembler_result) {
         variable.init_location = register_location(sz_32, reg_r0);
-    } else if (variable.is_register_candidate(false)) {
+    } else if (variable.is_register_candidate(content_value)) {
         place_in_register(list, variable);
     } else {
         const tmemoryref slot = temp_manager->get_local_var_temp(list, variable.get_var_size(), variable.var_type);
@@ -60,11 +60,11 @@ tvaluelocation parameter_location(TAsmList& list, const tparavarsym& parameter)
     tdef* type = parameter.var_type;
     if (parameter_manager->push_param_by_address(parameter.param_kind, type,
                                                  active_procedure_info->procdef->calling_convention)) {
-        if (parameter.is_register_candidate(true))
+        if (parameter.is_register_candidate(content_address))
             return make_location(LOC_CREG, sz_32);
         return memory_location(sz_32, temp_manager->get_local_var_temp(list, target_pointer_size, void_pointer_def));
     }
-    if (parameter.is_register_candidate(false))
+    if (parameter.is_register_candidate(content_value))
         return register_variable_location(parameter);
     // Whole registers are stored, also when the last one is only partly filled.
     const int32_t size = align_up(parameter.get_var_size(), incoming.alignment);
@@ -119,7 +119,7 @@ void alloc_symtable_locations(TAsmList& list, const TSymtable& table)
             variable->init_location = parameter_location(list, as<tparavarsym>(*variable));
         else if (variable->sym_kind == symkind_localvar)
             place_local(list, *variable);
-        else if (variable->is_register_candidate(false))
+        else if (variable->is_register_candidate(content_value))
             place_in_register(list, *variable);
         else // The module's other routines share this table, and the last one may have had it in a register.
             variable->init_location = {};

@@ -47,6 +47,9 @@ std::vector<tprocdef*> methods_of(const tobjectdef& object)
     return methods;
 }
 
+// A method hides an ancestor's either as a new method or as an override whose header differs from the ancestor's.
+enum HidingKind : uint8_t { hiding_by_new_method, hiding_by_differing_override };
+
 class TVMTBuilder {
 public:
     explicit TVMTBuilder(tobjectdef& object) : object(object) {}
@@ -64,7 +67,7 @@ private:
     void add_methods_of(const tobjectdef& ancestor);
     bool takes_over(Entry& earlier, tprocdef& method, bool visible);
     void override_method(Entry& earlier, tprocdef& method, bool visible);
-    void report_hiding(const tprocdef& earlier, const tprocdef& method, bool meant_to_override) const;
+    void report_hiding(const tprocdef& earlier, const tprocdef& method, HidingKind kind) const;
     void check_new_method(Entries& entries, tprocdef& method) const;
     void add_new_entry(Entries& entries, tprocdef& method, bool visible);
     bool is_own(const tprocdef& method) const { return method.owner_class == &object; }
@@ -115,7 +118,7 @@ bool TVMTBuilder::takes_over(Entry& earlier, tprocdef& method, bool visible)
         }
         if (!has_override && !has_overloads) {
             earlier.hidden = visible;
-            report_hiding(inherited, method, true);
+            report_hiding(inherited, method, hiding_by_differing_override);
         }
         return false;
     }
@@ -127,7 +130,7 @@ bool TVMTBuilder::takes_over(Entry& earlier, tprocdef& method, bool visible)
         earlier.hidden = visible;
     } else if (earlier.visible) {
         earlier.hidden = visible;
-        report_hiding(inherited, method, false);
+        report_hiding(inherited, method, hiding_by_new_method);
     }
     return false;
 }
@@ -159,7 +162,7 @@ void TVMTBuilder::override_method(Entry& earlier, tprocdef& method, bool visible
     earlier.visible = earlier.visible || visible;
 }
 
-void TVMTBuilder::report_hiding(const tprocdef& earlier, const tprocdef& method, bool meant_to_override) const
+void TVMTBuilder::report_hiding(const tprocdef& earlier, const tprocdef& method, HidingKind kind) const
 {
     if (!is_own(method))
         return;
@@ -167,7 +170,7 @@ void TVMTBuilder::report_hiding(const tprocdef& earlier, const tprocdef& method,
         emit_message_at(method.file_pos, msg::overloads_have_same_parameters);
     else if (method.proc_options.has(po_reintroduce))
         return;
-    else if (meant_to_override && is_object(&object))
+    else if (kind == hiding_by_differing_override && is_object(&object))
         emit_message_at(method.file_pos, msg::header_differs_from_forward, earlier.get_full_procedure_name());
     else
         emit_message_at(method.file_pos, msg::inherited_method_hidden, method.get_full_procedure_name());

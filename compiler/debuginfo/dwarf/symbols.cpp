@@ -170,7 +170,7 @@ void TDebugInfoDwarf::write_procdef(tprocdef& routine)
     TAsmLabel* end = active_asm_data->get_label(lk_t);
     active_asm_data->lists[al_procedures].insert_before(create_label_item(end), routine.code_end_item);
 
-    info.concat(create_comment("Procdef " + routine.get_full_procedure_name(true)));
+    info.concat(create_comment("Procdef " + routine.get_full_procedure_name(hidden_shown)));
     parent_entry(tag_subprogram)
         .name(dwarf_symbol_name(*routine.proc_sym))
         .flag(at_external, routine.proc_options.has(po_global_name))

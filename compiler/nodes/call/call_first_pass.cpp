@@ -108,7 +108,7 @@ NodePtr tcallnode::first_pass()
 bool tcallnode::may_store_result_into(tnode& destination)
 {
     const tnode& target = *destination.actual_target();
-    if (destination.result_def != result_def || !lives_in_memory(target) || !check_var_place(destination, false))
+    if (destination.result_def != result_def || !lives_in_memory(target) || !check_var_place(destination, place_silent))
         return false;
 
     const bool stored_after_call = !call_flags.has(cnf_inline) &&

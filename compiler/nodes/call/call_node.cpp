@@ -161,7 +161,7 @@ void tcallnode::relink_parameters()
 void tcallnode::print_node_data(NodePrinter& out) const
 {
     if (routine && routine->def_kind == dk_proc)
-        out.line("proc = " + as<tprocdef>(routine)->get_full_procedure_name(true));
+        out.line("proc = " + as<tprocdef>(routine)->get_full_procedure_name(hidden_shown));
     else
         out.line("proc = " + (routine_symbol ? routine_symbol->name : "<nil>"));
 

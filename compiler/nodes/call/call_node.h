@@ -35,7 +35,7 @@ public:
 
     // These three work on the chain that starts here.
     void typecheck_parameters();
-    void convert_parameters(bool change_states);
+    void convert_parameters();
     void first_pass_parameters();
 
     NodePtr typecheck() override;

@@ -133,7 +133,7 @@ NodePtr tcallnode::typecheck()
     mark_varargs(given_count);
     bind_parameters();
     if (left)
-        parameters()->convert_parameters(true);
+        parameters()->convert_parameters();
     return method_pointer && is_dispinterface(method_pointer->result_def) ? lower_to_dispatch() : nullptr;
 }
 
@@ -171,15 +171,15 @@ bool tcallnode::resolve_overload(NodePtr& replacement)
     candidates.rate_candidates();
     const bool lone_variant = left && !parameters()->right && left->result_def->def_kind == dk_variant;
     tprocdef* best = nullptr;
-    const int best_count = candidates.select_best_candidate(best, lone_variant);
+    const int best_count = candidates.select_best_candidate(best, lone_variant ? tiebreak_by_variant : tiebreak_none);
     if (best_count == 0) {
         candidates.report_wrong_parameter();
-        candidates.list_candidates(true);
+        candidates.list_candidates(list_all_candidates);
         return false;
     }
     if (best_count > 1) {
         emit_codegen_message(msg::ambiguous_overload);
-        candidates.list_candidates(false);
+        candidates.list_candidates(list_remaining_candidates);
     }
     routine = best;
     return true;

@@ -152,7 +152,8 @@ public:
 private:
     Temp add_temp(const tabstractvarsym& variable, tdef* def, TempContent content)
     {
-        const bool in_register = variable.is_register_candidate(content == holds_address);
+        const bool in_register =
+            variable.is_register_candidate(content == holds_address ? content_address : content_value);
         Temp temp = block.add_temp(def, in_register ? temp_in_register_if_possible : temp_in_memory);
         temp->flags.set(ti_address_taken, variable.address_taken);
         temps.push_back(temp);
@@ -198,7 +199,7 @@ private:
         const bool by_address =
             parameter_manager->push_param_by_address(pmk_const, parameter.var_type, routine.calling_convention);
         if (by_address)
-            return is_constant_node(value) || !check_address_place(value, false);
+            return is_constant_node(value) || !check_address_place(value, place_silent);
         return parameter.var_state == vst_read_written || any_node(value, is_reachable_from_elsewhere);
     }
 
@@ -212,7 +213,7 @@ private:
         if (!is_in_memory(value) && value.expected_location != LOC_CONST)
             return false;
         return estimate_node_complexity(value) <= 1 ||
-               (!value.is(calln, blockn) && !is_constant_node(value) && check_address_place(value, false));
+               (!value.is(calln, blockn) && !is_constant_node(value) && check_address_place(value, place_silent));
     }
 
     // A short string is passed unconverted, and cut to the parameter's length by the routine's entry code.

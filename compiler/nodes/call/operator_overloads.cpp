@@ -138,10 +138,10 @@ tprocdef* choose_overload(ttokenkind token, const NodePtr& operands)
         return nullptr;
     candidates.rate_candidates();
     tprocdef* best = nullptr;
-    const int best_count = candidates.select_best_candidate(best, false);
+    const int best_count = candidates.select_best_candidate(best, tiebreak_none);
     if (best_count > 1) {
         emit_codegen_message(msg::ambiguous_overload);
-        candidates.list_candidates(false);
+        candidates.list_candidates(list_remaining_candidates);
     }
     return best_count > 0 ? best : nullptr;
 }

@@ -433,8 +433,9 @@ tequalitylevel tcallcandidates::rate_value(const tnode& value, const tparavarsym
     return level;
 }
 
-int tcallcandidates::select_best_candidate(tprocdef*& routine, bool use_variant_tiebreak)
+int tcallcandidates::select_best_candidate(tprocdef*& routine, VariantTiebreak tiebreak)
 {
+    const bool use_variant_tiebreak = tiebreak == tiebreak_by_variant;
     auto best = candidates.begin();
     int count = best->invalid ? 0 : 1;
     for (auto rival = best + 1; rival != candidates.end(); ++rival) {
@@ -474,10 +475,10 @@ void tcallcandidates::report_wrong_parameter() const
         type_name_for_message(parameter.var_type, value.result_def));
 }
 
-void tcallcandidates::list_candidates(bool all) const
+void tcallcandidates::list_candidates(CandidateList which) const
 {
     for (const tcandidate& candidate : candidates)
-        if (all || !candidate.invalid)
+        if (which == list_all_candidates || !candidate.invalid)
             emit_message_at(candidate.routine->file_pos, msg::found_declaration,
                             candidate.routine->get_full_procedure_name());
 }

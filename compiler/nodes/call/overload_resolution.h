@@ -21,6 +21,11 @@ struct tcandidate {
 };
 
 // Borrows the type-checked parameter chain.
+/// Whether candidates that rate equal are then ordered by the conversions of a lone Variant argument.
+enum VariantTiebreak : uint8_t { tiebreak_none, tiebreak_by_variant };
+/// Which candidates are listed after a failed resolution: every one, or those that remain equally good.
+enum CandidateList : uint8_t { list_all_candidates, list_remaining_candidates };
+
 class tcallcandidates {
 public:
     static tcallcandidates create_for_call(tprocsym* symbol, bool ignore_visibility, tcallparanode* parameters,
@@ -31,10 +36,10 @@ public:
 
     void rate_candidates();
     // Returns how many are equally best, 0 if none fits.
-    int select_best_candidate(tprocdef*& routine, bool use_variant_tiebreak);
+    int select_best_candidate(tprocdef*& routine, VariantTiebreak tiebreak);
 
     void report_wrong_parameter() const;
-    void list_candidates(bool all) const;
+    void list_candidates(CandidateList which) const;
 
 private:
     explicit tcallcandidates(tcallparanode* parameters);

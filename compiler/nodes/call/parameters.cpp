@@ -77,12 +77,12 @@ public:
     }
 
     // False after an error that makes it pointless to look at the other arguments.
-    bool convert(bool change_states)
+    bool convert()
     {
         adapt_procvar();
         if (argument.parameter_flags.has(cpf_varargs)) {
             mark_read(value);
-            convert_for_array_of_const(value, true);
+            convert_for_array_of_const(value, args_c_varargs);
             parameter.set_var_type(value->result_def);
             argument.result_def = value->result_def;
             return true;
@@ -103,8 +103,7 @@ public:
             return false;
         check_place();
         note_reference();
-        if (change_states)
-            note_usage();
+        note_usage();
         argument.result_def = def;
         return true;
     }
@@ -261,11 +260,11 @@ void tcallparanode::typecheck_parameters()
     typecheck_argument(*this);
 }
 
-void tcallparanode::convert_parameters(bool change_states)
+void tcallparanode::convert_parameters()
 {
     for (tcallparanode* argument = this; argument; argument = argument->next()) {
         typecheck_node(argument->left);
-        if (argument->left->kind != nothingn && !ArgumentConverter(*argument).convert(change_states))
+        if (argument->left->kind != nothingn && !ArgumentConverter(*argument).convert())
             return;
     }
 }

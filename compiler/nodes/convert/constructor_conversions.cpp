@@ -229,8 +229,9 @@ void convert_array_constructor_to_set(NodePtr& node)
     node = builder.finish(is_empty);
 }
 
-void convert_for_array_of_const(NodePtr& node, bool c_varargs)
+void convert_for_array_of_const(NodePtr& node, ArgumentList list)
 {
+    const bool c_varargs = list == args_c_varargs;
     typecheck_node(node);
     if (!c_varargs && node->kind == stringconstn) {
         convert_internally(node, ansistring_def);

@@ -122,7 +122,7 @@ void turn_call_into_routine(ttypeconvnode& node)
 NodePtr build_checked_class_cast(ttypeconvnode& node)
 {
     tdef* source = node.left->result_def;
-    const bool addressable = check_assignment_place(node.left, false);
+    const bool addressable = check_assignment_place(node.left, place_silent);
     BlockBuilder block;
     const Temp temp = block.add_temp(addressable ? void_pointer_def : source);
     NodePtr instance = temp_ref(temp);

@@ -61,5 +61,7 @@ NodePtr reinterpreted(NodePtr node, tdef* def);
 // Turns [1, 3..5, x] into a set constant, with a set-element node added for each element that is not constant.
 void convert_array_constructor_to_set(NodePtr& node);
 
+enum ArgumentList : uint8_t { args_array_of_const, args_c_varargs };
+
 // Widens one element of an array of const, or of a C variable argument list, to a type that can be passed there.
-void convert_for_array_of_const(NodePtr& node, bool c_varargs);
+void convert_for_array_of_const(NodePtr& node, ArgumentList list);

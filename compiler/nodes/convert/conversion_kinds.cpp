@@ -95,7 +95,8 @@ tprocvardef* make_procvar_def(const tnode& operand)
         tparavarsym* copy = tparavarsym::create(parameter->get_declared_name(), parameter->para_number,
                                                 parameter->param_kind, parameter->var_type, parameter->var_options);
         copy->default_const_sym = parameter->default_const_sym;
-        procvar->para_table->add_symbol(copy, false);
+        // The copies' names were checked as the routine was declared.
+        add_symbol_to_symtable(copy, procvar->para_table);
     }
     procvar->build_parameter_list();
     return procvar;

@@ -64,7 +64,7 @@ NodePtr lower_set_conversion(ttypeconvnode& node)
     BlockBuilder block;
     NodePtr value = std::move(node.left);
     Temp stored;
-    if (!is_in_memory(*value) || !check_formal_const_place(value, false)) {
+    if (!is_in_memory(*value) || !check_formal_const_place(value, place_silent)) {
         stored = block.add_temp(source, temp_in_memory);
         block.assign(stored, std::move(value));
         value = temp_ref(stored);

@@ -277,10 +277,13 @@ NodePtr check_pack_unpack(tinlinenode& node)
     return packed->get_size() == 0 ? tnothingnode::create() : nullptr;
 }
 
-// With keeps_precision, a Single is not widened; Comp and Currency always are, since their values are scaled or
-// whole. Constants are left for the folding, which reads them exactly.
-void check_real_argument(tinlinenode& node, bool keeps_precision)
+// A routine that keeps precision takes a Single as it is; Comp and Currency are always widened, since their values are
+// scaled or whole. Constants are left for the folding, which reads them exactly.
+enum RealPrecision : uint8_t { precision_widened, precision_kept };
+
+void check_real_argument(tinlinenode& node, RealPrecision precision)
 {
+    const bool keeps_precision = precision == precision_kept;
     mark_read(node.left);
     const bool is_binary_float =
         has_float_kind(node.left->result_def, {fk_single, fk_double, fk_extended, fk_float128});
@@ -366,11 +369,11 @@ NodePtr apply_type_rule(tinlinenode& node)
     case in_pi: node.result_def = widest_real_def; break;
     case in_trunc_real:
     case in_round_real:
-        check_real_argument(node, true);
+        check_real_argument(node, precision_kept);
         node.result_def = int64_def;
         break;
     case in_sqr_real:
-    case in_sqrt_real: check_real_argument(node, true); break;
+    case in_sqrt_real: check_real_argument(node, precision_kept); break;
     case in_frac_real:
     case in_int_real:
     case in_exp_real:
@@ -378,7 +381,7 @@ NodePtr apply_type_rule(tinlinenode& node)
     case in_abs_real:
     case in_arctan_real:
     case in_ln_real:
-    case in_sin_real: check_real_argument(node, false); break;
+    case in_sin_real: check_real_argument(node, precision_widened); break;
 
     default: report_internal_error(8);
     }

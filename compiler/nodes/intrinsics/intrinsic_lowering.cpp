@@ -97,7 +97,7 @@ NodePtr lower_pack_unpack(tinlinenode& node)
 
     block.add(tfornode::create(temp_ref(counter), make_stored_constant(packed->low_range, packed->range_def),
                                make_stored_constant(packed->high_range, packed->range_def),
-                               tassignmentnode::create(std::move(destination), std::move(source)), false));
+                               tassignmentnode::create(std::move(destination), std::move(source)), for_to));
     block.delete_temp(counter);
     block.delete_temp(distance);
     return block.finish();

@@ -21,7 +21,7 @@ NodePtr claim_destination(const taddnode& node)
         return nullptr;
     NodePtr destination = get_tree_copy(*assignment->left);
     destination->flags.remove(na_property_access);
-    if (!check_var_place(destination, false))
+    if (!check_var_place(destination, place_silent))
         return nullptr;
     assignment->flags.add(na_assigns_itself);
     return destination;

@@ -43,7 +43,7 @@ class CommonValues {
 public:
     void eliminate(NodePtr& expression)
     {
-        collect(expression, false);
+        collect(expression, used_as_value);
         for (size_t i = 0; i < candidates.size(); ++i)
             share(i);
         if (shared.empty())
@@ -73,8 +73,12 @@ private:
         size_t order;
     };
 
-    void collect(NodePtr& slot, bool is_storage)
+    // A slot whose value is converted in place, as storage, is no value that could be shared.
+    enum SlotUse : uint8_t { used_as_value, used_as_storage };
+
+    void collect(NodePtr& slot, SlotUse use)
     {
+        const bool is_storage = use == used_as_storage;
         if (!slot)
             return;
         tnode& node = *slot;
@@ -84,9 +88,11 @@ private:
             candidates.push_back({&slot});
 
         if (node.arity >= 1)
-            collect(as<tunarynode>(node).left, node.kind == typeconvn && (is_storage || is_structure(node.result_def)));
+            collect(as<tunarynode>(node).left, node.kind == typeconvn && (is_storage || is_structure(node.result_def))
+                                                   ? used_as_storage
+                                                   : used_as_value);
         if (node.arity >= 2 && !(node.is(andn, orn) && as<taddnode>(node).evaluates_lazily()))
-            collect(as<tbinarynode>(node).right, false);
+            collect(as<tbinarynode>(node).right, used_as_value);
 
         if (is_candidate) {
             candidates[index].end = candidates.size();

@@ -153,7 +153,8 @@ NodePtr parse_for_statement()
     NodePtr body = parse_statement();
     if (protected_variable)
         protected_variable->var_options.remove(vo_loop_counter);
-    return tfornode::create(std::move(counter), std::move(first), std::move(last), std::move(body), downto);
+    return tfornode::create(std::move(counter), std::move(first), std::move(last), std::move(body),
+                            downto ? for_downto : for_to);
 }
 
 NodePtr parse_fail_statement()

@@ -51,7 +51,7 @@ public:
     // Returns what stands for the expression.
     NodePtr evaluate(NodePtr expression)
     {
-        if (!check_address_place(expression, false))
+        if (!check_address_place(expression, place_silent))
             expression = store_value(std::move(expression));
 
         tdef* type = expression->result_def;

@@ -89,6 +89,9 @@ constexpr std::string_view operator_symbol_name(ttokenkind token)
     return operator_symbol_names[static_cast<size_t>(token)];
 }
 
+/// Whether a routine's header as text shows the parameters that the compiler added.
+enum HiddenParameters : uint8_t { hidden_omitted, hidden_shown };
+
 class tabstractprocdef : public tstoreddef {
 public:
     tdef* result_def = nullptr; ///< the void type for a procedure
@@ -113,7 +116,7 @@ public:
 
     /// Must follow every change of `para_table`.
     void build_parameter_list();
-    std::string get_parameter_list_text(bool show_hidden = false) const;
+    std::string get_parameter_list_text(HiddenParameters hidden = hidden_omitted) const;
 
     virtual bool is_method_pointer() const = 0;
     /// Whether a value is just a code address, without an instance.
@@ -210,7 +213,7 @@ public:
     static tprocdef* create(int level);
 
     /// The header as messages show it.
-    std::string get_full_procedure_name(bool show_hidden = false) const;
+    std::string get_full_procedure_name(HiddenParameters hidden = hidden_omitted) const;
     const std::string& get_mangled_name();
     void set_mangled_name(std::string_view name);
     /// Gives a routine that turned out to have no body the assembler name of its outside definition.

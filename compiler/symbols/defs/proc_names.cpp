@@ -68,11 +68,11 @@ std::string operator_title(const tprocsym& sym)
 
 } // namespace
 
-std::string tabstractprocdef::get_parameter_list_text(bool show_hidden) const
+std::string tabstractprocdef::get_parameter_list_text(HiddenParameters hidden) const
 {
     std::string text;
     for (const tparavarsym* parameter : para_list) {
-        if (parameter->is_hidden() && !show_hidden)
+        if (parameter->is_hidden() && hidden == hidden_omitted)
             continue;
         text += text.empty() ? '(' : ',';
         append_parameter(text, *parameter);
@@ -84,7 +84,7 @@ std::string tabstractprocdef::get_parameter_list_text(bool show_hidden) const
     return text;
 }
 
-std::string tprocdef::get_full_procedure_name(bool show_hidden) const
+std::string tprocdef::get_full_procedure_name(HiddenParameters hidden) const
 {
     std::string text = proc_kind == pk_constructor ? "constructor " : proc_kind == pk_destructor ? "destructor " : "";
     if (owner && owner->table_kind == tabkind_local)
@@ -93,7 +93,7 @@ std::string tprocdef::get_full_procedure_name(bool show_hidden) const
         text += concat_text({proc_options.has(po_class_method) ? "class " : "", owner_class->object_real_name, "."});
     if (proc_sym)
         text += proc_kind == pk_operator ? operator_title(*proc_sym) : proc_sym->declared_name;
-    text += get_parameter_list_text(show_hidden);
+    text += get_parameter_list_text(hidden);
     if (proc_kind != pk_constructor && proc_kind != pk_destructor && result_def && !is_void_def(result_def))
         text += concat_text({":", result_def->get_type_name()});
     if (proc_options.has(po_has_call_convention))

@@ -76,14 +76,14 @@ int64_t tabstractvarsym::get_var_bit_size() const
     return var_type->get_packed_bit_size();
 }
 
-bool tabstractvarsym::is_register_candidate(bool by_address) const
+bool tabstractvarsym::is_register_candidate(RegisterContent content) const
 {
     if (!active_settings.has(opt_regvar) || var_options.has(vo_no_register) || reg_class == ra_none)
         return false;
     if (active_procedure_info && active_procedure_info->flags.has_any({rf_asm_statement, rf_try_statement}))
         return false;
     if (reg_class == ra_address)
-        return by_address;
+        return content == content_address;
     // Writing one field of a record in a register costs more than the register saves.
     return var_type->def_kind != dk_record || (var_state != vst_written && var_state != vst_read_written);
 }

@@ -55,6 +55,9 @@ enum tvariablestate : uint8_t {
     vst_read_written,
 };
 
+/// What a register would hold for a variable: its value, or the address of a parameter passed by reference.
+enum RegisterContent : uint8_t { content_value, content_address };
+
 class tabstractvarsym : public tstoredsym {
 public:
     tparamkind param_kind = pmk_value;
@@ -71,8 +74,7 @@ public:
     /// 0 for an open array.
     int32_t get_var_size() const;
     int64_t get_var_bit_size() const;
-    /// `by_address` asks about the address of a parameter that is passed by reference.
-    bool is_register_candidate(bool by_address) const;
+    bool is_register_candidate(RegisterContent content) const;
 
     void build_symbol_unitref() override;
     void resolve_symbol_unitref() override;

@@ -22,12 +22,10 @@ bool TSymtable::belongs_to_current_module() const
     return active_module && (this == active_module->global_symtable || this == active_module->local_symtable);
 }
 
-void TSymtable::add_symbol(tsym* sym, bool check)
+void TSymtable::add_symbol(tsym* sym)
 {
-    if (check) {
-        const std::string key = sym->name; // the check may rename the symbol
-        check_duplicate(thashedident(key), sym);
-    }
+    const std::string key = sym->name; // the check may rename the symbol
+    check_duplicate(thashedident(key), sym);
     add_symbol_to_symtable(sym, this);
 }
 
