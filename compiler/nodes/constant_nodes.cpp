@@ -277,9 +277,7 @@ bool tstringconstnode::compare_fields(const tnode& other) const
 void tstringconstnode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
-    archive.byte(string_kind);
-    if (string_kind > sck_unicode)
-        report_damaged_unit_file();
+    archive.enumeration(string_kind, sck_unicode);
     if (is_wide())
         archive.count(wide_text);
     else

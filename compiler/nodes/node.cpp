@@ -50,7 +50,7 @@ void tnode::copy_fields(const tnode& source)
 
 void tnode::transfer(NodeArchive& archive)
 {
-    archive.byte(block_kind);
+    archive.enumeration(block_kind, blk_specialize);
     archive.position(position);
     archive.small_set(local_switches);
     archive.def(result_def, result_ref);

@@ -178,6 +178,12 @@ void NodeArchive::int64(int64_t& value)
         file->int64(value);
 }
 
+void NodeArchive::expect(bool sound)
+{
+    if (!sound && (action == reading || action == resolving_unitrefs))
+        report_damaged_unit_file();
+}
+
 void NodeArchive::constant(tconstint& value)
 {
     if (file)

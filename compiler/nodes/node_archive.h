@@ -16,6 +16,7 @@
 #include "symbols/symbol.h"
 #include "symbols/unit_file.h"
 
+#include <type_traits>
 #include <unordered_map>
 
 struct ttemprecord;
@@ -66,6 +67,19 @@ public:
         if (file)
             file->dword(value);
     }
+    // One byte, from 0 to `last`, and a boolean, 0 or 1. Anything else in a file being read is damage.
+    template <class E>
+    requires std::is_enum_v<E>
+    void enumeration(E& value, E last)
+    {
+        if (file)
+            file->enumeration(value, last);
+    }
+    void boolean(bool& value)
+    {
+        if (file)
+            file->boolean(value);
+    }
     void int64(int64_t& value);
     template <class T>
     void real(T& value)
@@ -99,6 +113,9 @@ public:
     // A temporary is stored as the index of the node that creates it.
     void temp_creation(std::shared_ptr<ttemprecord>& temp);
     void temp_use(std::shared_ptr<ttemprecord>& temp);
+
+    // A tree being loaded is damaged unless `sound`: what a writer stores has passed the type check.
+    void expect(bool sound);
 
 private:
     template <class T>

@@ -118,7 +118,7 @@ void ttempcreatenode::transfer(NodeArchive& archive)
     archive.dword(size);
     archive.small_set(temp->flags);
     archive.def(temp->def, temp->def_ref);
-    archive.byte(temp->kind);
+    archive.enumeration(temp->kind, tp_freenoreuse);
     archive.node(temp->substituted_expression);
 }
 
@@ -234,7 +234,7 @@ void ttempdeletenode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.temp_use(temp);
-    archive.byte(release_to_normal);
+    archive.boolean(release_to_normal);
 }
 
 void ttempdeletenode::print_node_data(NodePrinter& out) const

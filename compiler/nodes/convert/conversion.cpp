@@ -432,7 +432,8 @@ void ttypeconvnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.def(target_def, target_ref);
-    archive.byte(conversion_kind);
+    archive.enumeration(conversion_kind, tc_array_2_dynarray);
+    archive.expect(first_pass_conversions.has(conversion_kind));
 }
 
 void ttypeconvnode::print_node_info(NodePrinter& out) const

@@ -1,6 +1,7 @@
 // The type check of the add node: the common preparation, and the rules for ordinals, reals and sets.
 #include "nodes/call/operator_overloads.h"
 #include "nodes/expression_nodes.h"
+#include "nodes/node_archive.h"
 #include "nodes/operators/add_rules.h"
 #include "nodes/operators/target_arithmetic.h"
 
@@ -392,4 +393,25 @@ NodePtr taddnode::typecheck()
     if (!result_def)
         result_def = default_result_def(*this);
     return nullptr;
+}
+
+// Which operations the type check leaves depends on the operands, which it has given one type: the first pass and the
+// code generator know no others. A loaded tree has passed the type check, and its operands are known once resolved.
+void taddnode::transfer(NodeArchive& archive)
+{
+    tbinopnode::transfer(archive);
+    if (archive.action != NodeArchive::resolving_unitrefs)
+        return;
+    constexpr enum_set<tnodekind> comparisons{ltn, lten, gtn, gten, equaln, unequaln};
+    constexpr enum_set<tnodekind> set_operations{addn, subn, muln, symdifn, lten, gten, equaln, unequaln};
+    constexpr enum_set<tnodekind> real_operations = comparisons | enum_set<tnodekind>{addn, subn, muln, slashn};
+    constexpr enum_set<tnodekind> string_operations = comparisons | enum_set<tnodekind>{addn};
+    constexpr enum_set<tnodekind> ordinal_operations = comparisons | enum_set<tnodekind>{addn, subn, muln, andn, orn, xorn};
+    archive.expect(left && right && left->result_def);
+    switch (left->result_def->def_kind) {
+    case dk_set: archive.expect(set_operations.has(kind)); break;
+    case dk_float: archive.expect(real_operations.has(kind)); break;
+    case dk_string: archive.expect(string_operations.has(kind)); break;
+    default: archive.expect(ordinal_operations.has(kind)); break;
+    }
 }

@@ -21,6 +21,7 @@ public:
     NodePtr typecheck() override;
     NodePtr first_pass() override;
     NodePtr fold_to_simpler() override;
+    void transfer(NodeArchive& archive) override;
 
 protected:
     // Each returns the replacement, or null when the node stays.
