@@ -200,6 +200,16 @@ bool is_type_checked_load(const tsym& symbol, const tprocdef* routine)
     }
 }
 
+// The type check gives the load of a variable the variable's type; only self and the VMT have types of their own.
+bool has_type_of_variable(const tloadnode& load)
+{
+    constexpr enum_set<tsymkind> variables{symkind_staticvar, symkind_localvar, symkind_paravar};
+    if (!variables.has(load.symbol->sym_kind))
+        return true;
+    const auto& variable = *as<tabstractvarsym>(load.symbol);
+    return variable.var_options.has_any({vo_self, vo_vmt}) || has_same_layout(load.result_def, variable.var_type);
+}
+
 } // namespace
 
 void tloadnode::transfer(NodeArchive& archive)
@@ -210,7 +220,7 @@ void tloadnode::transfer(NodeArchive& archive)
     if (archive.action == NodeArchive::surveying && symbol->sym_kind == symkind_label)
         archive.refuse();
     if (archive.action == NodeArchive::resolving_unitrefs) {
-        if (!symbol || !is_type_checked_load(*symbol, routine))
+        if (!symbol || !is_type_checked_load(*symbol, routine) || !has_type_of_variable(*this))
             report_damaged_unit_file();
         table = symbol->owner;
     }
@@ -265,7 +275,7 @@ void ttypenode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.def(def, def_ref);
-    archive.byte(allowed);
+    archive.boolean(allowed);
 }
 
 Owned<trttinode> trttinode::create(tdef* def, RttiKind rtti_kind, RttiDataKind data_kind)
@@ -308,7 +318,7 @@ void trttinode::transfer(NodeArchive& archive)
 {
     tnode::transfer(archive);
     archive.def(def, def_ref);
-    archive.byte(rtti_kind);
+    archive.enumeration(rtti_kind, rtti_init);
     if (data_kind != rdk_table)
         archive.refuse();
 }

@@ -145,6 +145,20 @@ bool is_bitpacked_record(const tdef* def)
            as<tabstractrecorddef>(def)->is_bitpacked();
 }
 
+bool is_field_of(const tsym& field, const tdef* def)
+{
+    for (; def; def = def->get_parent_def())
+        if (field.owner && field.owner == def->get_symtable(dt_members))
+            return true;
+    return false;
+}
+
+bool has_same_layout(const tdef* a, const tdef* b)
+{
+    constexpr enum_set<tdefkind> scalars{dk_ord, dk_enum, dk_float, dk_pointer, dk_classref};
+    return a && b && a->def_kind == b->def_kind && (!scalars.has(a->def_kind) || a->get_size() == b->get_size());
+}
+
 bool is_automation_type(const tdef* def)
 {
     return has_array_option(def, {ao_constant_string}) ||

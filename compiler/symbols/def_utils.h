@@ -127,6 +127,11 @@ inline bool is_small_set(const tdef* def)
 bool is_set_without_register_size(const tdef* def);
 /// A record or object type.
 bool is_bitpacked_record(const tdef* def);
+/// Whether `field` is a field of the record or object `def`, or of one of its ancestors.
+bool is_field_of(const tsym& field, const tdef* def);
+/// Of one kind, and for numbers, enumerations and pointers of one size, which is what the code for a value of one of
+/// them must know. An array or a record may be retyped to an equal one of another size, an open array say.
+bool has_same_layout(const tdef* a, const tdef* b);
 /// Whether a value can be passed to a method of a dispatch interface.
 bool is_automation_type(const tdef* def);
 /// A routine without parameters that is a procedure or a constructor.

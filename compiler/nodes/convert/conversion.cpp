@@ -434,6 +434,9 @@ void ttypeconvnode::transfer(NodeArchive& archive)
     archive.def(target_def, target_ref);
     archive.enumeration(conversion_kind, tc_array_2_dynarray);
     archive.expect(first_pass_conversions.has(conversion_kind));
+    // The type check gives the conversion the type that it converts to.
+    if (archive.action == NodeArchive::resolving_unitrefs)
+        archive.expect(has_same_layout(result_def, target_def));
 }
 
 void ttypeconvnode::print_node_info(NodePrinter& out) const

@@ -199,10 +199,15 @@ bool tsubscriptnode::compare_fields(const tnode& other) const
     return field_symbol == as<tsubscriptnode>(other).field_symbol && tunarynode::compare_fields(other);
 }
 
+// A loaded tree has passed the type check, which took the field from the record or object and its type from the
+// field; a field of another record, or another type, would be laid out in a place that is not the field's.
 void tsubscriptnode::transfer(NodeArchive& archive)
 {
     tunarynode::transfer(archive);
     archive.symbol(field_symbol, field_ref);
+    if (archive.action == NodeArchive::resolving_unitrefs)
+        archive.expect(field_symbol && left && is_field_of(*field_symbol, left->result_def) &&
+                       has_same_layout(result_def, field_symbol->var_type));
 }
 
 NodePtr method_pointer_code(NodePtr method_pointer)
@@ -275,4 +280,15 @@ NodePtr twithnode::first_pass()
 {
     expected_location = LOC_VOID;
     return nullptr;
+}
+
+// The type check gives an element of an array the array's element type.
+void tvecnode::transfer(NodeArchive& archive)
+{
+    tbinarynode::transfer(archive);
+    if (archive.action != NodeArchive::resolving_unitrefs)
+        return;
+    archive.expect(left && right && left->result_def);
+    if (left->result_def->def_kind == dk_array && right->kind != rangen)
+        archive.expect(has_same_layout(result_def, as<tarraydef>(left->result_def)->element_def));
 }

@@ -106,6 +106,7 @@ public:
     NodePtr typecheck() override;
     NodePtr first_pass() override;
     void flag_as_write_target() override { flags.add(na_write_target); }
+    void transfer(NodeArchive& archive) override;
 };
 
 // The parser resolves "with" by itself; this kind only has its place in the unit-file format.

@@ -126,6 +126,23 @@ void tabstractprocdef::resolve_implementation_unitref()
     const auto result_parameters = std::ranges::count_if(para_list, is_result);
     if (result_parameters != (has_result_parameter() ? 1 : 0))
         report_damaged_unit_file();
+    for (const tparavarsym* parameter : para_list)
+        if (!has_type_of_hidden_parameter(*parameter))
+            report_damaged_unit_file();
+}
+
+// The hidden parameters that carry addresses are untyped pointers, a high bound is an integer, and the result's
+// address points to a value of the result's type.
+bool tabstractprocdef::has_type_of_hidden_parameter(const tparavarsym& parameter) const
+{
+    const tdef* type = parameter.var_type;
+    if (parameter.var_options.has_any({vo_vmt, vo_parent_frame, vo_type_info}))
+        return has_def_kind(type, dk_pointer) && type->get_size() == target_pointer_size;
+    if (parameter.var_options.has(vo_high_value))
+        return is_integer_def(type);
+    if (parameter.var_options.has(vo_function_result))
+        return has_same_layout(type, result_def);
+    return true;
 }
 
 // `options` are those of the routine as they are stored.

@@ -134,6 +134,7 @@ public:
 
 protected:
     void start_signature(int level);
+    bool has_type_of_hidden_parameter(const tparavarsym& parameter) const;
     void transfer_signature(Tcompilerppufile& file, tprocoptionset& options);
 
     tabstractprocdef* original_def = nullptr; ///< whose parameter table a distinct copy borrows

@@ -35,6 +35,35 @@ void transfer_explicit_location(Tcompilerppufile& file, tparalocset& locations)
     }
 }
 
+// The path that an absolute variable overlays starts at a variable, each field that it names belongs to the record or
+// object that the steps before have reached, and each index applies to what can be indexed; the type check of the
+// path takes that for granted. A variable, and every type before it, is declared before the path and so already
+// resolved. Past an index of something other than an array, the type is not followed.
+bool is_sound_variable_path(const tpropaccesslist& path)
+{
+    constexpr enum_set<tdefkind> indexable{dk_array, dk_pointer, dk_string, dk_variant};
+    const tdef* reached = nullptr;
+    for (const PropertyAccessStep& step : path.steps) {
+        switch (step.step_kind) {
+        case pas_load: reached = as<tabstractvarsym>(step.sym)->var_type; break;
+        case pas_subscript:
+            if (reached && !is_field_of(*step.sym, reached))
+                return false;
+            reached = as<tabstractvarsym>(step.sym)->var_type;
+            break;
+        case pas_index:
+            if (reached && !indexable.has(reached->def_kind))
+                return false;
+            reached = has_def_kind(reached, dk_array) ? as<tarraydef>(reached)->element_def : nullptr;
+            break;
+        case pas_type:
+        case pas_typeconv: reached = step.def; break;
+        default: return false;
+        }
+    }
+    return !path.steps.empty() && path.steps.front().step_kind == pas_load;
+}
+
 constexpr tvaroptions hidden_parameter_roles = {vo_high_value,   vo_function_result, vo_self,           vo_vmt,
                                                 vo_parent_frame, vo_range_check,     vo_overflow_check, vo_type_info};
 
@@ -276,8 +305,11 @@ void tabsolutevarsym::build_symbol_unitref()
 void tabsolutevarsym::resolve_symbol_unitref()
 {
     tabstractvarsym::resolve_symbol_unitref();
-    if (abs_kind == abs_variable)
-        abs_path.resolve_access_list_unitref();
+    if (abs_kind != abs_variable)
+        return;
+    abs_path.resolve_access_list_unitref();
+    if (!is_sound_variable_path(abs_path))
+        report_damaged_unit_file();
 }
 
 void tabsolutevarsym::transfer(Tcompilerppufile& file)
