@@ -13,6 +13,7 @@
 #include "arm/package_start.h"
 #include "asm/asm_data.h"
 #include "asm/imported_data.h"
+#include "base/messages.h"
 #include "base/settings.h"
 #include "codegen/tables/resource_strings.h"
 #include "link/import_export.h"
