@@ -143,11 +143,11 @@ void tarmattreader::build_operands(TInstruction& instruction)
             build_operand(instruction.operands[index], instruction.opcode);
         } else if (index + 1 == max_operands) {
             emit_message(msg::asm_too_many_operands);
-            consume_to_statement_end(false);
+            consume_to_statement_end(skip_to_statement_end);
         } else if (must_be_shifter_operand(instruction.opcode, ++index) &&
                    !try_build_shifter_operand(instruction.operands[index])) {
             emit_message(msg::asm_shifter_syntax_error);
-            consume_to_statement_end(false);
+            consume_to_statement_end(skip_to_statement_end);
         }
     }
     instruction.operand_count = index + 1;
@@ -196,7 +196,7 @@ void tarmattreader::build_constant_operand(TOperand& operand)
     if (operand.kind != aok_none && operand.kind != aok_constant)
         emit_message(msg::asm_invalid_operand_type);
     operand.kind = aok_constant;
-    operand.add_offset_to_operand(build_constant_expression(true));
+    operand.add_offset_to_operand(build_constant_expression({ends_before_base_register}));
 }
 
 void tarmattreader::build_register_list(TOperand& operand)
@@ -270,7 +270,7 @@ void tarmattreader::build_offsets(TOperand& operand, const std::string& name)
         operand.set_symbol(path.method, 0);
     }
     const bool has_sum = asm_token == at_plus || asm_token == at_minus;
-    const int32_t sum = has_sum ? build_constant_expression(true) : 0;
+    const int32_t sum = has_sum ? build_constant_expression({ends_before_base_register}) : 0;
 
     if (operand.kind == aok_symbol) {
         if (has_sum || (has_field && !path.method))
@@ -292,7 +292,7 @@ void tarmattreader::build_reference(TOperand& operand)
     operand.init_operand_ref();
     if (!try_build_reference(operand.ref)) {
         emit_message(msg::asm_invalid_reference);
-        consume_to_statement_end(false);
+        consume_to_statement_end(skip_to_statement_end);
     }
 }
 
@@ -319,7 +319,7 @@ bool tarmattreader::try_build_reference_offset(tmemoryref& ref)
     if (asm_token == at_register)
         ref.index = read_register();
     else if (accept_token(at_hash))
-        ref.offset = static_cast<int32_t>(int64_t{ref.offset} + build_constant_expression(false, true));
+        ref.offset = static_cast<int32_t>(int64_t{ref.offset} + build_constant_expression({ends_at_closing_bracket}));
     else
         return false;
     return true;

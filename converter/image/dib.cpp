@@ -92,8 +92,9 @@ void dib_flip_rows(tdib* dib)
         std::swap_ranges(dib->row(y), dib->row(y + 1), dib->row(dib->height - 1 - y));
 }
 
-DibPtr dib_crop(const tdib* dib, int x1, int y1, int x2, int y2, bool clip)
+DibPtr dib_crop(const tdib* dib, int x1, int y1, int x2, int y2, CropArea area)
 {
+    const bool clip = area == crop_inside_picture;
     if (!dib)
         return nullptr;
     if (x1 > x2)
@@ -104,8 +105,9 @@ DibPtr dib_crop(const tdib* dib, int x1, int y1, int x2, int y2, bool clip)
     const int width = std::clamp(x2, 0, dib->width) - first.x;
     const int height = std::clamp(y2, 0, dib->height) - first.y;
 
-    DibPtr result =
-        clip ? create_like(*dib, width, height, true) : create_like(*dib, int64_t{x2} - x1, int64_t{y2} - y1, true);
+    constexpr bool top_down = true;
+    DibPtr result = clip ? create_like(*dib, width, height, top_down)
+                         : create_like(*dib, int64_t{x2} - x1, int64_t{y2} - y1, top_down);
     if (result && width > 0 && height > 0)
         copy_rectangle(*result, clip ? Point{0, 0} : Point{first.x - x1, first.y - y1}, *dib, first, width, height);
     return result;

@@ -35,8 +35,11 @@ DibPtr dib_create(int64_t width, int64_t height, int bpp, const uint8_t* rows = 
 DibPtr dib_clone(const tdib* dib);
 void dib_flip_rows(tdib* dib);
 
-// The corners may come in any order. Without `clip`, what lies outside the picture is 0.
-DibPtr dib_crop(const tdib* dib, int x1, int y1, int x2, int y2, bool clip);
+// Whether a crop keeps the whole rectangle, with 0 for what lies outside the picture, or only the part inside it.
+enum CropArea : uint8_t { crop_whole_rectangle, crop_inside_picture };
+
+// The corners may come in any order.
+DibPtr dib_crop(const tdib* dib, int x1, int y1, int x2, int y2, CropArea area);
 
 // Stacks the picture's whole tiles, taken row by row, into one column; `max_tiles` of 0 means all. A tile wider than
 // the picture asks for the inverse: groups of `tile_h` rows are laid side by side.

@@ -16,8 +16,8 @@ TEST(Image, RefusesImpossibleDepthsAndSizes)
     EXPECT_FALSE(dib_create(65536, 65536, 8));
     const DibPtr dib = dib_create(8, 20, 8);
     EXPECT_FALSE(dib_convert(dib.get(), 2));
-    EXPECT_FALSE(dib_crop(dib.get(), 3, 0, 3, 8, false));
-    EXPECT_FALSE(dib_crop(dib.get(), INT32_MIN, 0, INT32_MAX, 1, false));
+    EXPECT_FALSE(dib_crop(dib.get(), 3, 0, 3, 8, crop_whole_rectangle));
+    EXPECT_FALSE(dib_crop(dib.get(), INT32_MIN, 0, INT32_MAX, 1, crop_whole_rectangle));
     EXPECT_FALSE(dib_tile(dib.get(), 8, 24));
 }
 
@@ -27,14 +27,14 @@ TEST(Image, CropsAnywhereAtEveryPalettedDepth)
     for (int bpp : {1, 4, 8}) {
         const DibPtr dib = dib_convert(deep.get(), bpp);
         for (int left = -20; left < 20; ++left) {
-            const DibPtr part = dib_crop(dib.get(), left + 11, 7, left, -2, false);
+            const DibPtr part = dib_crop(dib.get(), left + 11, 7, left, -2, crop_whole_rectangle);
             for (int y = -2; y < 7; ++y)
                 for (int x = left; x < left + 11; ++x) {
                     const bool inside = x >= 0 && x < 13 && y >= 0 && y < 5;
                     ASSERT_EQ(index_at(*part, x - left, y + 2), inside ? index_at(*deep, x, y) % (1 << bpp) : 0);
                 }
         }
-        EXPECT_EQ(dib_crop(dib.get(), -4, -4, 99, 99, true)->pixels, dib->pixels);
+        EXPECT_EQ(dib_crop(dib.get(), -4, -4, 99, 99, crop_inside_picture)->pixels, dib->pixels);
     }
 }
 
@@ -45,7 +45,7 @@ TEST(Image, TilesInReadingOrderAndBack)
     ASSERT_EQ(column->height, 32);
     for (int y = 0; y < 32; ++y)
         EXPECT_EQ(index_at(*column, 7, y), y / 8);
-    EXPECT_EQ(dib_tile(column.get(), 16, 8)->pixels, dib_crop(dib.get(), 0, 0, 16, 16, true)->pixels);
+    EXPECT_EQ(dib_tile(column.get(), 16, 8)->pixels, dib_crop(dib.get(), 0, 0, 16, 16, crop_inside_picture)->pixels);
     EXPECT_EQ(dib_tile(dib.get(), 8, 8, 3)->height, 24);
 }
 

@@ -102,14 +102,14 @@ void tattreader::parse_statement()
     case at_init: start_section(sk_init); break;
     case at_fini: start_section(sk_fini); break;
     case at_separator: break;
-    default: emit_message(msg::asm_syntax_error); return consume_to_statement_end(false);
+    default: emit_message(msg::asm_syntax_error); return consume_to_statement_end(skip_to_statement_end);
     }
     next_token();
 }
 
 void tattreader::define_pascal_label()
 {
-    if (TAsmLabel* label = find_pascal_label(upper_shortstring(asm_token_text), true))
+    if (TAsmLabel* label = find_pascal_label(upper_shortstring(asm_token_text), label_placed))
         current_list.concat(create_label_item(label));
     else
         emit_message(msg::asm_unknown_label, asm_token_text);
@@ -136,7 +136,8 @@ tattreader::TLocalLabel& tattreader::find_or_create_local_label(const std::strin
 
 TAsmLabel* tattreader::find_label(const std::string& name)
 {
-    return is_local_label(name) ? find_or_create_local_label(name).asm_label : find_pascal_label(name, false);
+    return is_local_label(name) ? find_or_create_local_label(name).asm_label
+                                : find_pascal_label(name, label_referenced);
 }
 
 void tattreader::check_local_labels() const
@@ -214,14 +215,14 @@ void tattreader::build_constant(taiconstkind kind)
                 emit_message(msg::asm_invalid_string_expression);
         } else if (!accept_token(at_comma)) {
             emit_message(msg::asm_constant_syntax_error);
-            consume_to_statement_end(false);
+            consume_to_statement_end(skip_to_statement_end);
         }
     }
 }
 
 void tattreader::append_constant_expression(taiconstkind kind)
 {
-    const Expression expression = build_const_symbol_expression(false, false);
+    const Expression expression = build_const_symbol_expression({});
     if (!expression.symbol) {
         current_list.concat(create_checked_constant(kind, expression.value()));
         return;

@@ -52,16 +52,18 @@ int32_t tattreader::Expression::value() const
     return failed ? 0 : calculate_expression(text);
 }
 
-int32_t tattreader::build_constant_expression(bool allow_ref, bool between_brackets)
+int32_t tattreader::build_constant_expression(ExpressionEnds ends)
 {
-    const Expression expression = build_const_symbol_expression(allow_ref, between_brackets);
+    const Expression expression = build_const_symbol_expression(ends);
     if (expression.symbol)
         emit_message(msg::asm_relocatable_not_allowed);
     return expression.value();
 }
 
-tattreader::Expression tattreader::build_const_symbol_expression(bool allow_ref, bool between_brackets)
+tattreader::Expression tattreader::build_const_symbol_expression(ExpressionEnds ends)
 {
+    const bool allow_ref = ends.has(ends_before_base_register);
+    const bool between_brackets = ends.has(ends_at_closing_bracket);
     int level = 0;
     const auto at_expression_end = [&] {
         if (asm_token == at_left_paren) // as in offset(base)
@@ -190,24 +192,24 @@ int32_t tattreader::read_vmt_offset_operand()
     next_token();
     const std::string name = asm_token_text;
     if (accept_token(at_identifier))
-        return build_record_offset_size(name, true).offset;
+        return build_record_offset_size(name, want_vmt_offset).offset;
     emit_message(msg::asm_type_without_identifier);
     return 0;
 }
 
-FieldPath tattreader::build_record_offset_size(std::string base_name, bool vmt_offset_wanted)
+FieldPath tattreader::build_record_offset_size(std::string base_name, WantedOffset wanted)
 {
     while (accept_token(at_dot)) {
         // A field may be named like a register: the F2 of TPoint.F2 is no FPA register.
         if (asm_token != at_identifier && asm_token != at_register) {
             emit_message(msg::asm_bad_record_offset);
-            consume_to_statement_end(true);
+            consume_to_statement_end(skip_to_operand_end);
             return {};
         }
         base_name += "." + asm_token_text;
         next_token();
     }
-    const FieldPath path = get_record_offset_size(base_name, vmt_offset_wanted);
+    const FieldPath path = get_record_offset_size(base_name, wanted);
     if (!path.complete)
         emit_message(msg::asm_bad_record_offset);
     return path;

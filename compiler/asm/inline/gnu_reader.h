@@ -24,6 +24,14 @@ enum tasmtoken : uint8_t {
 };
 // clang-format on
 
+/// How far a skip after an error goes.
+enum SkipTarget : uint8_t { skip_to_statement_end, skip_to_operand_end };
+
+/// What else ends a constant expression than the end of the operand: a "(" after a number or name, which starts the
+/// base register of an offset, and a closing bracket, when the expression stands inside one.
+enum ExpressionEnd : uint8_t { ends_before_base_register, ends_at_closing_bracket };
+using ExpressionEnds = enum_set<ExpressionEnd>;
+
 class tattreader : public tbaseasmreader {
 public:
     TAsmList assemble_block() final;
@@ -41,11 +49,11 @@ protected:
     bool accept_token(tasmtoken token);
     bool at_statement_end() const { return asm_token == at_separator || asm_token == at_end; }
     bool at_operand_end() const { return at_statement_end() || asm_token == at_comma; }
-    void consume_to_statement_end(bool stop_at_comma);
+    void consume_to_statement_end(SkipTarget target);
 
-    int32_t build_constant_expression(bool allow_ref = false, bool between_brackets = false);
+    int32_t build_constant_expression(ExpressionEnds ends = {});
     // Reads the ".field" parts that follow `base_name`.
-    FieldPath build_record_offset_size(std::string base_name, bool vmt_offset_wanted = false);
+    FieldPath build_record_offset_size(std::string base_name, WantedOffset wanted = want_field_offset);
     // A .L label of this block or a declared Pascal label; null for any other name.
     TAsmLabel* find_label(const std::string& name);
 
@@ -76,7 +84,7 @@ private:
 
         int32_t value() const;
     };
-    Expression build_const_symbol_expression(bool allow_ref, bool between_brackets);
+    Expression build_const_symbol_expression(ExpressionEnds ends);
     void add_name_to_expression(Expression& expression);
     void add_symbol_to_expression(Expression& expression, TAsmSymbol* symbol);
     TAsmSymbol* find_relocatable_symbol(const std::string& name);

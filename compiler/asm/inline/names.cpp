@@ -68,9 +68,9 @@ int32_t field_byte_offset(const tfieldvarsym& field)
     return field.field_offset / 8;
 }
 
-void end_path_in_method(FieldPath& path, tprocsym& routine, bool vmt_offset_wanted)
+void end_path_in_method(FieldPath& path, tprocsym& routine, WantedOffset wanted)
 {
-    if (!vmt_offset_wanted) {
+    if (wanted == want_field_offset) {
         path.method = reference_routine(routine);
         return;
     }
@@ -121,7 +121,7 @@ std::optional<int32_t> search_int_constant(std::string_view name)
     return std::nullopt;
 }
 
-TAsmLabel* find_pascal_label(std::string_view name, bool defining)
+TAsmLabel* find_pascal_label(std::string_view name, LabelAccess access)
 {
     tsym* sym = search_asm_symbol(name);
     if (!has_kind(sym, symkind_label))
@@ -129,7 +129,7 @@ TAsmLabel* find_pascal_label(std::string_view name, bool defining)
     auto* label = as<tlabelsym>(sym);
     if (!label->jump_label)
         label->jump_label = active_asm_data->get_jump_label();
-    (defining ? label->is_defined : label->is_used) = true;
+    (access == label_placed ? label->is_defined : label->is_used) = true;
     return label->jump_label;
 }
 
@@ -157,7 +157,7 @@ TAsmSymbol* reference_routine(tprocsym& routine)
     return active_asm_data->reference_asm_symbol(first_overload(routine).get_mangled_name());
 }
 
-FieldPath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_wanted)
+FieldPath get_record_offset_size(std::string_view dotted_name, WantedOffset wanted)
 {
     std::string_view rest = dotted_name;
     const std::string_view start = take_first_part(rest);
@@ -183,7 +183,7 @@ FieldPath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_w
             return path;
         table = nullptr;
         if (member->sym_kind == symkind_proc) {
-            end_path_in_method(path, *as<tprocsym>(member), vmt_offset_wanted);
+            end_path_in_method(path, *as<tprocsym>(member), wanted);
             path.complete = rest.empty();
             return path;
         }

@@ -19,7 +19,10 @@ std::optional<int32_t> search_type_size(std::string_view name);
 // TRUE, FALSE, an ordinal constant or an element of an enumeration.
 std::optional<int32_t> search_int_constant(std::string_view name);
 // Null unless the name is a declared label, which is then marked as defined or as used.
-TAsmLabel* find_pascal_label(std::string_view name, bool defining);
+/// Whether a label is placed in the block or only jumped to.
+enum LabelAccess : uint8_t { label_referenced, label_placed };
+
+TAsmLabel* find_pascal_label(std::string_view name, LabelAccess access);
 
 // A static or local variable or a parameter.
 bool is_addressable_variable(const tsym* sym);
@@ -38,4 +41,7 @@ struct FieldPath {
     bool complete = false;        // every part of the name was understood
 };
 
-FieldPath get_record_offset_size(std::string_view dotted_name, bool vmt_offset_wanted);
+/// Whether a dotted name gives a field's offset, or a method's offset in the table of virtual methods.
+enum WantedOffset : uint8_t { want_field_offset, want_vmt_offset };
+
+FieldPath get_record_offset_size(std::string_view dotted_name, WantedOffset wanted);

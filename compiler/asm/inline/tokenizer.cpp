@@ -144,9 +144,9 @@ bool tattreader::accept_token(tasmtoken token)
     return true;
 }
 
-void tattreader::consume_to_statement_end(bool stop_at_comma)
+void tattreader::consume_to_statement_end(SkipTarget target)
 {
-    while (stop_at_comma ? !at_operand_end() : !at_statement_end())
+    while (target == skip_to_operand_end ? !at_operand_end() : !at_statement_end())
         next_token();
 }
 
@@ -281,9 +281,10 @@ tasmtoken tattreader::read_number()
 // 0d-1.5e3; the "d" is current.
 tasmtoken tattreader::read_float()
 {
-    const auto take_char_then_digits = [&](bool may_have_sign) {
+    enum DigitRun : uint8_t { digits_signed, digits_unsigned }; // only the fraction has no sign
+    const auto take_char_then_digits = [&](DigitRun run) {
         read_char();
-        if (may_have_sign && (ch == '+' || ch == '-')) {
+        if (run == digits_signed && (ch == '+' || ch == '-')) {
             asm_token_text += ch;
             read_char();
         }
@@ -291,16 +292,16 @@ tasmtoken tattreader::read_float()
     };
 
     asm_token_text.clear();
-    take_char_then_digits(true);
+    take_char_then_digits(digits_signed);
     asm_token_text += ch;
     if (ch != '.') {
         emit_message(msg::asm_invalid_float_constant, trim_characters(asm_token_text, "\n"));
         return at_none;
     }
-    take_char_then_digits(false);
+    take_char_then_digits(digits_unsigned);
     if (upcase_char(ch) == 'E') {
         asm_token_text += ch;
-        take_char_then_digits(true);
+        take_char_then_digits(digits_signed);
     }
     return at_float;
 }

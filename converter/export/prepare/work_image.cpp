@@ -110,7 +110,7 @@ bool make_work_dib(tconvsettings& settings)
 {
     log_message(log_status, "Work-DIB creation.\n");
     DibPtr image = dib_crop(settings.src_dib.get(), settings.area_left, settings.area_top, settings.area_right,
-                            settings.area_bottom, false);
+                            settings.area_bottom, crop_whole_rectangle);
     if (!image)
         return log_failure("  Work-DIB creation failed.\n");
     if (!(settings.gfx_bpp == 16 ? make_true_color(settings, image) : make_paletted(settings, image)))

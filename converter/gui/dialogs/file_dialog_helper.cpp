@@ -10,11 +10,11 @@ bool CFileDlgHelper::set_filters(const QString& text)
     return !filters.isEmpty();
 }
 
-int CFileDlgHelper::filter_of_path(const QString& path, bool single_only) const
+int CFileDlgHelper::filter_of_path(const QString& path) const
 {
     const QString wanted = "*." + QFileInfo(path).suffix();
     for (int index = 0; index < filters.size(); ++index)
-        if (const QStringList listed = patterns(index); listed.contains(wanted) && !(single_only && listed.size() > 1))
+        if (const QStringList listed = patterns(index); listed.contains(wanted) && listed.size() == 1)
             return index;
     return -1;
 }
@@ -49,5 +49,5 @@ int CFileDlgHelper::ask(QWidget* parent, QString& path, FilePurpose purpose)
     path = choice->path;
     profile.setValue(file_key, path);
     profile.setValue(filter_key, last_filter);
-    return filter_of_path(path, true);
+    return filter_of_path(path);
 }

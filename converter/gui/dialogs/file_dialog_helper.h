@@ -10,8 +10,8 @@ public:
     // False if the text holds no entry.
     bool set_filters(const QString& text);
 
-    // The first filter that lists the path's extension, or -1. `single_only` skips those with several patterns.
-    int filter_of_path(const QString& path, bool single_only) const;
+    // The first filter whose one pattern is the path's extension, or -1.
+    int filter_of_path(const QString& path) const;
     QString default_extension(int index) const;
 
     // Gives the single-pattern filter that fits the chosen path, or -1. Without a choice the path is left empty.
