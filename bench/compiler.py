@@ -25,13 +25,19 @@ UNITS = 25
 INSTRUCTION_LINE = re.compile(rb"^\t[a-z]", re.M)
 
 
+# A process starts with the peak memory of the one that made it, so a command started from here would never seem to
+# need less than this script holds. GNU time starts it from a process of a few megabytes, and tells its peak.
+PEAK_FILE = pathlib.Path("peak.txt")
+PEAK_PROBE = ["time", "-f", "%M", "-o", str(PEAK_FILE)]
+
+
 def run_once(command):
     """Processor time in seconds, children included, and peak resident memory in bytes."""
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
+    process = subprocess.Popen([*PEAK_PROBE, *command], stdout=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     if status != 0:
         sys.exit(f"{' '.join(command)} failed")
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+    return usage.ru_utime + usage.ru_stime, int(PEAK_FILE.read_text().split()[-1]) * 1024
 
 
 def best_of_rounds(commands, rounds=ROUNDS):
