@@ -92,12 +92,12 @@ void InterferenceGraph::remove_from_graph(const std::vector<RegisterNumber>& num
         removed[number] = true;
     for (size_t number = first_imaginary; number < nodes.size(); ++number) {
         NeighbourList& neighbours = nodes[number].neighbours;
-        if (takes_part(number))
-            neighbours.count = static_cast<uint32_t>(
-                std::remove_if(neighbours.begin(), neighbours.end(),
-                               [&](RegisterNumber other) { return !takes_part(other); }) -
-                neighbours.begin());
-        else
+        if (!takes_part(number)) {
             neighbours.clear();
+            continue;
+        }
+        const auto is_gone = [&](RegisterNumber other) { return !takes_part(other); };
+        const RegisterNumber* kept_end = std::remove_if(neighbours.begin(), neighbours.end(), is_gone);
+        neighbours.count = static_cast<uint32_t>(kept_end - neighbours.begin());
     }
 }
