@@ -64,6 +64,17 @@ std::vector<ImportedWord> find_imported_words()
     return words;
 }
 
+// The unit's debug information went into the package with its code, so the program's image holds none of it: the
+// program describes the unit's types itself, as for a unit compiled without debug information, and names none of
+// the unit's anchors.
+void forget_packaged_debug_info(tmodule& unit)
+{
+    unit.module_flags.remove(uf_has_debuginfo);
+    for (tstoredsymtable* table : unit.own_tables())
+        for (tdef* type : table->def_list)
+            type->def_states.remove(ds_dwarf_exported);
+}
+
 } // namespace
 
 std::vector<std::string> unit_table_names(const tmodule& unit)
@@ -102,6 +113,7 @@ void take_unit_from_package(tmodule& unit)
     // The program lists it among its own.
     if (unit.module_flags.has(uf_threadvars))
         import_data_by_name(module_symbol_name(unit, threadvar_list_prefix));
+    forget_packaged_debug_info(unit);
 }
 
 bool unit_needs_package_start()
