@@ -47,12 +47,6 @@ void parse_package_header(tmodule& package)
 
 using ModuleList = std::vector<const tmodule*>;
 
-/// Packages need an export library that takes exports by name alone, and import libraries for their users.
-bool target_has_packages()
-{
-    return active_target_record.system == target_wince || active_target_record.system == target_symbian;
-}
-
 // Before anything is loaded or written, so that nothing is left behind.
 void refuse_target_without_packages()
 {

@@ -15,6 +15,7 @@
 #include "asm/imported_data.h"
 #include "base/messages.h"
 #include "base/settings.h"
+#include "base/target_info.h"
 #include "codegen/tables/resource_strings.h"
 #include "link/import_export.h"
 #include "parser/module/module_tables.h"
@@ -76,6 +77,11 @@ void forget_packaged_debug_info(tmodule& unit)
 }
 
 } // namespace
+
+bool target_has_packages()
+{
+    return active_target_record.system == target_wince || active_target_record.system == target_symbian;
+}
 
 std::vector<std::string> unit_table_names(const tmodule& unit)
 {

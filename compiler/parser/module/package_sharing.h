@@ -7,6 +7,9 @@
 
 class tmodule;
 
+// Packages need an export library that takes exports by name alone, and import libraries for their users.
+bool target_has_packages();
+
 // The global names of a unit's data that its code does not reach as variables: its VMTs, type information,
 // initialisation tables, enumeration name tables and resource strings.
 std::vector<std::string> unit_table_names(const tmodule& unit);

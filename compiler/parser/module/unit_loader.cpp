@@ -83,7 +83,7 @@ void resolve_inline_bodies(tmodule& unit)
 void import_packaged_variables(tppumodule& unit)
 {
     const bool from_package = unit.module_flags.has_all({uf_in_library, uf_shared_linked}) &&
-                              active_settings.has(gs_link_shared) && active_target_record.system == target_wince;
+                              active_settings.has(gs_link_shared) && target_has_packages();
     if (from_package)
         take_unit_from_package(unit);
 }
