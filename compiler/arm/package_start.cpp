@@ -41,9 +41,14 @@ public:
 
     void write(const PackageStart& start)
     {
-        if (!start.heap_slot.empty()) {
-            load_through_slot(source, active_asm_data->reference_asm_symbol(start.heap_slot));
+        if (!start.heap_slots.empty()) {
+            load_through_slot(source, active_asm_data->reference_asm_symbol(start.heap_slots.front()));
             emit(code, arm_ldr, target, literal(create_const_symbol_by_name(start.heap)));
+            copy_words(start.heap_bytes);
+        }
+        for (const std::string& other : start.heap_slots.subspan(std::min<size_t>(1, start.heap_slots.size()))) {
+            emit(code, arm_ldr, source, literal(create_const_symbol_by_name(start.heap)));
+            load_through_slot(target, active_asm_data->reference_asm_symbol(other));
             copy_words(start.heap_bytes);
         }
         for (const ImportedWord& word : start.words) {

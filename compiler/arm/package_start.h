@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 class TAsmLabel;
@@ -17,8 +18,9 @@ struct ImportedWord {
 
 struct PackageStart {
     std::string_view routine_name;
-    // The program's memory manager takes the package's, so that both share one heap; empty in a unit.
-    std::string_view heap_slot;
+    // The program's memory manager takes that of the first package, and gives it to the others, so that all share
+    // one heap; empty in a unit.
+    std::span<const std::string> heap_slots;
     std::string_view heap;
     int32_t heap_bytes;
     std::span<const ImportedWord> words;

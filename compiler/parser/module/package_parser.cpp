@@ -214,7 +214,9 @@ void write_package_data(tmodule& package, const ModuleList& contained)
     write_import_library();
     if (with_debug_info)
         active_debug_writer->reference_module_debuginfo(active_asm_data->lists[al_procedures]);
-    write_program_tables(contained);
+    // A package built on another takes that one's heap when it is loaded, as a program does.
+    write_program_tables(contained, package_start_routine());
+    write_package_start();
 }
 
 void link_package(tmodule& package)

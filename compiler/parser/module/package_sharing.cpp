@@ -1,7 +1,9 @@
 // A package holds a run-time library of its own, started when the package is loaded. A program that takes units from
 // it has a second one, and both must agree on what crosses between them:
 // - memory: a string made on one side is freed on the other, so the program gives up its own heap right after its
-//   system unit has started, before any other unit allocates, and takes the package's memory manager;
+//   system unit has started, before any other unit allocates, and takes the package's memory manager. Of several
+//   packages the first lends its heap to the program and to the others, whose system units have allocated nothing
+//   yet either; a package built on another takes that one's when it is loaded;
 // - identity: a class made on one side is tested with `is` on the other, so the type tables of the contained units
 //   exist once, in the package, and the program imports them by name, as it imports the units' variables.
 // The trap is the program's own data. A VMT of a class derived from a packaged one, the type information of a
@@ -16,6 +18,7 @@
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/target_info.h"
+#include "base/text/text.h"
 #include "codegen/tables/resource_strings.h"
 #include "link/import_export.h"
 #include "parser/module/module_tables.h"
@@ -23,11 +26,33 @@
 #include "symbols/module.h"
 #include "symbols/symbol.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr std::string_view package_heap_name = "VLT_PACKAGE_MEMORYMANAGER";
+constexpr std::string_view heap_export_prefix = "VLT_PACKAGE_MEMORYMANAGER_";
+// A rewritten unit file names its package's import library so.
+constexpr std::string_view import_library_prefix = "imp";
 
-bool takes_from_package = false;
+// Each package names its memory manager apart, since a program may take units from several.
+std::string package_heap_name(std::string_view package_name)
+{
+    return std::string(heap_export_prefix) + upper_shortstring(package_name);
+}
+
+// In the order in which the module first took a unit from each.
+std::vector<std::string> packages_taken_from;
+
+void note_package_of(const tmodule& unit)
+{
+    for (const tlinkcontaineritem& library : unit.link_unit_shared_libs) {
+        if (!library.link_flags.has(link_shared) || !library.name.starts_with(import_library_prefix))
+            continue;
+        std::string package = library.name.substr(import_library_prefix.size());
+        if (std::find(packages_taken_from.begin(), packages_taken_from.end(), package) == packages_taken_from.end())
+            packages_taken_from.push_back(std::move(package));
+    }
+}
 
 tstaticvarsym& system_memory_manager()
 {
@@ -101,7 +126,7 @@ std::vector<std::string> unit_table_names(const tmodule& unit)
 
 void export_package_heap()
 {
-    active_export_library->export_variable({.name = std::string(package_heap_name),
+    active_export_library->export_variable({.name = package_heap_name(active_module->real_module_name),
                                             .options = {export_by_name},
                                             .is_var = true,
                                             .symbol_name = system_memory_manager().get_assembler_name()});
@@ -109,7 +134,7 @@ void export_package_heap()
 
 void take_unit_from_package(tmodule& unit)
 {
-    takes_from_package = true;
+    note_package_of(unit);
     for (tstoredsymtable* table : unit.own_tables())
         for (tsym* symbol : table->sym_list)
             if (symbol->sym_kind == symkind_staticvar)
@@ -129,7 +154,7 @@ bool unit_needs_package_start()
 
 std::string package_start_routine()
 {
-    const bool is_needed = active_module->module_is_unit ? unit_needs_package_start() : takes_from_package;
+    const bool is_needed = active_module->module_is_unit ? unit_needs_package_start() : !packages_taken_from.empty();
     return is_needed ? package_start_name(*active_module) : std::string();
 }
 
@@ -138,12 +163,16 @@ void write_package_start()
     const std::string name = package_start_routine();
     if (name.empty())
         return;
-    const bool is_unit = active_module->module_is_unit;
     const std::vector<ImportedWord> words = find_imported_words();
     tstaticvarsym& heap = system_memory_manager();
     const std::string heap_name = heap.get_assembler_name();
+    // The first package's heap becomes the module's own, and then that of every other package.
+    std::vector<std::string> heap_slots;
+    if (!active_module->module_is_unit)
+        for (const std::string& package : packages_taken_from)
+            heap_slots.push_back(package_heap_name(package));
     emit_package_start({.routine_name = name,
-                        .heap_slot = is_unit ? std::string_view() : package_heap_name,
+                        .heap_slots = heap_slots,
                         .heap = heap_name,
                         .heap_bytes = heap.var_type->get_size(),
                         .words = words});
