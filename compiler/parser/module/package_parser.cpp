@@ -239,6 +239,8 @@ void compile_package()
     choose_relocation(image_library);
     name_output_files();
     const ModuleList contained = parse_package(package);
+    for (const tmodule* unit : contained)
+        refuse_unit_in_library(unit->ppu_file_name, unit->module_flags.has(uf_in_library));
     stop_on_errors();
 
     write_package_data(package, contained);

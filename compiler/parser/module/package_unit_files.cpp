@@ -60,6 +60,11 @@ bool write_copy(tppufile& source, Tcompilerppufile& copy, const std::string& pac
 
 } // namespace
 
+bool refuse_unit_in_library(const std::string& file_name, bool is_in_library)
+{
+    return is_in_library && !fail("PPU is already in a library : " + file_name);
+}
+
 bool rewrite_unit_file_for_library(const std::string& file_name, const std::string& package_name)
 {
     tppufile source(file_name);
@@ -68,8 +73,8 @@ bool rewrite_unit_file_for_library(const std::string& file_name, const std::stri
     const tunitfileflags flags = source.header.flags;
     if (flags.has(uf_no_link))
         return true;
-    if (flags.has(uf_in_library))
-        return fail("PPU is already in a library : " + file_name);
+    if (refuse_unit_in_library(file_name, flags.has(uf_in_library)))
+        return false;
     if (!flags.has(uf_static_linked))
         return fail("PPU is not static linked : " + file_name);
 

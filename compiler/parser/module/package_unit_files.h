@@ -5,3 +5,5 @@
 
 // Makes the unit file name the package's import library. A failure is reported, and leaves the file as it was.
 bool rewrite_unit_file_for_library(const std::string& file_name, const std::string& package_name);
+// A unit file that names a package already cannot be given to another; said before the package is written.
+bool refuse_unit_in_library(const std::string& file_name, bool is_in_library);
