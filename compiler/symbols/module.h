@@ -101,7 +101,7 @@ struct ModuleContents {
     std::vector<tmodule*> dependents_list; // the units that use this one
     std::vector<ProvisionalUse> provisional_users;
 
-    TImportLibraryList import_libraries;
+    ImportLibraryList import_libraries;
     std::vector<texported_item> exports;
     std::vector<std::string> dll_scan_symbols; // externals that name no library, on targets that scan for them
     std::vector<std::string> resource_files;
@@ -117,9 +117,11 @@ struct ModuleContents {
     tlinkcontainer link_other_frameworks;
 };
 
+enum ModuleKind : uint8_t { module_program, module_unit };
+
 class tmodule : public tmodulebase, public ModuleContents {
 public:
-    tmodule(tmodule* loader, const std::string& file_name, bool module_is_unit);
+    tmodule(tmodule* loader, const std::string& file_name, ModuleKind kind);
     ~tmodule() override;
 
     // Makes the module ready to be loaded or compiled again. Names, state and search paths stay.

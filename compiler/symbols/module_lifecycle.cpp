@@ -7,8 +7,8 @@
 #include "scanner/scanner.h"
 #include "symbols/module.h"
 
-tmodule::tmodule(tmodule* loader, const std::string& file_name, bool module_is_unit)
-    : tmodulebase(module_is_unit ? extract_base_name(file_name) : "Program"), module_is_unit(module_is_unit),
+tmodule::tmodule(tmodule* loader, const std::string& file_name, ModuleKind kind)
+    : tmodulebase(kind == module_unit ? extract_base_name(file_name) : "Program"), module_is_unit(kind == module_unit),
       requested_by(loader), asm_prefix(fix_file_name(extract_base_name(file_name))),
       asm_data(std::make_unique<TAsmData>(real_module_name))
 {

@@ -201,9 +201,12 @@ uint32_t find_service(const std::string& name)
 
 // The loader.
 
+// A program lies at the address its header asks for; a DLL wherever there is room, and is relocated there.
+enum ImageRole : uint8_t { image_program, image_dll };
+
 class image {
 public:
-    image(const std::string& name, bool is_dll);
+    image(const std::string& name, ImageRole role);
 
     uint32_t header(uint32_t field) const { return peek(signature + field); }
     uint32_t entry_point() const { return base + header(entry_field); }
@@ -233,14 +236,15 @@ std::vector<const image*> start_order;
 
 const image& load_dll(const std::string& name)
 {
-    const auto [dll, is_new] = loaded_dlls.try_emplace(name, name, true);
+    const auto [dll, is_new] = loaded_dlls.try_emplace(name, name, image_dll);
     if (is_new)
         start_order.push_back(&dll->second);
     return dll->second;
 }
 
-image::image(const std::string& name, bool is_dll)
+image::image(const std::string& name, ImageRole role)
 {
+    const bool is_dll = role == image_dll;
     std::ifstream stream(name, std::ios::binary);
     const std::string file(std::istreambuf_iterator<char>(stream), {});
     const auto word_at = [&](size_t offset) {
@@ -388,6 +392,6 @@ int main(int argc, char** argv)
     check(uc_hook_add(engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(serve), nullptr, uint64_t{services_page},
                       uint64_t{services_page + 4 * std::size(services) - 1}));
 
-    run(image(program_name, false));
+    run(image(program_name, image_program));
     fail("the program has returned from its entry point");
 }

@@ -33,7 +33,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(folder / "unit.sl");
         ASSERT_TRUE(set_target(target_linux));
-        module = std::make_unique<tmodule>(nullptr, (folder / "unit.pp").string(), true);
+        module = std::make_unique<tmodule>(nullptr, (folder / "unit.pp").string(), module_unit);
         module->asm_file_name = (folder / "unit.s").string();
         module->static_lib_file_name = (folder / "libpunit.a").string();
         active_module = module.get();
@@ -124,7 +124,7 @@ TEST_F(StaticLibraryTest, EabiLayoutLinksARunningProgram)
     const std::string script = (folder / "link.res").string();
     const std::string program = (folder / "start").string();
     write_whole_file(source, "  .text\n  .global _start\n_start:\n  mov r0, #7\n  mov r7, #1\n  swi #0\n");
-    write_whole_file(script, "INPUT(" + object + ")\n" + linux_script(true));
+    write_whole_file(script, "INPUT(" + object + ")\n" + linux_script(abi_eabi));
     const auto run = [](std::string_view tool, const std::vector<std::string>& arguments) {
         std::string found;
         return find_tool(tool, found) ? run_program(found, arguments).exit_code : -1;

@@ -3,6 +3,7 @@
 
 #include "asm/script.h"
 #include "base/files/search_path.h"
+#include "base/target_info.h"
 
 #include <initializer_list>
 #include <string>
@@ -28,7 +29,7 @@ public:
 };
 
 // The layouts.
-std::string linux_script(bool eabi);
+std::string linux_script(Abi abi);
 std::string gba_script();
 std::string nds_arm9_script();
 std::string nds_arm7_script();

@@ -151,7 +151,7 @@ bool tlinkerlinux::write_response_file()
     script.end_link_section(")");
 
     script.add_link_line("ENTRY(_start)");
-    script.add_text(linux_script(active_target_record.abi == abi_eabi));
+    script.add_text(linux_script(active_target_record.abi));
     return script.write_script();
 }
 

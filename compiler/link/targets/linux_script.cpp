@@ -245,7 +245,7 @@ $DEBUG_SECTIONS
 
 } // namespace
 
-std::string linux_script(bool eabi)
+std::string linux_script(Abi abi)
 {
-    return fill_template(eabi ? eabi_layout : default_layout, {{"$DEBUG_SECTIONS", debug_sections_script}});
+    return fill_template(abi == abi_eabi ? eabi_layout : default_layout, {{"$DEBUG_SECTIONS", debug_sections_script}});
 }

@@ -22,6 +22,7 @@
 #include "nodes/variable_access.h"
 #include "symbols/def_utils.h"
 #include "symbols/param_manager.h"
+#include "symbols/syms/variable_symbols.h"
 #include "symbols/symtable.h"
 
 #include <unordered_map>
@@ -112,9 +113,6 @@ const tnode* constant_result(const tnode& expansion)
     return !link && is_constant_node(constant) ? constant : nullptr;
 }
 
-// What the temporary that stands for a parameter or local variable holds.
-enum TempContent : uint8_t { holds_value, holds_address };
-
 class Inliner {
 public:
     explicit Inliner(tcallnode& call) : call(call), routine(*as<tprocdef>(call.routine)) {}
@@ -150,10 +148,10 @@ public:
     }
 
 private:
-    Temp add_temp(const tabstractvarsym& variable, tdef* def, TempContent content)
+    // `content` is what the temporary that stands for `variable` holds: its value or its address.
+    Temp add_temp(const tabstractvarsym& variable, tdef* def, RegisterContent content)
     {
-        const bool in_register =
-            variable.is_register_candidate(content == holds_address ? content_address : content_value);
+        const bool in_register = variable.is_register_candidate(content);
         Temp temp = block.add_temp(def, in_register ? temp_in_register_if_possible : temp_in_memory);
         temp->flags.set(ti_address_taken, variable.address_taken);
         temps.push_back(temp);
@@ -166,11 +164,11 @@ private:
         if (needs_snapshot(parameter, value)) {
             // Hidden arguments have not been converted to the types of their parameters.
             const Temp temp =
-                add_temp(parameter, parameter.is_hidden() ? value->result_def : parameter.var_type, holds_value);
+                add_temp(parameter, parameter.is_hidden() ? value->result_def : parameter.var_type, content_value);
             block.assign(temp, std::move(value));
             value = temp_ref(temp);
         } else if (estimate_node_complexity(value) > 1 && !is_constant_node(value)) {
-            const Temp address = add_temp(parameter, void_pointer_def, holds_address);
+            const Temp address = add_temp(parameter, void_pointer_def, content_address);
             tdef* const def = value->result_def;
             NodePtr target = tderefnode::create_for_place(temp_ref(address), *value);
             block.assign(address, taddrnode::create_internal(std::move(value)));
@@ -241,7 +239,7 @@ private:
                 continue;
             const auto& local = *as<tlocalvarsym>(symbol);
             if (!local.var_options.has(vo_function_result))
-                values[symbol] = typechecked(temp_ref(add_temp(local, local.var_type, holds_value)));
+                values[symbol] = typechecked(temp_ref(add_temp(local, local.var_type, content_value)));
             else if (result)
                 values[symbol] = get_tree_copy(*result);
             else

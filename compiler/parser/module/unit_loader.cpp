@@ -45,12 +45,10 @@ bool used_unit_checksums_changed(const tmodule& unit)
                        [](const tused_unit& use) { return has_changed(use, change_anywhere); });
 }
 
-enum UsesPart : uint8_t { uses_of_interface, uses_of_implementation };
-
 // False when the loading of `unit` ends here, because it is complete already or has to be compiled.
-bool load_used_units(tppumodule& unit, UsesPart part)
+bool load_used_units(tppumodule& unit, ModulePart part)
 {
-    const bool of_interface = part == uses_of_interface;
+    const bool of_interface = part == mp_interface;
     for (size_t i = 0; i < unit.uses_list.size(); ++i) {
         const tused_unit use = unit.uses_list[i];
         if (use.in_interface_part != of_interface)
@@ -91,14 +89,14 @@ void import_packaged_variables(tppumodule& unit)
 void load_dependencies(tppumodule& unit)
 {
     unit.in_interface_part = true;
-    if (!load_used_units(unit, uses_of_interface))
+    if (!load_used_units(unit, mp_interface))
         return;
     transfer_interface_tables(unit, *unit.unit_file_object);
     unit.interface_done = true;
     unit.in_interface_part = false;
 
     read_implementation_entries(unit);
-    if (!load_used_units(unit, uses_of_implementation))
+    if (!load_used_units(unit, mp_implementation))
         return;
     transfer_implementation_table(unit, *unit.unit_file_object);
     resolve_inline_bodies(unit);

@@ -10,12 +10,10 @@
 // A unit may be stored under the first characters of its name.
 inline constexpr size_t short_unit_name_length = 8;
 
-enum ModuleKind : uint8_t { module_program, module_unit };
-
 class tppumodule final : public tmodule {
 public:
     tppumodule(tmodule* loader, const std::string& name, std::string in_file_name, ModuleKind kind)
-        : tmodule(loader, name, kind == module_unit), in_file_name(std::move(in_file_name))
+        : tmodule(loader, name, kind), in_file_name(std::move(in_file_name))
     {
     }
 
@@ -43,8 +41,9 @@ enum UnitSearchScope : uint8_t { search_unit_file_or_source, search_source_only 
 // True when a unit file was accepted, which is then left open, or a source was found, which sets `needs_compile`.
 bool find_unit_files(tppumodule& unit, UnitSearchScope scope);
 
-// The entries that describe the module itself, in each of the two parts of the file, up to its tables.
+// The two parts of a unit, each with its own uses clause and, in the unit file, its own entries.
 enum ModulePart : uint8_t { mp_interface, mp_implementation };
+// The entries that describe the module itself, in `part` of the file, up to its tables.
 void write_module_entries(tmodule& unit, Tcompilerppufile& file, ModulePart part);
 /// One item of a link list's entry, for a file that is copied without being read.
 void write_link_item(Tcompilerppufile& file, std::string name, LinkFlags flags);
