@@ -7,12 +7,12 @@
 
 void merge_alignment(talignmentrecord& target, const talignmentrecord& source)
 {
-    using limits = talignmentrecord;
-    for (auto lower : {&limits::proc_align, &limits::loop_align, &limits::jump_align, &limits::const_align_min,
-                       &limits::var_align_min, &limits::local_align_min, &limits::record_align_min})
+    using Limits = talignmentrecord;
+    for (auto lower : {&Limits::proc_align, &Limits::loop_align, &Limits::jump_align, &Limits::const_align_min,
+                       &Limits::var_align_min, &Limits::local_align_min, &Limits::record_align_min})
         target.*lower = std::max(target.*lower, source.*lower);
-    for (auto upper : {&limits::const_align_max, &limits::var_align_max, &limits::local_align_max,
-                       &limits::record_align_max, &limits::max_c_record_align})
+    for (auto upper : {&Limits::const_align_max, &Limits::var_align_max, &Limits::local_align_max,
+                       &Limits::record_align_max, &Limits::max_c_record_align})
         if (target.*upper == 0 || (source.*upper > 0 && source.*upper < target.*upper))
             target.*upper = source.*upper;
 }

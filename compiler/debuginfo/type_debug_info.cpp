@@ -17,25 +17,25 @@ void add_table_comment(TAsmList& list, const std::string& heading, const TSymtab
 
 } // namespace
 
-DebugState TTypeDebugInfo::state_of(const tdef* def) const
+DebugState TypeDebugInfo::state_of(const tdef* def) const
 {
     const auto found = def_states.find(def);
     return found == def_states.end() ? dbg_unreferenced : found->second;
 }
 
-void TTypeDebugInfo::mark_referenced(tdef* def)
+void TypeDebugInfo::mark_referenced(tdef* def)
 {
     if (def_states.try_emplace(def, dbg_referenced).second)
         defs_to_write.push_back(def);
 }
 
-void TTypeDebugInfo::postpone(tdef* def)
+void TypeDebugInfo::postpone(tdef* def)
 {
     def_states.erase(def);
     mark_referenced(def);
 }
 
-void TTypeDebugInfo::write_def_debuginfo(TAsmList& list, tdef* def)
+void TypeDebugInfo::write_def_debuginfo(TAsmList& list, tdef* def)
 {
     if (!def || state_of(def) >= dbg_writing)
         return;
@@ -45,7 +45,7 @@ void TTypeDebugInfo::write_def_debuginfo(TAsmList& list, tdef* def)
         set_state(def, dbg_written);
 }
 
-void TTypeDebugInfo::write_symtable_defs_debuginfo(TAsmList& list, const TSymtable& table)
+void TypeDebugInfo::write_symtable_defs_debuginfo(TAsmList& list, const TSymtable& table)
 {
     add_table_comment(list, "Defs - Begin", table);
     for (tdef* def : table.def_list)
@@ -54,7 +54,7 @@ void TTypeDebugInfo::write_symtable_defs_debuginfo(TAsmList& list, const TSymtab
     add_table_comment(list, "Defs - End", table);
 }
 
-void TTypeDebugInfo::write_module_defs(TAsmList& list)
+void TypeDebugInfo::write_module_defs(TAsmList& list)
 {
     write_used_units_defs(list, *active_module);
     for (const TSymtable* table : active_module->own_tables())
@@ -63,7 +63,7 @@ void TTypeDebugInfo::write_module_defs(TAsmList& list)
 }
 
 // Each unit once, and after those that it uses.
-void TTypeDebugInfo::write_used_units_defs(TAsmList& list, const tmodule& module)
+void TypeDebugInfo::write_used_units_defs(TAsmList& list, const tmodule& module)
 {
     for (const tused_unit& use : module.uses_list) {
         const tmodule& unit = *use.module;
@@ -75,20 +75,20 @@ void TTypeDebugInfo::write_used_units_defs(TAsmList& list, const tmodule& module
     }
 }
 
-void TTypeDebugInfo::write_remaining_defs(TAsmList& list)
+void TypeDebugInfo::write_remaining_defs(TAsmList& list)
 {
     while (!defs_to_write.empty())
         for (tdef* def : std::exchange(defs_to_write, {}))
             write_def_debuginfo(list, def);
 }
 
-void TTypeDebugInfo::write_symbol_debuginfo(TAsmList& list, tsym& sym)
+void TypeDebugInfo::write_symbol_debuginfo(TAsmList& list, tsym& sym)
 {
     if (written_symbols.insert(&sym).second)
         describe_symbol(list, sym);
 }
 
-void TTypeDebugInfo::write_symtable_symbols_debuginfo(TAsmList& list, const TSymtable& table)
+void TypeDebugInfo::write_symtable_symbols_debuginfo(TAsmList& list, const TSymtable& table)
 {
     add_table_comment(list, "Syms - Begin", table);
     for (tsym* sym : table.sym_list)
@@ -97,7 +97,7 @@ void TTypeDebugInfo::write_symtable_symbols_debuginfo(TAsmList& list, const TSym
     add_table_comment(list, "Syms - End", table);
 }
 
-bool TTypeDebugInfo::claim_routine(const tprocdef& routine)
+bool TypeDebugInfo::claim_routine(const tprocdef& routine)
 {
     // The items of a unit that was compiled earlier in this run are gone.
     return routine.code_start_item && find_unit_symtable(routine.owner)->belongs_to_current_module() &&

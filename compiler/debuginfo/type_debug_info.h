@@ -16,7 +16,7 @@
 
 enum DebugState : uint8_t { dbg_unreferenced, dbg_referenced, dbg_writing, dbg_written };
 
-class TTypeDebugInfo : public TDebugInfo {
+class TypeDebugInfo : public TDebugInfo {
 protected:
     /// Adds the description of a definition whose state is `dbg_writing`.
     virtual void describe_def(TAsmList& list, tdef& def) = 0;

@@ -46,7 +46,7 @@ void TImportLibrary::add_symbol(std::string_view symbol, int32_t ordinal, bool i
         import_symbols.emplace_back(symbol, ordinal, is_var);
 }
 
-TImportLibrary& TImportLibraryList::find_or_add(std::string_view name)
+TImportLibrary& ImportLibraryList::find_or_add(std::string_view name)
 {
     const auto [entry, is_new] = index_by_name.emplace(name, libraries.size());
     if (is_new)

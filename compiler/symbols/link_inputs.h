@@ -70,7 +70,7 @@ private:
 };
 
 // Import libraries in the order of their first mention.
-class TImportLibraryList {
+class ImportLibraryList {
 public:
     TImportLibrary& find_or_add(std::string_view name);
 

@@ -7,9 +7,9 @@ constexpr int32_t end_of_chain = -1;
 
 } // namespace
 
-NameIndex::entry NameIndex::store(std::string_view name)
+NameIndex::Entry NameIndex::store(std::string_view name)
 {
-    const entry stored{compute_name_hash(name), end_of_chain, static_cast<uint32_t>(pool.size()),
+    const Entry stored{compute_name_hash(name), end_of_chain, static_cast<uint32_t>(pool.size()),
                        static_cast<uint32_t>(name.size())};
     pool += name;
     return stored;

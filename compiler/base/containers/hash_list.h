@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    struct entry {
+    struct Entry {
         uint32_t hash;
         int32_t next;
         uint32_t offset;
@@ -63,12 +63,12 @@ private:
 
     /// Names that differ in their last characters have hashes that lie close together; the product spreads them.
     size_t bucket_of(uint32_t hash) const { return (uint64_t{hash * 0x9E3779B1U} * buckets.size()) >> 32; }
-    entry store(std::string_view name);
+    Entry store(std::string_view name);
     void link(size_t index);
     void unlink(size_t index);
     void rehash_all(size_t bucket_count);
 
-    std::vector<entry> entries;
+    std::vector<Entry> entries;
     std::vector<int32_t> buckets;
     std::string pool;
 };

@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view value_to_name_suffix = "_o2s";
 constexpr std::string_view name_to_value_suffix = "_s2o";
 
-enum ValueTableMode : uint8_t { lookup_by_index, search_for_value };
+enum ValueTableMode : uint8_t { lookup_by_index, lookup_by_search };
 
 struct Element {
     const tenumsym* symbol;
@@ -57,7 +57,7 @@ void write_value_to_name(TableWriter& out, const std::string& rtti, const std::v
     const int64_t count = std::ssize(elements);
     int64_t next_value = elements.empty() ? 0 : elements.front().symbol->value;
     if (elements.empty() || elements.back().symbol->value - next_value + 1 - count > count) {
-        out.word(search_for_value);
+        out.word(lookup_by_search);
         write_pairs(out, rtti, elements);
         return;
     }

@@ -9,7 +9,7 @@
 #include "debuginfo/dwarf/line_program.h"
 #include "debuginfo/type_debug_info.h"
 
-class TDebugInfoDwarf : public TTypeDebugInfo {
+class TDebugInfoDwarf : public TypeDebugInfo {
 public:
     void write_module_debuginfo() override;
     void write_module_line_info() override;

@@ -11,7 +11,7 @@
 
 #include <concepts>
 
-class TDebugInfoStabs final : public TTypeDebugInfo {
+class TDebugInfoStabs final : public TypeDebugInfo {
 public:
     void write_module_debuginfo() override;
     void write_module_line_info() override;

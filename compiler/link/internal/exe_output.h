@@ -13,7 +13,7 @@
 #include <list>
 #include <span>
 
-class TImportLibraryList;
+class ImportLibraryList;
 class tarobjectreader;
 class texemap;
 
@@ -60,7 +60,7 @@ public:
 
     void resolve_symbols(const std::deque<tarobjectreader>& static_libraries, TObjInput read_object);
     /// Defines those of the symbols still missing that come from shared libraries.
-    virtual void generate_library_imports(const TImportLibraryList& libraries) = 0;
+    virtual void generate_library_imports(const ImportLibraryList& libraries) = 0;
     void report_undefined_symbols();
 
     void order_exe_section(std::string_view name);

@@ -51,5 +51,5 @@ private:
 
     TObjInput read_object;
     std::deque<tarobjectreader> static_library_list;
-    TImportLibraryList import_library_list;
+    ImportLibraryList import_library_list;
 };

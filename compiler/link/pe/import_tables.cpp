@@ -127,7 +127,7 @@ void write_dll_name(TObjData& objdata, std::string_view name)
     objdata.current_section->write_section_zeros(1);
 }
 
-void TPECoffexeoutput::generate_library_imports(const TImportLibraryList& libraries)
+void TPECoffexeoutput::generate_library_imports(const ImportLibraryList& libraries)
 {
     for (const TImportLibrary& library : libraries) {
         std::optional<DllImports> imports;

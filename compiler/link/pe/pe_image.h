@@ -10,7 +10,7 @@ class TPECoffexeoutput final : public TExeOutput {
 public:
     explicit TPECoffexeoutput(texemap* map);
 
-    void generate_library_imports(const TImportLibraryList& libraries) override;
+    void generate_library_imports(const ImportLibraryList& libraries) override;
     void order_end() override;
     void calc_pos_header() override;
     void calc_pos_exe_section(std::string_view name) override;

@@ -208,9 +208,9 @@ std::optional<VariantRank> variant_rank(const tdef* def)
 // 1 if `rank` is preferred to `other`, 0 if they are ambiguous.
 int prefer(VariantRank rank, VariantRank other)
 {
-    using ranks = enum_set<VariantRank>;
+    using Ranks = enum_set<VariantRank>;
     switch (rank) {
-    case vr_boolean_or_formal: return ranks{vr_char_or_int64, vr_widestring, vr_ansistring, vr_shortstring}.has(other);
+    case vr_boolean_or_formal: return Ranks{vr_char_or_int64, vr_widestring, vr_ansistring, vr_shortstring}.has(other);
     // Integer types of about the same size and opposite signedness.
     case vr_byte: return other != vr_shortint;
     case vr_shortint: return other != vr_longword && other != vr_word;

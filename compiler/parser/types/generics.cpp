@@ -73,7 +73,7 @@ tdef* parse_argument()
     return error_def;
 }
 
-struct specialisation {
+struct Specialisation {
     tobjectdef& generic;
     std::vector<const ttypesym*> parameters;
     std::vector<tdef*> arguments{};
@@ -124,7 +124,7 @@ TSymtablestack scopes_for_replay(const tobjectdef& generic)
     return scopes;
 }
 
-tdef* replay_declaration(const specialisation& wanted, const std::string& name)
+tdef* replay_declaration(const Specialisation& wanted, const std::string& name)
 {
     TypeDeclaration declaration{name, &wanted.generic, {}};
     for (size_t i = 0; i < wanted.arguments.size(); ++i)
@@ -148,7 +148,7 @@ tdef* replay_declaration(const specialisation& wanted, const std::string& name)
     return type;
 }
 
-tdef* build_specialisation(const specialisation& wanted, const std::string& name)
+tdef* build_specialisation(const Specialisation& wanted, const std::string& name)
 {
     scoped_value depth(specialisation_depth, specialisation_depth + 1);
     if (specialisation_depth > max_specialisation_depth || wanted.generic.generic_tokens.empty()) {
@@ -169,7 +169,7 @@ tdef* build_specialisation(const specialisation& wanted, const std::string& name
 }
 
 // Types of different units can share a name, so a name that is taken gets a serial number.
-tdef* find_or_build(const specialisation& wanted)
+tdef* find_or_build(const Specialisation& wanted)
 {
     const std::string plain_name = wanted.plain_name();
     std::string name = plain_name;
@@ -207,7 +207,7 @@ tdef* specialize_generic(tdef* generic)
     }
 
     tobjectdef& object = *as<tobjectdef>(generic);
-    specialisation wanted{object, type_parameters_of(object)};
+    Specialisation wanted{object, type_parameters_of(object)};
     for (size_t i = 0; i < wanted.parameters.size(); ++i) {
         expect_token(i == 0 ? tk_lsharpbracket : tk_comma);
         wanted.arguments.push_back(parse_argument());

@@ -165,8 +165,8 @@ long double tppufile::get_real()
     const auto sign_and_exponent = static_cast<uint16_t>(load_integer(std::string_view(data).substr(8)));
     const int exponent = sign_and_exponent & real_exponent_mask;
 
-    using limits = std::numeric_limits<long double>;
-    long double magnitude = mantissa == real_integer_bit ? limits::infinity() : limits::quiet_NaN();
+    using Limits = std::numeric_limits<long double>;
+    long double magnitude = mantissa == real_integer_bit ? Limits::infinity() : Limits::quiet_NaN();
     if (exponent != real_exponent_mask)
         magnitude = std::ldexp(static_cast<long double>(mantissa), std::max(exponent, 1) - real_exponent_bias - 63);
     return sign_and_exponent & real_sign_bit ? -magnitude : magnitude;
