@@ -28,6 +28,8 @@ static_assert(std::size(ord_kinds) == ord_currency + 1);
 
 constexpr int32_t small_set_size = 4;
 constexpr int32_t normal_set_size = 32;
+/// No load fetches three bytes, so such a set is widened to a small one.
+constexpr int32_t unloadable_set_size = 3;
 
 /// The bits of a magnitude below 2 to the 62nd: those of the power of two above it.
 int magnitude_bits(int64_t magnitude)
@@ -223,7 +225,7 @@ tsetdef* tsetdef::create(tdef* element, int32_t low, int32_t high)
         const int64_t unit_bits = 8 * unit;
         def->set_base = static_cast<int32_t>(low & -unit_bits);
         const auto size = static_cast<int32_t>((high + unit_bits - def->set_base) / unit_bits * unit);
-        def->stored_size = size == 3 ? small_set_size : size;
+        def->stored_size = size == unloadable_set_size ? small_set_size : size;
     } else if (high < 8 * normal_set_size) {
         def->stored_size = high < 8 * small_set_size ? small_set_size : normal_set_size;
     } else {
@@ -269,7 +271,10 @@ void tsetdef::transfer(Tcompilerppufile& file)
     file.dword(stored_size);
     file.dword(set_base);
     file.dword(set_max);
-    // A set starts at a whole byte.
-    file.expect(set_base >= 0 && set_base % 8 == 0);
+    // A set starts at a whole byte, its bytes hold all of its elements, and only a set that fits a register is small.
+    file.expect(set_base >= 0 && set_base % 8 == 0 && set_base <= set_max && set_max <= max_set_element);
+    file.expect(stored_size >= 1 && stored_size <= normal_set_size && stored_size != unloadable_set_size &&
+                set_max - set_base < 8 * stored_size &&
+                set_kind == (stored_size <= small_set_size ? stk_small : stk_normal));
     file.close_entry(ue_setdef);
 }

@@ -71,12 +71,15 @@ tstoredsym* create_symbol_from_unit_file(UnitEntry number, Tcompilerppufile& fil
     // clang-format on
 }
 
-/// Whoever walks a table casts its symbols by the kind of the table.
+/// Whoever walks a table casts its symbols by the kind of the table, and code generation places a variable by
+/// the kind of its symbol: fields in their record, locals in the frame, parameters where the call leaves them.
 bool can_hold(const TSymtable& table, tsymkind kind)
 {
     const bool holds_macros = table.table_kind == tabkind_exportedmacro || table.table_kind == tabkind_localmacro;
     const bool holds_fields = table.table_kind == tabkind_record || table.table_kind == tabkind_object;
-    return (kind == symkind_macro) == holds_macros && (kind != symkind_fieldvar || holds_fields);
+    return (kind == symkind_macro) == holds_macros && (kind != symkind_fieldvar || holds_fields) &&
+           (kind != symkind_localvar || table.table_kind == tabkind_local) &&
+           (kind != symkind_paravar || table.table_kind == tabkind_parameter);
 }
 
 // A list lies between an entry that gives its length, which the reader does not need, and an empty one that ends
