@@ -61,7 +61,11 @@ tmemoryref ttgobj::allocate(TAsmList& list, int32_t size, tdef* def, ttempkind k
     if (kind == tp_none || is_free(kind))
         report_internal_error(200208201);
     alignment = std::max(alignment, 1);
-    size = align_up(size == 0 ? 4 : size, alignment);
+    const int64_t aligned_size = align_up(int64_t{size == 0 ? 4 : size}, alignment);
+    // A block keeps a size that adds up with its offset, even for a type too large for any frame.
+    if (aligned_size > INT32_MAX)
+        emit_message(msg::data_element_too_large);
+    size = aligned_size > INT32_MAX ? alignment : static_cast<int32_t>(aligned_size);
 
     int32_t offset = 0;
     const bool reused = kind != tp_noreuse && (def ? reuse_typed(def, offset) : reuse_untyped(size, alignment, offset));
