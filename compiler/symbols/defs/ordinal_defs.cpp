@@ -212,7 +212,9 @@ void tenumdef::transfer(Tcompilerppufile& file)
     file.dword(max_value);
     file.expect(min_value <= max_value);
     file.dword(stored_size);
-    file.expect(stored_size <= 8 && std::has_single_bit(static_cast<uint32_t>(stored_size)));
+    // However the elements are packed, each of them fits.
+    file.expect(stored_size <= 8 && std::has_single_bit(static_cast<uint32_t>(stored_size)) &&
+                bits_for_range(min_value, max_value) <= 8 * int64_t{stored_size});
     file.close_entry(ue_enumdef);
 }
 
