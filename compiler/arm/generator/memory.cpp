@@ -115,7 +115,7 @@ void tcgarm::move_displacement_into_register(TAsmList& list, tmemoryref& ref)
 {
     const tregcode displacement = get_int_register(list);
     if (is_imported_data(ref.symbol)) {
-        emit(list, arm_ldr, displacement, add_literal(create_const_symbol(ref.symbol)));
+        emit(list, arm_ldr, displacement, add_literal(create_const_symbol(import_slot(*ref.symbol))));
         emit(list, arm_ldr, displacement, base_reference(displacement));
         if (ref.offset != 0)
             op_const_reg_reg(list, op_add, sz_32, ref.offset, displacement, displacement);

@@ -1,4 +1,5 @@
 // The stabs of types. A type is written after those that it is made of, except where they refer back to it.
+#include "asm/imported_data.h"
 #include "base/messages.h"
 #include "debuginfo/stabs/stabs_writer.h"
 #include "symbols/def_utils.h"
@@ -159,7 +160,9 @@ void TDebugInfoStabs::write_object_stabs(TAsmList& list, tobjectdef& object)
     list.concat(create_type_stab(object, object.type_sym, structure, object_type_string(object)));
     if (is_implicit_pointer_object(&object))
         list.concat(create_type_stab(object, nullptr, structure + 1, compose("*", structure)));
-    if (object.object_options.has(oo_vmt_pointer) && object.owner && !object.owner->name.empty()) {
+    // A VMT that the image takes from a package has no address that a stab could give.
+    if (object.object_options.has(oo_vmt_pointer) && object.owner && !object.owner->name.empty() &&
+        !is_imported_data(object.get_vmt_mangled_name())) {
         const std::string text =
             compose("vmt_", stabs_symtable_name(*object.owner), object.object_name, ":S", vtbl_ptr_type_def);
         list.concat(create_stabs(text, n_data, 0, object.get_vmt_mangled_name()));

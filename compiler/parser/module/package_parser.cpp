@@ -9,6 +9,7 @@
 // of those programs, so the package's own table leaves them out.
 #include "arm/wince_stub.h"
 #include "asm/asm_data.h"
+#include "asm/imported_data.h"
 #include "base/hooks.h"
 #include "base/host/file.h"
 #include "base/host/system.h"
@@ -196,6 +197,10 @@ void import_package_exports(tmodule& package)
 {
     for (const texported_item& item : package.exports)
         package.add_external_import(package.real_module_name, item.name, false, item.is_var, item.index);
+    // Their code reaches data only through its slot, which the import library names apart from the data.
+    for (TImportSymbol& symbol : package.import_libraries.find_or_add(package.real_module_name).import_symbols)
+        if (symbol.is_var)
+            symbol.mangled_name = import_slot_name(symbol.mangled_name);
 }
 
 void write_package_data(tmodule& package, const ModuleList& contained)

@@ -84,6 +84,8 @@ std::vector<ImportedWord> find_imported_words()
                 section->section_kind = sk_data;
             TAsmLabel* place = active_asm_data->get_data_label();
             list.insert_before(create_label_item(place), item);
+            // Until then the word holds the slot's address.
+            word->symbol = import_slot(*word->symbol);
             words.push_back({place, word->symbol, static_cast<int32_t>(word->symbol_offset)});
         }
     }
@@ -170,7 +172,7 @@ void write_package_start()
     std::vector<std::string> heap_slots;
     if (!active_module->module_is_unit)
         for (const std::string& package : packages_taken_from)
-            heap_slots.push_back(package_heap_name(package));
+            heap_slots.push_back(import_slot_name(package_heap_name(package)));
     emit_package_start({.routine_name = name,
                         .heap_slots = heap_slots,
                         .heap = heap_name,
