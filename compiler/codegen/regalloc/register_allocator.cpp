@@ -224,8 +224,11 @@ void trgobj::translate_one_register(tregcode& reg) const
         reg = code_of(colours[get_register_number(reg)]);
 }
 
+// Once its register is translated, only the listing of register events reads a marker, so without that listing the
+// marker goes in this walk, while its item is at hand, rather than in a walk of its own over the finished routine.
 void trgobj::translate_registers(TAsmList& list)
 {
+    const bool markers_listed = active_settings.has(gs_asm_regalloc);
     for (tai *item = list.first, *next = nullptr; item; item = next) {
         next = item->next;
         if (auto* instruction = item_if<tai_cpu_abstract>(item)) {
@@ -233,6 +236,10 @@ void trgobj::translate_registers(TAsmList& list)
             if (instruction->is_same_reg_move(register_class))
                 list.remove_item(item);
         } else if (auto* marker = item_if<tai_regalloc>(item); marker && is_own(marker->reg)) {
+            if (!markers_listed) {
+                list.remove_item(item);
+                continue;
+            }
             translate_one_register(marker->reg);
             marker->instruction = nullptr;
             if (marker->alloc_kind == rae_sync || marker->alloc_kind == rae_resize) {

@@ -372,8 +372,8 @@ void RoutineGenerator::finish_code()
     if (active_settings.has(ms_debug_info) || active_settings.has(gs_line_info))
         active_debug_writer->write_procedure_debuginfo(code);
 
-    // Once registers are allocated, only the listing of register events reads these, and there are half as many
-    // of them again as there are instructions.
+    // Once registers are allocated, only the listing of register events reads these. The allocators have dropped
+    // their own already; left are those of a class that needed no allocation and those of code added since.
     if (!active_settings.has(gs_asm_regalloc))
         code.remove_items_of_kind(ttaikind::tk_regalloc);
 
