@@ -78,7 +78,7 @@ void compile_script(std::string& entry, tresourcefile& script)
 {
     const ttargetinfo& target = active_target_record;
     entry = extract_base_name(entry) + (resources_are_merged() ? target.res_ext : target.res_obj_ext);
-    script.compile(!resources_are_merged(), active_module->output_path + entry);
+    script.compile(resources_are_merged() ? resource_to_merge : resource_to_object, active_module->output_path + entry);
     freshly_compiled.insert(active_module->output_path + entry);
 }
 
@@ -114,11 +114,12 @@ bool tresourcefile::is_compiled() const
 void tresourcefile::add_resource_file(const std::string& name)
 {
     file_name = name;
-    compile(true, change_file_ext(name, active_target_record.res_obj_ext));
+    compile(resource_to_object, change_file_ext(name, active_target_record.res_obj_ext));
 }
 
-void tresourcefile::compile(bool to_object, const std::string& output_name)
+void tresourcefile::compile(ResourceOutput wanted, const std::string& output_name)
 {
+    const bool to_object = wanted == resource_to_object;
     const std::string& program_name = choose_program_name(to_object);
     if (program_name.empty())
         return;

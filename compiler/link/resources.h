@@ -11,14 +11,16 @@ void compile_resource_files();
 /// For the whole program; adds the object file to the active module's link inputs.
 void merge_resource_files();
 
+/// What a resource file is compiled to: an object file, or a resource file that can be merged.
+enum ResourceOutput : uint8_t { resource_to_merge, resource_to_object };
+
 /// A resource script or compiled resource, in the format of the target's resource compiler.
 class tresourcefile {
 public:
     explicit tresourcefile(std::string file_name) : file_name(std::move(file_name)) {}
     virtual ~tresourcefile() = default;
 
-    /// To an object file, or else to a resource file that can be merged.
-    void compile(bool to_object, const std::string& output_name);
+    void compile(ResourceOutput wanted, const std::string& output_name);
     virtual bool is_compiled() const;
 
     // Merging: this object stands for the result.

@@ -153,7 +153,7 @@ void TWinLikeResourceFile::finalize_resource_file()
         return;
     if (!write_whole_file(file_name, merged))
         return report_resource_error("Can't create resource file: " + file_name);
-    compile(true, change_file_ext(file_name, active_target_record.res_obj_ext));
+    compile(resource_to_object, change_file_ext(file_name, active_target_record.res_obj_ext));
 }
 
 /// The resource compiler writes its COFF object for another machine; only the header's first word says so.

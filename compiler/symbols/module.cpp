@@ -38,9 +38,9 @@ std::vector<tstoredsymtable*> tmodule::own_tables() const
     return tables;
 }
 
-tused_unit& tmodule::add_used_unit(tmodule& unit, bool named_in_uses, tunitsym* unit_symbol)
+tused_unit& tmodule::add_used_unit(tmodule& unit, UsesNaming naming, tunitsym* unit_symbol)
 {
-    tused_unit use{&unit, unit_symbol, named_in_uses, in_interface_part};
+    tused_unit use{&unit, unit_symbol, naming == uses_named, in_interface_part};
     if (unit.state == mls_compiled)
         use.record_checksums();
     return uses_list.emplace_back(use);
@@ -119,9 +119,9 @@ tmodule* tmodule::resolve_unitref_unit(int32_t unitref_index)
     return entry.module;
 }
 
-void tmodule::add_external_import(std::string_view library, std::string_view symbol, bool by_ordinal_only,
-                                  bool is_variable, int32_t ordinal)
+void tmodule::add_external_import(std::string_view library, std::string_view symbol, ImportKey key, ImportedSymbol what,
+                                  int32_t ordinal)
 {
-    const auto stored_ordinal = static_cast<int32_t>(by_ordinal_only ? int64_t{ordinal} : -int64_t{ordinal});
-    import_libraries.find_or_add(library).add_symbol(symbol, stored_ordinal, is_variable);
+    const auto stored_ordinal = static_cast<int32_t>(key == key_ordinal_only ? int64_t{ordinal} : -int64_t{ordinal});
+    import_libraries.find_or_add(library).add_symbol(symbol, stored_ordinal, what == symbol_variable);
 }

@@ -33,6 +33,13 @@ enum trebuildreason : uint8_t {
     rbr_checksum_changed,
 };
 
+// Whether a uses clause names a used unit, or the compiler adds it: the system unit, or a use read from a unit file.
+enum UsesNaming : uint8_t { uses_implied, uses_named };
+
+// How a library finds what a module imports from it: by the name, or by the ordinal alone.
+enum ImportKey : uint8_t { key_name, key_ordinal_only };
+enum ImportedSymbol : uint8_t { symbol_routine, symbol_variable };
+
 struct tused_unit {
     tmodule* module;
     tunitsym* used_sym; // null when the use was read from a unit file
@@ -135,7 +142,7 @@ public:
     // The global table, then the static one, as far as they exist.
     std::vector<tstoredsymtable*> own_tables() const;
 
-    tused_unit& add_used_unit(tmodule& unit, bool named_in_uses, tunitsym* unit_symbol);
+    tused_unit& add_used_unit(tmodule& unit, UsesNaming naming, tunitsym* unit_symbol);
     void add_dependent_unit(tmodule& dependent);
     void flag_dependent_units_for_reload(const tmodule* caller);
     void report_unused_units() const;
@@ -145,7 +152,7 @@ public:
     int32_t map_unit_to_unitref_index(int32_t unit_map_index);
     tmodule* resolve_unitref_unit(int32_t unitref_index);
 
-    void add_external_import(std::string_view library, std::string_view symbol, bool by_ordinal_only, bool is_variable,
+    void add_external_import(std::string_view library, std::string_view symbol, ImportKey key, ImportedSymbol what,
                              int32_t ordinal);
 
     bool module_is_unit;

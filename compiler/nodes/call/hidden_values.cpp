@@ -45,7 +45,7 @@ NodePtr subtract(NodePtr a, NodePtr b)
 
 NodePtr apply_intrinsic(tintrinsicnumber number, const NodePtr& value)
 {
-    return typechecked(tinlinenode::create(number, false, get_tree_copy(*value)));
+    return typechecked(make_inline_node(number, get_tree_copy(*value)));
 }
 
 NodePtr high_of_slice(NodePtr& value)

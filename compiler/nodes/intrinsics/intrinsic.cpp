@@ -148,7 +148,7 @@ NodePtr lower_typed_file_opening(tinlinenode& node, std::string_view helper)
 NodePtr lower_settextbuf(tinlinenode& node)
 {
     const tnode& buffer = *node.argument();
-    NodePtr size = is_open_array(buffer.result_def) ? make_inline_node(in_sizeof, false, get_tree_copy(buffer))
+    NodePtr size = is_open_array(buffer.result_def) ? make_inline_node(in_sizeof, get_tree_copy(buffer))
                                                     : make_native_int_constant(buffer.result_def->get_size());
     return create_helper_call("SETTEXTBUF", tcallparanode::create(std::move(size), std::move(node.left)));
 }

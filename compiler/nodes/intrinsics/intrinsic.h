@@ -38,7 +38,8 @@ private:
     NodePtr call_real_helper(std::string_view name);
 };
 
-inline Owned<tinlinenode> make_inline_node(tintrinsicnumber number, bool must_fold, NodePtr arguments)
+// An intrinsic that need not fold to a constant: only a call of a routine declared as such an intrinsic must.
+inline Owned<tinlinenode> make_inline_node(tintrinsicnumber number, NodePtr arguments)
 {
-    return tinlinenode::create(number, must_fold, std::move(arguments));
+    return tinlinenode::create(number, false, std::move(arguments));
 }

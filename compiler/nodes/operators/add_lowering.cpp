@@ -21,8 +21,7 @@ bool is_empty_string_constant(const NodePtr& node)
 NodePtr compare_with_empty(tnodekind kind, NodePtr string)
 {
     if (is_shortstring_def(string->result_def) || (kind != equaln && kind != unequaln))
-        return taddnode::create(kind, make_inline_node(in_length, false, std::move(string)),
-                                make_native_int_constant(0));
+        return taddnode::create(kind, make_inline_node(in_length, std::move(string)), make_native_int_constant(0));
     return taddnode::create(kind, as_untyped_pointer(std::move(string)), make_untyped_pointer_constant(0));
 }
 

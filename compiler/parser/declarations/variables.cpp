@@ -231,7 +231,7 @@ void import_variable(tstaticvarsym& variable, const VariableLinkage& linkage)
     variable.var_options.add(vo_external);
     if (!linkage.library.empty()) {
         variable.var_options.set(vo_dll_import, active_target_record.system == target_wince);
-        active_module->add_external_import(linkage.library, linkage.name, false, true, 0);
+        active_module->add_external_import(linkage.library, linkage.name, key_name, symbol_variable, 0);
     } else if (target_has(tf_has_dll_scanner)) {
         active_module->dll_scan_symbols.push_back(variable.get_assembler_name());
     }

@@ -78,7 +78,7 @@ NodePtr parse_assigned()
         return terrornode::create();
     if (!address_kinds.has(def->def_kind) && !is_dynamic_array(def) && !is_class_or_interface(def))
         return reject_expression(msg::illegal_parameter_list);
-    return make_inline_node(in_assigned, false, tcallparanode::create(std::move(argument)));
+    return make_inline_node(in_assigned, tcallparanode::create(std::move(argument)));
 }
 
 NodePtr parse_addr()
@@ -120,7 +120,7 @@ NodePtr parse_sizeof(tintrinsicnumber number)
     if (in_bits && is_bitpacked_part(*argument))
         return make_native_int_constant(def->get_packed_bit_size());
 
-    NodePtr size = is_sized_at_run_time(*argument) ? make_inline_node(in_sizeof, false, std::move(argument))
+    NodePtr size = is_sized_at_run_time(*argument) ? make_inline_node(in_sizeof, std::move(argument))
                                                    : make_native_int_constant(def->get_size());
     return in_bits ? taddnode::create(muln, std::move(size), make_native_int_constant(8)) : std::move(size);
 }
@@ -134,14 +134,14 @@ NodePtr parse_typeof()
     const tdefkind kind = argument->result_def->def_kind;
     if (kind != dk_object && !(kind == dk_classref && in_class_method))
         return reject_expression(msg::class_identifier_expected);
-    return make_inline_node(in_typeof, false, std::move(argument));
+    return make_inline_node(in_typeof, std::move(argument));
 }
 
 NodePtr parse_typeinfo()
 {
     NodePtr argument = as_type_if_class_name(parse_single_argument());
     allow_type(argument);
-    return make_inline_node(in_typeinfo, false, std::move(argument));
+    return make_inline_node(in_typeinfo, std::move(argument));
 }
 
 NodePtr parse_assert()
@@ -150,13 +150,13 @@ NodePtr parse_assert()
     NodePtr& message = as<tcallparanode>(arguments)->right;
     if (!message)
         message = tcallparanode::create(tstringconstnode::create({}));
-    return make_inline_node(in_assert, false, std::move(arguments));
+    return make_inline_node(in_assert, std::move(arguments));
 }
 
 NodePtr parse_slice()
 {
     if (in_argument_list)
-        return make_inline_node(in_slice, false, parse_arguments_in_order(2, 2));
+        return make_inline_node(in_slice, parse_arguments_in_order(2, 2));
     NodePtr error = reject_expression(msg::slice_outside_parameter_list);
     parse_arguments_in_order(1, 2);
     return error;
@@ -198,7 +198,7 @@ NodePtr only_in_mac_mode(NodePtr jump, std::string_view name)
 NodePtr parse_internal_routine(tintrinsicnumber number)
 {
     scoped_value in_list(in_argument_list);
-    auto intrinsic = [number](NodePtr arguments) { return make_inline_node(number, false, std::move(arguments)); };
+    auto intrinsic = [number](NodePtr arguments) { return make_inline_node(number, std::move(arguments)); };
 
     switch (number) {
     case in_ord:

@@ -247,7 +247,7 @@ NodePtr parse_expression()
     return result;
 }
 
-NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttokenkind end_token)
+NodePtr parse_argument_list(ArgumentFormat format, ttokenkind end_token)
 {
     if (cur_token == end_token)
         return nullptr;
@@ -260,13 +260,13 @@ NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttok
 
     NodePtr chain;
     do {
-        if (dispatch_arguments) {
+        if (format == arguments_of_dispatch_call) {
             chain = parse_dispatch_argument(std::move(chain));
         } else {
             NodePtr value = parse_comparison_expression();
             chain = tcallparanode::create(std::move(value), std::move(chain));
         }
-        if (format_arguments)
+        if (format == arguments_with_widths)
             chain = parse_format_arguments(std::move(chain));
     } while (accept_token(tk_comma));
     return chain;
@@ -274,10 +274,9 @@ NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttok
 
 NodePtr parse_optional_arguments(ArgumentFormat format)
 {
-    const bool format_arguments = format == arguments_with_widths;
     if (!accept_token(tk_lparen))
         return nullptr;
-    NodePtr arguments = parse_argument_list(format_arguments, false, tk_rparen);
+    NodePtr arguments = parse_argument_list(format, tk_rparen);
     expect_token(tk_rparen);
     return arguments;
 }

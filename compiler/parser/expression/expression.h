@@ -49,9 +49,12 @@ std::string parse_constant_string();
 // "string" with an optional length.
 tdef* parse_string_type();
 
+/// What an argument may be besides a value: one of Write and Str may carry field widths, "x:10:2"; one of a call
+/// through a dispatch interface may be named, "name := value", or left out.
+enum ArgumentFormat : uint8_t { arguments_plain, arguments_with_widths, arguments_of_dispatch_call };
+
 // Reads up to end_token, which stays current. The chain has the last argument at its head; null when there is none.
-// Format arguments are the ":width:decimals" of Write and Str; dispatch arguments may be named or left out.
-NodePtr parse_argument_list(bool format_arguments, bool dispatch_arguments, ttokenkind end_token);
+NodePtr parse_argument_list(ArgumentFormat format, ttokenkind end_token);
 
 // An access path is how a property or an absolute variable remembers a place like a.b[3].c.
 // The first builds its nodes on top of `node`, which may be null; the second goes the other way.

@@ -19,9 +19,6 @@ NodePtr reject_expression(msg number, const Args&... args)
 NodePtr parse_power_operators(NodePtr base);
 // The value after ":=" for a destination of the given type.
 NodePtr parse_assigned_value(tdef* destination_def);
-/// Whether arguments may carry Write's field widths, "x:10:2".
-enum ArgumentFormat : uint8_t { arguments_plain, arguments_with_widths };
-
 // "(" arguments ")", if they are there.
 NodePtr parse_optional_arguments(ArgumentFormat format = arguments_plain);
 

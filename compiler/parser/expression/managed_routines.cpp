@@ -16,7 +16,7 @@ using Arguments = std::vector<NodePtr>;
 Arguments parse_arguments()
 {
     expect_token(tk_lparen);
-    NodePtr chain = reverse_parameter_chain(parse_argument_list(false, false, tk_rparen));
+    NodePtr chain = reverse_parameter_chain(parse_argument_list(arguments_plain, tk_rparen));
     expect_token(tk_rparen);
     Arguments arguments;
     for (; chain; chain = std::move(as<tcallparanode>(chain)->right))

@@ -153,7 +153,7 @@ NodePtr parse_dispatch_member(NodePtr variant)
     expect_token(tk_id);
     NodePtr arguments;
     if (accept_token(tk_lparen)) {
-        arguments = parse_argument_list(false, true, tk_rparen);
+        arguments = parse_argument_list(arguments_of_dispatch_call, tk_rparen);
         expect_token(tk_rparen);
     }
 

@@ -104,7 +104,7 @@ NodePtr parse_property_arguments(const tpropertysym& property)
 {
     NodePtr arguments;
     if (property.prop_options.has(pp_has_parameters) && accept_token(tk_lbracket)) {
-        arguments = parse_argument_list(false, false, tk_rbracket);
+        arguments = parse_argument_list(arguments_plain, tk_rbracket);
         expect_token(tk_rbracket);
     }
     if (!property.prop_options.has(pp_indexed))

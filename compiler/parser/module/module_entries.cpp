@@ -228,7 +228,7 @@ void write_used_units(tmodule& unit, Tcompilerppufile& file)
 void read_used_units(tppumodule& unit, Tcompilerppufile& file)
 {
     read_items<StoredUse>(file, [&](const StoredUse& stored) {
-        tused_unit& use = unit.add_used_unit(find_or_register_unit(unit, stored.name), false, nullptr);
+        tused_unit& use = unit.add_used_unit(find_or_register_unit(unit, stored.name), uses_implied, nullptr);
         use.checksum = stored.checksum;
         use.interface_checksum = stored.interface_checksum;
     });

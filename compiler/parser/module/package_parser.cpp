@@ -196,7 +196,8 @@ void export_unit(const tmodule& unit)
 void import_package_exports(tmodule& package)
 {
     for (const texported_item& item : package.exports)
-        package.add_external_import(package.real_module_name, item.name, false, item.is_var, item.index);
+        package.add_external_import(package.real_module_name, item.name, key_name,
+                                    item.is_var ? symbol_variable : symbol_routine, item.index);
     // Their code reaches data only through its slot, which the import library names apart from the data.
     for (TImportSymbol& symbol : package.import_libraries.find_or_add(package.real_module_name).import_symbols)
         if (symbol.is_var)

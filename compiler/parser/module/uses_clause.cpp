@@ -99,7 +99,7 @@ void parse_used_unit(tmodule& module)
     tunitsym* symbol = tunitsym::create(spelled_name, nullptr);
     symbol->decl_pos = position;
     module.local_symtable->add_symbol(symbol);
-    module.add_used_unit(unit, true, symbol);
+    module.add_used_unit(unit, uses_named, symbol);
 }
 
 // What code generation noted in the definitions of other units points into the assembler data of earlier modules.
@@ -124,7 +124,7 @@ bool add_default_unit(const std::string& name)
     tunitsym* symbol = tunitsym::create(name, &unit);
     symbol->increment_ref_count();
     module.local_symtable->add_symbol(symbol);
-    module.add_used_unit(unit, false, symbol);
+    module.add_used_unit(unit, uses_implied, symbol);
     if (!load_used_unit(module, module.uses_list.size() - 1))
         return false;
     scope_stack->push_table(unit.global_symtable);

@@ -72,7 +72,8 @@ void declare_external_routine(tprocdef& routine)
     if (names_library) {
         const bool by_index = routine.imported_name.empty();
         active_module->add_external_import(routine.import_library, by_index ? import_name : routine.imported_name,
-                                           by_index, false, routine.import_number);
+                                           by_index ? key_ordinal_only : key_name, symbol_routine,
+                                           routine.import_number);
     } else if (target_has(tf_has_dll_scanner)) {
         active_module->dll_scan_symbols.push_back(import_name);
     }
