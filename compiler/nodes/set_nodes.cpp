@@ -299,4 +299,19 @@ void tcasenode::transfer(NodeArchive& archive)
         if (label.block >= blocks.size())
             report_damaged_unit_file();
     }
+    if (archive.action == NodeArchive::resolving_unitrefs)
+        expect_labels_in_order(archive);
+}
+
+// The parser brings every label into the range of the selector and keeps the labels ascending and apart; the code
+// that subtracts one from the next, or jumps through a table, counts on both.
+void tcasenode::expect_labels_in_order(NodeArchive& archive) const
+{
+    archive.expect(left && is_ordinal_def(left->result_def));
+    const tconstint lowest = get_ordinal_low(left->result_def);
+    const tconstint highest = get_ordinal_high(left->result_def);
+    for (size_t i = 0; i < labels.size(); ++i)
+        archive.expect(labels[i].low <= labels[i].high &&
+                       (i == 0 ? lowest <= labels[i].low : labels[i - 1].high < labels[i].low) &&
+                       labels[i].high <= highest);
 }

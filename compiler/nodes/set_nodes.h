@@ -85,4 +85,7 @@ public:
     void copy_fields(const tnode& source) override;
     bool compare_fields(const tnode& other) const override;
     void transfer(NodeArchive& archive) override;
+
+private:
+    void expect_labels_in_order(NodeArchive& archive) const;
 };

@@ -263,6 +263,8 @@ void tobjectdef::transfer(Tcompilerppufile& file)
     }
     file.byte(member_table->field_alignment);
     file.dword(vmt_pointer_offset);
+    // The pointer to the VMT lies inside the instance, or at 0 where there is none.
+    file.expect(vmt_pointer_offset >= 0 && vmt_pointer_offset <= data_size);
     file.reference<tobjectdef>(parent_ref, ur_nil_allowed);
     file.small_set(object_options);
     if (is_any_interface()) {
