@@ -18,15 +18,15 @@ constexpr size_t instructions_per_slice = 1'000'000;
 constexpr int slice_limit = 2000;
 constexpr int harness_failure = 125;
 
-struct program_header {
+struct ProgramHeader {
     uint32_t offset, entry, address, size;
 };
 
-struct region {
+struct Region {
     uint32_t address, size;
 };
 
-constexpr region memory_map[] = {
+constexpr Region memory_map[] = {
     {0x01000000, 32 << 10}, // instruction memory
     {0x02000000, 4 << 20},  // main memory
     {0x04000000, 4 << 10},  // registers
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
 {
     std::ifstream file(argc > 1 ? argv[1] : "", std::ios::binary);
     const std::vector<char> image(std::istreambuf_iterator<char>(file), {});
-    program_header arm9{};
+    ProgramHeader arm9{};
     if (image.size() < arm9_header_offset + sizeof arm9)
         return fail("no cartridge image");
     std::memcpy(&arm9, &image[arm9_header_offset], sizeof arm9);
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     uc_engine* engine = nullptr;
     uc_open(UC_ARCH_ARM, UC_MODE_ARM, &engine);
     uc_ctl_set_cpu_model(engine, UC_CPU_ARM_946);
-    for (const region& memory : memory_map)
+    for (const Region& memory : memory_map)
         uc_mem_map(engine, memory.address, memory.size, UC_PROT_ALL);
     uc_mem_write(engine, arm9.address, &image[arm9.offset], arm9.size);
     uc_hook hook = 0;

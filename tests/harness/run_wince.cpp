@@ -32,7 +32,7 @@ constexpr int harness_failure = 125;
 // Offsets in an image, from its signature on.
 constexpr uint32_t machine_field = 4, section_count_field = 6, entry_field = 40, base_field = 52, size_field = 80,
                    stack_field = 96, directories_field = 120, section_table = 248, section_header_size = 40;
-enum directory : uint8_t { exports = 0, imports = 1, exception_table = 3, base_relocations = 5 };
+enum Directory : uint8_t { exports = 0, imports = 1, exception_table = 3, base_relocations = 5 };
 
 uc_engine* engine = nullptr;
 uint32_t next_free_address = 0x48000000;
@@ -153,12 +153,12 @@ int64_t write_file()
     return count >= 0;
 }
 
-struct service {
+struct Service {
     std::string_view name;
     int64_t (*run)();
 };
 
-const service services[] = {
+const Service services[] = {
     {"CreateFileW", create_file},
     {"ReadFile", read_file},
     {"WriteFile", write_file},
@@ -204,9 +204,9 @@ uint32_t find_service(const std::string& name)
 // A program lies at the address its header asks for; a DLL wherever there is room, and is relocated there.
 enum ImageRole : uint8_t { image_program, image_dll };
 
-class image {
+class Image {
 public:
-    image(const std::string& name, ImageRole role);
+    Image(const std::string& name, ImageRole role);
 
     uint32_t header(uint32_t field) const { return peek(signature + field); }
     uint32_t entry_point() const { return base + header(entry_field); }
@@ -219,11 +219,11 @@ public:
 
 private:
     // 0 if the image has none.
-    uint32_t start_of(directory which) const
+    uint32_t start_of(Directory which) const
     {
         return size_of(which) ? base + header(directories_field + 8 * which) : 0;
     }
-    uint32_t size_of(directory which) const { return header(directories_field + 8 * which + 4); }
+    uint32_t size_of(Directory which) const { return header(directories_field + 8 * which + 4); }
     void load_sections(std::string_view file) const;
     void relocate() const;
     void bind_imports() const;
@@ -231,10 +231,10 @@ private:
     uint32_t signature = 0;
 };
 
-std::map<std::string, image> loaded_dlls;
-std::vector<const image*> start_order;
+std::map<std::string, Image> loaded_dlls;
+std::vector<const Image*> start_order;
 
-const image& load_dll(const std::string& name)
+const Image& load_dll(const std::string& name)
 {
     const auto [dll, is_new] = loaded_dlls.try_emplace(name, name, image_dll);
     if (is_new)
@@ -242,7 +242,7 @@ const image& load_dll(const std::string& name)
     return dll->second;
 }
 
-image::image(const std::string& name, ImageRole role)
+Image::Image(const std::string& name, ImageRole role)
 {
     const bool is_dll = role == image_dll;
     std::ifstream stream(name, std::ios::binary);
@@ -270,7 +270,7 @@ image::image(const std::string& name, ImageRole role)
     bind_imports();
 }
 
-void image::load_sections(std::string_view file) const
+void Image::load_sections(std::string_view file) const
 {
     constexpr uint32_t executable = 0x20000000, writable = 0x80000000;
     for (uint32_t index = 0; index < peek<uint16_t>(signature + section_count_field); ++index) {
@@ -286,7 +286,7 @@ void image::load_sections(std::string_view file) const
     }
 }
 
-void image::relocate() const
+void Image::relocate() const
 {
     const uint32_t distance = base - header(base_field);
     const uint32_t end = start_of(base_relocations) + size_of(base_relocations);
@@ -301,14 +301,14 @@ void image::relocate() const
     }
 }
 
-void image::bind_imports() const
+void Image::bind_imports() const
 {
     constexpr uint32_t by_ordinal = 0x80000000, directory_entry_size = 20;
     for (uint32_t entry = start_of(imports); entry != 0 && peek(entry + 12) != 0; entry += directory_entry_size) {
         std::string name = peek_text<char>(base + peek(entry + 12));
         if (name.find('.') == std::string::npos)
             name += ".dll";
-        const image* dll = name == "coredll.dll" ? nullptr : &load_dll(name);
+        const Image* dll = name == "coredll.dll" ? nullptr : &load_dll(name);
         for (uint32_t offset = 0; const uint32_t wanted = peek(base + peek(entry) + offset); offset += 4) {
             const std::string routine = wanted & by_ordinal ? "ordinals" : peek_text<char>(base + wanted + 2);
             poke(base + peek(entry + 16) + offset, !dll                  ? find_service(routine)
@@ -318,7 +318,7 @@ void image::bind_imports() const
     }
 }
 
-uint32_t image::find_export(uint32_t ordinal) const
+uint32_t Image::find_export(uint32_t ordinal) const
 {
     const uint32_t table = start_of(exports);
     if (table == 0 || ordinal - peek(table + 16) >= peek(table + 20))
@@ -328,7 +328,7 @@ uint32_t image::find_export(uint32_t ordinal) const
     return base + peek(base + peek(table + 28) + 4 * (ordinal - peek(table + 16)));
 }
 
-uint32_t image::find_export(const std::string& name) const
+uint32_t Image::find_export(const std::string& name) const
 {
     const uint32_t table = start_of(exports);
     for (uint32_t index = 0; table != 0 && index < peek(table + 24); ++index)
@@ -338,7 +338,7 @@ uint32_t image::find_export(const std::string& name) const
 }
 
 // The handler's address lies two words in front of the code that it guards.
-uint32_t image::find_fault_handler(uint32_t address) const
+uint32_t Image::find_fault_handler(uint32_t address) const
 {
     const uint32_t table = start_of(exception_table);
     return table != 0 && address >= peek(table) && address < base + header(size_field) ? peek(peek(table) - 8) : 0;
@@ -355,13 +355,13 @@ uc_err call(uint32_t routine, std::array<uint32_t, 2> arguments)
     return error;
 }
 
-void run(const image& program)
+void run(const Image& program)
 {
     constexpr uint32_t process_attach = 1, access_violation = 0xC0000005;
     const uint32_t stack_size = whole_pages(program.header(stack_field));
     check(uc_mem_map(engine, stack_top - stack_size, stack_size, UC_PROT_READ | UC_PROT_WRITE));
     write_register(UC_ARM_REG_SP, stack_top);
-    for (const image* dll : start_order)
+    for (const Image* dll : start_order)
         check(call(dll->entry_point(), {dll->base, process_attach}));
 
     const uc_err error = call(program.entry_point(), {program.base, 0});
@@ -392,6 +392,6 @@ int main(int argc, char** argv)
     check(uc_hook_add(engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(serve), nullptr, uint64_t{services_page},
                       uint64_t{services_page + 4 * std::size(services) - 1}));
 
-    run(image(program_name, image_program));
+    run(Image(program_name, image_program));
     fail("the program has returned from its entry point");
 }

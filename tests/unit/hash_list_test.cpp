@@ -20,8 +20,8 @@ std::string list_error_of(auto action)
     return "";
 }
 
-struct symbol : TVLHashObject {
-    explicit symbol(int value = 0) : value(value) {}
+struct Symbol : TVLHashObject {
+    explicit Symbol(int value = 0) : value(value) {}
     int value;
 };
 
@@ -120,14 +120,14 @@ TEST(HashList, BadIndicesAndSizesAreRefusedWithTheNumber)
 
 TEST(HashObject, KnowsItsNameOnlyInAList)
 {
-    symbol unowned;
+    Symbol unowned;
     EXPECT_EQ(unowned.get_hash(), 0xFFFFFFFFU);
     EXPECT_EQ(unowned.get_name(), "");
     unowned.rename("x");
     EXPECT_EQ(unowned.get_name(), "");
 
-    TVLHashObjectList<symbol> list;
-    symbol* object = create_hash_object<symbol>(list, "AB", 7);
+    TVLHashObjectList<Symbol> list;
+    Symbol* object = create_hash_object<Symbol>(list, "AB", 7);
     EXPECT_EQ(object->get_name(), "AB");
     EXPECT_EQ(object->get_hash(), 1949U);
     EXPECT_EQ(list.find_hash_object_with_hash("AB", 1949), object);
@@ -135,9 +135,9 @@ TEST(HashObject, KnowsItsNameOnlyInAList)
 
 TEST(HashObject, RenamingChangesItsOwnItemEvenBesideATwin)
 {
-    TVLHashObjectList<symbol> list;
-    symbol* older = create_hash_object<symbol>(list, "twin", 1);
-    symbol* newer = create_hash_object<symbol>(list, "twin", 2);
+    TVLHashObjectList<Symbol> list;
+    Symbol* older = create_hash_object<Symbol>(list, "twin", 1);
+    Symbol* newer = create_hash_object<Symbol>(list, "twin", 2);
 
     older->rename("single");
     EXPECT_EQ(older->get_name(), "single");
@@ -151,10 +151,10 @@ TEST(HashObject, RenamingChangesItsOwnItemEvenBesideATwin)
 
 TEST(HashObject, ChangingTheOwnerMovesTheObjectAndLeavesADeadItem)
 {
-    TVLHashObjectList<symbol> from;
-    TVLHashObjectList<symbol> to;
-    create_hash_object<symbol>(from, "first", 1);
-    symbol* moving = create_hash_object<symbol>(from, "moving", 2);
+    TVLHashObjectList<Symbol> from;
+    TVLHashObjectList<Symbol> to;
+    create_hash_object<Symbol>(from, "first", 1);
+    Symbol* moving = create_hash_object<Symbol>(from, "moving", 2);
 
     moving->change_owner(to);
     EXPECT_EQ(from.get_hash_object_count(), 2);

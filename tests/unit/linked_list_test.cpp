@@ -9,45 +9,45 @@
 
 namespace {
 
-struct letter : TLinkedListItem<letter> {
-    explicit letter(char value) : value(value) {}
-    std::unique_ptr<letter> make_copy() const override { return std::make_unique<letter>(*this); }
+struct Letter : TLinkedListItem<Letter> {
+    explicit Letter(char value) : value(value) {}
+    std::unique_ptr<Letter> make_copy() const override { return std::make_unique<Letter>(*this); }
     virtual std::string describe() const { return std::string(1, value); }
     char value;
 };
 
 // A derived item in a list of its base: a copy must keep its class and its own fields.
-struct capital : letter {
-    capital(char value, int weight) : letter(value), weight(weight) {}
-    std::unique_ptr<letter> make_copy() const override { return std::make_unique<capital>(*this); }
+struct Capital : Letter {
+    Capital(char value, int weight) : Letter(value), weight(weight) {}
+    std::unique_ptr<Letter> make_copy() const override { return std::make_unique<Capital>(*this); }
     std::string describe() const override { return std::string(1, value) + std::to_string(weight); }
     int weight;
 };
 
 // Marks in a flag when it is freed, to tell ownership.
-struct tracked : TLinkedListItem<tracked> {
-    explicit tracked(bool& freed) : freed(freed) {}
-    ~tracked() override { freed = true; }
-    std::unique_ptr<tracked> make_copy() const override { return nullptr; }
+struct Tracked : TLinkedListItem<Tracked> {
+    explicit Tracked(bool& freed) : freed(freed) {}
+    ~Tracked() override { freed = true; }
+    std::unique_ptr<Tracked> make_copy() const override { return nullptr; }
     bool& freed;
 };
 
-TLinkedList<letter> list_of(std::string_view text)
+TLinkedList<Letter> list_of(std::string_view text)
 {
-    TLinkedList<letter> list;
+    TLinkedList<Letter> list;
     for (char c : text)
         list.emplace(c);
     return list;
 }
 
 // Reads the list both ways, so that a broken back link shows.
-std::string spelling(const TLinkedList<letter>& list)
+std::string spelling(const TLinkedList<Letter>& list)
 {
     std::string forwards;
     std::string backwards;
-    for (const letter* item : list)
+    for (const Letter* item : list)
         forwards += item->describe();
-    for (const letter* item = list.last; item; item = item->previous)
+    for (const Letter* item = list.last; item; item = item->previous)
         backwards.insert(0, item->describe());
     EXPECT_EQ(forwards, backwards);
     EXPECT_EQ(list.first == nullptr, list.count == 0);
@@ -68,9 +68,9 @@ std::string spelling(const TCmdStrList& list)
 
 TEST(LinkedList, SplicingKeepsBothDirectionsAndTheCount)
 {
-    TLinkedList<letter> list = list_of("cxf");
-    TLinkedList<letter> front = list_of("ab");
-    TLinkedList<letter> middle = list_of("de");
+    TLinkedList<Letter> list = list_of("cxf");
+    TLinkedList<Letter> front = list_of("ab");
+    TLinkedList<Letter> middle = list_of("de");
     list.remove_item(list.first->next);
     list.insert_list_after(nullptr, front);
     list.insert_list_before(list.last, middle);
@@ -79,9 +79,9 @@ TEST(LinkedList, SplicingKeepsBothDirectionsAndTheCount)
     EXPECT_TRUE(middle.is_list_empty());
     EXPECT_EQ(middle.count, 0);
 
-    TLinkedList<letter> back = list_of("gh");
-    TLinkedList<letter> start = list_of("01");
-    TLinkedList<letter> empty;
+    TLinkedList<Letter> back = list_of("gh");
+    TLinkedList<Letter> start = list_of("01");
+    TLinkedList<Letter> empty;
     list.concat_list(back);
     list.insert_list(start);
     list.insert_list_after(list.last, empty);
@@ -90,28 +90,28 @@ TEST(LinkedList, SplicingKeepsBothDirectionsAndTheCount)
     EXPECT_EQ(spelling(back) + spelling(start), "");
     EXPECT_EQ(list.count, 10);
 
-    list.insert_first(std::make_unique<letter>('<'));
-    list.insert_after(std::make_unique<letter>('>'), list.last);
-    list.insert_before(std::make_unique<letter>('['), list.first);
-    list.insert_after(std::make_unique<letter>(']'), list.first);
+    list.insert_first(std::make_unique<Letter>('<'));
+    list.insert_after(std::make_unique<Letter>('>'), list.last);
+    list.insert_before(std::make_unique<Letter>('['), list.first);
+    list.insert_after(std::make_unique<Letter>(']'), list.first);
     EXPECT_EQ(spelling(list), "[]<01abcdefgh>");
     EXPECT_EQ(list.count, 14);
 }
 
 TEST(LinkedList, UnlinkedItemsAreHandedBackWithoutLinks)
 {
-    TLinkedList<letter> list = list_of("ab");
+    TLinkedList<Letter> list = list_of("ab");
     EXPECT_EQ(list.remove_item(nullptr), nullptr);
     EXPECT_EQ(list.count, 2);
 
-    const std::unique_ptr<letter> a = list.take_first();
+    const std::unique_ptr<Letter> a = list.take_first();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->value, 'a');
     EXPECT_EQ(a->next, nullptr);
     EXPECT_EQ(list.first->previous, nullptr);
     EXPECT_EQ(spelling(list), "b");
 
-    const std::unique_ptr<letter> b = list.remove_item(list.first);
+    const std::unique_ptr<Letter> b = list.remove_item(list.first);
     EXPECT_EQ(b->value, 'b');
     EXPECT_EQ(list.first, nullptr);
     EXPECT_EQ(list.last, nullptr);
@@ -126,9 +126,9 @@ TEST(LinkedList, UnlinkedItemsAreHandedBackWithoutLinks)
 
 TEST(LinkedList, CopiesKeepTheClassOfEachItemAndLeaveTheSourceAlone)
 {
-    TLinkedList<letter> source = list_of("a");
-    source.concat(std::make_unique<capital>('B', 7));
-    TLinkedList<letter> copy = list_of("z");
+    TLinkedList<Letter> source = list_of("a");
+    source.concat(std::make_unique<Capital>('B', 7));
+    TLinkedList<Letter> copy = list_of("z");
     copy.concat_list_copy(source);
     EXPECT_EQ(spelling(copy), "zaB7");
     EXPECT_EQ(spelling(source), "aB7");
@@ -136,9 +136,9 @@ TEST(LinkedList, CopiesKeepTheClassOfEachItemAndLeaveTheSourceAlone)
 
     // An item that refuses to be copied is left out.
     bool freed = false;
-    TLinkedList<tracked> uncopied;
+    TLinkedList<Tracked> uncopied;
     uncopied.emplace(freed);
-    TLinkedList<tracked> target;
+    TLinkedList<Tracked> target;
     target.concat_list_copy(uncopied);
     EXPECT_TRUE(target.is_list_empty());
 }
@@ -149,9 +149,9 @@ TEST(LinkedList, TheListFreesItsItemsUnlessItKeepsThem)
     bool destroyed = false;
     bool kept = false;
     bool taken = false;
-    std::unique_ptr<tracked> held;
+    std::unique_ptr<Tracked> held;
     {
-        TLinkedList<tracked> owning;
+        TLinkedList<Tracked> owning;
         owning.emplace(cleared);
         owning.clear_linked_list();
         EXPECT_TRUE(cleared);
@@ -164,9 +164,9 @@ TEST(LinkedList, TheListFreesItsItemsUnlessItKeepsThem)
     held.reset();
     EXPECT_TRUE(taken);
 
-    auto item = std::make_unique<tracked>(kept);
+    auto item = std::make_unique<Tracked>(kept);
     {
-        TLinkedList<tracked> borrowing;
+        TLinkedList<Tracked> borrowing;
         borrowing.keep_items = true;
         borrowing.concat(std::move(item)); // still owned below
         item.reset(borrowing.first);
@@ -178,15 +178,15 @@ TEST(LinkedList, TheListFreesItsItemsUnlessItKeepsThem)
 
 TEST(StringList, EmptyTextsAndRefusedDuplicatesAreIgnored)
 {
-    struct row {
+    struct Row {
         StringListKind kind;
         const char* expected;
     };
     for (const auto& [kind, expected] : {
-             row{slk_texts, "ABC,x,abc,y,ABC"},
-             row{slk_unique_texts, "ABC,x,y"},
-             row{slk_file_names, "ABC,x,abc,y,ABC"},
-             row{slk_unique_file_names, "ABC,x,abc,y"},
+             Row{slk_texts, "ABC,x,abc,y,ABC"},
+             Row{slk_unique_texts, "ABC,x,y"},
+             Row{slk_file_names, "ABC,x,abc,y,ABC"},
+             Row{slk_unique_file_names, "ABC,x,abc,y"},
          }) {
         TCmdStrList list(kind);
         list.concat_string("x");

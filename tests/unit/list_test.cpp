@@ -22,9 +22,9 @@ std::string list_error_of(const std::function<void()>& action)
 }
 
 /// Counts its own destruction, so that a test sees which list freed it.
-struct counted {
-    explicit counted(int& freed) : freed(freed) {}
-    ~counted() { ++freed; }
+struct Counted {
+    explicit Counted(int& freed) : freed(freed) {}
+    ~Counted() { ++freed; }
     int& freed;
 };
 
@@ -38,12 +38,12 @@ TEST(List, BadIndicesCountsAndCapacitiesAreRefusedWithTheNumberAndChangeNothing)
     list.add(&a);
     list.add(&b);
 
-    struct refused {
+    struct Refused {
         const char* call;
         std::function<void()> action;
         const char* message;
     };
-    const refused cases[] = {
+    const Refused cases[] = {
         {"get_item(-1)", [&] { list.get_item(-1); }, "List index exceeds bounds (-1)"},
         {"get_item(count)", [&] { list.get_item(2); }, "List index exceeds bounds (2)"},
         {"put_item(count)", [&] { list.put_item(2, &a); }, "List index exceeds bounds (2)"},
@@ -55,7 +55,7 @@ TEST(List, BadIndicesCountsAndCapacitiesAreRefusedWithTheNumberAndChangeNothing)
         {"set_count(-1)", [&] { list.set_count(-1); }, "List count too large (-1)"},
         {"set_count(limit + 1)", [&] { list.set_count(0x8000000); }, "List count too large (134217728)"},
     };
-    for (const refused& c : cases) {
+    for (const Refused& c : cases) {
         EXPECT_EQ(list_error_of(c.action), c.message) << c.call;
         ASSERT_EQ(list.count(), 2) << c.call;
         EXPECT_EQ(list.get_item(0), &a) << c.call;
@@ -143,10 +143,10 @@ TEST(ObjectList, FreesAnObjectWhereverItLetsItGoAndOnlyThere)
 {
     int freed = 0;
     {
-        TVLObjectList<counted> list;
+        TVLObjectList<Counted> list;
         for (int i = 0; i < 8; ++i)
-            list.add_object(std::make_unique<counted>(freed));
-        counted outsider(freed);
+            list.add_object(std::make_unique<Counted>(freed));
+        Counted outsider(freed);
 
         EXPECT_EQ(list.remove_object(&outsider), -1);
         EXPECT_EQ(freed, 0);
@@ -154,7 +154,7 @@ TEST(ObjectList, FreesAnObjectWhereverItLetsItGoAndOnlyThere)
         EXPECT_EQ(freed, 1);
         list.delete_object(0);
         EXPECT_EQ(freed, 2);
-        list.put_object(0, std::make_unique<counted>(freed));
+        list.put_object(0, std::make_unique<Counted>(freed));
         EXPECT_EQ(freed, 3);
         EXPECT_THROW(list.delete_object(6), EListError);
         EXPECT_EQ(freed, 3);
@@ -162,8 +162,8 @@ TEST(ObjectList, FreesAnObjectWhereverItLetsItGoAndOnlyThere)
         EXPECT_EQ(freed, 4);
         EXPECT_EQ(list.get_object_count(), 5);
 
-        TVLObjectList<counted> other;
-        other.add_object(std::make_unique<counted>(freed));
+        TVLObjectList<Counted> other;
+        other.add_object(std::make_unique<Counted>(freed));
         other.assign_objects(std::move(list));
         EXPECT_EQ(freed, 5);
         EXPECT_EQ(other.get_object_count(), 5);
@@ -171,7 +171,7 @@ TEST(ObjectList, FreesAnObjectWhereverItLetsItGoAndOnlyThere)
 
         other.clear_objects();
         EXPECT_EQ(freed, 10);
-        list.add_object(std::make_unique<counted>(freed));
+        list.add_object(std::make_unique<Counted>(freed));
         list.add_object(nullptr);
         list.pack_objects();
         EXPECT_EQ(list.get_object_count(), 1);

@@ -75,9 +75,9 @@ TEST(UnitContainer, ChecksumNeedsNoFileAndSkipsUncheckedData)
 
 TEST(UnitContainer, RealsKeepEveryBit)
 {
-    using limits = std::numeric_limits<long double>;
+    using Limits = std::numeric_limits<long double>;
     for (const long double value :
-         {0.0L, -0.0L, 1.0L / 3, -1e300L, limits::max(), limits::denorm_min(), -limits::infinity()}) {
+         {0.0L, -0.0L, 1.0L / 3, -1e300L, Limits::max(), Limits::denorm_min(), -Limits::infinity()}) {
         tppufile writer(scratch_file());
         ASSERT_TRUE(writer.create_file());
         writer.put_real(value);
