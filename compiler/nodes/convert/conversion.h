@@ -10,10 +10,10 @@
 // The kinds that the type check leaves to the first pass, which handles each of them; it replaces every other kind by
 // other nodes. A stored tree has been type-checked, so its conversions have one of these kinds.
 inline constexpr enum_set<tconversionkind> first_pass_conversions{
-    tc_equal,          tc_not_possible,   tc_char_2_chararray, tc_string_2_chararray, tc_intf_2_string,
-    tc_cstring_2_pchar, tc_array_2_pointer, tc_ansistring_2_pchar, tc_class_2_intf,   tc_char_2_string,
-    tc_pointer_2_array, tc_nil_2_methodprocvar, tc_int_2_int,  tc_bool_2_int,         tc_int_2_bool,
-    tc_bool_2_bool,    tc_int_2_real,     tc_real_2_real,      tc_char_2_char,        tc_set_2_set,
+    tc_equal,           tc_not_possible,        tc_char_2_chararray,   tc_string_2_chararray, tc_intf_2_string,
+    tc_cstring_2_pchar, tc_array_2_pointer,     tc_ansistring_2_pchar, tc_class_2_intf,       tc_char_2_string,
+    tc_pointer_2_array, tc_nil_2_methodprocvar, tc_int_2_int,          tc_bool_2_int,         tc_int_2_bool,
+    tc_bool_2_bool,     tc_int_2_real,          tc_real_2_real,        tc_char_2_char,        tc_set_2_set,
     tc_proc_2_procvar,
 };
 

@@ -406,7 +406,8 @@ void taddnode::transfer(NodeArchive& archive)
     constexpr enum_set<tnodekind> set_operations{addn, subn, muln, symdifn, lten, gten, equaln, unequaln};
     constexpr enum_set<tnodekind> real_operations = comparisons | enum_set<tnodekind>{addn, subn, muln, slashn};
     constexpr enum_set<tnodekind> string_operations = comparisons | enum_set<tnodekind>{addn};
-    constexpr enum_set<tnodekind> ordinal_operations = comparisons | enum_set<tnodekind>{addn, subn, muln, andn, orn, xorn};
+    constexpr enum_set<tnodekind> ordinal_operations =
+        comparisons | enum_set<tnodekind>{addn, subn, muln, andn, orn, xorn};
     archive.expect(left && right && left->result_def);
     switch (left->result_def->def_kind) {
     case dk_set: archive.expect(set_operations.has(kind)); break;

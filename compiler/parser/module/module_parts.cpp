@@ -1,9 +1,9 @@
 // The steps that units, programs and packages share.
 #include "parser/module/module_parts.h"
 
+#include "asm/assembler.h"
 #include "base/files/input_file.h"
 #include "base/host/file.h"
-#include "asm/assembler.h"
 #include "base/messages.h"
 #include "link/import_export.h"
 #include "nodes/basic_nodes.h"
