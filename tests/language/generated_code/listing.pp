@@ -3,6 +3,12 @@
 // RUN: kvrarm -Tlinux -sr -al %s -FE. && FileCheck %s --check-prefix IMAGINARY < listing.s
 // IMAGINARY: ireg{{[0-9]+}}
 // RUN: kvrarm -Tlinux -CpARMV5 -al %s -FE. && FileCheck %s --check-prefix ARMV5 < listing.s
+// Listing the register events shows them and changes no instruction, also where the optimiser has been at work.
+// RUN: kvrarm -Tlinux -O2 -a %s -FE. && mv listing.s %t.plain.s
+// RUN: kvrarm -Tlinux -O2 -ar %s -FE. && FileCheck %s --check-prefix EVENTS < listing.s
+// RUN: grep -v '# Register' listing.s | diff %t.plain.s -
+// EVENTS: # Register r{{[0-9]+}}{{.*}} allocated
+// EVENTS: # Register r{{[0-9]+}}{{.*}} released
 program listing;
 
 // CHECK-LABEL: DENSE$LONGINT{{.*}}:
