@@ -141,9 +141,10 @@ public:
                                 tregcode dest);
     // `overflow` becomes LOC_FLAGS with the condition that means overflow, or LOC_VOID when the usual one applies.
     virtual void op_const_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize size, int32_t value,
-                                          tregcode source, tregcode dest, bool set_flags, tvaluelocation& overflow);
+                                          tregcode source, tregcode dest, OverflowCheck check,
+                                          tvaluelocation& overflow);
     virtual void op_reg_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize size, tregcode source1,
-                                        tregcode source2, tregcode dest, bool set_flags, tvaluelocation& overflow);
+                                        tregcode source2, tregcode dest, OverflowCheck check, tvaluelocation& overflow);
     void op_const_ref(TAsmList& list, tcgoperation op, tvaluesize size, int32_t value, const tmemoryref& ref);
     // The location may be memory, a register or a bit field.
     void op_const_location(TAsmList& list, tcgoperation op, int32_t value, const tvaluelocation& location);

@@ -69,10 +69,10 @@ public:
     virtual void op64_reg64_reg64_reg64(TAsmList& list, tcgoperation op, tvaluesize size, tregister64 source1,
                                         tregister64 source2, tregister64 dest);
     virtual void op64_const_reg64_reg64_checked(TAsmList& list, tcgoperation op, tvaluesize size, int64_t value,
-                                                tregister64 source, tregister64 dest, bool set_flags,
+                                                tregister64 source, tregister64 dest, OverflowCheck check,
                                                 tvaluelocation& overflow);
     virtual void op64_reg64_reg64_reg64_checked(TAsmList& list, tcgoperation op, tvaluesize size, tregister64 source1,
-                                                tregister64 source2, tregister64 dest, bool set_flags,
+                                                tregister64 source2, tregister64 dest, OverflowCheck check,
                                                 tvaluelocation& overflow);
     void op64_const_location(TAsmList& list, tcgoperation op, tvaluesize size, int64_t value,
                              const tvaluelocation& location);

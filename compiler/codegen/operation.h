@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// Whether an arithmetic operation sets the flags from which its overflow can be told.
+enum OverflowCheck : uint8_t { overflow_unchecked, overflow_checked };
+
 enum tcgoperation : uint8_t {
     op_none,
     op_move,

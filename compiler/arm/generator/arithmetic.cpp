@@ -123,19 +123,20 @@ void tcgarm::op_const_reg_reg(TAsmList& list, tcgoperation op, tvaluesize size, 
                               tregcode dest)
 {
     tvaluelocation overflow;
-    op_const_reg_reg_checked(list, op, size, value, source, dest, false, overflow);
+    op_const_reg_reg_checked(list, op, size, value, source, dest, overflow_unchecked, overflow);
 }
 
 void tcgarm::op_reg_reg_reg(TAsmList& list, tcgoperation op, tvaluesize size, tregcode source1, tregcode source2,
                             tregcode dest)
 {
     tvaluelocation overflow;
-    op_reg_reg_reg_checked(list, op, size, source1, source2, dest, false, overflow);
+    op_reg_reg_reg_checked(list, op, size, source1, source2, dest, overflow_unchecked, overflow);
 }
 
 void tcgarm::op_const_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize size, int32_t value, tregcode source,
-                                      tregcode dest, bool set_flags, tvaluelocation& overflow)
+                                      tregcode dest, OverflowCheck check, tvaluelocation& overflow)
 {
+    const bool set_flags = check == overflow_checked;
     overflow.loc = LOC_VOID;
     if (op == op_move)
         return load_const_into_reg(list, size, value, dest);
@@ -150,7 +151,7 @@ void tcgarm::op_const_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesiz
         return;
     if (is_multiplication(op) || !is_rotated_immediate(value)) {
         const tregcode operand = const_in_new_reg(list, sz_32, value);
-        return op_reg_reg_reg_checked(list, op, size, operand, source, dest, set_flags, overflow);
+        return op_reg_reg_reg_checked(list, op, size, operand, source, dest, check, overflow);
     }
     if (const tarmshiftmode mode = shift_mode_of(op); mode != shift_none)
         return shift_by_constant(list, mode, value, source, dest);
@@ -185,8 +186,9 @@ bool tcgarm::multiply_by_shifting(TAsmList& list, tcgoperation op, int32_t facto
 }
 
 void tcgarm::op_reg_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize /*size*/, tregcode source1,
-                                    tregcode source2, tregcode dest, bool set_flags, tvaluelocation& overflow)
+                                    tregcode source2, tregcode dest, OverflowCheck check, tvaluelocation& overflow)
 {
+    const bool set_flags = check == overflow_checked;
     overflow.loc = LOC_VOID;
     if (op == op_move)
         move_reg_to_reg(list, sz_32, sz_32, source1, dest);

@@ -50,20 +50,21 @@ void tcg64farm::op64_const_reg64_reg64(TAsmList& list, tcgoperation op, tvaluesi
                                        tregister64 source, tregister64 dest)
 {
     tvaluelocation overflow;
-    op64_const_reg64_reg64_checked(list, op, size, value, source, dest, false, overflow);
+    op64_const_reg64_reg64_checked(list, op, size, value, source, dest, overflow_unchecked, overflow);
 }
 
 void tcg64farm::op64_reg64_reg64_reg64(TAsmList& list, tcgoperation op, tvaluesize size, tregister64 source1,
                                        tregister64 source2, tregister64 dest)
 {
     tvaluelocation overflow;
-    op64_reg64_reg64_reg64_checked(list, op, size, source1, source2, dest, false, overflow);
+    op64_reg64_reg64_reg64_checked(list, op, size, source1, source2, dest, overflow_unchecked, overflow);
 }
 
 void tcg64farm::op64_const_reg64_reg64_checked(TAsmList& list, tcgoperation op, tvaluesize size, int64_t value,
-                                               tregister64 source, tregister64 dest, bool set_flags,
+                                               tregister64 source, tregister64 dest, OverflowCheck check,
                                                tvaluelocation& overflow)
 {
+    const bool set_flags = check == overflow_checked;
     overflow.loc = LOC_VOID;
     if (is_bitwise(op)) {
         code_generator->op_const_reg_reg(list, op, sz_32, low_word(value), source.low, dest.low);
@@ -77,9 +78,10 @@ void tcg64farm::op64_const_reg64_reg64_checked(TAsmList& list, tcgoperation op, 
 }
 
 void tcg64farm::op64_reg64_reg64_reg64_checked(TAsmList& list, tcgoperation op, tvaluesize size, tregister64 source1,
-                                               tregister64 source2, tregister64 dest, bool set_flags,
+                                               tregister64 source2, tregister64 dest, OverflowCheck check,
                                                tvaluelocation& overflow)
 {
+    const bool set_flags = check == overflow_checked;
     overflow.loc = LOC_VOID;
     if (is_bitwise(op)) {
         code_generator->op_reg_reg_reg(list, op, sz_32, source1.low, source2.low, dest.low);

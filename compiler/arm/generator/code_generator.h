@@ -34,9 +34,9 @@ public:
     void op_reg_reg_reg(TAsmList& list, tcgoperation op, tvaluesize size, tregcode source1, tregcode source2,
                         tregcode dest) override;
     void op_const_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize size, int32_t value, tregcode source,
-                                  tregcode dest, bool set_flags, tvaluelocation& overflow) override;
+                                  tregcode dest, OverflowCheck check, tvaluelocation& overflow) override;
     void op_reg_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize size, tregcode source1, tregcode source2,
-                                tregcode dest, bool set_flags, tvaluelocation& overflow) override;
+                                tregcode dest, OverflowCheck check, tvaluelocation& overflow) override;
 
     void load_ref_into_reg(TAsmList& list, tvaluesize from, tvaluesize to, const tmemoryref& ref,
                            tregcode reg) override;

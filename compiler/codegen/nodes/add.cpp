@@ -79,10 +79,11 @@ tcgoperation tcgaddnode::operation() const
     }
 }
 
-bool tcgaddnode::checks_overflow() const
+OverflowCheck tcgaddnode::overflow_check() const
 {
-    return active_settings.has(ls_overflow_checks) && is(addn, subn, muln) &&
-           left->result_def->def_kind != dk_pointer && right->result_def->def_kind != dk_pointer;
+    const bool checked = active_settings.has(ls_overflow_checks) && is(addn, subn, muln) &&
+                         left->result_def->def_kind != dk_pointer && right->result_def->def_kind != dk_pointer;
+    return checked ? overflow_checked : overflow_unchecked;
 }
 
 void tcgaddnode::generate_add_ordinal()
@@ -94,7 +95,7 @@ void tcgaddnode::generate_add_ordinal()
     set_result_register_location();
 
     const tvaluelocation overflow = needs_register_pair(location.size) ? emit_pair_operation() : emit_word_operation();
-    if (checks_overflow())
+    if (overflow_check() == overflow_checked)
         code_generator->emit_overflow_check_for_location(code_list(), location, result_def, overflow);
 }
 
@@ -104,10 +105,10 @@ tvaluelocation tcgaddnode::emit_word_operation() const
     tvaluelocation overflow;
     if (second.loc == LOC_CONST)
         code_generator->op_const_reg_reg_checked(code_list(), operation(), location.size, low_word(second.value),
-                                                 left->location.reg, location.reg, checks_overflow(), overflow);
+                                                 left->location.reg, location.reg, overflow_check(), overflow);
     else
         code_generator->op_reg_reg_reg_checked(code_list(), operation(), location.size, second.reg, left->location.reg,
-                                               location.reg, checks_overflow(), overflow);
+                                               location.reg, overflow_check(), overflow);
     return overflow;
 }
 
@@ -121,10 +122,10 @@ tvaluelocation tcgaddnode::emit_pair_operation() const
     tvaluelocation overflow;
     if (second.loc == LOC_CONST)
         code_generator64->op64_const_reg64_reg64_checked(code_list(), operation(), location.size, second.value, first,
-                                                         result, checks_overflow(), overflow);
+                                                         result, overflow_check(), overflow);
     else
         code_generator64->op64_reg64_reg64_reg64_checked(code_list(), operation(), location.size,
-                                                         register_pair_of(second), first, result, checks_overflow(),
+                                                         register_pair_of(second), first, result, overflow_check(),
                                                          overflow);
     return overflow;
 }

@@ -39,5 +39,5 @@ private:
     tvaluelocation emit_pair_operation() const;
 
     tcgoperation operation() const;
-    bool checks_overflow() const;
+    OverflowCheck overflow_check() const;
 };

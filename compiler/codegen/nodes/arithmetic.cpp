@@ -58,10 +58,10 @@ void tcgunaryminusnode::negate_checked(tvaluesize size)
         const tregister64 zero = code_generator64->get_register_pair(list);
         code_generator64->load_const64_into_reg64(list, 0, zero);
         code_generator64->op64_reg64_reg64_reg64_checked(list, op_sub, size, register_pair_of(left->location), zero,
-                                                         register_pair_of(location), true, overflow);
+                                                         register_pair_of(location), overflow_checked, overflow);
     } else {
-        code_generator->op_const_reg_reg_checked(list, op_signed_mul, size, -1, left->location.reg, location.reg, true,
-                                                 overflow);
+        code_generator->op_const_reg_reg_checked(list, op_signed_mul, size, -1, left->location.reg, location.reg,
+                                                 overflow_checked, overflow);
     }
     code_generator->emit_overflow_check_for_location(list, location, result_def, overflow);
 }

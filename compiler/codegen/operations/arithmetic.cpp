@@ -27,14 +27,14 @@ void tcg::op_reg_reg_reg(TAsmList& list, tcgoperation op, tvaluesize size, tregc
 }
 
 void tcg::op_const_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize size, int32_t value, tregcode source,
-                                   tregcode dest, bool /*set_flags*/, tvaluelocation& overflow)
+                                   tregcode dest, OverflowCheck /*check*/, tvaluelocation& overflow)
 {
     op_const_reg_reg(list, op, size, value, source, dest);
     overflow.loc = LOC_VOID;
 }
 
 void tcg::op_reg_reg_reg_checked(TAsmList& list, tcgoperation op, tvaluesize size, tregcode source1, tregcode source2,
-                                 tregcode dest, bool /*set_flags*/, tvaluelocation& overflow)
+                                 tregcode dest, OverflowCheck /*check*/, tvaluelocation& overflow)
 {
     op_reg_reg_reg(list, op, size, source1, source2, dest);
     overflow.loc = LOC_VOID;

@@ -256,7 +256,7 @@ void tcg64::op64_reg64_reg64_reg64(TAsmList& list, tcgoperation op, tvaluesize s
 }
 
 void tcg64::op64_const_reg64_reg64_checked(TAsmList& list, tcgoperation op, tvaluesize size, int64_t value,
-                                           tregister64 source, tregister64 dest, bool /*set_flags*/,
+                                           tregister64 source, tregister64 dest, OverflowCheck /*check*/,
                                            tvaluelocation& overflow)
 {
     op64_const_reg64_reg64(list, op, size, value, source, dest);
@@ -264,7 +264,7 @@ void tcg64::op64_const_reg64_reg64_checked(TAsmList& list, tcgoperation op, tval
 }
 
 void tcg64::op64_reg64_reg64_reg64_checked(TAsmList& list, tcgoperation op, tvaluesize size, tregister64 source1,
-                                           tregister64 source2, tregister64 dest, bool /*set_flags*/,
+                                           tregister64 source2, tregister64 dest, OverflowCheck /*check*/,
                                            tvaluelocation& overflow)
 {
     op64_reg64_reg64_reg64(list, op, size, source1, source2, dest);
