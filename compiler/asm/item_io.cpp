@@ -5,6 +5,7 @@
 #include "asm/instruction.h"
 #include "base/cast.h"
 #include "base/messages.h"
+#include "symbols/syms/base_symbol.h"
 #include "symbols/unit_file.h"
 
 namespace {

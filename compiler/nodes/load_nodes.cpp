@@ -9,6 +9,7 @@
 #include "nodes/passes.h"
 #include "nodes/variable_access.h"
 #include "symbols/base_types.h"
+#include "symbols/def_utils.h"
 #include "symbols/param_manager.h"
 #include "symbols/symtable.h"
 

@@ -12,6 +12,8 @@
 // others.
 #pragma once
 
+#include "base/switches.h"
+
 #include "link/archive.h"
 #include "link/internal/exe_output.h"
 #include "link/linker.h"

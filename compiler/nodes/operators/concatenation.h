@@ -2,6 +2,7 @@
 #pragma once
 
 #include "nodes/operators/add.h"
+#include "symbols/def_utils.h"
 
 // Whether the node tops a chain like a + b + c on strings.
 bool is_multi_concat_chain(const tnode& node);

@@ -1,6 +1,8 @@
 // From the finished assembler lists of the active module to its object file, and from there to the program.
 #pragma once
 
+#include "base/switches.h"
+
 class TSymtable;
 
 // A module without errors could not be assembled or linked; its commands are in the script. Not saved by a nested
