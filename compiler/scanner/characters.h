@@ -3,6 +3,9 @@
 
 #include "base/text/text.h"
 
+#include <array>
+#include <cstddef>
+
 constexpr bool is_line_end(unsigned char c)
 {
     return c == '\n' || c == '\r';
@@ -13,9 +16,17 @@ constexpr bool starts_identifier(unsigned char c)
     return (upcase_char(c) >= 'A' && upcase_char(c) <= 'Z') || c == '_';
 }
 
+// A table, as the scanner asks this of every character of every word.
+inline constexpr auto identifier_characters = [] {
+    std::array<bool, 256> table{};
+    for (size_t c = 0; c < table.size(); ++c)
+        table[c] = starts_identifier(static_cast<unsigned char>(c)) || is_decimal_digit(static_cast<char>(c));
+    return table;
+}();
+
 constexpr bool continues_identifier(unsigned char c)
 {
-    return starts_identifier(c) || is_decimal_digit(c);
+    return identifier_characters[c];
 }
 
 // The value of a digit of any base up to 16, and 16 for other characters.

@@ -198,22 +198,29 @@ ttokenkind tscannerfile::scan_punctuation()
     }
 }
 
+// Every word of the source passes here, so both spellings are written once, straight from the text.
 const std::string& tscannerfile::read_identifier()
 {
-    token_text_as_written.clear();
-    if (continues_identifier(current_char)) {
-        const char* const rest = input_cursor;
-        const char* end = rest;
-        while (continues_identifier(*end))
-            ++end;
-        token_text_as_written += static_cast<char>(current_char);
-        token_text_as_written.append(rest, std::min<size_t>(end - rest, max_token_length - 1));
-        input_cursor = end;
-        read_char();
+    if (!continues_identifier(current_char)) {
+        token_text_as_written.clear();
+        token_text.clear();
+        return token_text;
     }
-    token_text = token_text_as_written;
-    for (char& character : token_text)
-        character = upcase_char(character);
+    const char* const rest = input_cursor;
+    const char* end = rest;
+    while (continues_identifier(*end))
+        ++end;
+    const size_t kept_rest = std::min<size_t>(end - rest, max_token_length - 1);
+    token_text_as_written.resize(kept_rest + 1);
+    token_text.resize(kept_rest + 1);
+    token_text_as_written[0] = static_cast<char>(current_char);
+    token_text[0] = upcase_char(static_cast<char>(current_char));
+    for (size_t index = 0; index < kept_rest; ++index) {
+        token_text_as_written[index + 1] = rest[index];
+        token_text[index + 1] = upcase_char(rest[index]);
+    }
+    input_cursor = end;
+    read_char();
     return token_text;
 }
 
