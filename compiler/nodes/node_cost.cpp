@@ -3,6 +3,7 @@
 #include "nodes/convert/conversion.h"
 #include "nodes/load_nodes.h"
 #include "nodes/node_utils.h"
+#include "nodes/tree_walk.h"
 #include "symbols/symbol.h"
 
 #include <algorithm>
@@ -59,18 +60,19 @@ bool expects_fpu_register(const tnode* node)
 
 int fpu_registers_needed(const tnode& node)
 {
+    // Code generation asks this at every operator, so the kinds are sets and not chains of comparisons.
+    constexpr NodeKindSet two_operand_kinds{addn, muln, subn, slashn, assignn, ltn, lten, gtn, gten, equaln, unequaln};
+    constexpr NodeKindSet value_kinds{loadn, typeconvn, realconstn};
     if (node.kind == calln)
         return all_fpu_registers;
 
     const auto [left, right, third] = structural_children_of(node);
-    int needed = 0;
-    for (const tnode* child : {left, right, third})
-        needed = std::max(needed, count_fpu_registers_needed(child));
-
+    const int needed = std::max({count_fpu_registers_needed(left), count_fpu_registers_needed(right),
+                                 count_fpu_registers_needed(third)});
     const int own = expects_fpu_register(&node) ? 1 : 0;
-    if (node.is(addn, muln, subn, slashn, assignn, ltn, lten, gtn, gten, equaln, unequaln))
+    if (two_operand_kinds.has(node.kind))
         return std::max(needed, expects_fpu_register(left) || expects_fpu_register(right) ? 2 : 0) + own;
-    return node.is(loadn, typeconvn, realconstn) ? std::max(needed, own) : needed;
+    return value_kinds.has(node.kind) ? std::max(needed, own) : needed;
 }
 
 } // namespace
