@@ -28,6 +28,13 @@ void check_nesting_room(int levels)
     }
 }
 
+// Apart from expect_token, which runs for nearly every token, so that it need not make room for the message's texts.
+[[gnu::cold]] void report_missing_token(ttokenkind token)
+{
+    const std::string found = cur_token == tk_id ? "identifier " + token_text : std::string(token_name(cur_token));
+    emit_message(msg::token_expected, token_name(token), found);
+}
+
 } // namespace
 
 NestingLevel::NestingLevel(int weight) : weight(weight)
@@ -72,10 +79,8 @@ bool accept_token(ttokenkind token)
 
 void expect_token(ttokenkind token)
 {
-    if (accept_token(token))
-        return;
-    const std::string found = cur_token == tk_id ? "identifier " + token_text : std::string(token_name(cur_token));
-    emit_message(msg::token_expected, token_name(token), found);
+    if (!accept_token(token))
+        report_missing_token(token);
 }
 
 void skip_to(ttokenkind token)
