@@ -179,8 +179,10 @@ void read_as_qword_if_compared_with_one(NodePtr& operand, const tnode& other)
 // Bit operations, and comparisons of operands of one signedness, need no wider type than the larger operand's.
 bool keeps_larger_type(const taddnode& node)
 {
-    const bool same_signedness = is_signed_def(node.left->result_def) == is_signed_def(node.right->result_def);
-    return both_are(node, is_integer_def) && (node.is(orn, xorn, andn) || (node.is_comparison() && same_signedness));
+    if (!both_are(node, is_integer_def))
+        return false;
+    return node.is(orn, xorn, andn) ||
+           (node.is_comparison() && is_signed_def(node.left->result_def) == is_signed_def(node.right->result_def));
 }
 
 void check_integers(taddnode& node)
