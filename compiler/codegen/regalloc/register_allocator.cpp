@@ -8,6 +8,7 @@
 #include "codegen/regalloc/interference_graph.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -89,28 +90,126 @@ void trgobj::do_register_allocation(TAsmList& list, tai* header)
 {
     if (!class_registers_used())
         return;
-    find_live_ranges(list);
+    find_live_ranges(list, header);
     for (size_t number = imaginary_base; number < register_info.size(); ++number)
-        insert_register_markers(list, number);
-    if (active_settings.has(gs_skip_regalloc))
+        place_life_events(number);
+    if (active_settings.has(gs_skip_regalloc)) {
+        insert_life_events(list);
         return;
+    }
 
-    build_interference_graph(header);
+    build_interference_graph();
     colour_and_spill(list, header);
     graph.reset();
+    if (active_settings.has(gs_asm_regalloc))
+        insert_life_events(list);
     translate_registers(list);
 }
 
 // What was recorded so far follows the order of generation, but entry code is generated after the body.
-void trgobj::find_live_ranges(TAsmList& list)
+void trgobj::find_live_ranges(TAsmList& list, tai* header)
 {
     for (RegisterInfo& info : register_info)
         info.live_start = nullptr;
+    items.clear();
+    header_item = -1;
     for (tai& item : list) {
+        const auto index = static_cast<int32_t>(items.size());
+        items.push_back(&item);
+        if (&item == header)
+            header_item = index;
         if (auto* instruction = item_if<tai_cpu_abstract>(&item))
-            for_each_own_register(*instruction, [&](tregcode reg, int) { record_register_use(&item, reg, 0); });
+            for_each_own_register(*instruction, [&](tregcode reg, int) { note_live_item(index, reg); });
         else if (auto* marker = item_if<tai_regalloc>(&item); marker && is_own(marker->reg))
-            record_register_use(&item, marker->reg, 0);
+            note_live_item(index, marker->reg);
+    }
+    gaps.assign(items.size() + 1, Gap{});
+    life_events.clear();
+    life_events_inserted = false;
+}
+
+void trgobj::note_live_item(int32_t index, tregcode reg)
+{
+    if (!is_imaginary(reg))
+        return;
+    RegisterInfo& info = register_info[get_register_number(reg)];
+    if (!info.live_start) {
+        info.live_start = items[index];
+        info.first_item = index;
+    }
+    info.live_end = items[index];
+    info.last_item = index;
+}
+
+// The places that insert_register_markers gives, in the gaps.
+void trgobj::place_life_events(RegisterNumber number)
+{
+    const RegisterInfo& info = register_info[number];
+    if (!info.live_start)
+        return;
+    const tregcode reg = code_of(number);
+    add_life_event(number, rae_allocate, place_in_front_of({-1, info.first_item}));
+
+    Place behind{-1, info.last_item};
+    if (!is_register_marker(info.live_end, rae_sync)) {
+        behind = place_in_front_of(behind);
+        while (is_other_allocation(behind, reg))
+            behind = place_in_front_of(behind);
+    }
+    add_life_event(number, rae_release, behind);
+}
+
+trgobj::Place trgobj::place_in_front_of(Place place) const
+{
+    if (place.event < 0) {
+        const Gap& gap = gaps[place.item];
+        return gap.last >= 0 ? Place{gap.last, -1} : Place{-1, place.item - 1};
+    }
+    const LifeEvent& event = life_events[place.event];
+    return event.previous >= 0 ? Place{event.previous, -1} : Place{-1, event.gap - 1};
+}
+
+bool trgobj::is_other_allocation(Place place, tregcode reg) const
+{
+    if (place.event >= 0) {
+        const LifeEvent& event = life_events[place.event];
+        return event.kind == rae_allocate && code_of(event.number) != reg;
+    }
+    return place.item >= 0 && is_register_marker(items[place.item], rae_allocate) &&
+           as<tai_regalloc>(items[place.item])->reg != reg;
+}
+
+void trgobj::add_life_event(RegisterNumber number, tregallockind kind, Place behind)
+{
+    const auto index = static_cast<int32_t>(life_events.size());
+    const int32_t gap = behind.event >= 0 ? life_events[behind.event].gap : behind.item + 1;
+    LifeEvent& event = life_events.emplace_back(LifeEvent{number, kind, gap});
+    if (behind.event >= 0) {
+        event.previous = behind.event;
+        event.next = std::exchange(life_events[behind.event].next, index);
+    } else {
+        event.next = std::exchange(gaps[gap].first, index);
+    }
+    (event.next >= 0 ? life_events[event.next].previous : gaps[gap].last) = index;
+}
+
+void trgobj::insert_life_events(TAsmList& list)
+{
+    if (std::exchange(life_events_inserted, true))
+        return;
+    for (size_t gap = 0; gap < gaps.size(); ++gap) {
+        for (int32_t index = gaps[gap].first; index >= 0; index = life_events[index].next) {
+            const LifeEvent& event = life_events[index];
+            const RegisterInfo& info = register_info[event.number];
+            const tregcode reg = code_of(event.number);
+            auto marker = event.kind == rae_allocate
+                              ? create_reg_alloc(reg, item_if<tai_cpu_abstract>(info.live_start))
+                              : create_reg_dealloc(reg, item_if<tai_cpu_abstract>(info.live_end));
+            if (gap < items.size())
+                list.insert_before(std::move(marker), items[gap]);
+            else
+                list.concat(std::move(marker));
+        }
     }
 }
 
@@ -173,20 +272,32 @@ void trgobj::add_edge(tregcode a, tregcode b)
 }
 
 // Two registers that are live together got their edge when the later one was born. A CPU register that is released
-// without having been reserved held a value up to here all the same.
-void trgobj::build_interference_graph(tai* header)
+// without having been reserved held a value up to here all the same. The walk starts at the header itself.
+void trgobj::build_interference_graph()
 {
     graph = std::make_unique<InterferenceGraph>(imaginary_base, register_info.size());
-    for (tai* item = header; item; item = item->next) {
-        if (auto* instruction = item_if<tai_cpu_abstract>(item)) {
-            add_cpu_interferences(*instruction);
-        } else if (const auto* marker = item_if<tai_regalloc>(item); marker && is_own(marker->reg)) {
-            const RegisterNumber number = get_register_number(marker->reg);
-            if ((marker->alloc_kind == rae_allocate && make_live(number)) ||
-                (marker->alloc_kind == rae_release && !make_dead(number)))
-                interfere_with_live_set(number);
-        }
+    if (header_item >= 0)
+        visit_item_for_graph(*items[header_item]);
+    for (auto gap = static_cast<size_t>(header_item + 1); gap < gaps.size(); ++gap) {
+        for (int32_t index = gaps[gap].first; index >= 0; index = life_events[index].next)
+            note_register_event(life_events[index].number, life_events[index].kind);
+        if (gap < items.size())
+            visit_item_for_graph(*items[gap]);
     }
+}
+
+void trgobj::visit_item_for_graph(tai& item)
+{
+    if (auto* instruction = item_if<tai_cpu_abstract>(&item))
+        add_cpu_interferences(*instruction);
+    else if (const auto* marker = item_if<tai_regalloc>(&item); marker && is_own(marker->reg))
+        note_register_event(get_register_number(marker->reg), marker->alloc_kind);
+}
+
+void trgobj::note_register_event(RegisterNumber number, tregallockind kind)
+{
+    if ((kind == rae_allocate && make_live(number)) || (kind == rae_release && !make_dead(number)))
+        interfere_with_live_set(number);
 }
 
 // Only the first pass coalesces; what it has merged stays merged.
@@ -204,6 +315,7 @@ void trgobj::colour_and_spill(TAsmList& list, tai* header)
         }
         if (pass == max_spill_passes)
             report_internal_error(200309041);
+        insert_life_events(list);
         spill_registers(list, header, colouring.spilled);
     }
 

@@ -4,6 +4,12 @@
 // one walk over the markers yields the interference graph, which colouring.h colours. A register that gets no
 // colour moves to the stack frame: each instruction that names it gets a short-lived helper register, loaded before
 // and stored after, and the graph is coloured again.
+//
+// A routine has two markers for each imaginary register, more than it has instructions, and only spill code and the
+// listing of register events read them as items. So they are placed first in the gaps between the items, beside
+// the list, and the graph is built from there; they become items only when one of those two needs them. The trap:
+// where a marker stands decides the order of the graph's edges, and so the colours, so the gaps must put each
+// exactly where inserting it into the list would have.
 #pragma once
 
 #include "asm/instruction.h"
@@ -62,8 +68,28 @@ private:
         tai* live_end = nullptr;
         int32_t weight = 0;         // that of the heaviest use
         int32_t live_position = -1; // in live_set
+        int32_t first_item = 0;     // the indices in `items` of live_start and live_end
+        int32_t last_item = 0;
     };
     class Spiller;
+
+    // A marker that is not in the list yet. Gap i is in front of items[i]; the last gap is behind the last item.
+    struct LifeEvent {
+        RegisterNumber number;
+        tregallockind kind;
+        int32_t gap;
+        int32_t previous = -1; // in the same gap
+        int32_t next = -1;
+    };
+    struct Gap {
+        int32_t first = -1;
+        int32_t last = -1;
+    };
+    // A place in the list with its gaps: an event, or else the item at `item` (the list's start marker at -1).
+    struct Place {
+        int32_t event;
+        int32_t item;
+    };
 
     bool is_own(tregcode reg) const { return get_register_class(reg) == register_class; }
     tregcode code_of(RegisterNumber number) const { return make_register(register_class, number); }
@@ -89,9 +115,18 @@ private:
         }
     }
 
-    void find_live_ranges(TAsmList& list);
+    void find_live_ranges(TAsmList& list, tai* header);
+    void note_live_item(int32_t index, tregcode reg);
+    void place_life_events(RegisterNumber number);
+    Place place_in_front_of(Place place) const;
+    bool is_other_allocation(Place place, tregcode reg) const;
+    void add_life_event(RegisterNumber number, tregallockind kind, Place behind);
+    // Makes the events items of the list, where they are placed; once only.
+    void insert_life_events(TAsmList& list);
     void insert_register_markers(TAsmList& list, RegisterNumber number);
-    void build_interference_graph(tai* header);
+    void build_interference_graph();
+    void visit_item_for_graph(tai& item);
+    void note_register_event(RegisterNumber number, tregallockind kind);
     void colour_and_spill(TAsmList& list, tai* header);
     void spill_registers(TAsmList& list, tai* header, const std::vector<RegisterNumber>& spilled);
     void translate_registers(TAsmList& list);
@@ -108,5 +143,12 @@ private:
     std::vector<RegisterMove> moves;
     std::vector<RegisterNumber> live_set; // at the current point of a walk over the list
     std::vector<RegisterNumber> colours;  // by number, once allocation is done
+    // The list as find_live_ranges walked it, where the header stands in it (-1: the start marker), and the markers
+    // in the gaps between its items.
+    std::vector<tai*> items;
+    int32_t header_item = -1;
+    std::vector<Gap> gaps;
+    std::vector<LifeEvent> life_events;
+    bool life_events_inserted = false;
     std::unique_ptr<InterferenceGraph> graph;
 };
