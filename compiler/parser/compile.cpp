@@ -111,6 +111,7 @@ void compile_active_module(const std::string& file_name)
         // A second compilation, nested in this one, has taken the scanner with it.
         if (module.scanner)
             module.scanner->finish();
+        compile_units_awaiting_generics(module);
     } catch (const ECompilerAbort&) {
         throw;
     } catch (const std::exception&) {

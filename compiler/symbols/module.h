@@ -107,6 +107,9 @@ struct ModuleContents {
     std::vector<tused_unit> uses_list;
     std::vector<tmodule*> dependents_list; // the units that use this one
     std::vector<ProvisionalUse> provisional_users;
+    // The unit, still being compiled, whose generics this one specialises before their method bodies have been read.
+    // Such a compilation leaves no files behind; the unit is compiled again as soon as that unit is done.
+    const tmodule* generics_awaited_from = nullptr;
 
     ImportLibraryList import_libraries;
     std::vector<texported_item> exports;

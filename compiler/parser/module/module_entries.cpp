@@ -219,7 +219,7 @@ void write_used_units(tmodule& unit, Tcompilerppufile& file)
         if (use.in_interface_part != (part == mp_interface))
             continue;
         write_item(file, StoredUse{use.module->real_module_name, use.checksum, use.interface_checksum});
-        if (!file.checksum_only && is_being_compiled(*use.module))
+        if (!file.checksum_only && has_provisional_checksums(*use.module))
             use.module->provisional_users.push_back(
                 {&unit, file.get_file_size() - recorded_checksums_size, use.checksum, use.interface_checksum});
     }

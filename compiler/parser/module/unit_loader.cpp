@@ -4,6 +4,9 @@
 // then A is reached a second time before it has an interface. B has one by then, so A is reset and loaded or compiled
 // again from its start, inside B; the outer attempt finds A compiled when it resumes, and gives up. Units that have
 // already been resolved against a module which is reset are flagged, and resolved again or reloaded afterwards.
+//
+// Generics add a case. When B specialises a generic of A and is compiled in the middle of A's uses clauses, A has not
+// read the bodies of the generic's methods yet. B then writes nothing and is compiled again once A is done.
 #include "base/hooks.h"
 #include "base/messages.h"
 #include "base/text/text.h"
@@ -13,6 +16,7 @@
 #include "symbols/syms/variable_symbols.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -139,6 +143,26 @@ void compile_from_source(tppumodule& unit, const tmodule& user)
     compile_source_file(std::string(unit.main_source));
 }
 
+void compile_again_for_generics(tppumodule& unit, tmodule& home)
+{
+    emit_message(msg::second_load, unit.module_name);
+    emit_message(msg::previous_unit_state, unit.module_name, module_state_name(unit.state));
+    make_module_current(&unit);
+    unit.flag_dependent_units_for_reload(&home);
+    // The unit loads `home`, which has to stay as it is meanwhile; only then is it resolved against the unit's new
+    // tables.
+    const bool home_flagged = std::exchange(home.needs_reload, false);
+    // The units that wrote their files while this one waited want its final checksums all the same.
+    std::vector<ProvisionalUse> provisional_users = std::move(unit.provisional_users);
+    unit.reset();
+    unit.provisional_users = std::move(provisional_users);
+    unit.state = mls_compile;
+    compile_source_file(std::string(unit.main_source));
+    make_module_current(&home);
+    home.needs_reload = home.needs_reload || home_flagged;
+    reload_marked_units();
+}
+
 void begin_second_load(tppumodule& unit, const tmodule& user)
 {
     emit_message(msg::second_load, unit.module_name);
@@ -184,7 +208,8 @@ bool try_resolve_again(tmodule& unit)
 {
     emit_message(msg::forced_reloading);
     unit.needs_reload = false;
-    if (!unit.global_symtable || used_unit_checksums_changed(unit))
+    // A unit that waits for generics has written nothing that its tables could be resolved from.
+    if (!unit.global_symtable || unit.generics_awaited_from || used_unit_checksums_changed(unit))
         return false;
     if (!unit.interface_done) {
         emit_message(msg::skipping_reresolving, unit.module_name);
@@ -235,6 +260,19 @@ void load_unit(tmodule& module)
     if (!unit.needs_reload || !try_resolve_again(unit))
         load_or_compile(unit, user);
     make_module_current(&user);
+}
+
+void compile_units_awaiting_generics(tmodule& home)
+{
+    // Waiting units wait for the compilation that will stay.
+    if (home.generics_awaited_from)
+        return;
+    // Compiling may register further modules.
+    for (size_t i = 0; i < loaded_module_list.size(); ++i) {
+        auto& unit = as<tppumodule>(*loaded_module_list[i]);
+        if (unit.generics_awaited_from == &home)
+            compile_again_for_generics(unit, home);
+    }
 }
 
 void reload_marked_units()

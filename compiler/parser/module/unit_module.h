@@ -60,6 +60,13 @@ inline bool is_being_compiled(const tmodule& module)
     return module.state == mls_compile || module.state == mls_second_compile;
 }
 
+// Whether the module's checksums may still change before its unit file is written: it is being compiled, or it will be
+// compiled again.
+inline bool has_provisional_checksums(const tmodule& module)
+{
+    return is_being_compiled(module) || module.generics_awaited_from;
+}
+
 // Sets the checksums, so that units compiled in the middle of this one's implementation can record them.
 void compute_interface_crc(tmodule& unit);
 void write_unit_file(tmodule& unit);
@@ -72,3 +79,7 @@ tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, cons
 void load_unit(tmodule& module);
 // Brings the units up to date that depend on one which has been loaded a second time.
 void reload_marked_units();
+// Compiles again the units that specialised generics of `home` while it was still in its uses clauses, before it had
+// read the bodies of their methods. Called once `home` is complete and written, so that they record its final
+// checksums.
+void compile_units_awaiting_generics(tmodule& home);

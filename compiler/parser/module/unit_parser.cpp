@@ -205,6 +205,12 @@ void compile_unit()
     parse_unit_header(unit);
     if (!parse_interface(unit) || !parse_implementation(unit))
         return;
+    // The unit is compiled again once the generics that it specialises are complete. What it has now lacks their
+    // methods, so no file may pass for its output, and the checks wait for the complete unit.
+    if (unit.generics_awaited_from) {
+        stop_on_errors();
+        return;
+    }
     check_declarations(unit);
     check_implicit_variants();
     write_unit_data(unit);

@@ -1,13 +1,20 @@
 // A generic's methods are read again among the names that were visible where the generic was written.
+//
+// In a cycle through implementation parts a unit may be compiled in the middle of the uses clause of the unit that
+// holds the generic, before that unit has read the bodies of the generic's methods. There is nothing to read again
+// then, and yet nothing is wrong: the unit notes whose bodies it waits for and is compiled again once they are there.
 #include "parser/routine/specialised_methods.h"
 
 #include "base/messages.h"
 #include "base/scoped_value.h"
+#include "parser/module/unit_module.h"
 #include "parser/parser_base.h"
 #include "parser/routine/routine_body.h"
 #include "parser/types/generics.h"
 #include "scanner/scanner.h"
 #include "symbols/module.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -29,11 +36,33 @@ void specialise_method(tprocdef& method)
     parse_routine_after_header(nullptr, method);
 }
 
+bool lacks_recorded_body(const tdef* member)
+{
+    if (member->def_kind != dk_proc)
+        return false;
+    const auto* generic = as<tprocdef>(as<tprocdef>(*member).generic_def);
+    return generic && generic->generic_tokens.empty();
+}
+
+// A program is compiled only after all of its units, so only a unit can come too early.
+bool comes_before_bodies(const tobjectdef& specialisation, const tmodule& home)
+{
+    if (!active_module->module_is_unit || &home == active_module || !is_being_compiled(home))
+        return false;
+    const std::vector<tdef*>& members = specialisation.member_table->def_list;
+    return std::any_of(members.begin(), members.end(), lacks_recorded_body);
+}
+
 void specialise_methods(const tobjectdef& specialisation)
 {
     if (!specialisation.generic_def)
         report_internal_error(200705151);
     const tmodule& home = module_of_generic(*specialisation.generic_def);
+    if (comes_before_bodies(specialisation, home)) {
+        if (!active_module->generics_awaited_from)
+            active_module->generics_awaited_from = &home;
+        return;
+    }
     TSymtablestack scopes = scopes_of_used_units(home);
     for (TSymtable* table : home.own_tables())
         scopes.push_table(table);
