@@ -14,6 +14,7 @@ constexpr std::string_view slot_prefix = "__imp_";
 
 // For the whole run: a unit taken from a package may be loaded before any module that refers to its tables.
 std::unordered_set<std::string> imported_data_names;
+std::string runtime_package;
 
 } // namespace
 
@@ -51,4 +52,14 @@ std::string package_start_name(const tmodule& module)
 {
     return make_mangled_name(start_routine_prefix,
                              module.global_symtable ? module.global_symtable : module.local_symtable, {});
+}
+
+void note_runtime_package(std::string name)
+{
+    runtime_package = std::move(name);
+}
+
+const std::string& runtime_package_name()
+{
+    return runtime_package;
 }

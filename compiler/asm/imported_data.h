@@ -24,5 +24,14 @@ bool is_imported_data(std::string_view name);
 std::string import_slot_name(std::string_view data_name);
 TAsmSymbol* import_slot(const TAsmSymbol& data);
 
-// The routine that fills in the module's words of imported data. A unit's initialization calls it first.
+// The routine that fills in the module's words of imported data. A unit's initialization calls it first, and so does
+// the main block of an image that takes the run-time library from a package, since it then starts its units itself.
 std::string package_start_name(const tmodule& module);
+
+// The package that the system unit comes from, in the case of its import library's name; empty if none.
+void note_runtime_package(std::string name);
+const std::string& runtime_package_name();
+inline bool runtime_taken_from_package()
+{
+    return !runtime_package_name().empty();
+}

@@ -25,6 +25,7 @@ enum UnitFileFlag : uint8_t {
     uf_uses_variants = 18,
     uf_has_resourcefiles = 19,
     uf_has_exports = 20,
+    uf_started_by_package = 21, // in a package that starts it when it is loaded, not in the programs that use it
 };
 
 using tunitfileflags = enum_set<UnitFileFlag>;

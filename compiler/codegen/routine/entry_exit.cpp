@@ -108,7 +108,10 @@ void generate_class_interface_wrappers(TAsmList& list, tobjectdef& object)
 
 void generate_entry_code(TAsmList& list)
 {
-    if (active_routine().proc_kind == pk_program_main)
+    // An image that takes the run-time library from a package starts its own units; the package's are started.
+    if (active_routine().proc_kind == pk_program_main && runtime_taken_from_package())
+        code_generator->call_by_name(list, package_start_name(*active_module));
+    else if (active_routine().proc_kind == pk_program_main)
         call_runtime(list, "VLT_INITIALIZEUNITS");
     if (active_routine().proc_kind == pk_unit_init && active_module->module_is_unit && any_data_imported())
         code_generator->call_by_name(list, package_start_name(*active_module));

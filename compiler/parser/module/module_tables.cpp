@@ -68,7 +68,8 @@ TaiPtr address_or_nil(const tmodule& module, UnitFileFlag flag, std::string_view
     return create_const_symbol_by_name(module_symbol_name(module, prefix));
 }
 
-void write_init_final_table(StartedElsewhere started_elsewhere, std::string_view after_system)
+void write_init_final_table(StartedElsewhere started_elsewhere, std::string_view after_system,
+                            std::string_view last_stop)
 {
     TAsmList words;
     int32_t count = 0;
@@ -84,6 +85,11 @@ void write_init_final_table(StartedElsewhere started_elsewhere, std::string_view
             words.concat(create_const_32bit(0));
             ++count;
         }
+    }
+    if (!last_stop.empty()) {
+        words.concat(create_const_32bit(0));
+        words.concat(create_const_symbol_by_name(last_stop));
+        ++count;
     }
     write_counted_table("INITFINAL", count, words);
 }
@@ -179,6 +185,19 @@ std::string module_symbol_name(const tmodule& module, std::string_view prefix, s
     return make_mangled_name(prefix, module.global_symtable ? module.global_symtable : module.local_symtable, suffix);
 }
 
+void write_data_block(std::string_view name, int32_t bytes)
+{
+    TAsmList words;
+    for (int32_t offset = 0; offset < bytes; offset += target_pointer_size)
+        words.concat(create_const_32bit(0));
+    write_table(name, words);
+}
+
+void write_data_word(std::string_view name)
+{
+    write_data_block(name, target_pointer_size);
+}
+
 void write_threadvar_list()
 {
     if (target_has(tf_section_threadvars))
@@ -194,9 +213,10 @@ void write_threadvar_list()
     module.module_flags.add(uf_threadvars);
 }
 
-void write_program_tables(std::span<const tmodule* const> started_elsewhere, std::string_view after_system)
+void write_program_tables(std::span<const tmodule* const> started_elsewhere, std::string_view after_system,
+                          std::string_view last_stop)
 {
-    write_init_final_table(started_elsewhere, after_system);
+    write_init_final_table(started_elsewhere, after_system, last_stop);
     write_threadvar_tables(started_elsewhere);
     write_resourcestring_tables(started_elsewhere);
     write_version_and_sizes();

@@ -3,13 +3,17 @@
 // of the object files.
 //
 // The trap is the run-time library. The units that a package only stands on (the system unit above all, with the
-// library's entry point) are linked into it privately, as into any library, and the package starts them itself when
-// it is loaded. Their unit files are never rewritten: those of the installed run-time units would then send every
-// later program to the package. The contained units are started by the programs that use them, through the tables
-// of those programs, so the package's own table leaves them out.
+// library's entry point) are linked into it and started by it when it is loaded, and it exports them as well, so that
+// a program can take them from it instead of having a run-time library of its own. Their unit files are not
+// rewritten in place: those of the installed run-time units would then send every later program to the package. A
+// copy goes beside the package's units instead, which says that the package starts the unit itself, so that a
+// program that takes it from there leaves it out of its own table. The contained units are started by the programs that use them, through the
+// tables of those programs, so the package's own table leaves them out, as it leaves out what it takes from another
+// package.
 #include "arm/wince_stub.h"
 #include "asm/asm_data.h"
 #include "asm/imported_data.h"
+#include "base/files/file_names.h"
 #include "base/hooks.h"
 #include "base/host/file.h"
 #include "base/host/system.h"
@@ -32,6 +36,8 @@
 #include "symbols/module.h"
 #include "symbols/symbol.h"
 
+#include <algorithm>
+
 namespace {
 
 void parse_package_header(tmodule& package)
@@ -47,6 +53,40 @@ void parse_package_header(tmodule& package)
 }
 
 using ModuleList = std::vector<const tmodule*>;
+
+bool is_in(const ModuleList& modules, const tmodule* module)
+{
+    return std::find(modules.begin(), modules.end(), module) != modules.end();
+}
+
+// What the package links and exports: every unit that it loads, unless it takes that one from another package.
+ModuleList held_units()
+{
+    ModuleList held;
+    for (const tmodule* unit : used_units_list)
+        if (!is_taken_from_package(*unit))
+            held.push_back(unit);
+    return held;
+}
+
+// What the package's own table leaves to the programs.
+ModuleList units_started_elsewhere(const ModuleList& contained)
+{
+    ModuleList elsewhere = contained;
+    for (const tmodule* unit : used_units_list)
+        if (is_taken_from_package(*unit))
+            elsewhere.push_back(unit);
+    return elsewhere;
+}
+
+// A unit file that is in a library already cannot be contained, and the copies of an earlier build of this package
+// would have it take units from itself.
+void refuse_units_in_library(const tmodule& package, const ModuleList& contained)
+{
+    for (const tmodule* unit : used_units_list)
+        if (is_in(contained, unit) || package_of_unit(*unit) == package.module_name)
+            refuse_unit_in_library(unit->ppu_file_name, unit->module_flags.has(uf_in_library));
+}
 
 // Before anything is loaded or written, so that nothing is left behind.
 void refuse_target_without_packages()
@@ -99,7 +139,7 @@ void generate_package_main(tmodule& package)
 {
     scope_stack->push_table(package.local_symtable);
     RoutinePtr main = create_main_procedure(module_symbol_name(package, {}, main_routine_name), pk_program_main);
-    main->procdef().alias_names.emplace_back("PASCALMAIN");
+    main->procdef().alias_names.emplace_back(main_routine_alias);
     tprocinfo& info = *main->info;
     info.entry_position = info.exit_position = active_file_position;
     info.entry_switches = info.exit_switches = active_settings.local_switches;
@@ -161,7 +201,10 @@ void export_methods(const TSymtable& table)
 void export_unit_symbol(tsym& symbol)
 {
     switch (symbol.sym_kind) {
-    case symkind_staticvar: export_variable_by_name(symbol.get_assembler_name()); break;
+    case symkind_staticvar:
+        if (is_shared_variable(as<tstaticvarsym>(symbol)))
+            export_variable_by_name(symbol.get_assembler_name());
+        break;
     case symkind_proc:
         for (tprocdef* routine : as<tprocsym>(symbol).procdef_list)
             export_routine(*routine);
@@ -208,9 +251,10 @@ void write_package_data(tmodule& package, const ModuleList& contained)
 {
     const bool with_debug_info = active_settings.has(ms_debug_info);
     generate_package_main(package);
-    for (const tmodule* unit : contained)
+    for (const tmodule* unit : held_units())
         export_unit(*unit);
     export_package_heap();
+    write_package_users();
     if (active_target_record.system == target_wince)
         emit_eh_prolog_stub();
     if (with_debug_info)
@@ -218,11 +262,26 @@ void write_package_data(tmodule& package, const ModuleList& contained)
     active_export_library->generate_export_table();
     import_package_exports(package);
     write_import_library();
+    // What the package exports must be in its own code: its link must not find it in the import library.
+    package.import_libraries = ImportLibraryList{};
     if (with_debug_info)
         active_debug_writer->reference_module_debuginfo(active_asm_data->lists[al_procedures]);
-    // A package built on another takes that one's heap when it is loaded, as a program does.
-    write_program_tables(contained, package_start_routine());
+    // A package built on another takes that one's heap, or its whole run-time library, when it is loaded.
+    write_program_tables(units_started_elsewhere(contained), start_routine_after_system(), package_users_stop());
     write_package_start();
+}
+
+// A unit that another package holds already stays that one's, though this package links a copy of it.
+void rewrite_unit_files(const tmodule& package, const ModuleList& contained)
+{
+    for (const tmodule* unit : contained)
+        rewrite_unit_file_for_library(unit->ppu_file_name, unit->ppu_file_name, package.real_module_name,
+                                      started_by_users);
+    for (const tmodule* unit : held_units())
+        if (!is_in(contained, unit) && !unit->module_flags.has(uf_in_library))
+            rewrite_unit_file_for_library(unit->ppu_file_name,
+                                          package.output_path + extract_file_name(unit->ppu_file_name),
+                                          package.real_module_name, started_by_package);
 }
 
 void link_package(tmodule& package)
@@ -245,8 +304,7 @@ void compile_package()
     choose_relocation(image_library);
     name_output_files();
     const ModuleList contained = parse_package(package);
-    for (const tmodule* unit : contained)
-        refuse_unit_in_library(unit->ppu_file_name, unit->module_flags.has(uf_in_library));
+    refuse_units_in_library(package, contained);
     stop_on_errors();
 
     write_package_data(package, contained);
@@ -257,7 +315,6 @@ void compile_package()
     link_package(package);
     // The unit files must not name a library that could not be made.
     stop_on_errors();
-    for (const tmodule* unit : contained)
-        rewrite_unit_file_for_library(unit->ppu_file_name, package.real_module_name);
+    rewrite_unit_files(package, contained);
     stop_on_errors();
 }

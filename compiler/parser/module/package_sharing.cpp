@@ -1,10 +1,16 @@
-// A package holds a run-time library of its own, started when the package is loaded. A program that takes units from
-// it has a second one, and both must agree on what crosses between them:
-// - memory: a string made on one side is freed on the other, so the program gives up its own heap right after its
-//   system unit has started, before any other unit allocates, and takes the package's memory manager. Of several
-//   packages the first lends its heap to the program and to the others, whose system units have allocated nothing
-//   yet either; a package built on another takes that one's when it is loaded;
-// - identity: a class made on one side is tested with `is` on the other, so the type tables of the contained units
+// A package holds a run-time library of its own, started when the package is loaded, and exports it with the units
+// that it contains. A program that takes units from it must agree with it on what crosses between them:
+// - one run-time library: an exception raised on one side is caught on the other, `ExitCode`, `InOutRes` and the
+//   standard files are one, and so is `TObject`. So the program takes the run-time units from the package as well,
+//   through copies of their unit files that the package writes beside its own units. Such a program has no system
+//   unit of its own: the image gets an entry of its own, starts its own units, and hands the package's library the
+//   table of them, so that they are finalised, by whichever road the program ends, before the package's own;
+// - memory: a string made on one side is freed on the other. With one run-time library there is one heap. A program
+//   that still has a system unit of its own, because it found only the installed unit files, gives up its heap right
+//   after its system unit has started, before any other unit allocates, and takes the package's memory manager. Of
+//   several packages the first lends its heap to the program and to the others, whose system units have allocated
+//   nothing yet either; a package built on another takes that one's when it is loaded;
+// - identity: a class made on one side is tested with `is` on the other, so the type tables of the exported units
 //   exist once, in the package, and the program imports them by name, as it imports the units' variables.
 // The trap is the program's own data. A VMT of a class derived from a packaged one, the type information of a
 // record with a packaged field, or a typed constant that holds the address of a packaged variable, holds an address
@@ -31,6 +37,10 @@
 namespace {
 
 constexpr std::string_view heap_export_prefix = "VLT_PACKAGE_MEMORYMANAGER_";
+// Where a program leaves the table of its units for the package's library to finalise.
+constexpr std::string_view users_export_prefix = "VLT_PACKAGE_USERS_";
+constexpr std::string_view users_stop_name = "VLT_PACKAGE_USERS_STOP";
+constexpr std::string_view unit_table_name = "INITFINAL";
 // A rewritten unit file names its package's import library so.
 constexpr std::string_view import_library_prefix = "imp";
 
@@ -38,6 +48,16 @@ constexpr std::string_view import_library_prefix = "imp";
 std::string package_heap_name(std::string_view package_name)
 {
     return std::string(heap_export_prefix) + upper_shortstring(package_name);
+}
+
+bool same_package(std::string_view one, std::string_view other)
+{
+    return upper_shortstring(one) == upper_shortstring(other);
+}
+
+std::string package_users_name(std::string_view package_name)
+{
+    return std::string(users_export_prefix) + upper_shortstring(package_name);
 }
 
 // In the order in which the module first took a unit from each.
@@ -49,6 +69,8 @@ void note_package_of(const tmodule& unit)
         if (!library.link_flags.has(link_shared) || !library.name.starts_with(import_library_prefix))
             continue;
         std::string package = library.name.substr(import_library_prefix.size());
+        if (unit.module_name == "SYSTEM")
+            note_runtime_package(package);
         if (std::find(packages_taken_from.begin(), packages_taken_from.end(), package) == packages_taken_from.end())
             packages_taken_from.push_back(std::move(package));
     }
@@ -92,6 +114,39 @@ std::vector<ImportedWord> find_imported_words()
     return words;
 }
 
+struct HeapHandover {
+    std::vector<std::string> slots; // of the packages' memory managers: the first one's is taken, the others get it
+    std::string own_heap;           // the memory manager that takes the first one's; empty if the module has none
+};
+
+HeapHandover plan_heap_handover(const std::string& system_heap)
+{
+    HeapHandover plan;
+    if (active_module->module_is_unit)
+        return plan;
+    if (!runtime_taken_from_package()) {
+        plan.own_heap = system_heap;
+        for (const std::string& package : packages_taken_from)
+            plan.slots.push_back(import_slot_name(package_heap_name(package)));
+        return plan;
+    }
+    // The package that the run-time library comes from counts as the first.
+    plan.slots.push_back(import_slot_name(package_heap_name(runtime_package_name())));
+    if (active_module->is_package) {
+        plan.own_heap = package_heap_name(active_module->real_module_name);
+        return plan;
+    }
+    // A library has neither a heap of its own nor a place for one; a program hands on the package's.
+    if (main_is_library) {
+        plan.slots.clear();
+        return plan;
+    }
+    for (const std::string& package : packages_taken_from)
+        if (!same_package(package, runtime_package_name()))
+            plan.slots.push_back(import_slot_name(package_heap_name(package)));
+    return plan;
+}
+
 // The unit's debug information went into the package with its code, so the program's image holds none of it: the
 // program describes the unit's types itself, as for a unit compiled without debug information, and names none of
 // the unit's anchors.
@@ -128,10 +183,51 @@ std::vector<std::string> unit_table_names(const tmodule& unit)
 
 void export_package_heap()
 {
-    active_export_library->export_variable({.name = package_heap_name(active_module->real_module_name),
-                                            .options = {export_by_name},
-                                            .is_var = true,
-                                            .symbol_name = system_memory_manager().get_assembler_name()});
+    const std::string name = package_heap_name(active_module->real_module_name);
+    // One that takes the run-time library from another package has no memory manager of its own, but offers a place
+    // for one all the same, so that a program need not know which of its packages have one. It holds a copy of the
+    // other package's from the start; what a program puts there is never read.
+    std::string symbol_name = system_memory_manager().get_assembler_name();
+    if (runtime_taken_from_package()) {
+        symbol_name = name;
+        write_data_block(name, system_memory_manager().var_type->get_size());
+    }
+    active_export_library->export_variable(
+        {.name = name, .options = {export_by_name}, .is_var = true, .symbol_name = symbol_name});
+}
+
+std::string package_of_unit(const tmodule& unit)
+{
+    for (const tlinkcontaineritem& library : unit.link_unit_shared_libs)
+        if (library.link_flags.has(link_shared) && library.name.starts_with(import_library_prefix))
+            return upper_shortstring(std::string_view(library.name).substr(import_library_prefix.size()));
+    return {};
+}
+
+bool is_taken_from_package(const tmodule& unit)
+{
+    if (!unit.module_flags.has_all({uf_in_library, uf_shared_linked}) || !active_settings.has(gs_link_shared) ||
+        !target_has_packages())
+        return false;
+    // A package that finds the unit files of its own earlier build does not take them from itself; it refuses them.
+    return !(program_module && program_module->is_package && package_of_unit(unit) == program_module->module_name);
+}
+
+bool is_shared_variable(const tstaticvarsym& variable)
+{
+    const tvaroptions options = variable.var_options;
+    if (options.has(vo_external))
+        return false;
+    return variable.owner->table_kind != tabkind_static || options.has(vo_public);
+}
+
+std::vector<const tmodule*> units_started_by_packages()
+{
+    std::vector<const tmodule*> units;
+    for (const tmodule* unit : used_units_list)
+        if (unit->module_flags.has(uf_started_by_package) && is_taken_from_package(*unit))
+            units.push_back(unit);
+    return units;
 }
 
 void take_unit_from_package(tmodule& unit)
@@ -139,7 +235,7 @@ void take_unit_from_package(tmodule& unit)
     note_package_of(unit);
     for (tstoredsymtable* table : unit.own_tables())
         for (tsym* symbol : table->sym_list)
-            if (symbol->sym_kind == symkind_staticvar)
+            if (symbol->sym_kind == symkind_staticvar && is_shared_variable(*as<tstaticvarsym>(symbol)))
                 import_data_by_name(symbol->get_assembler_name());
     for (std::string& name : unit_table_names(unit))
         import_data_by_name(std::move(name));
@@ -167,15 +263,38 @@ void write_package_start()
         return;
     const std::vector<ImportedWord> words = find_imported_words();
     tstaticvarsym& heap = system_memory_manager();
-    const std::string heap_name = heap.get_assembler_name();
-    // The first package's heap becomes the module's own, and then that of every other package.
-    std::vector<std::string> heap_slots;
-    if (!active_module->module_is_unit)
-        for (const std::string& package : packages_taken_from)
-            heap_slots.push_back(import_slot_name(package_heap_name(package)));
+    const HeapHandover handover = plan_heap_handover(heap.get_assembler_name());
+    const bool starts_own_units = !active_module->module_is_unit && runtime_taken_from_package();
+    const bool is_program = !main_is_library;
+    const std::string users_slot =
+        starts_own_units && is_program ? import_slot_name(package_users_name(runtime_package_name())) : std::string();
     emit_package_start({.routine_name = name,
-                        .heap_slots = heap_slots,
-                        .heap = heap_name,
+                        .unit_table = starts_own_units ? unit_table_name : std::string_view(),
+                        .users_slot = users_slot,
+                        .heap_slots = handover.slots,
+                        .heap = handover.own_heap,
                         .heap_bytes = heap.var_type->get_size(),
                         .words = words});
+    if (starts_own_units)
+        emit_image_entry(is_program ? entry_of_program : entry_of_library, main_routine_alias, unit_table_name);
+}
+
+std::string start_routine_after_system()
+{
+    return runtime_taken_from_package() ? std::string() : package_start_routine();
+}
+
+std::string package_users_stop()
+{
+    return runtime_taken_from_package() ? std::string() : std::string(users_stop_name);
+}
+
+void write_package_users()
+{
+    if (runtime_taken_from_package())
+        return;
+    const std::string word = package_users_name(active_module->real_module_name);
+    write_data_word(word);
+    active_export_library->export_variable({.name = word, .options = {export_by_name}, .is_var = true});
+    emit_users_stop(users_stop_name, word);
 }

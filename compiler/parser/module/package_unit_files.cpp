@@ -1,5 +1,5 @@
 // A unit file is rewritten entry by entry without being understood; only its flags and link lists change, which no
-// checksum covers. The copy is made beside the original and then takes its place in one step.
+// checksum covers. The copy is made beside the destination and then takes its place in one step.
 #include "parser/module/package_unit_files.h"
 
 #include "base/files/file_names.h"
@@ -44,7 +44,8 @@ bool copy_entries(tppufile& source, Tcompilerppufile& copy, const std::string& p
     return has_objects;
 }
 
-bool write_copy(tppufile& source, Tcompilerppufile& copy, const std::string& package_name)
+bool write_copy(tppufile& source, Tcompilerppufile& copy, const std::string& destination,
+                const std::string& package_name, UnitStarter starter)
 {
     const std::string& name = source.file_name;
     if (!copy.create_file())
@@ -55,7 +56,9 @@ bool write_copy(tppufile& source, Tcompilerppufile& copy, const std::string& pac
         return fail("Not a PPU File : " + name);
     copy.header = source.header;
     copy.header.flags.add({uf_in_library, uf_shared_linked});
-    return (copy.write_header() && rename_file(copy.file_name, name)) || fail("Could not replace : " + name);
+    if (starter == started_by_package)
+        copy.header.flags.add(uf_started_by_package);
+    return (copy.write_header() && rename_file(copy.file_name, destination)) || fail("Could not replace : " + destination);
 }
 
 } // namespace
@@ -65,7 +68,8 @@ bool refuse_unit_in_library(const std::string& file_name, bool is_in_library)
     return is_in_library && !fail("PPU is already in a library : " + file_name);
 }
 
-bool rewrite_unit_file_for_library(const std::string& file_name, const std::string& package_name)
+bool rewrite_unit_file_for_library(const std::string& file_name, const std::string& destination,
+                                   const std::string& package_name, UnitStarter starter)
 {
     tppufile source(file_name);
     if (!open_for_rewrite(source))
@@ -78,8 +82,8 @@ bool rewrite_unit_file_for_library(const std::string& file_name, const std::stri
     if (!flags.has(uf_static_linked))
         return fail("PPU is not static linked : " + file_name);
 
-    Tcompilerppufile copy(extract_file_path(file_name) + "pakunit.$$$");
-    if (write_copy(source, copy, package_name))
+    Tcompilerppufile copy(extract_file_path(destination) + "pakunit.$$$");
+    if (write_copy(source, copy, destination, package_name, starter))
         return true;
     delete_file(copy.file_name);
     return false;

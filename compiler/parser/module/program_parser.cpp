@@ -71,7 +71,7 @@ RoutinePtr parse_main_block(tmodule& module)
     // A library must not take the name that its host program's main routine has.
     const std::string name = module.is_library ? module_symbol_name(module, {}, main_routine_name) : main_routine_name;
     RoutinePtr routine = create_main_procedure(name, pk_program_main);
-    routine->procdef().alias_names.emplace_back("PASCALMAIN");
+    routine->procdef().alias_names.emplace_back(main_routine_alias);
     parse_routine_block(*routine);
     module.main_file_position = routine->info->entry_position;
     return routine;
@@ -113,7 +113,7 @@ void write_program_data(tmodule& module)
     if (with_debug_info)
         active_debug_writer->reference_module_debuginfo(procedures);
     generate_resource_strings();
-    write_program_tables({}, package_start_routine());
+    write_program_tables(units_started_by_packages(), start_routine_after_system());
     write_package_start();
 }
 

@@ -84,9 +84,7 @@ void resolve_inline_bodies(tmodule& unit)
 // reaches them directly.
 void import_packaged_variables(tppumodule& unit)
 {
-    const bool from_package = unit.module_flags.has_all({uf_in_library, uf_shared_linked}) &&
-                              active_settings.has(gs_link_shared) && target_has_packages();
-    if (from_package)
+    if (is_taken_from_package(unit))
         take_unit_from_package(unit);
 }
 
