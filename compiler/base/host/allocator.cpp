@@ -59,7 +59,8 @@ bool add_page(size_t granules)
     return true;
 }
 
-void* allocate_unpooled(size_t size)
+// The rare paths are kept out of line, so that taking a block needs neither a stack frame nor saved registers.
+[[gnu::noinline]] void* allocate_unpooled(size_t size)
 {
     for (;;) {
         if (void* block = std::malloc(size ? size : 1))
@@ -69,6 +70,20 @@ void* allocate_unpooled(size_t size)
             throw std::bad_alloc();
         handler();
     }
+}
+
+std::byte* take_fresh_block(SizeClass& pool, size_t granules)
+{
+    std::byte* block = pool.fresh;
+    pool.fresh += granules * granule;
+    return block;
+}
+
+[[gnu::noinline]] void* allocate_on_new_page(size_t size, size_t granules)
+{
+    if (!add_page(granules))
+        return allocate_unpooled(size);
+    return take_fresh_block(size_classes[granules], granules);
 }
 
 } // namespace
@@ -83,11 +98,9 @@ void* operator new(size_t size)
         pool.freed = block->next;
         return block;
     }
-    if (pool.fresh == pool.fresh_end && !add_page(granules))
-        return allocate_unpooled(size);
-    std::byte* block = pool.fresh;
-    pool.fresh += granules * granule;
-    return block;
+    if (pool.fresh == pool.fresh_end)
+        return allocate_on_new_page(size, granules);
+    return take_fresh_block(pool, granules);
 }
 
 void operator delete(void* block) noexcept
