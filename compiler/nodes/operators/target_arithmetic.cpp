@@ -57,15 +57,12 @@ double round_to_type(double value, const tdef* def)
     return is_single_def(def) ? static_cast<float>(value) : value;
 }
 
-std::optional<tconstint> stored_value(NodeView node)
+tconstint stored_constant_value(NodeView node)
 {
-    if (!node->result_def)
-        return std::nullopt;
     switch (node->kind) {
     case ordconstn: return wrap_to_type(ordinal_value(node), node->result_def);
     case pointerconstn: return wrap_to_type(as<tpointerconstnode>(*node).value, node->result_def);
-    case niln: return tconstint(0);
-    default: return std::nullopt;
+    default: return 0; // nil, the only other node with a stored value
     }
 }
 

@@ -29,8 +29,21 @@ tconstint checked_for_overflow(const tconstint& result);
 tconstint wrap_to_type(tconstint value, const tdef* def);
 double round_to_type(double value, const tdef* def);
 
-// The value of an ordinal constant, a pointer constant or nil, wrapped to its type.
-std::optional<tconstint> stored_value(NodeView node);
+// Whether the node is an ordinal constant, a pointer constant or nil, with its type.
+inline bool has_stored_value(NodeView node)
+{
+    return node->result_def && node->is(ordconstn, pointerconstn, niln);
+}
+// The value of such a node, wrapped to its type.
+tconstint stored_constant_value(NodeView node);
+// The same, or nothing for any other node. The folds ask it of every operand, and most are no constants, so that
+// answer is given here.
+inline std::optional<tconstint> stored_value(NodeView node)
+{
+    if (!has_stored_value(node))
+        return std::nullopt;
+    return stored_constant_value(node);
+}
 // An ordinal or pointer constant of exactly this type; the value is wrapped.
 NodePtr make_stored_constant(tconstint value, tdef* def);
 
