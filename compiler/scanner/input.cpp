@@ -29,7 +29,9 @@ std::optional<std::string> read_source_text(tinputfile& file)
     file.close_input();
 
     text.resize(std::min(text.size(), text.find(end_of_input)));
-    std::replace(text.begin(), text.end(), '\0', ' ');
+    // Zero bytes are rare, and a search for them runs many bytes at a time.
+    for (size_t zero = text.find('\0'); zero != std::string::npos; zero = text.find('\0', zero + 1))
+        text[zero] = ' ';
     return text;
 }
 
