@@ -271,16 +271,25 @@ void write_package_data(tmodule& package, const ModuleList& contained)
     write_package_start();
 }
 
-// A unit that another package holds already stays that one's, though this package links a copy of it.
+std::string beside_package(const tmodule& package, const tmodule& unit)
+{
+    return package.output_path + extract_file_name(unit.ppu_file_name);
+}
+
+// A unit file built for release, such as those of the installed run-time units, is copied as well, even when the
+// package contains the unit. A unit that another package holds already stays that one's, though this package links
+// a copy of it.
 void rewrite_unit_files(const tmodule& package, const ModuleList& contained)
 {
-    for (const tmodule* unit : contained)
-        rewrite_unit_file_for_library(unit->ppu_file_name, unit->ppu_file_name, package.real_module_name,
-                                      started_by_users);
+    for (const tmodule* unit : contained) {
+        const bool is_shipped = unit->module_flags.has(uf_release);
+        rewrite_unit_file_for_library(unit->ppu_file_name,
+                                      is_shipped ? beside_package(package, *unit) : unit->ppu_file_name,
+                                      package.real_module_name, started_by_users);
+    }
     for (const tmodule* unit : held_units())
         if (!is_in(contained, unit) && !unit->module_flags.has(uf_in_library))
-            rewrite_unit_file_for_library(unit->ppu_file_name,
-                                          package.output_path + extract_file_name(unit->ppu_file_name),
+            rewrite_unit_file_for_library(unit->ppu_file_name, beside_package(package, *unit),
                                           package.real_module_name, started_by_package);
 }
 
