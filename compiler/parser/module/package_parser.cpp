@@ -7,9 +7,9 @@
 // a program can take them from it instead of having a run-time library of its own. Their unit files are not
 // rewritten in place: those of the installed run-time units would then send every later program to the package. A
 // copy goes beside the package's units instead, which says that the package starts the unit itself, so that a
-// program that takes it from there leaves it out of its own table. The contained units are started by the programs that use them, through the
-// tables of those programs, so the package's own table leaves them out, as it leaves out what it takes from another
-// package.
+// program that takes it from there leaves it out of its own table. The contained units are started by the programs
+// that use them, through the tables of those programs, so the package's own table leaves them out, as it leaves out
+// what it takes from another package.
 #include "arm/wince_stub.h"
 #include "asm/asm_data.h"
 #include "asm/imported_data.h"
@@ -276,9 +276,16 @@ std::string beside_package(const tmodule& package, const tmodule& unit)
     return package.output_path + extract_file_name(unit.ppu_file_name);
 }
 
+// Whether programs may take a unit that the package holds without containing it from the package. One that another
+// package holds already stays that one's, though this package links a copy of it; one that cannot be linked
+// statically is left to the programs to link.
+bool is_offered(const tmodule& unit)
+{
+    return !unit.module_flags.has(uf_in_library) && unit.module_flags.has(uf_static_linked);
+}
+
 // A unit file built for release, such as those of the installed run-time units, is copied as well, even when the
-// package contains the unit. A unit that another package holds already stays that one's, though this package links
-// a copy of it.
+// package contains the unit.
 void rewrite_unit_files(const tmodule& package, const ModuleList& contained)
 {
     for (const tmodule* unit : contained) {
@@ -288,9 +295,9 @@ void rewrite_unit_files(const tmodule& package, const ModuleList& contained)
                                       package.real_module_name, started_by_users);
     }
     for (const tmodule* unit : held_units())
-        if (!is_in(contained, unit) && !unit->module_flags.has(uf_in_library))
-            rewrite_unit_file_for_library(unit->ppu_file_name, beside_package(package, *unit),
-                                          package.real_module_name, started_by_package);
+        if (!is_in(contained, unit) && is_offered(*unit))
+            rewrite_unit_file_for_library(unit->ppu_file_name, beside_package(package, *unit), package.real_module_name,
+                                          started_by_package);
 }
 
 void link_package(tmodule& package)

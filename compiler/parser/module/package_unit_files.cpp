@@ -58,7 +58,8 @@ bool write_copy(tppufile& source, Tcompilerppufile& copy, const std::string& des
     copy.header.flags.add({uf_in_library, uf_shared_linked});
     if (starter == started_by_package)
         copy.header.flags.add(uf_started_by_package);
-    return (copy.write_header() && rename_file(copy.file_name, destination)) || fail("Could not replace : " + destination);
+    return (copy.write_header() && rename_file(copy.file_name, destination)) ||
+           fail("Could not replace : " + destination);
 }
 
 } // namespace
