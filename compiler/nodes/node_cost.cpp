@@ -67,8 +67,8 @@ int fpu_registers_needed(const tnode& node)
         return all_fpu_registers;
 
     const auto [left, right, third] = structural_children_of(node);
-    const int needed = std::max({count_fpu_registers_needed(left), count_fpu_registers_needed(right),
-                                 count_fpu_registers_needed(third)});
+    const int needed = std::max(
+        {count_fpu_registers_needed(left), count_fpu_registers_needed(right), count_fpu_registers_needed(third)});
     const int own = expects_fpu_register(&node) ? 1 : 0;
     if (two_operand_kinds.has(node.kind))
         return std::max(needed, expects_fpu_register(left) || expects_fpu_register(right) ? 2 : 0) + own;
