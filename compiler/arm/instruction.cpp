@@ -25,7 +25,7 @@ void* room_behind(void* block)
 
 void* allocate_instruction(int operand_room)
 {
-    return ::operator new(sizeof(taicpu) + operand_room * sizeof(tinstroperand));
+    return allocate_code_block(sizeof(taicpu) + operand_room * sizeof(tinstroperand));
 }
 
 } // namespace

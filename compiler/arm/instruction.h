@@ -15,8 +15,6 @@ class taicpu final : public tai_cpu_abstract {
 public:
     // With room behind it for that many operands; more cost an array of their own.
     static std::unique_ptr<taicpu> create(tarmopcode opcode, int operand_room = max_operands);
-    // The block is as large as create made it, which a delete of a known size would misstate.
-    static void operator delete(void* block) { ::operator delete(block); }
 
     TaiPtr make_copy() const override;
     bool is_same_reg_move(tregclass reg_class) const override;

@@ -5,6 +5,7 @@
 
 #include "asm/section_kind.h"
 #include "asm/symbol.h"
+#include "base/code_memory.h"
 #include "base/position.h"
 #include "symbols/registers.h"
 
@@ -92,6 +93,9 @@ class tai {
 public:
     tai& operator=(const tai&) = delete;
     virtual ~tai() = default;
+    // Without a size: an instruction is larger than its class, by the operands behind it.
+    static void* operator new(size_t size) { return allocate_code_block(size); }
+    static void operator delete(void* block) { free_code_block(block); }
 
     // The copy belongs to no list.
     virtual std::unique_ptr<tai> make_copy() const = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/code_memory.h"
 #include "symbols/registers.h"
 #include "symbols/value_size.h"
 
@@ -52,6 +53,9 @@ struct tmemoryref {
     tarmshiftmode shift_mode = shift_none;
     uint8_t alignment = 0; ///< the known alignment of the address; 0 means natural alignment
 
+    // An instruction owns its memory operands, which are walked with it.
+    static void* operator new(size_t size) { return allocate_code_block(size); }
+    static void operator delete(void* block) { free_code_block(block); }
     bool operator==(const tmemoryref&) const = default;
 };
 
