@@ -80,6 +80,10 @@ bool joins_with_text(const tdef* def)
     return is_of_kind(def, {dk_ord, dk_string, dk_enum}) || is_character_pointer(def) || is_character_array(def);
 }
 
+// The types that have an opinion below. Numbers have none, and they are most operands, so they are passed over early.
+constexpr enum_set<tdefkind> kinds_with_opinion{dk_record, dk_formal, dk_variant, dk_array,
+                                                dk_pointer, dk_string, dk_object, dk_procvar};
+
 // The answer of one operand's type; none if that type has no opinion.
 std::optional<bool> allows_overload(tnodekind kind, const tdef* def, const tdef* other, tnodekind other_kind)
 {
@@ -171,6 +175,8 @@ bool binary_operator_may_overload(tnodekind kind, tdef* left_def, tnodekind left
 {
     if (kind == starstarn)
         return true;
+    if (!is_of_kind(left_def, kinds_with_opinion) && !is_of_kind(right_def, kinds_with_opinion))
+        return false;
     if (const auto answer = allows_overload(kind, left_def, right_def, right_kind))
         return *answer;
     return allows_overload(kind, right_def, left_def, left_kind).value_or(false);
