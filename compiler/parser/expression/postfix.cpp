@@ -226,6 +226,12 @@ ParsedReference parse_member_name(tobjectdef* class_def, tsym* symbol, NodePtr o
 
 NodePtr parse_postfix_operators(NodePtr operand, bool take_address)
 {
+    // Most operands are followed by none of these.
+    constexpr TokenSet postfix_starts{tk_caret, tk_lbracket, tk_point, tk_lparen};
+    if (!postfix_starts.has(cur_token)) {
+        typecheck_node_has_error(operand);
+        return operand;
+    }
     NestingLevel chain(0);
     for (;;) {
         chain.add_link();
