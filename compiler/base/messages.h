@@ -9,10 +9,12 @@
 #include "base/position.h"
 
 #include <concepts>
+#include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class TCmdStrList;
 
@@ -65,6 +67,27 @@ struct tmessagestatus {
     bool print_full_paths = false;
 };
 extern tmessagestatus compiler_status;
+
+/// The warnings, notes and hints that the compilations of one module meet, each by its place and text. A unit that is
+/// compiled again, because its first compilation came before the bodies of generics that it specialises, meets them
+/// again; the user is told, and the count raised, only as often as one compilation meets them.
+class DiagnosticMemory {
+public:
+    /// Counts the message; false while this compilation has met it no more often than an earlier one.
+    bool is_new(std::string key);
+    /// The next compilation of the module meets what this one has met.
+    void carry_over();
+    void forget() { counts.clear(); }
+
+private:
+    struct Meetings {
+        uint32_t earlier = 0; ///< the most that one earlier compilation met
+        uint32_t now = 0;
+    };
+    std::unordered_map<std::string, Meetings> counts;
+};
+/// That of the module being compiled, or null.
+extern DiagnosticMemory* met_diagnostics;
 
 /// Set once a `emit_codegen_message` has counted an error; silences them until the pass driver clears it.
 extern bool codegen_error_flag;

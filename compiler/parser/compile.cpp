@@ -95,6 +95,18 @@ void parse_module(tmodule& module)
     }
 }
 
+// A unit whose compilation waits for generics is compiled again, and says again most of what it has said.
+void parse_remembering_diagnostics(tmodule& module, const std::string& file_name)
+{
+    const scoped_value diagnostics(met_diagnostics, &module.diagnostics_met);
+    start_scanning(module, file_name);
+    parse_module(module);
+    if (module.generics_awaited_from)
+        module.diagnostics_met.carry_over();
+    else
+        module.diagnostics_met.forget();
+}
+
 void compile_active_module(const std::string& file_name)
 {
     if (!active_module || (active_module->state != mls_compile && active_module->state != mls_second_compile))
@@ -105,8 +117,7 @@ void compile_active_module(const std::string& file_name)
         module.finish_compilation();
     });
     try {
-        start_scanning(module, file_name);
-        parse_module(module);
+        parse_remembering_diagnostics(module, file_name);
         module.state = mls_compiled;
         // A second compilation, nested in this one, has taken the scanner with it.
         if (module.scanner)

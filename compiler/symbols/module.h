@@ -8,6 +8,7 @@
 
 #include "base/files/module_base.h"
 #include "base/files/search_path.h"
+#include "base/messages.h"
 #include "base/position.h"
 #include "symbols/link_inputs.h"
 #include "symbols/module_flags.h"
@@ -164,6 +165,8 @@ public:
     bool sources_found = true;
     int32_t map_index = 0;  // position in `loaded_module_list`
     tmodule* requested_by;  // on whose behalf the unit was loaded last
+    // Kept through `reset`: a compilation that waits for generics is followed by one that meets the same diagnostics.
+    DiagnosticMemory diagnostics_met;
     std::string asm_prefix; // base of the file names of smart-link pieces
 
     std::unique_ptr<tscannerfile> scanner;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 tmessagestatus compiler_status;
+DiagnosticMemory* met_diagnostics = nullptr;
 bool codegen_error_flag = false;
 bool print_node_trees = false;
 std::string pending_message_file;
@@ -89,6 +90,21 @@ void count_message(tmsglevelflags levels)
         ++(status.errors_from_hints ? status.error_count : status.hint_count);
 }
 
+/// Errors are left out: a compilation that meets one stops the run.
+constexpr tmsglevelflags remembered_levels{lvl_warning, lvl_note, lvl_hint};
+
+bool is_remembered(tmsglevelflags levels)
+{
+    return met_diagnostics && levels.has_any(remembered_levels) && !levels.has_any({lvl_fatal, lvl_error});
+}
+
+bool met_before(const tfileposition& position, std::string_view text)
+{
+    std::string key = std::to_string(position.module_index) + ':' + std::to_string(position.file_index) + ':' +
+                      std::to_string(position.line) + ':' + std::to_string(position.column) + ' ';
+    return !met_diagnostics->is_new(key.append(text));
+}
+
 void stop_at_error_limit()
 {
     if (compiler_status.error_count < compiler_status.max_error_count || compiler_status.error_stop_reported)
@@ -139,6 +155,18 @@ void set_verbosity_letter(char letter, bool on)
 
 } // namespace
 
+bool DiagnosticMemory::is_new(std::string key)
+{
+    Meetings& meetings = counts[std::move(key)];
+    return ++meetings.now > meetings.earlier;
+}
+
+void DiagnosticMemory::carry_over()
+{
+    for (auto& [key, meetings] : counts)
+        meetings = {std::max(meetings.earlier, meetings.now), 0};
+}
+
 std::string_view get_message_text(msg number)
 {
     load_pending_message_file();
@@ -168,6 +196,8 @@ void emit_message_with(const tfileposition& position, msg number, MessageArgumen
 
     const MessageText message = split_level_letters(*raw);
     const bool is_fatal = message.levels.has(lvl_fatal);
+    if (is_remembered(message.levels) && met_before(position, replace_placeholders(message.text, arguments)))
+        return;
     count_message(message.levels);
     if (check_verbosity(message.levels))
         return show_message(message.levels, replace_placeholders(message.text, arguments), is_fatal || message.stops);
@@ -188,6 +218,8 @@ void emit_codegen_message_with(const tfileposition& position, msg number, Messag
 
 void emit_message_text(tmsglevelflags levels, std::string_view text)
 {
+    if (is_remembered(levels) && met_before(active_file_position, text))
+        return;
     count_message(levels);
     if (check_verbosity(levels))
         show_message(levels, std::string(text), levels.has(lvl_fatal));
