@@ -18,8 +18,16 @@
 
 namespace {
 
+// An abstract method has no body to read again.
+bool has_body(const tprocdef& method)
+{
+    return !method.proc_options.has(po_abstract);
+}
+
 void specialise_method(tprocdef& method)
 {
+    if (!has_body(method))
+        return;
     const auto* generic = as<tprocdef>(method.generic_def);
     if (!generic || generic->generic_tokens.empty()) {
         emit_message_at(generic ? generic->file_pos : method.file_pos, msg::forward_not_solved,
@@ -38,7 +46,7 @@ void specialise_method(tprocdef& method)
 
 bool lacks_recorded_body(const tdef* member)
 {
-    if (member->def_kind != dk_proc)
+    if (member->def_kind != dk_proc || !has_body(as<tprocdef>(*member)))
         return false;
     const auto* generic = as<tprocdef>(as<tprocdef>(*member).generic_def);
     return generic && generic->generic_tokens.empty();
