@@ -143,9 +143,9 @@ void compile_from_source(tppumodule& unit, const tmodule& user)
 
 void compile_again_for_generics(tppumodule& unit, tmodule& home)
 {
+    make_module_current(&unit);
     emit_message(msg::second_load, unit.module_name);
     emit_message(msg::previous_unit_state, unit.module_name, module_state_name(unit.state));
-    make_module_current(&unit);
     unit.flag_dependent_units_for_reload(&home);
     // The unit loads `home`, which has to stay as it is meanwhile; only then is it resolved against the unit's new
     // tables.
