@@ -185,14 +185,24 @@ bool keeps_larger_type(const taddnode& node)
            (node.is_comparison() && is_signed_def(node.left->result_def) == is_signed_def(node.right->result_def));
 }
 
+void read_compared_constant_as_qword(taddnode& node)
+{
+    if (!node.is_comparison())
+        return;
+    read_as_qword_if_compared_with_one(node.left, *node.right);
+    read_as_qword_if_compared_with_one(node.right, *node.left);
+}
+
 void check_integers(taddnode& node)
 {
-    tdef* def = prepare_integer_operation(node);
+    read_compared_constant_as_qword(node);
     if (keeps_larger_type(node)) {
+        tdef* def = larger_integer_def(node);
         convert_internally(node.left, def);
         convert_internally(node.right, def);
         return;
     }
+    tdef* def = common_integer_def(node);
     const bool folds = is_constant_int_node(node.left) && is_constant_int_node(node.right);
     if (def == int64_def && !either_has_kind(node, ord_int64) && node.kind != subn && !folds)
         emit_codegen_message(msg::mixed_signs_give_64bit);
@@ -317,10 +327,7 @@ NodePtr reject_operation(const taddnode& node)
 
 tdef* prepare_integer_operation(taddnode& node)
 {
-    if (node.is_comparison()) {
-        read_as_qword_if_compared_with_one(node.left, *node.right);
-        read_as_qword_if_compared_with_one(node.right, *node.left);
-    }
+    read_compared_constant_as_qword(node);
     return keeps_larger_type(node) ? larger_integer_def(node) : common_integer_def(node);
 }
 
