@@ -19,9 +19,14 @@ bool both_are(const taddnode& node, bool (*predicate)(const tdef*))
     return predicate(node.left->result_def) && predicate(node.right->result_def);
 }
 
-bool either_has_kind(const taddnode& node, tordkind kind)
+// The ordinal kinds of the two operands, gathered once for the questions that the integer rules ask one by one.
+enum_set<tordkind> operand_ord_kinds(const taddnode& node)
 {
-    return has_ord_kind(node.left->result_def, {kind}) || has_ord_kind(node.right->result_def, {kind});
+    enum_set<tordkind> kinds;
+    for (const tdef* def : {node.left->result_def, node.right->result_def})
+        if (has_def_kind(def, dk_ord))
+            kinds.add(as<torddef>(def)->ord_kind);
+    return kinds;
 }
 
 bool is_float_def(const tdef* def)
@@ -204,7 +209,7 @@ void check_integers(taddnode& node)
     }
     tdef* def = common_integer_def(node);
     const bool folds = is_constant_int_node(node.left) && is_constant_int_node(node.right);
-    if (def == int64_def && !either_has_kind(node, ord_int64) && node.kind != subn && !folds)
+    if (def == int64_def && !operand_ord_kinds(node).has(ord_int64) && node.kind != subn && !folds)
         emit_codegen_message(msg::mixed_signs_give_64bit);
     convert_both(node, def);
 }
@@ -333,11 +338,12 @@ tdef* prepare_integer_operation(taddnode& node)
 
 tdef* common_integer_def(const taddnode& node)
 {
-    if (either_has_kind(node, ord_int64))
+    const enum_set<tordkind> kinds = operand_ord_kinds(node);
+    if (kinds.has(ord_int64))
         return int64_def;
-    if (either_has_kind(node, ord_qword))
+    if (kinds.has(ord_qword))
         return qword_def;
-    if (!either_has_kind(node, ord_dword))
+    if (!kinds.has(ord_dword))
         return node.kind == subn || either_is(node, is_signed_def) ? native_int_def : native_uint_def;
 
     auto may_be_negative = [](const NodePtr& operand) {
