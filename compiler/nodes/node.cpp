@@ -228,27 +228,3 @@ NodePtr get_tree_copy(const tnode& tree)
     return copy;
 }
 
-bool is_constant_int_node(NodeView node)
-{
-    return node->kind == ordconstn && is_integer_def(node->result_def);
-}
-
-bool is_constant_char_node(NodeView node)
-{
-    return node->kind == ordconstn && is_char_def(node->result_def);
-}
-
-bool is_constant_widechar_node(NodeView node)
-{
-    return node->kind == ordconstn && is_widechar_def(node->result_def);
-}
-
-bool is_constant_bool_node(NodeView node)
-{
-    return node->kind == ordconstn && is_boolean_def(node->result_def);
-}
-
-bool is_constant_enum_node(NodeView node)
-{
-    return node->kind == ordconstn && node->result_def->def_kind == dk_enum;
-}

@@ -28,6 +28,7 @@
 #include "base/position.h"
 #include "base/settings.h"
 #include "scanner/parse_context.h"
+#include "symbols/def_utils.h"
 #include "symbols/location.h"
 #include "symbols/node_kind.h"
 #include "symbols/unitref.h"
@@ -291,8 +292,24 @@ inline bool is_constant_real_node(NodeView node)
 {
     return node->kind == realconstn;
 }
-bool is_constant_int_node(NodeView node);
-bool is_constant_char_node(NodeView node);
-bool is_constant_widechar_node(NodeView node);
-bool is_constant_bool_node(NodeView node);
-bool is_constant_enum_node(NodeView node);
+// The folds ask these of nearly every operand, so they are answered here.
+inline bool is_constant_int_node(NodeView node)
+{
+    return node->kind == ordconstn && is_integer_def(node->result_def);
+}
+inline bool is_constant_char_node(NodeView node)
+{
+    return node->kind == ordconstn && is_char_def(node->result_def);
+}
+inline bool is_constant_widechar_node(NodeView node)
+{
+    return node->kind == ordconstn && is_widechar_def(node->result_def);
+}
+inline bool is_constant_bool_node(NodeView node)
+{
+    return node->kind == ordconstn && is_boolean_def(node->result_def);
+}
+inline bool is_constant_enum_node(NodeView node)
+{
+    return node->kind == ordconstn && node->result_def->def_kind == dk_enum;
+}
