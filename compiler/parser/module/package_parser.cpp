@@ -28,6 +28,7 @@
 #include "parser/module/module_parser.h"
 #include "parser/module/module_parts.h"
 #include "parser/module/module_tables.h"
+#include "parser/module/package_mixing.h"
 #include "parser/module/package_sharing.h"
 #include "parser/module/package_unit_files.h"
 #include "parser/module/uses_clause.h"
@@ -321,6 +322,7 @@ void compile_package()
     name_output_files();
     const ModuleList contained = parse_package(package);
     refuse_units_in_library(package, contained);
+    refuse_units_reaching_packaged_data();
     stop_on_errors();
 
     write_package_data(package, contained);

@@ -230,18 +230,24 @@ std::vector<const tmodule*> units_started_by_packages()
     return units;
 }
 
+std::vector<std::string> data_taken_from_package(const tmodule& unit)
+{
+    std::vector<std::string> names = unit_table_names(unit);
+    for (const TSymtable* table : unit.own_tables())
+        for (tsym* symbol : table->sym_list)
+            if (symbol->sym_kind == symkind_staticvar && is_shared_variable(*as<tstaticvarsym>(symbol)))
+                names.push_back(symbol->get_assembler_name());
+    // The program lists it among its own.
+    if (unit.module_flags.has(uf_threadvars))
+        names.push_back(module_symbol_name(unit, threadvar_list_prefix));
+    return names;
+}
+
 void take_unit_from_package(tmodule& unit)
 {
     note_package_of(unit);
-    for (tstoredsymtable* table : unit.own_tables())
-        for (tsym* symbol : table->sym_list)
-            if (symbol->sym_kind == symkind_staticvar && is_shared_variable(*as<tstaticvarsym>(symbol)))
-                import_data_by_name(symbol->get_assembler_name());
-    for (std::string& name : unit_table_names(unit))
+    for (std::string& name : data_taken_from_package(unit))
         import_data_by_name(std::move(name));
-    // The program lists it among its own.
-    if (unit.module_flags.has(uf_threadvars))
-        import_data_by_name(module_symbol_name(unit, threadvar_list_prefix));
     forget_packaged_debug_info(unit);
 }
 

@@ -27,6 +27,9 @@ std::string package_of_unit(const tmodule& unit);
 bool is_taken_from_package(const tmodule& unit);
 // The units that the module takes from packages which start them when they are loaded.
 std::vector<const tmodule*> units_started_by_packages();
+// The names of the unit's variables, thread variables and type tables, which an image that takes the unit from a
+// package reaches through its import table.
+std::vector<std::string> data_taken_from_package(const tmodule& unit);
 // A unit whose code the program takes from a package: its variables, thread variables and type tables are reached
 // through the program's import table.
 void take_unit_from_package(tmodule& unit);

@@ -13,6 +13,7 @@
 #include "parser/module/module_parser.h"
 #include "parser/module/module_parts.h"
 #include "parser/module/module_tables.h"
+#include "parser/module/package_mixing.h"
 #include "parser/module/package_sharing.h"
 #include "parser/module/uses_clause.h"
 #include "parser/parser_base.h"
@@ -134,6 +135,8 @@ void compile_program(ImageKind kind)
     stop_on_errors();
 
     check_implicit_variants();
+    refuse_units_reaching_packaged_data();
+    stop_on_errors();
     global_linker->choose_startup_code();
     write_program_data(module);
     create_module_object();
