@@ -7,6 +7,11 @@
 // The idea is to read the unit's object file before anything is written, and to refuse the unit when it names data
 // that is taken from a package. The trap is to refuse too much: the unit's calls of packaged routines go through the
 // import library's stubs and link well, so only names of data count, and only those of units taken from a package.
+//
+// The unit files that say a unit is in a package can also lie beside a package that has since changed, or without
+// its import library. Both are found here as well, so that the link does not end in a list of undefined symbols:
+// the package from which the run-time units are taken must still hold a run-time library, which its import library
+// shows by the word that such a package exports.
 #include "parser/module/package_mixing.h"
 
 #include "asm/imported_data.h"
@@ -14,7 +19,11 @@
 #include "base/files/file_names.h"
 #include "base/files/search_path.h"
 #include "base/messages.h"
+#include "base/target_info.h"
+#include "base/text/text.h"
+#include "link/archive.h"
 #include "link/coff/coff_reader.h"
+#include "link/linker.h"
 #include "parser/module/package_sharing.h"
 #include "parser/module/unit_module.h"
 #include "symbols/module.h"
@@ -24,6 +33,12 @@
 #include <unordered_set>
 
 namespace {
+
+// In the words of the other texts about unit files in libraries, which have no numbers either.
+void report(const std::string& text)
+{
+    emit_message_text(lvl_error, text);
+}
 
 // The names that the unit's object files use without defining them. The objects lie beside the unit file; one that
 // is not there is left to the linker to report.
@@ -63,7 +78,42 @@ const tmodule* packaged_unit_reached_by(const tmodule& unit)
     return nullptr;
 }
 
+// Whether the package's import library says that it holds a run-time library; nothing once it is reported missing.
+std::optional<bool> package_holds_runtime(const tmodule& unit)
+{
+    const std::string library = import_library_of_unit(unit);
+    std::string found;
+    if (!find_library_file(library, active_target_record.static_c_lib_prefix, active_target_record.static_c_lib_ext,
+                           found)) {
+        report("Import library " + library + " of package " + package_of_unit(unit) + " not found, from which unit " +
+               unit.module_name + " is taken");
+        return std::nullopt;
+    }
+    const tarobjectreader archive(found);
+    return archive.open_member(import_slot_name(package_users_name(package_of_unit(unit)))).has_value();
+}
+
 } // namespace
+
+void refuse_stale_package_units()
+{
+    if (in_script_mode())
+        return;
+    std::vector<std::string> checked;
+    for (const tmodule* unit : used_units_list) {
+        if (!is_taken_from_package(*unit))
+            continue;
+        const std::string package = package_of_unit(*unit);
+        if (std::find(checked.begin(), checked.end(), package) != checked.end())
+            continue;
+        checked.push_back(package);
+        const std::optional<bool> holds_runtime = package_holds_runtime(*unit);
+        const bool gives_runtime = runtime_taken_from_package() && package == upper_shortstring(runtime_package_name());
+        if (gives_runtime && holds_runtime == false)
+            report("The unit file of " + unit->module_name + " names package " + package +
+                   ", which no longer holds a run-time library; the unit file is stale");
+    }
+}
 
 void refuse_units_reaching_packaged_data()
 {
@@ -73,7 +123,9 @@ void refuse_units_reaching_packaged_data()
         if (is_taken_from_package(*unit) || unit->module_flags.has(uf_no_link))
             continue;
         if (const tmodule* packaged = packaged_unit_reached_by(*unit))
-            emit_message(msg::unit_reaches_packaged_data, unit->module_name, packaged->module_name,
-                         package_of_unit(*packaged));
+            report("Unit " + unit->module_name + " reaches the data of " + packaged->module_name + " directly, but " +
+                   packaged->module_name + " is taken from package " + package_of_unit(*packaged) + "; put " +
+                   unit->module_name + " into a package, or compile it again to take " + packaged->module_name +
+                   " from there");
     }
 }

@@ -322,6 +322,7 @@ void compile_package()
     name_output_files();
     const ModuleList contained = parse_package(package);
     refuse_units_in_library(package, contained);
+    refuse_stale_package_units();
     refuse_units_reaching_packaged_data();
     stop_on_errors();
 

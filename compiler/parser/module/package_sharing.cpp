@@ -55,11 +55,6 @@ bool same_package(std::string_view one, std::string_view other)
     return upper_shortstring(one) == upper_shortstring(other);
 }
 
-std::string package_users_name(std::string_view package_name)
-{
-    return std::string(users_export_prefix) + upper_shortstring(package_name);
-}
-
 // In the order in which the module first took a unit from each.
 std::vector<std::string> packages_taken_from;
 
@@ -196,12 +191,24 @@ void export_package_heap()
         {.name = name, .options = {export_by_name}, .is_var = true, .symbol_name = symbol_name});
 }
 
-std::string package_of_unit(const tmodule& unit)
+std::string package_users_name(std::string_view package_name)
+{
+    return std::string(users_export_prefix) + upper_shortstring(package_name);
+}
+
+std::string import_library_of_unit(const tmodule& unit)
 {
     for (const tlinkcontaineritem& library : unit.link_unit_shared_libs)
         if (library.link_flags.has(link_shared) && library.name.starts_with(import_library_prefix))
-            return upper_shortstring(std::string_view(library.name).substr(import_library_prefix.size()));
+            return library.name;
     return {};
+}
+
+std::string package_of_unit(const tmodule& unit)
+{
+    const std::string library = import_library_of_unit(unit);
+    return library.empty() ? std::string()
+                           : upper_shortstring(std::string_view(library).substr(import_library_prefix.size()));
 }
 
 bool is_taken_from_package(const tmodule& unit)

@@ -23,6 +23,10 @@ void export_package_heap();
 bool is_shared_variable(const tstaticvarsym& variable);
 // The package whose library a unit file names, in upper case; empty for a unit that is in none.
 std::string package_of_unit(const tmodule& unit);
+// The name of that library's import library, as the unit file gives it; empty for a unit that is in none.
+std::string import_library_of_unit(const tmodule& unit);
+// The word that a package exports when it holds a run-time library of its own.
+std::string package_users_name(std::string_view package_name);
 // Whether the module being compiled takes the unit's code from a package instead of linking it.
 bool is_taken_from_package(const tmodule& unit);
 // The units that the module takes from packages which start them when they are loaded.

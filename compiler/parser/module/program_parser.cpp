@@ -135,6 +135,7 @@ void compile_program(ImageKind kind)
     stop_on_errors();
 
     check_implicit_variants();
+    refuse_stale_package_units();
     refuse_units_reaching_packaged_data();
     stop_on_errors();
     global_linker->choose_startup_code();
