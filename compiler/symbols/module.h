@@ -53,13 +53,19 @@ struct tused_unit {
     void record_checksums();
 };
 
+struct UnitChecksums {
+    uint32_t checksum = 0;
+    uint32_t interface_checksum = 0;
+
+    bool operator==(const UnitChecksums&) const = default;
+};
+
 // A unit whose file was written while a unit that it uses was still being compiled holds that unit's checksums of
 // the dry run at the end of its interface. Once the final ones are known they take their place in the file.
 struct ProvisionalUse {
     tmodule* user;
     size_t offset; ///< of the recorded checksums in the user's unit file
-    uint32_t checksum;
-    uint32_t interface_checksum;
+    UnitChecksums recorded;
 };
 
 struct UnitMapEntry {
@@ -107,7 +113,6 @@ struct ModuleContents {
 
     std::vector<tused_unit> uses_list;
     std::vector<tmodule*> dependents_list; // the units that use this one
-    std::vector<ProvisionalUse> provisional_users;
     // The unit, still being compiled, whose generics this one specialises before their method bodies have been read.
     // Such a compilation leaves no files behind; the unit is compiled again as soon as that unit is done.
     const tmodule* generics_awaited_from = nullptr;
@@ -167,6 +172,9 @@ public:
     tmodule* requested_by;  // on whose behalf the unit was loaded last
     // Kept through `reset`: a compilation that waits for generics is followed by one that meets the same diagnostics.
     DiagnosticMemory diagnostics_met;
+    // Kept through `reset` as well, until a compilation writes the unit's file: a unit compiled in the middle of this
+    // one may have written its own file before this one was reset and compiled again.
+    std::vector<ProvisionalUse> provisional_users;
     std::string asm_prefix; // base of the file names of smart-link pieces
 
     std::unique_ptr<tscannerfile> scanner;

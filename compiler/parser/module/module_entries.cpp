@@ -221,7 +221,7 @@ void write_used_units(tmodule& unit, Tcompilerppufile& file)
         write_item(file, StoredUse{use.module->real_module_name, use.checksum, use.interface_checksum});
         if (!file.checksum_only && has_provisional_checksums(*use.module))
             use.module->provisional_users.push_back(
-                {&unit, file.get_file_size() - recorded_checksums_size, use.checksum, use.interface_checksum});
+                {&unit, file.get_file_size() - recorded_checksums_size, {use.checksum, use.interface_checksum}});
     }
 }
 

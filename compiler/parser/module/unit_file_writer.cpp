@@ -119,19 +119,22 @@ void write_unit_file(tmodule& unit)
     UnitFileWriter(unit, writing_file).write();
 }
 
-void settle_provisional_checksums(tmodule& unit)
+void settle_provisional_checksums(tmodule& unit, const UnitChecksums& promised)
 {
+    const UnitChecksums final_sums{unit.module_checksum, unit.module_interface_checksum};
     for (const ProvisionalUse& provisional : std::exchange(unit.provisional_users, {})) {
-        if (provisional.checksum == unit.module_checksum &&
-            provisional.interface_checksum == unit.module_interface_checksum)
+        // Sums of another dry run belong to another interface: an earlier compilation of this unit, which was reset
+        // because it had rested on a stale unit. The user has to be compiled again.
+        if (provisional.recorded == final_sums || provisional.recorded != promised)
             continue;
         tmodule& user = *provisional.user;
         tppufile file(user.ppu_file_name);
         // A file that has been written again since holds other sums, and is left as it is.
-        const bool settled = file.open() &&
-                             file.replace_dword(provisional.offset, provisional.checksum, unit.module_checksum) &&
-                             file.replace_dword(provisional.offset + sizeof(uint32_t), provisional.interface_checksum,
-                                                unit.module_interface_checksum);
+        const bool settled =
+            file.open() &&
+            file.replace_dword(provisional.offset, promised.checksum, final_sums.checksum) &&
+            file.replace_dword(provisional.offset + sizeof(uint32_t), promised.interface_checksum,
+                               final_sums.interface_checksum);
         if (settled && !file.write_header())
             emit_message(msg::ppu_cannot_write);
         if (!settled)

@@ -150,10 +150,7 @@ void compile_again_for_generics(tppumodule& unit, tmodule& home)
     // The unit loads `home`, which has to stay as it is meanwhile; only then is it resolved against the unit's new
     // tables.
     const bool home_flagged = std::exchange(home.needs_reload, false);
-    // The units that wrote their files while this one waited want its final checksums all the same.
-    std::vector<ProvisionalUse> provisional_users = std::move(unit.provisional_users);
     unit.reset();
-    unit.provisional_users = std::move(provisional_users);
     unit.state = mls_compile;
     compile_source_file(std::string(unit.main_source));
     make_module_current(&home);

@@ -70,8 +70,9 @@ inline bool has_provisional_checksums(const tmodule& module)
 // Sets the checksums, so that units compiled in the middle of this one's implementation can record them.
 void compute_interface_crc(tmodule& unit);
 void write_unit_file(tmodule& unit);
-/// Gives the units compiled in the middle of this one the checksums of its written file.
-void settle_provisional_checksums(tmodule& unit);
+/// Gives the units compiled in the middle of this one the checksums of its written file, where what they recorded
+/// are the `promised` ones of the dry run.
+void settle_provisional_checksums(tmodule& unit, const UnitChecksums& promised);
 
 tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, const std::string& in_file_name = {});
 // Reads the unit file or compiles the source. This may compile the active module itself to its end, which shows in

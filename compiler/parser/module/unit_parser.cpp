@@ -190,11 +190,11 @@ void write_unit_output(tmodule& unit)
     }
     stop_on_errors();
 
-    const uint32_t promised_checksum = unit.module_interface_checksum;
+    const UnitChecksums promised{unit.module_checksum, unit.module_interface_checksum};
     write_unit_file(unit);
-    if (!active_settings.has(ms_compile_system) && unit.module_interface_checksum != promised_checksum)
+    if (!active_settings.has(ms_compile_system) && unit.module_interface_checksum != promised.interface_checksum)
         emit_message(msg::interface_crc_changed, unit.ppu_file_name);
-    settle_provisional_checksums(unit);
+    settle_provisional_checksums(unit, promised);
 }
 
 } // namespace
