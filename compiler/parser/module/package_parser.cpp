@@ -7,9 +7,10 @@
 // a program can take them from it instead of having a run-time library of its own. Their unit files are not
 // rewritten in place: those of the installed run-time units would then send every later program to the package. A
 // copy goes beside the package's units instead, which says that the package starts the unit itself, so that a
-// program that takes it from there leaves it out of its own table. The contained units are started by the programs
-// that use them, through the tables of those programs, so the package's own table leaves them out, as it leaves out
-// what it takes from another package.
+// program that takes it from there leaves it out of its own table. The contained units are started by the package
+// in the same way, after the units that they stand on: a program and a library that both take a unit from the
+// package share its variables, so neither may start it again. The package's own table leaves out only what it takes
+// from another package.
 #include "arm/wince_stub.h"
 #include "asm/asm_data.h"
 #include "asm/imported_data.h"
@@ -70,10 +71,10 @@ ModuleList held_units()
     return held;
 }
 
-// What the package's own table leaves to the programs.
-ModuleList units_started_elsewhere(const ModuleList& contained)
+// What the package's own table leaves to the packages that it stands on.
+ModuleList units_started_elsewhere()
 {
-    ModuleList elsewhere = contained;
+    ModuleList elsewhere;
     for (const tmodule* unit : used_units_list)
         if (is_taken_from_package(*unit))
             elsewhere.push_back(unit);
@@ -135,7 +136,7 @@ ModuleList parse_package(tmodule& package)
 }
 
 // The system unit's library entry calls this when the package is loaded; it starts the units that the package
-// holds privately.
+// holds.
 void generate_package_main(tmodule& package)
 {
     scope_stack->push_table(package.local_symtable);
@@ -248,7 +249,7 @@ void import_package_exports(tmodule& package)
             symbol.mangled_name = import_slot_name(symbol.mangled_name);
 }
 
-void write_package_data(tmodule& package, const ModuleList& contained)
+void write_package_data(tmodule& package)
 {
     const bool with_debug_info = active_settings.has(ms_debug_info);
     generate_package_main(package);
@@ -268,7 +269,7 @@ void write_package_data(tmodule& package, const ModuleList& contained)
     if (with_debug_info)
         active_debug_writer->reference_module_debuginfo(active_asm_data->lists[al_procedures]);
     // A package built on another takes that one's heap, or its whole run-time library, when it is loaded.
-    write_program_tables(units_started_elsewhere(contained), start_routine_after_system(), package_users_stop());
+    write_program_tables(units_started_elsewhere(), start_routine_after_system(), package_users_stop());
     write_package_start();
 }
 
@@ -293,12 +294,12 @@ void rewrite_unit_files(const tmodule& package, const ModuleList& contained)
         const bool is_shipped = unit->module_flags.has(uf_release);
         rewrite_unit_file_for_library(unit->ppu_file_name,
                                       is_shipped ? beside_package(package, *unit) : unit->ppu_file_name,
-                                      package.real_module_name, started_by_users);
+                                      package.real_module_name);
     }
     for (const tmodule* unit : held_units())
         if (!is_in(contained, unit) && is_offered(*unit))
-            rewrite_unit_file_for_library(unit->ppu_file_name, beside_package(package, *unit), package.real_module_name,
-                                          started_by_package);
+            rewrite_unit_file_for_library(unit->ppu_file_name, beside_package(package, *unit),
+                                          package.real_module_name);
 }
 
 void link_package(tmodule& package)
@@ -326,7 +327,7 @@ void compile_package()
     refuse_units_reaching_packaged_data();
     stop_on_errors();
 
-    write_package_data(package, contained);
+    write_package_data(package);
     create_module_object();
     keep_loaded_units = symbol_info_extract_hook != &default_symbol_info;
     stop_on_errors();

@@ -45,7 +45,7 @@ bool copy_entries(tppufile& source, Tcompilerppufile& copy, const std::string& p
 }
 
 bool write_copy(tppufile& source, Tcompilerppufile& copy, const std::string& destination,
-                const std::string& package_name, UnitStarter starter)
+                const std::string& package_name)
 {
     const std::string& name = source.file_name;
     if (!copy.create_file())
@@ -55,9 +55,7 @@ bool write_copy(tppufile& source, Tcompilerppufile& copy, const std::string& des
     if (source.error || source.is_damaged())
         return fail("Not a PPU File : " + name);
     copy.header = source.header;
-    copy.header.flags.add({uf_in_library, uf_shared_linked});
-    if (starter == started_by_package)
-        copy.header.flags.add(uf_started_by_package);
+    copy.header.flags.add({uf_in_library, uf_shared_linked, uf_started_by_package});
     return (copy.write_header() && rename_file(copy.file_name, destination)) ||
            fail("Could not replace : " + destination);
 }
@@ -70,7 +68,7 @@ bool refuse_unit_in_library(const std::string& file_name, bool is_in_library)
 }
 
 bool rewrite_unit_file_for_library(const std::string& file_name, const std::string& destination,
-                                   const std::string& package_name, UnitStarter starter)
+                                   const std::string& package_name)
 {
     tppufile source(file_name);
     if (!open_for_rewrite(source))
@@ -84,7 +82,7 @@ bool rewrite_unit_file_for_library(const std::string& file_name, const std::stri
         return fail("PPU is not static linked : " + file_name);
 
     Tcompilerppufile copy(extract_file_path(destination) + "pakunit.$$$");
-    if (write_copy(source, copy, destination, package_name, starter))
+    if (write_copy(source, copy, destination, package_name))
         return true;
     delete_file(copy.file_name);
     return false;
