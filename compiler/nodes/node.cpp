@@ -227,4 +227,3 @@ NodePtr get_tree_copy(const tnode& tree)
     });
     return copy;
 }
-

@@ -81,8 +81,8 @@ bool joins_with_text(const tdef* def)
 }
 
 // The types that have an opinion below. Numbers have none, and they are most operands, so they are passed over early.
-constexpr enum_set<tdefkind> kinds_with_opinion{dk_record, dk_formal, dk_variant, dk_array,
-                                                dk_pointer, dk_string, dk_object, dk_procvar};
+constexpr enum_set<tdefkind> kinds_with_opinion{dk_record,  dk_formal, dk_variant, dk_array,
+                                                dk_pointer, dk_string, dk_object,  dk_procvar};
 
 // The answer of one operand's type; none if that type has no opinion.
 std::optional<bool> allows_overload(tnodekind kind, const tdef* def, const tdef* other, tnodekind other_kind)
