@@ -78,7 +78,8 @@ const tmodule* packaged_unit_reached_by(const tmodule& unit)
     return nullptr;
 }
 
-// Whether the package's import library says that it holds a run-time library; nothing once it is reported missing.
+// Whether the package's import library says that it holds a run-time library; nothing once it is reported missing
+// or damaged.
 std::optional<bool> package_holds_runtime(const tmodule& unit)
 {
     const std::string library = import_library_of_unit(unit);
@@ -89,7 +90,11 @@ std::optional<bool> package_holds_runtime(const tmodule& unit)
                unit.module_name + " is taken");
         return std::nullopt;
     }
+    // A damaged archive is reported as such, and says nothing about the package.
+    const int32_t errors_before = get_error_count();
     const tarobjectreader archive(found);
+    if (get_error_count() != errors_before)
+        return std::nullopt;
     return archive.open_member(import_slot_name(package_users_name(package_of_unit(unit)))).has_value();
 }
 
