@@ -125,6 +125,7 @@ void trgobj::find_live_ranges(TAsmList& list, tai* header)
     }
     gaps.assign(items.size() + 1, Gap{});
     life_events.clear();
+    life_events.reserve(2 * (register_info.size() - imaginary_base)); // a birth and a death each
     life_events_inserted = false;
 }
 
@@ -148,7 +149,7 @@ void trgobj::place_life_events(RegisterNumber number)
     if (!info.live_start)
         return;
     const tregcode reg = code_of(number);
-    add_life_event(number, rae_allocate, place_in_front_of({-1, info.first_item}));
+    append_life_event(number, rae_allocate, info.first_item);
 
     Place behind{-1, info.last_item};
     if (!is_register_marker(info.live_end, rae_sync)) {
@@ -177,6 +178,15 @@ bool trgobj::is_other_allocation(Place place, tregcode reg) const
     }
     return place.item >= 0 && is_register_marker(items[place.item], rae_allocate) &&
            as<tai_regalloc>(items[place.item])->reg != reg;
+}
+
+void trgobj::append_life_event(RegisterNumber number, tregallockind kind, int32_t gap)
+{
+    const auto index = static_cast<int32_t>(life_events.size());
+    Gap& ends = gaps[gap];
+    life_events.push_back({number, kind, gap, ends.last});
+    (ends.last >= 0 ? life_events[ends.last].next : ends.first) = index;
+    ends.last = index;
 }
 
 void trgobj::add_life_event(RegisterNumber number, tregallockind kind, Place behind)

@@ -120,6 +120,8 @@ private:
     void place_life_events(RegisterNumber number);
     Place place_in_front_of(Place place) const;
     bool is_other_allocation(Place place, tregcode reg) const;
+    // Behind what the gap holds already, which is where every birth goes.
+    void append_life_event(RegisterNumber number, tregallockind kind, int32_t gap);
     void add_life_event(RegisterNumber number, tregallockind kind, Place behind);
     // Makes the events items of the list, where they are placed; once only.
     void insert_life_events(TAsmList& list);
