@@ -23,6 +23,7 @@
 class TAsmData;
 class TDebugInfo;
 class tmodule;
+class tprocdef;
 class tscannerfile;
 class tunitsym;
 
@@ -148,6 +149,8 @@ public:
     void finish_compilation();
 
     void set_module_name(std::string_view name);
+    // Notes that the routine's code is in this module's lists, which its definition points into until they go.
+    void add_routine_with_code(tprocdef& routine);
     // The global table, then the static one, as far as they exist.
     std::vector<tstoredsymtable*> own_tables() const;
 
@@ -180,6 +183,9 @@ public:
     std::unique_ptr<tscannerfile> scanner;
     std::unique_ptr<TAsmData> asm_data;
     std::unique_ptr<TDebugInfo> debug_writer;
+    // Those whose code starts and ends in `asm_data`. Only the module that made the code knows them; asking every
+    // definition of the used units instead touched thousands of cold ones at each unit's start.
+    std::vector<tprocdef*> routines_with_code;
 
     TSearchPathList local_unit_search_path;
     TSearchPathList local_object_search_path;

@@ -5,6 +5,7 @@
 #include "base/text/text.h"
 #include "debuginfo/debug_info.h"
 #include "scanner/scanner.h"
+#include "symbols/defs/proc_def.h"
 #include "symbols/module.h"
 
 tmodule::tmodule(tmodule* loader, const std::string& file_name, ModuleKind kind)
@@ -32,6 +33,9 @@ void tmodule::release_compile_state()
         active_asm_data = nullptr;
     scanner.reset();
     asm_data.reset();
+    for (tprocdef* routine : routines_with_code)
+        routine->code_start_item = routine->code_end_item = nullptr;
+    routines_with_code.clear();
 }
 
 void tmodule::finish_compilation()
@@ -53,6 +57,12 @@ void tmodule::reset()
     create_module_debuginfo(*this);
     if (active_module == this)
         make_module_current(this);
+}
+
+void tmodule::add_routine_with_code(tprocdef& routine)
+{
+    if (!routine.code_start_item)
+        routines_with_code.push_back(&routine);
 }
 
 void tmodule::set_module_name(std::string_view name)

@@ -87,7 +87,6 @@ public:
     void build_implementation_table_unitrefs();
     void resolve_table_unitrefs();
     void resolve_implementation_table_unitrefs();
-    void reset_defs();
 
     // The checks at the end of a scope.
     void check_forward_declarations();

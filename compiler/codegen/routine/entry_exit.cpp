@@ -133,6 +133,7 @@ void generate_routine_symbol(TAsmList& list)
         if (target_has(tf_function_relative_addresses))
             list.concat(create_function_name(name));
     }
+    active_module->add_routine_with_code(routine);
     routine.code_start_item = list.last;
 }
 

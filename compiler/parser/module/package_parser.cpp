@@ -124,7 +124,6 @@ ModuleList parse_package(tmodule& package)
     create_static_table();
     std::ignore = add_default_units();
     const ModuleList contained = parse_contains_clause();
-    reset_used_unit_defs();
     enter_used_units();
     declare_module_name();
     emit_message(msg::parsing_implementation, package.main_source);

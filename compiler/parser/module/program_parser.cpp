@@ -62,7 +62,6 @@ void load_units(tmodule& module)
     std::ignore = add_default_units();
     add_units_from_option();
     std::ignore = parse_uses_clause();
-    reset_used_unit_defs();
     enter_used_units();
     declare_module_name();
 }

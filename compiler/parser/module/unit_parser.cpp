@@ -85,7 +85,6 @@ bool parse_interface(tmodule& unit)
     declare_module_name();
     if (!add_default_units() || (!is_system && !parse_uses_clause()))
         return false;
-    reset_used_unit_defs();
     enter_used_units();
 
     emit_message(msg::parsing_interface, unit.real_module_name);
@@ -131,7 +130,6 @@ bool parse_implementation(tmodule& unit)
         if (!parse_uses_clause())
             return false;
     }
-    reset_used_unit_defs();
     enter_used_units();
     scope_stack->push_table(unit.global_symtable);
     scope_stack->push_table(unit.local_symtable);

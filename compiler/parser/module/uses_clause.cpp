@@ -11,7 +11,6 @@
 #include "scanner/scanner.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
@@ -102,19 +101,6 @@ void parse_used_unit(tmodule& module)
     module.add_used_unit(unit, uses_named, symbol);
 }
 
-// What code generation noted in the definitions of other units points into the assembler data of earlier modules.
-void reset_used_unit_defs(const tmodule& module, std::unordered_set<const tmodule*>& seen)
-{
-    for (const tused_unit& use : module.uses_list) {
-        const tmodule& unit = *use.module;
-        if (!seen.insert(&unit).second)
-            continue;
-        for (tstoredsymtable* table : unit.own_tables())
-            table->reset_defs();
-        reset_used_unit_defs(unit, seen);
-    }
-}
-
 } // namespace
 
 bool add_default_unit(const std::string& name)
@@ -184,12 +170,6 @@ void enter_used_units()
     for (const tused_unit& use : active_module->uses_list)
         scope_stack->push_table(use.module->global_symtable);
     active_module->update_unit_map();
-}
-
-void reset_used_unit_defs()
-{
-    std::unordered_set<const tmodule*> seen{active_module};
-    reset_used_unit_defs(*active_module, seen);
 }
 
 void check_implicit_variants()

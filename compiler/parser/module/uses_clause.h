@@ -15,7 +15,5 @@ void add_units_from_option();
 [[nodiscard]] bool parse_uses_clause();
 // Opens the scopes of all used units, in order, so that the last one wins a lookup.
 void enter_used_units();
-// Clears the notes of earlier compilations from the definitions of every unit that the module reaches.
-void reset_used_unit_defs();
 // Adds the unit that implements variants, if the module needs it and nobody has loaded it.
 void check_implicit_variants();

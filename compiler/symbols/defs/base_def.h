@@ -122,8 +122,6 @@ public:
     virtual bool is_related(const tdef* /*ancestor*/) const { return false; }
     /// A new definition of the same shape, for `type TNew = type TOld`.
     virtual tdef* get_copy();
-    /// Forgets what code generation noted in the definition.
-    virtual void reset() {}
 
     // The implementation passes cover what only inline bodies need, which may point into the implementation part.
     virtual void build_unitref() = 0;

@@ -227,7 +227,6 @@ public:
 
     std::string get_type_name() const override { return get_full_procedure_name(); }
     TSymtable* get_symtable(DefTableKind kind) const override;
-    void reset() override { code_start_item = code_end_item = nullptr; }
     void build_unitref() override;
     void build_implementation_unitref() override;
     void resolve_unitref() override;

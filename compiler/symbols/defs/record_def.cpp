@@ -26,12 +26,6 @@ void tabstractrecorddef::borrow_members_of(tabstractrecorddef& original)
     def_options.add(df_distinct_copy);
 }
 
-void tabstractrecorddef::reset()
-{
-    if (!original_def)
-        member_table->reset_defs();
-}
-
 void tabstractrecorddef::build_unitref()
 {
     tstoreddef::build_unitref();

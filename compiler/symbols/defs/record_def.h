@@ -16,7 +16,6 @@ public:
     bool is_bitpacked() const;
 
     TSymtable* get_symtable(DefTableKind kind) const override;
-    void reset() override;
     void build_unitref() override;
     void build_implementation_unitref() override;
     void resolve_unitref() override;

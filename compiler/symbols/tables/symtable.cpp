@@ -57,12 +57,6 @@ void TSymtable::clear_table()
     def_list.clear();
 }
 
-void tstoredsymtable::reset_defs()
-{
-    for (tdef* def : def_list)
-        def->reset();
-}
-
 // The elements of an enumeration that is declared inside a record are visible where the record is.
 void tabstractrecordsymtable::add_def(tdef* def)
 {
