@@ -77,15 +77,19 @@ void TExternalAssembler::discard_text()
 
 void TExternalAssembler::make_room(size_t size)
 {
-    chunk.resize(std::max(2 * chunk.size(), used + size));
+    const size_t capacity = std::max(2 * chunk_capacity, used + size);
+    std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity);
+    std::copy_n(chunk.get(), used, larger.get());
+    chunk = std::move(larger);
+    chunk_capacity = capacity;
 }
 
 void TExternalAssembler::write_chunk()
 {
     if (!holding)
-        output.write({chunk.data(), used});
+        output.write({chunk.get(), used});
     else if (used > 0)
-        held_chunks.emplace_back(chunk.data(), used);
+        held_chunks.emplace_back(chunk.get(), used);
     written_size += used;
     used = 0;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <concepts>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,13 +75,13 @@ private:
     void append(std::integral auto number)
     {
         char* end = room_for(max_digits);
-        used = std::to_chars(end, end + max_digits, number).ptr - chunk.data();
+        used = std::to_chars(end, end + max_digits, number).ptr - chunk.get();
     }
     char* room_for(size_t size)
     {
-        if (size > chunk.size() - used) [[unlikely]]
+        if (size > chunk_capacity - used) [[unlikely]]
             make_room(size);
-        return chunk.data() + used;
+        return chunk.get() + used;
     }
     void make_room(size_t size);
 
@@ -92,7 +93,10 @@ private:
 
     const std::string line_end;
     OutputFile output;
-    std::string chunk = std::string(chunk_size, '\0'); // the text not yet written, in the first `used` bytes
+    // The text not yet written, in the first `used` bytes. The room is left uncleared: each module makes two
+    // writers, and clearing it swept a good part of the cache at every unit for bytes that are overwritten anyway.
+    std::unique_ptr<char[]> chunk = std::make_unique_for_overwrite<char[]>(chunk_size);
+    size_t chunk_capacity = chunk_size;
     size_t used = 0;
     size_t written_size = 0; // of the text, what is in the file already
     bool holding = false;
