@@ -5,8 +5,9 @@
 // the package does not hold, while the program takes the system unit from it.
 //
 // The idea is to read the unit's object file before anything is written, and to refuse the unit when it names data
-// that is taken from a package. The trap is to refuse too much: the unit's calls of packaged routines go through the
-// import library's stubs and link well, so only names of data count, and only those of units taken from a package.
+// that is taken from a package, or the import slot of data that the image links itself. The trap is to refuse too much:
+// the unit's calls of packaged routines go through the import library's stubs and link well, so only names of data
+// count, and only those of units taken from a package.
 //
 // The unit files that say a unit is in a package can also lie beside a package that has since changed, or without
 // its import library. Both are found here as well, so that the link does not end in a list of undefined symbols:
@@ -62,20 +63,41 @@ std::unordered_set<std::string> names_used_by(const tmodule& unit)
     return names;
 }
 
-// The first unit that `unit` uses, taken from a package, whose data its code names; null for none.
-const tmodule* packaged_unit_reached_by(const tmodule& unit)
+// How a unit's code reaches the data of a unit that a package holds.
+enum DataRoad : uint8_t {
+    road_by_name, // compiled to link it statically
+    road_by_slot, // compiled to take it from the package
+};
+
+struct ReachedUnit {
+    const tmodule* unit = nullptr;
+    DataRoad road = road_by_name;
+};
+
+bool names_any(const std::unordered_set<std::string>& used, const tmodule& packaged, DataRoad road)
+{
+    const std::vector<std::string> data = data_taken_from_package(packaged);
+    return std::any_of(data.begin(), data.end(), [&](const std::string& name) {
+        return used.contains(road == road_by_slot ? import_slot_name(name) : name);
+    });
+}
+
+// The first unit that `unit` uses from a package whose data its code reaches in the other way than this image does.
+ReachedUnit packaged_unit_reached_wrongly(const tmodule& unit)
 {
     std::unordered_set<std::string> used;
     for (const tused_unit& use : unit.uses_list) {
-        if (!is_taken_from_package(*use.module))
+        const tmodule& packaged = *use.module;
+        if (import_library_of_unit(packaged).empty())
             continue;
+        // What the image does not take from the package, it links.
+        const DataRoad wrong_road = is_taken_from_package(packaged) ? road_by_name : road_by_slot;
         if (used.empty())
             used = names_used_by(unit);
-        const std::vector<std::string> data = data_taken_from_package(*use.module);
-        if (std::any_of(data.begin(), data.end(), [&](const std::string& name) { return used.contains(name); }))
-            return use.module;
+        if (names_any(used, packaged, wrong_road))
+            return {&packaged, wrong_road};
     }
-    return nullptr;
+    return {};
 }
 
 // Whether the package's import library says that it holds a run-time library; nothing once it is reported missing
@@ -122,15 +144,23 @@ void refuse_stale_package_units()
 
 void refuse_units_reaching_packaged_data()
 {
-    if (!any_data_imported())
+    if (!target_has_packages())
         return;
     for (const tmodule* unit : used_units_list) {
         if (is_taken_from_package(*unit) || unit->module_flags.has(uf_no_link))
             continue;
-        if (const tmodule* packaged = packaged_unit_reached_by(*unit))
-            report("Unit " + unit->module_name + " reaches the data of " + packaged->module_name + " directly, but " +
-                   packaged->module_name + " is taken from package " + package_of_unit(*packaged) + "; put " +
-                   unit->module_name + " into a package, or compile it again to take " + packaged->module_name +
-                   " from there");
+        const ReachedUnit reached = packaged_unit_reached_wrongly(*unit);
+        if (!reached.unit)
+            continue;
+        const std::string& name = unit->module_name;
+        const std::string& packaged = reached.unit->module_name;
+        if (reached.road == road_by_name)
+            report("Unit " + name + " reaches the data of " + packaged + " directly, but " + packaged +
+                   " is taken from package " + package_of_unit(*reached.unit) + "; put " + name +
+                   " into a package, or compile it again to take " + packaged + " from there");
+        else
+            report("Unit " + name + " was compiled to take " + packaged + " from package " +
+                   package_of_unit(*reached.unit) + ", but " + packaged + " is linked here; compile " + name +
+                   " again, or link with -XD");
     }
 }
