@@ -23,6 +23,8 @@ void* room_behind(void* block)
     return static_cast<std::byte*>(block) + sizeof(taicpu);
 }
 
+static_assert(sizeof(taicpu) + max_operands * sizeof(tinstroperand) <= largest_code_block);
+
 void* allocate_instruction(int operand_room)
 {
     return allocate_code_block(sizeof(taicpu) + operand_room * sizeof(tinstroperand));

@@ -156,7 +156,7 @@ template <class Self, ttaikind Kind, class Base = tai>
 struct TaiOf : Base {
     static constexpr ttaikind kind = Kind;
 
-    TaiOf() : Base(Kind) {}
+    TaiOf() : Base(Kind) { static_assert(sizeof(Self) <= largest_code_block); }
     TaiPtr make_copy() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
 };
 

@@ -29,6 +29,7 @@ struct ChunkHead {
     uint32_t blocks_in_use;
 };
 static_assert(sizeof(ChunkHead) <= granule);
+static_assert(largest_code_block <= chunk_size - granule);
 
 ChunkHead* current_chunk = nullptr;
 std::byte* fresh = nullptr; // the part of the current chunk that has not been handed out

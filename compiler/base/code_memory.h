@@ -11,5 +11,8 @@
 
 #include <cstddef>
 
+// A chunk holds many blocks of this size; each class that takes its blocks from here asserts that it is no larger.
+constexpr size_t largest_code_block = 1024;
+
 void* allocate_code_block(size_t size);
 void free_code_block(void* block) noexcept;

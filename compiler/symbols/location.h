@@ -58,6 +58,7 @@ struct tmemoryref {
     static void operator delete(void* block) { free_code_block(block); }
     bool operator==(const tmemoryref&) const = default;
 };
+static_assert(sizeof(tmemoryref) <= largest_code_block);
 
 constexpr tmemoryref base_reference(tregcode base, int32_t offset = 0)
 {
