@@ -178,6 +178,7 @@ public:
     // Kept through `reset` as well, until a compilation writes the unit's file: a unit compiled in the middle of this
     // one may have written its own file before this one was reset and compiled again.
     std::vector<ProvisionalUse> provisional_users;
+    uint32_t waits_for_generics = 0; ///< compilations in this run that waited for the bodies of generics
     std::string asm_prefix; // base of the file names of smart-link pieces
 
     std::unique_ptr<tscannerfile> scanner;

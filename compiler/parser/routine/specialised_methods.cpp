@@ -61,14 +61,23 @@ bool comes_before_bodies(const tobjectdef& specialisation, const tmodule& home)
     return std::any_of(members.begin(), members.end(), lacks_recorded_body);
 }
 
+// Where cycles cross, a unit that is compiled again after waiting can make another one wait in turn, and that one the
+// first. A unit waits no more often than there are modules; after that, the bodies that it lacks are reported.
+bool may_wait(const tmodule& unit)
+{
+    return unit.generics_awaited_from || unit.waits_for_generics < loaded_module_list.size();
+}
+
 void specialise_methods(const tobjectdef& specialisation)
 {
     if (!specialisation.generic_def)
         report_internal_error(200705151);
     const tmodule& home = module_of_generic(*specialisation.generic_def);
-    if (comes_before_bodies(specialisation, home)) {
-        if (!active_module->generics_awaited_from)
+    if (comes_before_bodies(specialisation, home) && may_wait(*active_module)) {
+        if (!active_module->generics_awaited_from) {
             active_module->generics_awaited_from = &home;
+            ++active_module->waits_for_generics;
+        }
         return;
     }
     TSymtablestack scopes = scopes_of_used_units(home);
