@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <new>
 #include <utility>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 
@@ -24,9 +23,11 @@ namespace {
 constexpr size_t chunk_size = 16 << 10;
 constexpr size_t granule = alignof(std::max_align_t);
 
-// Sits in the first granule of its chunk.
+// Sits in the first granule of its chunk. The empty chunks form a stack through their heads, so that freeing a
+// block never allocates, and nothing here has a destructor that a late free could outrun at the process's end.
 struct ChunkHead {
     uint32_t blocks_in_use;
+    ChunkHead* next_empty;
 };
 static_assert(sizeof(ChunkHead) <= granule);
 static_assert(largest_code_block <= chunk_size - granule);
@@ -34,7 +35,7 @@ static_assert(largest_code_block <= chunk_size - granule);
 ChunkHead* current_chunk = nullptr;
 std::byte* fresh = nullptr; // the part of the current chunk that has not been handed out
 std::byte* fresh_end = nullptr;
-std::vector<ChunkHead*> empty_chunks;
+ChunkHead* empty_chunks = nullptr;
 
 ChunkHead* chunk_of(void* block)
 {
@@ -49,15 +50,21 @@ std::byte* first_block_of(ChunkHead* chunk)
 // The chunk that was left stays where it is until its last block is freed.
 void start_chunk()
 {
-    if (empty_chunks.empty()) {
+    if (!empty_chunks) {
         current_chunk = static_cast<ChunkHead*>(::operator new(chunk_size, std::align_val_t{chunk_size}));
     } else {
-        current_chunk = empty_chunks.back();
-        empty_chunks.pop_back();
+        current_chunk = empty_chunks;
+        empty_chunks = empty_chunks->next_empty;
     }
     current_chunk->blocks_in_use = 0;
     fresh = first_block_of(current_chunk);
     fresh_end = reinterpret_cast<std::byte*>(current_chunk) + chunk_size;
+}
+
+void push_empty_chunk(ChunkHead* chunk)
+{
+    chunk->next_empty = empty_chunks;
+    empty_chunks = chunk;
 }
 
 } // namespace
@@ -79,7 +86,7 @@ void free_code_block(void* block) noexcept
     if (chunk == current_chunk)
         fresh = first_block_of(chunk);
     else
-        empty_chunks.push_back(chunk);
+        push_empty_chunk(chunk);
 }
 
 #endif
