@@ -153,6 +153,9 @@ public:
             register_and_start(start);
         leave();
         finish();
+        // Behind the return, where nothing reads them.
+        for (const std::string& slot : start.required_slots)
+            code.concat(create_const_symbol(active_asm_data->reference_asm_symbol(slot)));
     }
 
     void register_and_start(const PackageStart& start)

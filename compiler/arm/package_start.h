@@ -28,6 +28,8 @@ struct PackageStart {
     std::string_view heap;
     int32_t heap_bytes;
     std::span<const ImportedWord> words;
+    // Slots that the image only names, so that its loader refuses a package whose units no longer match.
+    std::span<const std::string> required_slots;
 };
 
 void emit_package_start(const PackageStart& start);

@@ -234,6 +234,7 @@ void export_unit(const tmodule& unit)
         export_variable_by_name(module_symbol_name(unit, threadvar_list_prefix));
     for (std::string& name : unit_table_names(unit))
         export_variable_by_name(std::move(name));
+    export_unit_interface(unit);
 }
 
 // The users of the package link against the import library that these give.

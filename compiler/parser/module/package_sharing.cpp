@@ -41,6 +41,9 @@ constexpr std::string_view heap_export_prefix = "VLT_PACKAGE_MEMORYMANAGER_";
 constexpr std::string_view users_export_prefix = "VLT_PACKAGE_USERS_";
 constexpr std::string_view users_stop_name = "VLT_PACKAGE_USERS_STOP";
 constexpr std::string_view unit_table_name = "INITFINAL";
+// A word that a package exports for each unit that it offers, named after the unit's interface.
+constexpr std::string_view interface_export_prefix = "VLT_PACKAGE_INTERFACE_";
+constexpr int checksum_digits = 8;
 // A rewritten unit file names its package's import library so.
 constexpr std::string_view import_library_prefix = "imp";
 
@@ -191,6 +194,19 @@ void export_package_heap()
         {.name = name, .options = {export_by_name}, .is_var = true, .symbol_name = symbol_name});
 }
 
+std::string unit_interface_name(const tmodule& unit)
+{
+    return std::string(interface_export_prefix) + upper_shortstring(unit.module_name) + "_" +
+           hex_string(unit.module_interface_checksum, checksum_digits);
+}
+
+void export_unit_interface(const tmodule& unit)
+{
+    const std::string word = unit_interface_name(unit);
+    write_data_word(word);
+    active_export_library->export_variable({.name = word, .options = {export_by_name}, .is_var = true});
+}
+
 std::string package_users_name(std::string_view package_name)
 {
     return std::string(users_export_prefix) + upper_shortstring(package_name);
@@ -269,11 +285,26 @@ std::string package_start_routine()
     return is_needed ? package_start_name(*active_module) : std::string();
 }
 
+// An image keeps the layouts, constants and inline bodies of the interfaces that it was compiled against, and the
+// loader alone decides which build of a package it runs with: so it imports each unit's word, and a package built
+// again from a changed interface lacks the word and is refused on loading instead of being run with wrong offsets.
+std::vector<std::string> interface_slots()
+{
+    std::vector<std::string> slots;
+    if (active_module->module_is_unit)
+        return slots;
+    for (const tmodule* unit : used_units_list)
+        if (is_taken_from_package(*unit))
+            slots.push_back(import_slot_name(unit_interface_name(*unit)));
+    return slots;
+}
+
 void write_package_start()
 {
     const std::string name = package_start_routine();
     if (name.empty())
         return;
+    const std::vector<std::string> required_slots = interface_slots();
     const std::vector<ImportedWord> words = find_imported_words();
     tstaticvarsym& heap = system_memory_manager();
     const HeapHandover handover = plan_heap_handover(heap.get_assembler_name());
@@ -287,7 +318,8 @@ void write_package_start()
                         .heap_slots = handover.slots,
                         .heap = handover.own_heap,
                         .heap_bytes = heap.var_type->get_size(),
-                        .words = words});
+                        .words = words,
+                        .required_slots = required_slots});
     if (starts_own_units)
         emit_image_entry(is_program ? entry_of_program : entry_of_library, main_routine_alias, unit_table_name);
 }

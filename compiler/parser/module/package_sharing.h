@@ -25,6 +25,10 @@ bool is_shared_variable(const tstaticvarsym& variable);
 std::string package_of_unit(const tmodule& unit);
 // The name of that library's import library, as the unit file gives it; empty for a unit that is in none.
 std::string import_library_of_unit(const tmodule& unit);
+// The word that a package exports for a unit that it offers, and that the images taking the unit from it import:
+// its name changes with the unit's interface.
+std::string unit_interface_name(const tmodule& unit);
+void export_unit_interface(const tmodule& unit);
 // The word that a package exports when it holds a run-time library of its own.
 std::string package_users_name(std::string_view package_name);
 // Whether the module being compiled takes the unit's code from a package instead of linking it.
