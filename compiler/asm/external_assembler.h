@@ -94,7 +94,8 @@ private:
     const std::string line_end;
     OutputFile output;
     // The text not yet written, in the first `used` bytes. The room is left uncleared: each module makes two
-    // writers, and clearing it swept a good part of the cache at every unit for bytes that are overwritten anyway.
+    // writers, and clearing it would sweep a good part of the cache at every unit, for bytes that are overwritten
+    // anyway.
     std::unique_ptr<char[]> chunk = std::make_unique_for_overwrite<char[]>(chunk_size);
     size_t chunk_capacity = chunk_size;
     size_t used = 0;

@@ -184,8 +184,8 @@ public:
     std::unique_ptr<tscannerfile> scanner;
     std::unique_ptr<TAsmData> asm_data;
     std::unique_ptr<TDebugInfo> debug_writer;
-    // Those whose code starts and ends in `asm_data`. Only the module that made the code knows them; asking every
-    // definition of the used units instead touched thousands of cold ones at each unit's start.
+    // Those whose code starts and ends in `asm_data`, which forget it when the lists go. Only the module that made the
+    // code knows them, so that no unit has to visit the thousands of cold definitions of the units that it uses.
     std::vector<tprocdef*> routines_with_code;
 
     TSearchPathList local_unit_search_path;

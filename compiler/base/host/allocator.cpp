@@ -3,8 +3,8 @@
 // from pages that hold that size only; a block's page tells its size, so it needs no header. There is one thread.
 //
 // The arrays of one routine's work (graphs, work lists, text, tables of a few kilobytes) are made and dropped once
-// per routine. malloc placed them wherever its bins had room, and once a few units had been compiled and their
-// buffers freed, each routine's arrays came from somewhere new and cold: the same instructions took a good part
+// per routine. malloc places them wherever its bins have room, so once a few units have been compiled and their
+// buffers freed, each routine's arrays come from somewhere new and cold, and the same instructions take a good part
 // longer than in one large module. So blocks up to `largest_large_block` have a stack for each size too, in eighths
 // of a power of two, and the next routine gets the blocks that the last one has just warmed. Such a block keeps its
 // size class in a header, and its pages hold nothing else. They share the range, and past its first few megabytes
