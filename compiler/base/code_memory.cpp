@@ -51,7 +51,7 @@ std::byte* first_block_of(ChunkHead* chunk)
 void start_chunk()
 {
     if (!empty_chunks) {
-        current_chunk = static_cast<ChunkHead*>(::operator new(chunk_size, std::align_val_t{chunk_size}));
+        current_chunk = static_cast<ChunkHead*>(::operator new (chunk_size, std::align_val_t{chunk_size}));
     } else {
         current_chunk = empty_chunks;
         empty_chunks = empty_chunks->next_empty;

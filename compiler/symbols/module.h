@@ -171,15 +171,15 @@ public:
     bool is_library = false;
     bool is_package = false;
     bool sources_found = true;
-    int32_t map_index = 0;  // position in `loaded_module_list`
-    tmodule* requested_by;  // on whose behalf the unit was loaded last
+    int32_t map_index = 0; // position in `loaded_module_list`
+    tmodule* requested_by; // on whose behalf the unit was loaded last
     // Kept through `reset`: a compilation that waits for generics is followed by one that meets the same diagnostics.
     DiagnosticMemory diagnostics_met;
     // Kept through `reset` as well, until a compilation writes the unit's file: a unit compiled in the middle of this
     // one may have written its own file before this one was reset and compiled again.
     std::vector<ProvisionalUse> provisional_users;
     uint32_t waits_for_generics = 0; ///< compilations in this run that waited for the bodies of generics
-    std::string asm_prefix; // base of the file names of smart-link pieces
+    std::string asm_prefix;          // base of the file names of smart-link pieces
 
     std::unique_ptr<tscannerfile> scanner;
     std::unique_ptr<TAsmData> asm_data;

@@ -130,11 +130,10 @@ void settle_provisional_checksums(tmodule& unit, const UnitChecksums& promised)
         tmodule& user = *provisional.user;
         tppufile file(user.ppu_file_name);
         // A file that has been written again since holds other sums, and is left as it is.
-        const bool settled =
-            file.open() &&
-            file.replace_dword(provisional.offset, promised.checksum, final_sums.checksum) &&
-            file.replace_dword(provisional.offset + sizeof(uint32_t), promised.interface_checksum,
-                               final_sums.interface_checksum);
+        const bool settled = file.open() &&
+                             file.replace_dword(provisional.offset, promised.checksum, final_sums.checksum) &&
+                             file.replace_dword(provisional.offset + sizeof(uint32_t), promised.interface_checksum,
+                                                final_sums.interface_checksum);
         if (settled && !file.write_header())
             emit_message(msg::ppu_cannot_write);
         if (!settled)
