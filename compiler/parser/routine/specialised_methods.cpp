@@ -24,14 +24,20 @@ bool has_body(const tprocdef& method)
     return !method.proc_options.has(po_abstract);
 }
 
+void report_missing_body(const tprocdef& method)
+{
+    const auto* generic = as<tprocdef>(method.generic_def);
+    emit_message_at(generic ? generic->file_pos : method.file_pos, msg::forward_not_solved,
+                    method.get_full_procedure_name());
+}
+
 void specialise_method(tprocdef& method)
 {
     if (!has_body(method))
         return;
     const auto* generic = as<tprocdef>(method.generic_def);
     if (!generic || generic->generic_tokens.empty()) {
-        emit_message_at(generic ? generic->file_pos : method.file_pos, msg::forward_not_solved,
-                        method.get_full_procedure_name());
+        report_missing_body(method);
         return;
     }
     // A replay cannot be started on any token, and no other is right here.
@@ -68,10 +74,23 @@ bool may_wait(const tmodule& unit)
     return unit.generics_awaited_from || unit.waits_for_generics < loaded_module_list.size();
 }
 
+// A unit compiled in the middle of this one can reset the generic's unit and compile it again. A specialisation made
+// before that rests on tables that no module owns any more, and there is nothing left to read its bodies from.
+bool outlived_its_generic(const tobjectdef& specialisation)
+{
+    return !find_module_by_symtable(find_unit_symtable(specialisation.generic_def->owner));
+}
+
 void specialise_methods(const tobjectdef& specialisation)
 {
     if (!specialisation.generic_def)
         report_internal_error(200705151);
+    if (outlived_its_generic(specialisation)) {
+        for (const tdef* member : specialisation.member_table->def_list)
+            if (member->def_kind == dk_proc && has_body(as<tprocdef>(*member)))
+                report_missing_body(as<tprocdef>(*member));
+        return;
+    }
     const tmodule& home = module_of_generic(*specialisation.generic_def);
     if (comes_before_bodies(specialisation, home) && may_wait(*active_module)) {
         if (!active_module->generics_awaited_from) {
