@@ -63,6 +63,22 @@ TEST(Text, ChecksumIsNotInverted)
     EXPECT_EQ(update_crc32(0xFFFFFFFF, "abc", 3), 0xCADBBE3D);
 }
 
+// The expected sums are those of Python's zlib.crc32, which inverts on the way in and out.
+TEST(Text, ChecksumOfAnyLengthAndAlignmentIsTheStandardOne)
+{
+    constexpr uint32_t inverted = 0xFFFFFFFF;
+    EXPECT_EQ(update_crc32(inverted, "123456789", 9) ^ inverted, 0xCBF43926U);
+    std::vector<uint8_t> data(1000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7 + 3);
+    EXPECT_EQ(update_crc32(inverted, data.data(), data.size()) ^ inverted, 0x17BC2A46U);
+    EXPECT_EQ(update_crc32(inverted, data.data() + 1, data.size() - 1) ^ inverted, 0x6AA56D54U);
+    // Continuing a sum in pieces gives the sum of the whole, wherever the cut falls.
+    const uint32_t whole = update_crc32(inverted, data.data(), 40);
+    for (size_t cut = 0; cut <= 40; ++cut)
+        EXPECT_EQ(update_crc32(update_crc32(inverted, data.data(), cut), data.data() + cut, 40 - cut), whole) << cut;
+}
+
 TEST(CommandLine, FileNamesStayOneWordAndAreNotSearchedForMacros)
 {
     EXPECT_EQ(expand_command(

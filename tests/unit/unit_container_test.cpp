@@ -1,6 +1,7 @@
 // The container format of unit files: what goes in comes out, and a damaged file is noticed.
 
 #include "base/host/file.h"
+#include "base/numbers.h"
 #include "symbols/unitfile/container.h"
 
 #include <cmath>
@@ -70,7 +71,31 @@ TEST(UnitContainer, ChecksumNeedsNoFileAndSkipsUncheckedData)
     tppufile computed("/nonexistent/demo.ppu");
     computed.checksum_only = true;
     write_sample(computed, 2);
-    EXPECT_EQ(computed.running_crc, written.running_crc);
+    EXPECT_EQ(computed.running_crc(), written.running_crc());
+}
+
+// The checksums cover the counted fields in the order written, the interface checksum only those of the interface,
+// however short or long the fields and wherever the switches change.
+TEST(UnitContainer, ChecksumsCoverExactlyTheCountedData)
+{
+    const std::string long_field(1000, 'x');
+    tppufile file(scratch_file());
+    ASSERT_TRUE(file.create_file());
+    file.put_word(0x1234);
+    file.put_bytes(long_field);
+    file.interface_crc_enabled = false;
+    file.put_dword(0x89ABCDEF);
+    file.crc_enabled = false;
+    file.put_byte(1);
+    file.crc_enabled = true;
+    file.interface_crc_enabled = true;
+    file.put_byte(2);
+    file.write_entry(ue_module_name);
+
+    const std::string interface_data = "\x34\x12" + long_field + "\x02";
+    const std::string all_data = "\x34\x12" + long_field + "\xEF\xCD\xAB\x89\x02";
+    EXPECT_EQ(file.running_interface_crc(), update_crc32(0xFFFFFFFF, interface_data.data(), interface_data.size()));
+    EXPECT_EQ(file.running_crc(), update_crc32(0xFFFFFFFF, all_data.data(), all_data.size()));
 }
 
 TEST(UnitContainer, RealsKeepEveryBit)

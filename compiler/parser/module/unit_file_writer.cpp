@@ -85,8 +85,8 @@ private:
         header.cpu = active_target_record.cpu;
         header.target = active_target_record.system;
         header.flags = unit.module_flags;
-        header.checksum = file.running_crc;
-        header.interface_checksum = file.running_interface_crc;
+        header.checksum = file.running_crc();
+        header.interface_checksum = file.running_interface_crc();
         header.def_count = static_cast<uint32_t>(unit.def_list.size());
         header.sym_count = static_cast<uint32_t>(unit.sym_list.size());
         if (!file.write_header())
@@ -95,8 +95,8 @@ private:
 
     void record_checksums()
     {
-        unit.module_checksum = file.running_crc;
-        unit.module_interface_checksum = file.running_interface_crc;
+        unit.module_checksum = file.running_crc();
+        unit.module_interface_checksum = file.running_interface_crc();
     }
 
     tmodule& unit;

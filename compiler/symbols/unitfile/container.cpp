@@ -3,7 +3,9 @@
 #include "symbols/unitfile/container.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "base/host/file.h"
@@ -44,6 +46,15 @@ void store_integer(char* destination, uint64_t value, size_t width)
 {
     for (size_t i = 0; i < width; ++i, value >>= 8)
         destination[i] = static_cast<char>(value);
+}
+
+/// All eight bytes, of which the caller takes as many as its width; one store on a little-endian host.
+void store_whole_integer(char (&destination)[sizeof(uint64_t)], uint64_t value)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(destination, &value, sizeof value);
+    else
+        store_integer(destination, value, sizeof value);
 }
 
 /// Calls `transfer(field, offset)` for the numbers in the header.
@@ -191,7 +202,9 @@ bool tppufile::create_file()
 {
     if (!checksum_only && !write_whole_file(file_name, {}))
         return false;
-    running_crc = running_interface_crc = 0xFFFFFFFF;
+    crc = interface_crc = 0xFFFFFFFF;
+    pending_sum_size = 0;
+    pending_in_interface = true;
     crc_enabled = interface_crc_enabled = true;
     error = false;
     direction = ufd_writing;
@@ -242,13 +255,49 @@ bool tppufile::replace_dword(size_t offset, uint32_t expected, uint32_t value)
     return true;
 }
 
+uint32_t tppufile::running_crc()
+{
+    fold_pending_sums();
+    return crc;
+}
+
+uint32_t tppufile::running_interface_crc()
+{
+    fold_pending_sums();
+    return interface_crc;
+}
+
+void tppufile::sum_run(const void* source, size_t count)
+{
+    crc = update_crc32(crc, source, count);
+    if (pending_in_interface)
+        interface_crc = update_crc32(interface_crc, source, count);
+}
+
+void tppufile::fold_pending_sums()
+{
+    sum_run(pending_sum.data(), pending_sum_size);
+    pending_sum_size = 0;
+}
+
+void tppufile::add_to_checksums(const void* source, size_t count)
+{
+    if (pending_in_interface != interface_crc_enabled || count > pending_sum.size() - pending_sum_size) {
+        fold_pending_sums();
+        pending_in_interface = interface_crc_enabled;
+    }
+    if (count > pending_sum.size()) {
+        sum_run(source, count);
+        return;
+    }
+    std::memcpy(pending_sum.data() + pending_sum_size, source, count);
+    pending_sum_size += count;
+}
+
 void tppufile::put_data(const void* source, size_t count)
 {
-    if (crc_enabled) {
-        running_crc = update_crc32(running_crc, source, count);
-        if (interface_crc_enabled)
-            running_interface_crc = update_crc32(running_interface_crc, source, count);
-    }
+    if (crc_enabled)
+        add_to_checksums(source, count);
     if (!checksum_only && count > 0)
         bytes.append(static_cast<const char*>(source), count);
 }
@@ -256,7 +305,7 @@ void tppufile::put_data(const void* source, size_t count)
 void tppufile::put_integer(uint64_t value, size_t width)
 {
     char data[sizeof value];
-    store_integer(data, value, width);
+    store_whole_integer(data, value);
     put_data(data, width);
 }
 

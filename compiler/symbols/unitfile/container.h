@@ -126,8 +126,6 @@ public:
     bool checksum_only = false; ///< compute the checksums and write nothing
     bool crc_enabled = true;
     bool interface_crc_enabled = true; ///< counts only while `crc_enabled` is on
-    uint32_t running_crc = 0xFFFFFFFF;
-    uint32_t running_interface_crc = 0xFFFFFFFF;
     UnitEntryType next_entry_type = uet_main;
     UnitFileDirection direction = ufd_writing; ///< set by `open` and `create_file`
 
@@ -182,6 +180,9 @@ public:
 
     /// False when the file cannot be created.
     bool create_file();
+    /// The checksums of what has been written so far.
+    uint32_t running_crc();
+    uint32_t running_interface_crc();
     void write_entry(UnitEntry number);
     /// Completes the header, which the caller has filled in, and stores the file. False when that fails.
     bool write_header();
@@ -219,13 +220,26 @@ protected:
 private:
     static constexpr size_t normal_set_words = 4;
 
+    // Most fields are a byte or a word, for which a call to the CRC costs more than its data. What counts is
+    // therefore gathered and summed in runs; a run ends where the interface checksum is switched on or off.
+    static constexpr size_t pending_sum_capacity = 256;
+
     uint64_t get_set_bits(size_t width);
     void start_entry();
     uint32_t compute_seal() const;
+    void add_to_checksums(const void* source, size_t count);
+    void sum_run(const void* source, size_t count);
+    void fold_pending_sums();
 
     std::string bytes;
     size_t position = 0;    ///< of the next read
     size_t entry_start = 0; ///< of the current entry's data
     size_t entry_end = 0;
     bool swap_bytes = false;
+
+    uint32_t crc = 0xFFFFFFFF;
+    uint32_t interface_crc = 0xFFFFFFFF;
+    std::array<char, pending_sum_capacity> pending_sum;
+    size_t pending_sum_size = 0;
+    bool pending_in_interface = true;
 };
