@@ -302,11 +302,29 @@ void tppufile::put_data(const void* source, size_t count)
         bytes.append(static_cast<const char*>(source), count);
 }
 
+// Integers are most of what is written, so their bytes are copied in widths that are known here.
 void tppufile::put_integer(uint64_t value, size_t width)
 {
     char data[sizeof value];
     store_whole_integer(data, value);
-    put_data(data, width);
+    if (crc_enabled) {
+        if (pending_in_interface != interface_crc_enabled || pending_sum_size > pending_sum.size() - sizeof data) {
+            fold_pending_sums();
+            pending_in_interface = interface_crc_enabled;
+        }
+        // All eight bytes are copied, but only `width` count.
+        std::memcpy(pending_sum.data() + pending_sum_size, data, sizeof data);
+        pending_sum_size += width;
+    }
+    if (checksum_only)
+        return;
+    switch (width) {
+    case sizeof(uint8_t): bytes += data[0]; break;
+    case sizeof(uint16_t): bytes.append(data, sizeof(uint16_t)); break;
+    case sizeof(uint32_t): bytes.append(data, sizeof(uint32_t)); break;
+    case sizeof(uint64_t): bytes.append(data, sizeof(uint64_t)); break;
+    default: bytes.append(data, width);
+    }
 }
 
 void tppufile::put_shortstring(std::string_view text)
