@@ -11,6 +11,8 @@
 #include "base/text/text.h"
 #include "symbols/module.h"
 
+#include <algorithm>
+
 std::unique_ptr<TLinker> global_linker;
 
 namespace {
@@ -64,19 +66,20 @@ std::vector<std::string> drain(tlinkcontainer& container, LinkFlags mask)
     return names;
 }
 
-/// The directories of one search, in order.
+/// The directories of one search, in order. The lists overlap (a unit's folder is often the output folder and on the
+/// unit path as well), and nothing is written while a file is looked for, so a directory is looked in only once.
 class SearchOrder {
 public:
     SearchOrder& add(std::string_view directory)
     {
         if (!directory.empty())
-            directories.push_back(fix_path(directory, current_as_dot));
+            add_once(fix_path(directory, current_as_dot));
         return *this;
     }
     SearchOrder& add(const TSearchPathList& list)
     {
         for (const TCmdStrListItem* directory : list)
-            directories.push_back(directory->str);
+            add_once(directory->str);
         return *this;
     }
     SearchOrder& add_current_directory() { return add(current_directory_prefix(host_target_record)); }
@@ -93,6 +96,12 @@ public:
     }
 
 private:
+    void add_once(std::string directory)
+    {
+        if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+            directories.push_back(std::move(directory));
+    }
+
     std::vector<std::string> directories;
 };
 
