@@ -1,4 +1,4 @@
-// File streams and the growing byte store that object files and archives are written through.
+// File streams, output files and the growing byte store that object files and archives are written through.
 #include "base/containers/dynamic_array.h"
 #include "base/files/stream.h"
 #include "base/host/file.h"
@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 TEST(Stream, ShortReadsAreReportedAndCopiesStopWithTheirSource)
 {
@@ -105,5 +107,68 @@ TEST(DynamicArray, PiecesWrittenAndOverwrittenComeBackWholeAndGoToAStream)
         data.write_blocks_to_stream(stream);
     }
     EXPECT_EQ(read_whole_file(name), expected);
+    delete_file(name);
+}
+
+TEST(OutputFile, AnOldFileIsLeftHoldingExactlyTheNewBytes)
+{
+    struct Case {
+        size_t old_length; ///< none at all when `no_old_file`
+        std::vector<size_t> pieces;
+    };
+    constexpr size_t no_old_file = SIZE_MAX;
+    const Case cases[] = {
+        {no_old_file, {141, 65539, 10, 9000}},
+        {100000, {141, 65539, 10, 9000}}, // longer: cut at the new end
+        {74690, {141, 65539, 10, 9000}},  // the same length
+        {5000, {4096, 4096, 1}},          // shorter: grows
+        {3, {}},                          // emptied
+        {0, {}},
+        {9000, {1, 1, 1}},
+    };
+    const std::string name = "output_file_test.txt";
+    for (const Case& test : cases) {
+        delete_file(name);
+        if (test.old_length != no_old_file) {
+            ASSERT_TRUE(write_whole_file(name, std::string(test.old_length, '#')));
+        }
+        std::string expected;
+        OutputFile file;
+        file.open(name);
+        for (const size_t length : test.pieces) {
+            std::string piece;
+            for (size_t i = 0; i < length; ++i)
+                piece += static_cast<char>('a' + (expected.size() + i) % 23);
+            file.write(piece);
+            expected += piece;
+        }
+        EXPECT_TRUE(file.close());
+        EXPECT_EQ(read_whole_file(name), expected) << "old length " << test.old_length;
+    }
+    delete_file(name);
+}
+
+TEST(OutputFile, DevicesAreWrittenAndAbandonedFilesDeleted)
+{
+    OutputFile device;
+    device.open("/dev/null");
+    device.write("text");
+    EXPECT_TRUE(device.close());
+
+    const std::string name = "output_file_test.txt";
+    ASSERT_TRUE(write_whole_file(name, "old"));
+    {
+        OutputFile abandoned;
+        abandoned.open(name);
+        abandoned.write("new");
+    }
+    EXPECT_FALSE(host_file_exists(name));
+
+    EXPECT_TRUE(make_writable_file(name));
+    EXPECT_EQ(read_whole_file(name), "");
+    ASSERT_TRUE(write_whole_file(name, "kept"));
+    EXPECT_TRUE(make_writable_file(name));
+    EXPECT_EQ(read_whole_file(name), "kept");
+    EXPECT_FALSE(make_writable_file("no such folder/" + name));
     delete_file(name);
 }

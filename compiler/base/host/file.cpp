@@ -132,30 +132,72 @@ void OutputFile::open(const std::string& name)
 {
     close();
     file_name = name;
-    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    failed = descriptor < 0;
+    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    FileStatus status{};
+    failed = descriptor < 0 || fstat(descriptor, &status) != 0;
+    regular = !failed && S_ISREG(status.st_mode);
+    original_size = regular ? status.st_size : 0;
+    // Pipes and devices take every piece as it comes.
+    const auto preferred_block = static_cast<size_t>(std::max<blksize_t>(status.st_blksize, 0));
+    block_size = regular && preferred_block > 0 && preferred_block <= largest_held_block ? preferred_block : 1;
+    written_length = 0;
+    held_back.clear();
 }
 
+// Only whole blocks of the file system go out before the end: a block written in part, over an old one that is no
+// longer in memory, would first have to be read from the disk.
 void OutputFile::write(std::string_view contents)
 {
     if (failed)
         return;
-    for (ssize_t written; !contents.empty() && (written = ::write(descriptor, contents.data(), contents.size())) > 0;)
-        contents.remove_prefix(written);
-    failed = !contents.empty();
+    if (!held_back.empty()) {
+        const size_t taken = std::min(block_size - held_back.size(), contents.size());
+        held_back.append(contents.substr(0, taken));
+        contents.remove_prefix(taken);
+        if (held_back.size() < block_size)
+            return;
+        write_through(held_back);
+        held_back.clear();
+    }
+    const size_t whole_blocks = contents.size() - contents.size() % block_size;
+    write_through(contents.substr(0, whole_blocks));
+    held_back.assign(contents.substr(whole_blocks));
+}
+
+void OutputFile::write_through(std::string_view bytes)
+{
+    if (failed)
+        return;
+    for (ssize_t written; !bytes.empty() && (written = ::write(descriptor, bytes.data(), bytes.size())) > 0;) {
+        bytes.remove_prefix(written);
+        written_length += written;
+    }
+    failed = !bytes.empty();
+}
+
+// What an older, longer file held beyond the new end goes. An empty file is cut even when it was empty before,
+// because only that marks it as changed; anything written has done so already.
+bool OutputFile::cut_to_written_length() const
+{
+    if (!regular || (original_size <= written_length && written_length > 0))
+        return true;
+    return ftruncate(descriptor, written_length) == 0;
 }
 
 bool OutputFile::close()
 {
     if (file_name.empty())
         return false;
-    const bool written = descriptor >= 0 && ::close(descriptor) == 0 && !failed;
+    write_through(held_back);
+    const bool complete = descriptor >= 0 && !failed && cut_to_written_length();
+    const bool written = descriptor >= 0 && ::close(descriptor) == 0 && complete;
     if (!written && descriptor >= 0)
         if (const auto status = status_of(file_name); status && S_ISREG(status->st_mode))
             delete_file(file_name);
     descriptor = -1;
     failed = false;
     file_name.clear();
+    held_back.clear();
     return written;
 }
 
@@ -165,6 +207,12 @@ bool write_whole_file(const std::string& name, std::string_view contents)
     file.open(name);
     file.write(contents);
     return file.close();
+}
+
+bool make_writable_file(const std::string& name)
+{
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    return descriptor >= 0 && ::close(descriptor) == 0;
 }
 
 bool host_file_exists(const std::string& name)

@@ -48,6 +48,11 @@ private:
 /// A file written piece by piece, so that a long text need not be held whole. A failed write is remembered, not
 /// reported: `close` tells, and deletes what was written, so that no truncated file stays behind. A file that is
 /// never closed, because an error ended its writing, is deleted too.
+///
+/// An existing file is written over in place and only cut to the new length at `close`, so that it ends as if it
+/// had been emptied first. Emptying it first would hand its blocks back to the file system, only to take as many
+/// again a moment later; where the file system passes freed blocks on to the disk at once, the compiler waits for
+/// the disk at every file that a build writes again, and comes back to caches that others have filled.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -55,16 +60,28 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    /// Creates or empties the file. A file that cannot be opened fails at `close`.
+    /// Creates the file or starts again at the beginning of an existing one. A file that cannot be opened fails at
+    /// `close`.
     void open(const std::string& name);
     void write(std::string_view contents);
-    /// True if the file was opened and every byte reached it.
+    /// True if the file was opened and every byte reached it; then the file holds exactly what was written.
     bool close();
 
 private:
+    /// A block larger than this is not waited for.
+    static constexpr size_t largest_held_block = 64 * 1024;
+
+    void write_through(std::string_view bytes);
+    bool cut_to_written_length() const;
+
     std::string file_name;
+    std::string held_back; ///< what has come since the last whole block
     int descriptor = -1;
+    bool regular = false;
     bool failed = false;
+    size_t block_size = 1;
+    int64_t original_size = 0;
+    int64_t written_length = 0;
 };
 
 /// The host's number for what made the last call fail.
@@ -74,6 +91,9 @@ int last_host_error();
 std::optional<std::string> read_whole_file(const std::string& name);
 /// False when the file cannot be created or written; no partial file is left.
 bool write_whole_file(const std::string& name, std::string_view contents);
+/// Creates the file when it is missing and leaves an existing one as it is, to learn early whether it can be
+/// written; false when it cannot.
+bool make_writable_file(const std::string& name);
 
 bool host_file_exists(const std::string& name); ///< And is no directory.
 bool host_directory_exists(const std::string& name);

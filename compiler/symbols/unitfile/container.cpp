@@ -200,7 +200,7 @@ void tppufile::put_real(long double value)
 
 bool tppufile::create_file()
 {
-    if (!checksum_only && !write_whole_file(file_name, {}))
+    if (!checksum_only && !make_writable_file(file_name))
         return false;
     crc = interface_crc = 0xFFFFFFFF;
     pending_sum_size = 0;
