@@ -169,11 +169,14 @@ void tscannerfile::handle_line_end()
     update_status_or_abort();
 }
 
+// Both globals are written from one local value. Copying the one just written into the other would read it back
+// with a wider load than the stores that made it, which the processor cannot forward, and every token would wait.
 void tscannerfile::store_token_position()
 {
-    active_token_position = {current_line_number, static_cast<uint16_t>(input_cursor - line_start),
-                             current_file_index(), static_cast<uint16_t>(active_module->module_number)};
-    active_file_position = active_token_position;
+    const tfileposition position{current_line_number, static_cast<uint16_t>(input_cursor - line_start),
+                                 current_file_index(), static_cast<uint16_t>(active_module->module_number)};
+    active_token_position = position;
+    active_file_position = position;
 }
 
 void tscannerfile::report_illegal_char(unsigned char character)
