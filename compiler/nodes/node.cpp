@@ -14,9 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-tnode::tnode() = default;
-tnode::~tnode() = default;
-
 void tnode::start(tnodekind node_kind)
 {
     kind = node_kind;
@@ -86,10 +83,15 @@ std::array<tnode*, 3> structural_children_of(const tnode& node)
             node.arity >= 3 ? as<ttertiarynode>(node).third.get() : nullptr};
 }
 
+void tnode::OptimizerInfoDeleter::operator()(tnodeoptinfo* info) const
+{
+    std::default_delete<tnodeoptinfo>()(info);
+}
+
 tnodeoptinfo& tnode::get_optimizer_info()
 {
     if (!optimizer_info)
-        optimizer_info = std::make_unique<tnodeoptinfo>();
+        optimizer_info.reset(std::make_unique<tnodeoptinfo>().release());
     return *optimizer_info;
 }
 

@@ -101,10 +101,12 @@ public:
     mutable int32_t counted_fpu_registers = fpu_registers_not_counted;
     static constexpr int32_t fpu_registers_not_counted = -1;
 
-    tnode();
+    // Both inline, as a routine makes and drops its nodes by the hundred thousand. Only the optimiser's record needs
+    // its complete type to be dropped, and its deleter is defined where it has that.
+    tnode() = default;
     tnode(const tnode&) = delete;
     tnode& operator=(const tnode&) = delete;
-    virtual ~tnode();
+    virtual ~tnode() = default;
 
     // The passes. Call them through the drivers in passes.h, never directly.
     virtual NodePtr typecheck() = 0;
@@ -151,8 +153,12 @@ public:
 private:
     virtual NodePtr new_instance() const = 0;
 
+    struct OptimizerInfoDeleter {
+        void operator()(tnodeoptinfo* info) const;
+    };
+
     tunitref result_ref{};
-    Owned<tnodeoptinfo> optimizer_info;
+    std::unique_ptr<tnodeoptinfo, OptimizerInfoDeleter> optimizer_info;
 };
 
 class tunarynode : public tnode {
