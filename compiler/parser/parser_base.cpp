@@ -17,17 +17,6 @@ tfileposition last_end_position;
 
 namespace {
 
-// Not saved by a nested compilation: units are loaded between declarations, where nothing is nested.
-int nesting_depth = 0;
-
-void check_nesting_room(int levels)
-{
-    if (nesting_depth + levels > max_nesting_depth) {
-        emit_message(msg::no_memory_left);
-        throw ECompilerAbort(); // even if a message file has made it a mere error
-    }
-}
-
 // Apart from expect_token, which runs for nearly every token, so that it need not make room for the message's texts.
 [[gnu::cold]] void report_missing_token(ttokenkind token)
 {
@@ -37,24 +26,10 @@ void check_nesting_room(int levels)
 
 } // namespace
 
-NestingLevel::NestingLevel(int weight) : weight(weight)
+void NestingLevel::report_too_deep()
 {
-    check_nesting_room(weight);
-    nesting_depth += weight;
-}
-
-void NestingLevel::add_link()
-{
-    if (++links % chain_links_per_level != 0)
-        return;
-    check_nesting_room(1);
-    ++weight;
-    ++nesting_depth;
-}
-
-NestingLevel::~NestingLevel()
-{
-    nesting_depth -= weight;
+    emit_message(msg::no_memory_left);
+    throw ECompilerAbort(); // even if a message file has made it a mere error
 }
 
 bool at_statement_end()

@@ -69,15 +69,34 @@ inline constexpr int chain_links_per_level = 2;
 // passes after it can exhaust the stack.
 class [[nodiscard]] NestingLevel {
 public:
-    explicit NestingLevel(int weight = 1);
-    ~NestingLevel();
+    // Inline, as every factor and operator opens one.
+    explicit NestingLevel(int weight = 1) : weight(weight) { enter(weight); }
+    ~NestingLevel() { depth -= weight; }
     NestingLevel(const NestingLevel&) = delete;
     NestingLevel& operator=(const NestingLevel&) = delete;
 
     /// Counts one more link of a chain that this level stands for.
-    void add_link();
+    void add_link()
+    {
+        if (++links % chain_links_per_level != 0)
+            return;
+        enter(1);
+        ++weight;
+    }
 
 private:
+    static void enter(int levels)
+    {
+        if (depth + levels > max_nesting_depth)
+            report_too_deep();
+        depth += levels;
+    }
+    [[noreturn, gnu::cold]] static void report_too_deep();
+
+    // The weight of all levels open now. Not saved by a nested compilation: units are loaded between declarations,
+    // where nothing is nested.
+    static inline int depth = 0;
+
     int weight;
     int links = 0;
 };
