@@ -5,10 +5,36 @@
 #include "base/messages.h"
 #include "base/settings.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
+constexpr auto opcode_texts = pad_names<padded_width(opcode_names)>(opcode_names);
+constexpr auto condition_texts = pad_names<padded_width(condition_names)>(condition_names);
+constexpr auto postfix_texts = pad_names<padded_width(postfix_names)>(postfix_names);
+constexpr auto shift_mode_texts = pad_names<padded_width(shift_mode_names)>(shift_mode_names);
+constexpr auto integer_register_texts = pad_names<padded_width(integer_register_names)>(integer_register_names);
+
+// The room that an instruction's line asks for, each name counted at its table's width (see line_cursor.h).
+constexpr std::string_view longest_generic_register_name = "ireg65535fs";
+constexpr size_t longest_register_text =
+    std::max(integer_register_texts[0].text.size(), longest_generic_register_name.size());
+constexpr size_t longest_mnemonic_text =
+    1 + opcode_texts[0].text.size() + condition_texts[0].text.size() + postfix_texts[0].text.size();
+// The longest of the operands: all sixteen registers of a block transfer, or a reference with an index register,
+// whose punctuation is this in the order written: [r, -r, lsl #n]!
+constexpr std::string_view index_reference_punctuation = "[, -,  #]!";
+constexpr size_t register_set_text =
+    2 + std::size(integer_register_names) * (1 + integer_register_texts[0].text.size());
+constexpr size_t index_reference_text = index_reference_punctuation.size() + 2 * longest_register_text +
+                                        shift_mode_texts[0].text.size() + longest_decimal<uint8_t>;
+constexpr size_t offset_reference_text =
+    index_reference_punctuation.size() + longest_register_text + longest_decimal<int32_t>;
+constexpr size_t longest_operand_text = std::max({register_set_text, index_reference_text, offset_reference_text});
+constexpr size_t longest_instruction_text = longest_mnemonic_text + max_operands * (1 + longest_operand_text);
+
+// The cursor goes into each of these and comes back, so that it stays in a register.
 class TARMGNUAssembler final : public TGNUAssembler {
 public:
     using TGNUAssembler::TGNUAssembler;
@@ -17,14 +43,69 @@ private:
     void write_target_header() override;
     void write_instruction(const tai_cpu_abstract& instruction) override;
 
-    void write_block_transfer_base(const tinstroperand& operand);
-    void write_register_count(const tinstroperand& operand);
-    void write_operand(const tinstroperand& operand);
-    void write_register(tregcode reg);
-    void write_register_set(uint16_t regset);
-    void write_shifter(const tarmshifterop& shifter);
-    void write_reference(const tmemoryref& ref);
+    LineCursor write_operand(LineCursor line, const tinstroperand& operand);
+    LineCursor write_reference(LineCursor line, const tmemoryref& ref);
+    LineCursor write_symbol_reference(LineCursor line, const tmemoryref& ref);
 };
+
+LineCursor write_register(LineCursor line, tregcode reg)
+{
+    if (const uint32_t number = reg - reg_r0; number < std::size(integer_register_texts))
+        line.put(integer_register_texts[number]);
+    else
+        line.put(register_std_name(reg));
+    return line;
+}
+
+LineCursor write_block_transfer_base(LineCursor line, const tinstroperand& operand)
+{
+    if (operand.oper_type == oper_reg)
+        return write_register(line, operand.reg);
+    if (operand.oper_type != oper_ref)
+        report_internal_error(200311292);
+    line = write_register(line, operand.ref->base);
+    if (operand.ref->address_mode == am_preindexed)
+        line.put('!');
+    return line;
+}
+
+LineCursor write_register_count(LineCursor line, const tinstroperand& operand)
+{
+    if (operand.oper_type != oper_const)
+        report_internal_error(200311292);
+    line.put_decimal(operand.value);
+    return line;
+}
+
+LineCursor write_register_set(LineCursor line, uint16_t regset)
+{
+    line.put('{');
+    bool first = true;
+    for (RegisterNumber number : RegisterSet::from_bits(regset)) {
+        if (!std::exchange(first, false))
+            line.put(',');
+        line.put(integer_register_texts[number]);
+    }
+    line.put('}');
+    return line;
+}
+
+LineCursor write_shifter(LineCursor line, const tarmshifterop& shifter)
+{
+    line.put(shift_mode_texts[shifter.shift_mode]);
+    if (shifter.shift_register != reg_none) {
+        if (shifter.shift_amount != 0)
+            report_internal_error(200308282);
+        line.put(' ');
+        return write_register(line, shifter.shift_register);
+    }
+    if (shifter.shift_mode != shift_rrx) {
+        line.put(' ');
+        line.put('#');
+        line.put_decimal(shifter.shift_amount);
+    }
+    return line;
+}
 
 // The assembler's default unit has no FPA instructions.
 void TARMGNUAssembler::write_target_header()
@@ -35,108 +116,90 @@ void TARMGNUAssembler::write_target_header()
 
 void TARMGNUAssembler::write_instruction(const tai_cpu_abstract& instruction)
 {
+    LineCursor line = start_line(longest_instruction_text);
     const tarmopcode opcode = instruction.opcode;
-    write_text('\t', opcode_name(opcode), condition_name(instruction.condition), postfix_name(instruction.postfix));
+    line.put('\t');
+    line.put(opcode_texts[opcode]);
+    line.put(condition_texts[instruction.condition]);
+    line.put(postfix_texts[instruction.postfix]);
     for (int index = 0; index < instruction.operand_count; ++index) {
         const tinstroperand& operand = instruction.operands[index];
-        write_text(index == 0 ? '\t' : ',');
+        line.put(index == 0 ? '\t' : ',');
         if (index == 0 && (opcode == arm_ldm || opcode == arm_stm))
-            write_block_transfer_base(operand);
+            line = write_block_transfer_base(line, operand);
         else if (index == 1 && (opcode == arm_lfm || opcode == arm_sfm))
-            write_register_count(operand);
+            line = write_register_count(line, operand);
         else
-            write_operand(operand);
+            line = write_operand(line, operand);
     }
-    write_line();
+    end_line(line);
 }
 
-void TARMGNUAssembler::write_block_transfer_base(const tinstroperand& operand)
-{
-    if (operand.oper_type == oper_reg) {
-        write_operand(operand);
-    } else if (operand.oper_type == oper_ref) {
-        write_register(operand.ref->base);
-        write_text(operand.ref->address_mode == am_preindexed ? "!" : "");
-    } else {
-        report_internal_error(200311292);
-    }
-}
-
-void TARMGNUAssembler::write_register_count(const tinstroperand& operand)
-{
-    if (operand.oper_type != oper_const)
-        report_internal_error(200311292);
-    write_text(operand.value);
-}
-
-void TARMGNUAssembler::write_operand(const tinstroperand& operand)
+LineCursor TARMGNUAssembler::write_operand(LineCursor line, const tinstroperand& operand)
 {
     switch (operand.oper_type) {
-    case oper_reg: return write_register(operand.reg);
-    case oper_const: return write_text('#', operand.value);
-    case oper_ref: return write_reference(*operand.ref);
-    case oper_regset: return write_register_set(operand.regset);
-    case oper_shifterop: return write_shifter(operand.shifterop);
+    case oper_reg: return write_register(line, operand.reg);
+    case oper_const:
+        line.put('#');
+        line.put_decimal(operand.value);
+        return line;
+    case oper_ref: return write_reference(line, *operand.ref);
+    case oper_regset: return write_register_set(line, operand.regset);
+    case oper_shifterop: return write_shifter(line, operand.shifterop);
     default: report_internal_error(2002070604);
     }
 }
 
-void TARMGNUAssembler::write_register(tregcode reg)
+LineCursor TARMGNUAssembler::write_reference(LineCursor line, const tmemoryref& ref)
 {
-    if (const std::string_view name = integer_register_name(reg); !name.empty())
-        write_text(name);
-    else
-        write_text(register_std_name(reg));
-}
+    if (ref.symbol)
+        return write_symbol_reference(line, ref);
 
-void TARMGNUAssembler::write_register_set(uint16_t regset)
-{
-    write_text('{');
-    std::string_view separator;
-    for (RegisterNumber number : RegisterSet::from_bits(regset))
-        write_text(std::exchange(separator, ","), 'r', number);
-    write_text('}');
-}
-
-void TARMGNUAssembler::write_shifter(const tarmshifterop& shifter)
-{
-    write_text(shift_mode_name(shifter.shift_mode));
-    if (shifter.shift_register != reg_none) {
-        if (shifter.shift_amount != 0)
-            report_internal_error(200308282);
-        write_text(' ');
-        write_register(shifter.shift_register);
-    } else if (shifter.shift_mode != shift_rrx) {
-        write_text(" #", shifter.shift_amount);
-    }
-}
-
-void TARMGNUAssembler::write_reference(const tmemoryref& ref)
-{
-    if (ref.symbol) {
-        // The assembler itself turns a bare symbol into an offset from the program counter.
-        if (ref.base != reg_none && ref.base != reg_pc)
-            report_internal_error(200309011);
-        write_text(ref.symbol->name);
-        if (ref.offset != 0)
-            write_text(ref.offset > 0 ? "+" : "", ref.offset);
-        return;
-    }
-
-    write_text('[');
-    write_register(ref.base);
+    line.put('[');
+    line = write_register(line, ref.base);
     if (ref.address_mode == am_postindexed)
-        write_text(']');
+        line.put(']');
     if (ref.index != reg_none) {
-        write_text(ref.sign_index < 0 ? ", -" : ", ");
-        write_register(ref.index);
-        if (ref.shift_mode != shift_none)
-            write_text(", ", shift_mode_name(ref.shift_mode), " #", ref.shift_amount);
+        line.put(',');
+        line.put(' ');
+        if (ref.sign_index < 0)
+            line.put('-');
+        line = write_register(line, ref.index);
+        if (ref.shift_mode != shift_none) {
+            line.put(',');
+            line.put(' ');
+            line.put(shift_mode_texts[ref.shift_mode]);
+            line.put(' ');
+            line.put('#');
+            line.put_decimal(ref.shift_amount);
+        }
     } else if (ref.offset != 0) {
-        write_text(", #", ref.offset);
+        line.put(',');
+        line.put(' ');
+        line.put('#');
+        line.put_decimal(ref.offset);
     }
-    if (ref.address_mode != am_postindexed)
-        write_text(ref.address_mode == am_preindexed ? "]!" : "]");
+    if (ref.address_mode != am_postindexed) {
+        line.put(']');
+        if (ref.address_mode == am_preindexed)
+            line.put('!');
+    }
+    return line;
+}
+
+// The assembler itself turns a bare symbol into an offset from the program counter.
+LineCursor TARMGNUAssembler::write_symbol_reference(LineCursor line, const tmemoryref& ref)
+{
+    if (ref.base != reg_none && ref.base != reg_pc)
+        report_internal_error(200309011);
+    const std::string& name = ref.symbol->name;
+    line = widen_line(line, name.size() + longest_instruction_text);
+    line.put(name);
+    if (ref.offset > 0)
+        line.put('+');
+    if (ref.offset != 0)
+        line.put_decimal(ref.offset);
+    return line;
 }
 
 } // namespace

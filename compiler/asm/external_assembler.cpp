@@ -9,6 +9,8 @@
 #include "base/settings.h"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
 
 namespace {
 
@@ -35,8 +37,10 @@ std::string find_assembler_program()
 
 } // namespace
 
-TExternalAssembler::TExternalAssembler(bool smart) : TAssembler(smart), line_end(script_system().newline)
+TExternalAssembler::TExternalAssembler(bool smart)
+    : TAssembler(smart), line_end(script_system().newline), padded_line_end(pad_name<line_end_width>(line_end))
 {
+    assert(line_end.size() <= line_end_width);
     if (smart) {
         output_path = fix_path(change_file_ext(asm_file_name, active_target_record.smart_ext), current_as_empty);
         prepare_smartlink_directory();
@@ -89,7 +93,7 @@ void TExternalAssembler::write_chunk()
     if (!holding)
         output.write({chunk.get(), used});
     else if (used > 0)
-        held_chunks.emplace_back(chunk.get(), used);
+        held_chunks.push_back({std::exchange(chunk, std::make_unique_for_overwrite<char[]>(chunk_capacity)), used});
     written_size += used;
     used = 0;
 }
@@ -98,9 +102,9 @@ void TExternalAssembler::copy_text_held_by(TExternalAssembler& ahead)
 {
     ahead.write_chunk();
     write_chunk();
-    for (const std::string& held : ahead.held_chunks) {
-        output.write(held);
-        written_size += held.size();
+    for (const HeldChunk& held : ahead.held_chunks) {
+        output.write({held.text.get(), held.size});
+        written_size += held.size;
     }
 }
 

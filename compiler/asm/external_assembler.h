@@ -3,10 +3,12 @@
 #pragma once
 
 #include "asm/assembler.h"
+#include "asm/line_cursor.h"
 #include "base/host/file.h"
 #include "base/text/command_line.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <concepts>
 #include <memory>
@@ -36,6 +38,28 @@ public:
 protected:
     virtual void write_asm_file() = 0;
 
+    // A line of at most `longest` characters before its end, written through the cursor and then closed with
+    // end_line. Nothing else may be written in between.
+    LineCursor start_line(size_t longest)
+    {
+        line_room_end = room_for(longest + line_end_width) + longest;
+        return LineCursor(line_room_end - longest);
+    }
+    // Room for `longest` characters more from the cursor on, for a piece whose length start_line could not know.
+    LineCursor widen_line(LineCursor line, size_t longest)
+    {
+        used = line.position() - chunk.get();
+        return start_line(longest);
+    }
+    void end_line(LineCursor line)
+    {
+        assert(line.position() <= line_room_end);
+        line.put(padded_line_end);
+        used = line.position() - chunk.get();
+        if (used >= chunk_size)
+            write_chunk();
+    }
+
     void open_assembler_source(CutPlace place);
     // Saves the source and assembles it.
     void finish_assembler_source();
@@ -54,6 +78,9 @@ protected:
 
 private:
     static constexpr size_t chunk_size = 64 << 10;
+    // A chunk is passed on once it holds chunk_size, so it needs room beyond that for the line that fills it; lines
+    // longer than this make the chunk grow.
+    static constexpr size_t chunk_room = chunk_size + (4 << 10);
     static constexpr size_t max_digits = 24;
 
     void write_chunk();
@@ -92,14 +119,24 @@ private:
     void remove_assembler_source() const;
 
     const std::string line_end;
+    // The same for lines written through a cursor; "\r\n" is the longest that a system has.
+    static constexpr size_t line_end_width = 2;
+    const PaddedName<line_end_width> padded_line_end;
+    char* line_room_end = nullptr; // of the line that is being written through a cursor
     OutputFile output;
     // The text not yet written, in the first `used` bytes. The room is left uncleared: each module makes two
     // writers, and clearing it would sweep a good part of the cache at every unit, for bytes that are overwritten
     // anyway.
-    std::unique_ptr<char[]> chunk = std::make_unique_for_overwrite<char[]>(chunk_size);
-    size_t chunk_capacity = chunk_size;
+    std::unique_ptr<char[]> chunk = std::make_unique_for_overwrite<char[]>(chunk_room);
+    size_t chunk_capacity = chunk_room;
     size_t used = 0;
     size_t written_size = 0; // of the text, what is in the file already
     bool holding = false;
-    std::vector<std::string> held_chunks; // what a holding writer has written, in order
+    // What a holding writer has written, in order. Each chunk is kept as it was filled, and the writer goes on in a
+    // new one: copying the text out would only double what passes through the cache.
+    struct HeldChunk {
+        std::unique_ptr<char[]> text;
+        size_t size;
+    };
+    std::vector<HeldChunk> held_chunks;
 };

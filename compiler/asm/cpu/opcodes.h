@@ -74,11 +74,35 @@ enum tarmoppostfix : uint8_t {
 constexpr int postfix_count = post_ea + 1;
 constexpr int shift_mode_count = shift_rrx + 1;
 
-// In lower case; empty for cond_none, post_none and shift_none.
-std::string_view opcode_name(tarmopcode opcode);
-std::string_view condition_name(tarmcondition condition);
-std::string_view postfix_name(tarmoppostfix postfix);
-std::string_view shift_mode_name(tarmshiftmode mode);
+// In lower case; empty for cond_none, post_none and shift_none. The tables are here, and not behind the functions,
+// so that the text writer can make its own fixed-width copies of them when it is compiled.
+inline constexpr std::string_view opcode_names[opcode_count] = {
+#define X(mnemonic) #mnemonic,
+    ARM_MNEMONICS(X)
+#undef X
+};
+inline constexpr std::string_view condition_names[condition_count] = {
+    "", "eq", "ne", "cs", "cc", "mi", "pl", "vs", "vc", "hi", "ls", "ge", "lt", "gt", "le", "al", "nv"};
+inline constexpr std::string_view postfix_names[postfix_count] = {
+    "", "s", "d", "e", "p", "ep", "b", "sb", "bt", "h", "sh", "t", "ia", "ib", "da", "db", "fd", "fa", "ed", "ea"};
+inline constexpr std::string_view shift_mode_names[shift_mode_count] = {"", "lsl", "lsr", "asr", "ror", "rrx"};
+
+constexpr std::string_view opcode_name(tarmopcode opcode)
+{
+    return opcode_names[opcode];
+}
+constexpr std::string_view condition_name(tarmcondition condition)
+{
+    return condition_names[condition];
+}
+constexpr std::string_view postfix_name(tarmoppostfix postfix)
+{
+    return postfix_names[postfix];
+}
+constexpr std::string_view shift_mode_name(tarmshiftmode mode)
+{
+    return shift_mode_names[mode];
+}
 
 // cond_none for the three that test nothing.
 constexpr tarmcondition inverse_condition(tarmcondition condition)

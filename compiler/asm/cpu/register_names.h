@@ -9,18 +9,9 @@
 
 // "r11", never an alias such as "fp". Imaginary registers get a generic name.
 std::string register_std_name(tregcode reg);
-// The names of the integer registers, without building a string: the text writer spells millions of them.
+// The names of the integer registers as a table, from which the text writer makes its fixed-width copies.
 inline constexpr std::string_view integer_register_names[] = {"r0", "r1", "r2",  "r3",  "r4",  "r5",  "r6",  "r7",
                                                               "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15"};
-
-// The same as register_std_name for an integer register; empty for any other register.
-constexpr std::string_view integer_register_name(tregcode reg)
-{
-    const RegisterNumber number = get_register_number(reg);
-    return reg == make_register(rc_int, number) && number < std::size(integer_register_names)
-               ? integer_register_names[number]
-               : std::string_view();
-}
 
 // The name is in lower case. reg_none if it is unknown.
 tregcode find_register_by_std_name(std::string_view name);
