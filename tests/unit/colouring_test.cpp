@@ -43,6 +43,29 @@ TEST(Colouring, SpillsTheLightestOfEquals)
     EXPECT_EQ(colour(graph, {}, weights).spilled, std::vector<RegisterNumber>{18});
 }
 
+// Spill code adds registers to a built graph, which may take it past the size whose edges are kept as bits.
+TEST(Colouring, KeepsEdgesWhenTheGraphGrows)
+{
+    const auto last = static_cast<RegisterNumber>(first_imaginary + InterferenceGraph::matrix_limit + 8);
+    for (const RegisterNumber grown_to : {RegisterNumber(first_imaginary + 40), last}) {
+        InterferenceGraph graph(first_imaginary, first_imaginary + 30);
+        for (RegisterNumber a = first_imaginary; a < first_imaginary + 30; a += 3)
+            EXPECT_TRUE(graph.add_edge(a, a + 1));
+        graph.grow_to(grown_to + 1);
+        EXPECT_TRUE(graph.add_edge(grown_to, first_imaginary + 1));
+        for (RegisterNumber a = first_imaginary; a < first_imaginary + 30; ++a) {
+            const bool joined = (a - first_imaginary) % 3 == 0;
+            EXPECT_EQ(graph.interferes(a, a + 1), joined) << a << " grown to " << grown_to;
+            EXPECT_EQ(graph.interferes(a + 1, a), joined) << a << " grown to " << grown_to;
+            EXPECT_EQ(graph.interferes(a, grown_to), a == first_imaginary + 1) << a << " grown to " << grown_to;
+            EXPECT_FALSE(graph.interferes(a, a));
+        }
+        EXPECT_FALSE(graph.add_edge(first_imaginary + 1, grown_to));
+        EXPECT_FALSE(graph.add_edge(first_imaginary, first_imaginary + 1));
+        EXPECT_EQ(graph[first_imaginary + 1].neighbours.size(), 2U);
+    }
+}
+
 TEST(Colouring, KeepsLiveRegistersApart)
 {
     const std::vector<RegisterNumber> six_colours{0, 1, 2, 3, 4, 5};

@@ -194,10 +194,10 @@ void Colourer::record_moves()
 }
 
 // The trivial registers are simplified in order of degree, and in order of number within one degree. Their degrees
-// are below K, so they are counted into K buckets rather than sorted.
+// are below K, so they are counted into K buckets rather than sorted: a first walk counts them and marks them as
+// bound for the simplify list, a second puts each at the next place of its bucket.
 void Colourer::make_worklists()
 {
-    std::vector<RegisterNumber> trivial;
     std::vector<int32_t> bucket_start(colour_count + 1);
     for (size_t n = graph.first_imaginary; n < nodes.size(); ++n) {
         if (!graph.takes_part(n))
@@ -210,16 +210,19 @@ void Colourer::make_worklists()
         } else if (nodes[n].open_moves > 0) {
             join_worklist(n, to_freeze);
         } else {
-            trivial.push_back(n);
+            nodes[n].state = to_simplify;
             ++bucket_start[nodes[n].degree + 1];
         }
     }
     std::partial_sum(bucket_start.begin(), bucket_start.end(), bucket_start.begin());
-    std::vector<RegisterNumber> by_degree(trivial.size());
-    for (RegisterNumber n : trivial)
-        by_degree[bucket_start[nodes[n].degree]++] = n;
-    for (RegisterNumber n : by_degree)
-        join_worklist(n, to_simplify);
+    std::vector<RegisterNumber>& trivial = worklists[to_simplify];
+    trivial.resize(bucket_start.back());
+    for (size_t n = graph.first_imaginary; n < nodes.size(); ++n) {
+        if (nodes[n].state != to_simplify)
+            continue;
+        nodes[n].position = bucket_start[nodes[n].degree]++;
+        trivial[nodes[n].position] = n;
+    }
 }
 
 void Colourer::join_worklist(RegisterNumber n, NodeState list)
@@ -362,7 +365,7 @@ bool Colourer::george_test(RegisterNumber cpu_register, RegisterNumber v)
 // Safe when the merged register would have fewer than K significant neighbours. Walks only v's list, the shorter.
 bool Colourer::briggs_test(RegisterNumber u, RegisterNumber v)
 {
-    int32_t count = std::popcount(graph[u].cpu_neighbours | graph[v].cpu_neighbours) + nodes[u].significant;
+    int32_t count = count_cpu_registers(graph[u].cpu_neighbours | graph[v].cpu_neighbours) + nodes[u].significant;
     if (count >= colour_count || count + nodes[v].significant < colour_count)
         return count < colour_count;
     for (RegisterNumber t : remaining_neighbours(v))
@@ -408,7 +411,7 @@ void Colourer::combine(RegisterNumber u, RegisterNumber v)
     if (!imaginary)
         return;
 
-    kept.degree += std::popcount(graph[v].cpu_neighbours & ~graph[u].cpu_neighbours);
+    kept.degree += count_cpu_registers(graph[v].cpu_neighbours & ~graph[u].cpu_neighbours);
     graph[u].cpu_neighbours |= graph[v].cpu_neighbours;
     if (!was_significant && is_significant(u)) {
         announce_significance(u, +1);

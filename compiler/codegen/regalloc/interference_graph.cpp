@@ -4,7 +4,7 @@
 #include <cassert>
 
 InterferenceGraph::InterferenceGraph(RegisterNumber first_imaginary, size_t register_count)
-    : first_imaginary(first_imaginary), edge_table(std::bit_ceil(register_count * 8))
+    : first_imaginary(first_imaginary)
 {
     assert(first_imaginary <= 32);
     nodes.reserve(register_count);
@@ -13,9 +13,37 @@ InterferenceGraph::InterferenceGraph(RegisterNumber first_imaginary, size_t regi
 
 void InterferenceGraph::grow_to(size_t register_count)
 {
-    while (nodes.size() < register_count)
-        nodes.push_back({{}, 0, static_cast<RegisterNumber>(nodes.size())});
+    if (register_count <= nodes.size())
+        return;
+    const size_t matrix_rows = nodes.size() > first_imaginary ? nodes.size() - first_imaginary : 0;
+    const size_t first_new = nodes.size();
+    nodes.resize(register_count);
+    for (size_t number = first_new; number < register_count; ++number)
+        nodes[number].alias = static_cast<RegisterNumber>(number);
     removed.resize(register_count);
+
+    const size_t imaginary_count = register_count > first_imaginary ? register_count - first_imaginary : 0;
+    if (edges_in_matrix && imaginary_count <= matrix_limit)
+        edge_matrix.resize(matrix_words(imaginary_count));
+    else if (edges_in_matrix)
+        move_edges_to_table(matrix_rows, register_count);
+}
+
+// The table grows as it fills, so it starts from the room that a fresh graph of this size would have.
+void InterferenceGraph::move_edges_to_table(size_t matrix_rows, size_t register_count)
+{
+    constexpr size_t first_slots_per_register = 8;
+    const std::vector<uint64_t> matrix = std::exchange(edge_matrix, {});
+    edges_in_matrix = false;
+    edge_table.assign(std::bit_ceil(register_count * first_slots_per_register), 0);
+    size_t bit = 0;
+    for (size_t row = 0; row < matrix_rows; ++row) {
+        for (size_t column = 0; column < row; ++column, ++bit) {
+            if ((matrix[bit / bits_per_word] >> bit % bits_per_word & 1) != 0)
+                insert_edge(static_cast<RegisterNumber>(first_imaginary + column),
+                            static_cast<RegisterNumber>(first_imaginary + row));
+        }
+    }
 }
 
 size_t InterferenceGraph::find_slot(uint32_t key) const
@@ -49,40 +77,70 @@ bool InterferenceGraph::add_edge(RegisterNumber a, RegisterNumber b)
         return nodes[b].cpu_neighbours != before;
     }
 
-    uint32_t& entry = edge_table[find_slot(edge_key(a, b))];
-    if (entry != 0)
+    if (!insert_edge(a, b))
         return false;
-    entry = edge_key(a, b);
     append_neighbour(nodes[a].neighbours, b);
     append_neighbour(nodes[b].neighbours, a);
+    return true;
+}
+
+bool InterferenceGraph::insert_edge(RegisterNumber low, RegisterNumber high)
+{
+    if (edges_in_matrix) {
+        const size_t bit = matrix_bit(low, high);
+        uint64_t& word = edge_matrix[bit / bits_per_word];
+        const uint64_t mask = uint64_t{1} << bit % bits_per_word;
+        const bool is_new = (word & mask) == 0;
+        word |= mask;
+        return is_new;
+    }
+    uint32_t& entry = edge_table[find_slot(edge_key(low, high))];
+    if (entry != 0)
+        return false;
+    entry = edge_key(low, high);
     if (++edge_count * 2 > edge_table.size())
         grow_edge_table();
     return true;
 }
 
-void InterferenceGraph::append_neighbour(NeighbourList& list, RegisterNumber neighbour)
+bool InterferenceGraph::has_edge(RegisterNumber low, RegisterNumber high) const
+{
+    if (edges_in_matrix) {
+        const size_t bit = matrix_bit(low, high);
+        return (edge_matrix[bit / bits_per_word] >> bit % bits_per_word & 1) != 0;
+    }
+    return edge_table[find_slot(edge_key(low, high))] != 0;
+}
+
+void InterferenceGraph::grow_list(NeighbourList& list)
 {
     constexpr uint32_t first_capacity = 4;
-    if (list.count == list.capacity) [[unlikely]] {
-        const uint32_t capacity = list.capacity ? 2 * list.capacity : first_capacity;
-        auto* items = static_cast<RegisterNumber*>(
-            list_memory.allocate(capacity * sizeof(RegisterNumber), alignof(RegisterNumber)));
-        std::copy_n(list.items, list.count, items);
-        list.items = items;
-        list.capacity = capacity;
+    constexpr size_t room_piece = 4096;
+    const uint32_t capacity = list.capacity ? 2 * list.capacity : first_capacity;
+    if (room_end - free_room < capacity) {
+        const size_t piece = std::max<size_t>(capacity, room_piece);
+        free_room =
+            static_cast<RegisterNumber*>(list_memory.allocate(piece * sizeof(RegisterNumber), alignof(RegisterNumber)));
+        room_end = free_room + piece;
     }
-    list.items[list.count++] = neighbour;
+    RegisterNumber* items = std::exchange(free_room, free_room + capacity);
+    if (list.count > 0)
+        std::copy_n(list.items, list.count, items);
+    list.items = items;
+    list.capacity = capacity;
 }
 
 bool InterferenceGraph::interferes(RegisterNumber a, RegisterNumber b) const
 {
     if (a > b)
         std::swap(a, b);
+    if (a == b)
+        return false;
     if (is_cpu_register(b))
-        return a != b;
+        return true;
     if (is_cpu_register(a))
         return (nodes[b].cpu_neighbours >> a & 1) != 0;
-    return edge_table[find_slot(edge_key(a, b))] != 0;
+    return has_edge(a, b);
 }
 
 // The edge table keeps their edges: nobody asks about these registers again.

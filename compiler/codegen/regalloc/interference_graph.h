@@ -3,6 +3,12 @@
 // Its size must follow the number of edges and not the square of the number of registers. So the edges between
 // imaginary registers sit in a hash table, with a list of neighbours per register for walking. A CPU register
 // touches nearly everything and has no list: its edges are one bit at the other end.
+//
+// Most routines have a few hundred registers, though, and for them a triangle of bits, one for each pair, is smaller
+// than the table and answers without hashing or probing. So a graph of up to `matrix_limit` imaginary registers
+// keeps its edges there. The trap is spilling, which adds registers to a graph that is already built: the triangle
+// is laid out by rows of the higher register, so that it grows at its end, and past the limit its edges move into
+// the table.
 #pragma once
 
 #include "symbols/registers.h"
@@ -12,10 +18,22 @@
 #include <utility>
 #include <vector>
 
+// How many CPU registers a set holds. The release build targets processors that have no instruction for it, where
+// std::popcount is a call into the support library; this is asked once for every register of every routine. Each
+// step adds neighbouring fields of the step before: pairs of bits, then nibbles, then bytes, which the
+// multiplication sums into the top byte.
+constexpr int32_t count_cpu_registers(uint32_t registers)
+{
+    registers -= registers >> 1 & 0x55555555U;
+    registers = (registers & 0x33333333U) + (registers >> 2 & 0x33333333U);
+    registers = (registers + (registers >> 4)) & 0x0F0F0F0FU;
+    return static_cast<int32_t>(registers * 0x01010101U >> 24);
+}
+
 class InterferenceGraph {
 public:
     // Most registers have a handful of neighbours and a long-lived variable has thousands, so a list starts small
-    // and doubles. Its room comes from the graph's arena and is not handed back when the list moves on: what is left
+    // and doubles. Its room is cut from the graph's arena and is not handed back when the list moves on: what is left
     // behind is less than what the list holds. A general vector costs several times as much per edge here.
     class NeighbourList {
     public:
@@ -41,7 +59,7 @@ public:
 
         int32_t neighbour_count() const
         {
-            return static_cast<int32_t>(neighbours.size()) + std::popcount(cpu_neighbours);
+            return static_cast<int32_t>(neighbours.size()) + count_cpu_registers(cpu_neighbours);
         }
     };
 
@@ -76,18 +94,49 @@ public:
 
     const RegisterNumber first_imaginary;
 
+    // A triangle of 1024 rows takes 64 KB, as much as the table takes for about 2,000 registers.
+    static constexpr size_t matrix_limit = 1024;
+
 private:
+    static constexpr size_t bits_per_word = 64;
+
     static uint32_t edge_key(RegisterNumber a, RegisterNumber b)
     {
         return a < b ? uint32_t{a} << 16 | b : uint32_t{b} << 16 | a;
     }
+    // Row `high` holds a bit for each imaginary register below it.
+    size_t matrix_bit(RegisterNumber low, RegisterNumber high) const
+    {
+        const size_t row = high - first_imaginary;
+        return row * (row - 1) / 2 + (low - first_imaginary);
+    }
+    static size_t matrix_words(size_t imaginary_count)
+    {
+        return (imaginary_count * (imaginary_count - 1) / 2 + bits_per_word - 1) / bits_per_word;
+    }
+    // Both for two imaginary registers, `low` below `high`.
+    bool insert_edge(RegisterNumber low, RegisterNumber high);
+    bool has_edge(RegisterNumber low, RegisterNumber high) const;
     size_t find_slot(uint32_t key) const;
     void grow_edge_table();
-    void append_neighbour(NeighbourList& list, RegisterNumber neighbour);
+    void move_edges_to_table(size_t matrix_rows, size_t register_count);
+
+    void append_neighbour(NeighbourList& list, RegisterNumber neighbour)
+    {
+        if (list.count == list.capacity) [[unlikely]]
+            grow_list(list);
+        list.items[list.count++] = neighbour;
+    }
+    void grow_list(NeighbourList& list);
 
     std::pmr::monotonic_buffer_resource list_memory;
+    // Room for lists is taken from the arena in pieces of many lists, since nearly every register needs some.
+    RegisterNumber* free_room = nullptr;
+    RegisterNumber* room_end = nullptr;
     std::vector<Node> nodes;
     std::vector<bool> removed;
+    bool edges_in_matrix = true;
+    std::vector<uint64_t> edge_matrix;
     std::vector<uint32_t> edge_table; // open addressing; no edge has the key 0
-    size_t edge_count = 0;
+    size_t edge_count = 0;            // in the table
 };

@@ -315,8 +315,10 @@ void trgobj::colour_and_spill(TAsmList& list, tai* header)
 {
     std::vector<int32_t> weights;
     for (int pass = 0;; ++pass) {
-        while (weights.size() < register_info.size())
-            weights.push_back(register_info[weights.size()].weight);
+        const size_t known = weights.size();
+        weights.resize(register_info.size());
+        for (size_t number = known; number < weights.size(); ++number)
+            weights[number] = register_info[number].weight;
         Colouring colouring = colour_graph(*graph, colour_order, moves, weights);
         moves.clear();
         if (colouring.spilled.empty()) {
@@ -329,13 +331,18 @@ void trgobj::colour_and_spill(TAsmList& list, tai* header)
         spill_registers(list, header, colouring.spilled);
     }
 
+    // The colours are CPU registers, numbered below the imaginary ones and so below 32: they are gathered in one word.
+    uint32_t used_colours = 0;
     for (size_t number = imaginary_base; number < colours.size(); ++number) {
         // A spilled register is in no instruction any more, but a variable's location may still name it.
         if (graph->is_removed(graph->get_alias(number)))
             colours[number] = colour_order.front();
         else
-            used_in_routine.add(colours[number]);
+            used_colours |= 1U << colours[number];
     }
+    for (RegisterNumber colour = 0; colour < imaginary_base; ++colour)
+        if ((used_colours >> colour & 1) != 0)
+            used_in_routine.add(colour);
 }
 
 void trgobj::translate_one_register(tregcode& reg) const
