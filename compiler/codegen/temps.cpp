@@ -72,6 +72,7 @@ tmemoryref ttgobj::allocate(TAsmList& list, int32_t size, tdef* def, ttempkind k
     if (!reused)
         offset = extend_area(size, alignment);
     blocks[offset] = {kind, size, def};
+    count_normal(kind, 1);
     list.concat(create_temp_alloc(offset, size));
 
     const tmemoryref reference = base_reference(active_procedure_info->frame_pointer, offset);
@@ -174,6 +175,7 @@ void ttgobj::unget_temp(TAsmList& list, const tmemoryref& reference)
     const auto position = blocks.find(reference.offset);
     Block& block = position->second;
     list.concat(create_temp_dealloc(reference.offset, block.size));
+    count_normal(block.kind, -1);
 
     if (block.kind == tp_noreuse) {
         block.kind = tp_freenoreuse;
@@ -187,7 +189,7 @@ void ttgobj::unget_temp(TAsmList& list, const tmemoryref& reference)
 
 void ttgobj::unget_temp_if_temp(TAsmList& list, const tmemoryref& reference)
 {
-    if (get_temp_kind(reference) == tp_normal)
+    if (normal_in_use != 0 && get_temp_kind(reference) == tp_normal)
         unget_temp(list, reference);
 }
 
@@ -231,6 +233,15 @@ bool ttgobj::change_temp_kind(const tmemoryref& reference, ttempkind kind)
 {
     if (!block_in_use(reference))
         return false;
-    blocks[reference.offset].kind = kind;
+    Block& block = blocks[reference.offset];
+    count_normal(block.kind, -1);
+    block.kind = kind;
+    count_normal(kind, 1);
     return true;
+}
+
+void ttgobj::count_normal(ttempkind kind, int change)
+{
+    if (kind == tp_normal)
+        normal_in_use += change;
 }

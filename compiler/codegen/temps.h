@@ -1,7 +1,9 @@
 // Space in the stack frame for variables, intermediate values and spilled registers.
 //
 // A temporary is known by its reference: the frame pointer plus an offset. Releasing a reference that is no
-// temporary does nothing, so a consumer may release whatever memory operand it has just read.
+// temporary does nothing, so a consumer may release whatever memory operand it has just read. That happens for
+// nearly every variable that an expression reads, and the locals are blocks of the area too; so while no
+// intermediate value is held, which is most of the time, such a release returns before it looks for a block.
 //
 // A typed temporary holds a managed value. It is initialised at the routine's entry and finalised at its exit, so
 // its space only ever serves values of the same type.
@@ -73,7 +75,10 @@ private:
     void merge_with_free_neighbours(Blocks::iterator block);
     const Block* block_in_use(const tmemoryref& reference) const;
 
+    void count_normal(ttempkind kind, int change);
+
     Blocks blocks;                                      // by the offset of their lowest byte
+    int32_t normal_in_use = 0;                          // blocks of kind tp_normal
     std::set<std::pair<int32_t, int32_t>> free_untyped; // size and offset
     std::unordered_map<tdef*, std::vector<int32_t>> free_typed;
     std::vector<TypedTemp> all_typed;
