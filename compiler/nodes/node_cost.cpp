@@ -75,24 +75,36 @@ int fpu_registers_needed(const tnode& node)
     return value_kinds.has(node.kind) ? std::max(needed, own) : needed;
 }
 
-} // namespace
-
-int estimate_node_complexity(NodeView tree)
+// The estimate, or `limit` if it is at least that.
+int estimate_up_to(const tnode* tree, int limit)
 {
     int total = 0;
-    for (const tnode* node = tree.get(); node && total < max_node_complexity;) {
+    for (const tnode* node = tree; node && total < limit;) {
         total += own_cost(*node);
-        if (total >= max_node_complexity || node->arity == 0 || node->is(loadn, loadvmtaddrn, loadparentfpn))
+        if (total >= limit || node->arity == 0 || node->is(loadn, loadvmtaddrn, loadparentfpn))
             break;
         const NodePtr& left = as<tunarynode>(node)->left;
         if (node->arity == 1 || node->kind == callparan) {
             node = left.get();
         } else {
-            total += estimate_node_complexity(left);
+            total += estimate_up_to(left.get(), limit - total);
             node = as<tbinarynode>(node)->right.get();
         }
     }
-    return std::min(total, max_node_complexity);
+    return std::min(total, limit);
+}
+
+} // namespace
+
+int estimate_node_complexity(NodeView tree)
+{
+    return estimate_up_to(tree.get(), max_node_complexity);
+}
+
+bool is_more_complex(NodeView tree, NodeView other)
+{
+    const int other_cost = estimate_node_complexity(other);
+    return other_cost < max_node_complexity && estimate_up_to(tree.get(), other_cost + 1) > other_cost;
 }
 
 int count_fpu_registers_needed(NodeView node)

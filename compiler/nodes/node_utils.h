@@ -41,4 +41,6 @@ NodePtr build_finalize_node(NodePtr variable);
 
 constexpr int max_node_complexity = 255; // also the answer for whatever the estimate does not know
 int estimate_node_complexity(NodeView tree);
+// The same as comparing both estimates, but it walks `tree` only as far as it takes to pass the other.
+bool is_more_complex(NodeView tree, NodeView other);
 int count_fpu_registers_needed(NodeView node);

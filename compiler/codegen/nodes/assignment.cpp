@@ -70,7 +70,7 @@ class tcgassignmentnode : public tassignmentnode {
     bool generate_both_sides()
     {
         const bool is_condition = right->expected_location == LOC_JUMP || right->expected_location == LOC_FLAGS;
-        if (!is_condition && estimate_node_complexity(right) > estimate_node_complexity(left)) {
+        if (!is_condition && is_more_complex(right, left)) {
             generate_value(right);
             generate_destination(left);
         } else {
