@@ -10,6 +10,7 @@
 #include "asm/list.h"
 
 #include <bit>
+#include <type_traits>
 
 class taicpu final : public tai_cpu_abstract {
 public:
@@ -35,6 +36,18 @@ public:
     void add_operand(const tarmshifterop& shifterop) { load_shifterop_operand(operand_count, shifterop); }
     void add_operand(const RegisterSet& regset) { load_regset_operand(operand_count, regset); }
 
+    // For a maker that fills a new instruction in order: the kinds that nearly every instruction has take the way
+    // that skips what an operand loaded before would need.
+    template <class Operand>
+    void append_operand(const Operand& operand)
+    {
+        if constexpr (std::is_same_v<Operand, tregcode> || std::is_same_v<Operand, int32_t> ||
+                      std::is_same_v<Operand, tmemoryref>)
+            append_new_operand(operand);
+        else
+            add_operand(operand);
+    }
+
 private:
     using tai_cpu_abstract::tai_cpu_abstract;
 };
@@ -55,7 +68,7 @@ std::unique_ptr<taicpu> create_op(Mnemonic mnemonic, const Operands&... operands
     auto instruction = taicpu::create(mnemonic.opcode, sizeof...(operands));
     instruction->condition = mnemonic.condition;
     instruction->postfix = mnemonic.postfix;
-    (instruction->add_operand(operands), ...);
+    (instruction->append_operand(operands), ...);
     return instruction;
 }
 

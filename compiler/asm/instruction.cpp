@@ -91,12 +91,6 @@ tinstroperand& tai_cpu_abstract::reset_operand(int index, tinstroperandtype type
     return operands[index];
 }
 
-void tai_cpu_abstract::note_register_use(tregcode reg)
-{
-    if (register_use_hook && reg != reg_none)
-        register_use_hook(this, reg);
-}
-
 void tai_cpu_abstract::load_const_operand(int index, int32_t value)
 {
     reset_operand(index, oper_const).value = value;
@@ -112,12 +106,23 @@ void tai_cpu_abstract::load_reg_operand(int index, tregcode reg)
 void tai_cpu_abstract::load_ref_operand(int index, const tmemoryref& ref)
 {
     auto copy = std::make_unique<tmemoryref>(ref); // `ref` may be the one that is being replaced
+    note_reference_use(ref);
+    reset_operand(index, oper_ref).ref = std::move(copy);
+}
+
+void tai_cpu_abstract::append_new_operand(const tmemoryref& ref)
+{
+    new_operand(oper_ref).ref = std::make_unique<tmemoryref>(ref);
+    note_reference_use(ref);
+}
+
+void tai_cpu_abstract::note_reference_use(const tmemoryref& ref)
+{
     note_register_use(ref.base);
     note_register_use(ref.index);
     for (TAsmSymbol* symbol : {ref.symbol, ref.rel_symbol})
         if (symbol)
             symbol->add_symbol_ref();
-    reset_operand(index, oper_ref).ref = std::move(copy);
 }
 
 void tai_cpu_abstract::load_symbol_operand(int index, TAsmSymbol* symbol, int32_t offset)

@@ -15,6 +15,7 @@
 #include "symbols/location.h"
 #include "symbols/unitref.h"
 
+#include <cassert>
 #include <span>
 
 class tsym;
@@ -127,6 +128,11 @@ public:
     void load_shifterop_operand(int index, const tarmshifterop& shifterop);
     void load_regset_operand(int index, const RegisterSet& regset);
     void clear_operand(int index) { operands[index].reset(oper_none); }
+    // The same as loading operand operand_count, for an instruction that is being filled in from the front within
+    // the room it was made with. Such an operand has never been loaded, so there is nothing to drop or move out.
+    void append_new_operand(tregcode reg);
+    void append_new_operand(int32_t value);
+    void append_new_operand(const tmemoryref& ref);
 
     // A move of a register of that class onto itself, which can be deleted.
     virtual bool is_same_reg_move(tregclass reg_class) const = 0;
@@ -161,11 +167,42 @@ protected:
 
 private:
     tinstroperand& reset_operand(int index, tinstroperandtype type);
+    tinstroperand& new_operand(tinstroperandtype type);
     void make_room_for_all_operands();
     void note_register_use(tregcode reg);
+    void note_reference_use(const tmemoryref& ref);
 };
 
 inline factory<tai_cpu_abstract(tarmopcode)> instruction_class;
 
 // Set while register allocators exist: this is how they learn where each register is live.
 inline void (*register_use_hook)(tai* instruction, tregcode reg) = nullptr;
+
+// Every operand of every instruction that the code generator makes passes here, so these are inline.
+
+inline void tai_cpu_abstract::note_register_use(tregcode reg)
+{
+    if (register_use_hook && reg != reg_none)
+        register_use_hook(this, reg);
+}
+
+inline tinstroperand& tai_cpu_abstract::new_operand(tinstroperandtype type)
+{
+    assert(operand_count < operand_room && operands[operand_count].oper_type == oper_none);
+    tinstroperand& operand = operands[operand_count++];
+    operand.oper_type = type;
+    return operand;
+}
+
+inline void tai_cpu_abstract::append_new_operand(tregcode reg)
+{
+    const bool first = operand_count == 0;
+    new_operand(oper_reg).reg = reg;
+    note_register_use(reg);
+    is_jump = opcode == arm_mov && first && reg == reg_pc;
+}
+
+inline void tai_cpu_abstract::append_new_operand(int32_t value)
+{
+    new_operand(oper_const).value = value;
+}
