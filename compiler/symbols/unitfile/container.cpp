@@ -282,6 +282,9 @@ void tppufile::fold_pending_sums()
 
 void tppufile::add_to_checksums(const void* source, size_t count)
 {
+    // An empty field may point nowhere, which memcpy does not allow even for no bytes.
+    if (count == 0)
+        return;
     if (pending_in_interface != interface_crc_enabled || count > pending_sum.size() - pending_sum_size) {
         fold_pending_sums();
         pending_in_interface = interface_crc_enabled;
