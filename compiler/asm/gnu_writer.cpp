@@ -113,7 +113,13 @@ tai* TGNUAssembler::write_items(tai* item, const tai* stop, WrittenItems written
             if (active_settings.has(gs_asm_source_lines) && state.no_line_depth == 0)
                 list_source_line(*position);
         }
-        tai* const last_used = write_item(*item);
+        // Nine items in ten are instructions, which share their line with no other item. They go straight to their
+        // writer, past the dispatch on every kind.
+        tai* last_used = item;
+        if (item->item_kind == ttaikind::tk_instruction)
+            write_instruction(as<tai_cpu_abstract>(*item));
+        else
+            last_used = write_item(*item);
         tai* const following = last_used->next;
         // While they are still in the cache.
         if (written == wi_dropped)
