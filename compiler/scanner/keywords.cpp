@@ -50,6 +50,16 @@ constexpr auto keyword_modes = [] {
     return modes;
 }();
 
+// The keywords of a run have the word's length and first letter, and only a few more letters: comparing those in a
+// loop costs a good part less than calling memcmp for each.
+bool ends_alike(std::string_view keyword, std::string_view word)
+{
+    for (size_t index = 1; index < word.size(); ++index)
+        if (keyword[index] != word[index])
+            return false;
+    return true;
+}
+
 } // namespace
 
 ttokenkind find_keyword(std::string_view name)
@@ -58,7 +68,7 @@ ttokenkind find_keyword(std::string_view name)
         return tk_id;
     const KeywordRun run = keyword_index[name.size() - 1][name[0] - 'A'];
     for (int token = run.first; token < run.end; ++token)
-        if (token_names[token] == name)
+        if (ends_alike(token_names[token], name))
             return static_cast<ttokenkind>(token);
     return tk_id;
 }
