@@ -58,23 +58,6 @@ bool expects_fpu_register(const tnode* node)
     return node && (node->expected_location == LOC_FPUREG || node->expected_location == LOC_CFPUREG);
 }
 
-int fpu_registers_needed(const tnode& node)
-{
-    // Code generation asks this at every operator, so the kinds are sets and not chains of comparisons.
-    constexpr NodeKindSet two_operand_kinds{addn, muln, subn, slashn, assignn, ltn, lten, gtn, gten, equaln, unequaln};
-    constexpr NodeKindSet value_kinds{loadn, typeconvn, realconstn};
-    if (node.kind == calln)
-        return all_fpu_registers;
-
-    const auto [left, right, third] = structural_children_of(node);
-    const int needed = std::max(
-        {count_fpu_registers_needed(left), count_fpu_registers_needed(right), count_fpu_registers_needed(third)});
-    const int own = expects_fpu_register(&node) ? 1 : 0;
-    if (two_operand_kinds.has(node.kind))
-        return std::max(needed, expects_fpu_register(left) || expects_fpu_register(right) ? 2 : 0) + own;
-    return value_kinds.has(node.kind) ? std::max(needed, own) : needed;
-}
-
 // The estimate, or `limit` if it is at least that.
 int estimate_up_to(const tnode* tree, int limit)
 {
@@ -107,11 +90,19 @@ bool is_more_complex(NodeView tree, NodeView other)
     return other_cost < max_node_complexity && estimate_up_to(tree.get(), other_cost + 1) > other_cost;
 }
 
-int count_fpu_registers_needed(NodeView node)
+int fpu_registers_needed(const tnode& node)
 {
-    if (!node.get())
-        return 0;
-    if (node->counted_fpu_registers == tnode::fpu_registers_not_counted)
-        node->counted_fpu_registers = fpu_registers_needed(*node);
-    return node->counted_fpu_registers;
+    // Code generation asks this at every operator, so the kinds are sets and not chains of comparisons.
+    constexpr NodeKindSet two_operand_kinds{addn, muln, subn, slashn, assignn, ltn, lten, gtn, gten, equaln, unequaln};
+    constexpr NodeKindSet value_kinds{loadn, typeconvn, realconstn};
+    if (node.kind == calln)
+        return all_fpu_registers;
+
+    const auto [left, right, third] = structural_children_of(node);
+    const int needed = std::max(
+        {count_fpu_registers_needed(left), count_fpu_registers_needed(right), count_fpu_registers_needed(third)});
+    const int own = expects_fpu_register(&node) ? 1 : 0;
+    if (two_operand_kinds.has(node.kind))
+        return std::max(needed, expects_fpu_register(left) || expects_fpu_register(right) ? 2 : 0) + own;
+    return value_kinds.has(node.kind) ? std::max(needed, own) : needed;
 }

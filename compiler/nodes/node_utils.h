@@ -43,4 +43,13 @@ constexpr int max_node_complexity = 255; // also the answer for whatever the est
 int estimate_node_complexity(NodeView tree);
 // The same as comparing both estimates, but it walks `tree` only as far as it takes to pass the other.
 bool is_more_complex(NodeView tree, NodeView other);
-int count_fpu_registers_needed(NodeView node);
+// The count itself; count_fpu_registers_needed keeps it in the node, as code generation asks at every operator.
+int fpu_registers_needed(const tnode& node);
+inline int count_fpu_registers_needed(NodeView node)
+{
+    if (!node.get())
+        return 0;
+    if (node->counted_fpu_registers == tnode::fpu_registers_not_counted)
+        node->counted_fpu_registers = fpu_registers_needed(*node);
+    return node->counted_fpu_registers;
+}
