@@ -70,17 +70,6 @@ void trgobj::return_cpu_register_set(TAsmList& list, const RegisterSet& register
             return_cpu_register(list, code_of(number));
 }
 
-void trgobj::record_register_use(tai* item, tregcode reg, int32_t weight)
-{
-    if (!is_imaginary(reg))
-        return;
-    RegisterInfo& info = register_info[get_register_number(reg)];
-    info.weight = std::max(info.weight, weight);
-    if (!info.live_start)
-        info.live_start = item;
-    info.live_end = item;
-}
-
 void trgobj::add_move_instruction(const tai_cpu_abstract& move)
 {
     moves.push_back({get_register_number(move.operands[1].reg), get_register_number(move.operands[0].reg)});
@@ -129,7 +118,7 @@ void trgobj::find_live_ranges(TAsmList& list, tai* header)
     life_events_inserted = false;
 }
 
-void trgobj::note_live_item(int32_t index, tregcode reg)
+inline void trgobj::note_live_item(int32_t index, tregcode reg)
 {
     if (!is_imaginary(reg))
         return;
@@ -160,7 +149,7 @@ void trgobj::place_life_events(RegisterNumber number)
     add_life_event(number, rae_release, behind);
 }
 
-trgobj::Place trgobj::place_in_front_of(Place place) const
+inline trgobj::Place trgobj::place_in_front_of(Place place) const
 {
     if (place.event < 0) {
         const Gap& gap = gaps[place.item];
@@ -170,7 +159,7 @@ trgobj::Place trgobj::place_in_front_of(Place place) const
     return event.previous >= 0 ? Place{event.previous, -1} : Place{-1, event.gap - 1};
 }
 
-bool trgobj::is_other_allocation(Place place, tregcode reg) const
+inline bool trgobj::is_other_allocation(Place place, tregcode reg) const
 {
     if (place.event >= 0) {
         const LifeEvent& event = life_events[place.event];
@@ -180,7 +169,7 @@ bool trgobj::is_other_allocation(Place place, tregcode reg) const
            as<tai_regalloc>(items[place.item])->reg != reg;
 }
 
-void trgobj::append_life_event(RegisterNumber number, tregallockind kind, int32_t gap)
+inline void trgobj::append_life_event(RegisterNumber number, tregallockind kind, int32_t gap)
 {
     const auto index = static_cast<int32_t>(life_events.size());
     Gap& ends = gaps[gap];
@@ -189,7 +178,7 @@ void trgobj::append_life_event(RegisterNumber number, tregallockind kind, int32_
     ends.last = index;
 }
 
-void trgobj::add_life_event(RegisterNumber number, tregallockind kind, Place behind)
+inline void trgobj::add_life_event(RegisterNumber number, tregallockind kind, Place behind)
 {
     const auto index = static_cast<int32_t>(life_events.size());
     const int32_t gap = behind.event >= 0 ? life_events[behind.event].gap : behind.item + 1;
@@ -270,7 +259,7 @@ void trgobj::clear_live_set()
         make_dead(live_set.back());
 }
 
-void trgobj::interfere_with_live_set(RegisterNumber number)
+inline void trgobj::interfere_with_live_set(RegisterNumber number)
 {
     for (RegisterNumber live : live_set)
         graph->add_edge(number, graph->get_alias(live));
@@ -304,7 +293,7 @@ void trgobj::visit_item_for_graph(tai& item)
         note_register_event(get_register_number(marker->reg), marker->alloc_kind);
 }
 
-void trgobj::note_register_event(RegisterNumber number, tregallockind kind)
+inline void trgobj::note_register_event(RegisterNumber number, tregallockind kind)
 {
     if ((kind == rae_allocate && make_live(number)) || (kind == rae_release && !make_dead(number)))
         interfere_with_live_set(number);

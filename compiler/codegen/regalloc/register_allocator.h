@@ -17,6 +17,7 @@
 #include "codegen/regalloc/register_move.h"
 #include "symbols/location.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,17 @@ public:
     void take_cpu_register_set(TAsmList& list, const RegisterSet& registers);
     void return_cpu_register_set(TAsmList& list, const RegisterSet& registers);
 
-    void record_register_use(tai* item, tregcode reg, int32_t weight);
+    // Called for every register operand that the code generator emits.
+    void record_register_use(tai* item, tregcode reg, int32_t weight)
+    {
+        if (!is_imaginary(reg))
+            return;
+        RegisterInfo& info = register_info[get_register_number(reg)];
+        info.weight = std::max(info.weight, weight);
+        if (!info.live_start)
+            info.live_start = item;
+        info.live_end = item;
+    }
     void add_move_instruction(const tai_cpu_abstract& move);
 
     // `header` is the last item in front of the routine's code.
@@ -115,6 +126,8 @@ private:
         }
     }
 
+    // The helpers of the walks below run once for each register or item, so they are defined inline, beside the one
+    // walk that calls each.
     void find_live_ranges(TAsmList& list, tai* header);
     void note_live_item(int32_t index, tregcode reg);
     void place_life_events(RegisterNumber number);
