@@ -259,7 +259,7 @@ void trgobj::clear_live_set()
         make_dead(live_set.back());
 }
 
-inline void trgobj::interfere_with_live_set(RegisterNumber number)
+void trgobj::interfere_with_live_set(RegisterNumber number)
 {
     for (RegisterNumber live : live_set)
         graph->add_edge(number, graph->get_alias(live));
