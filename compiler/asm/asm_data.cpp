@@ -4,16 +4,25 @@
 #include "base/target_info.h"
 #include "base/text/text.h"
 
+#include <array>
+#include <charconv>
+#include <limits>
+
 TAsmData* active_asm_data = nullptr;
 
 namespace {
 
-std::string label_name(std::string prefix, tlabelkind kind, int32_t number)
+// A routine makes a label for every branch and loop, so the name is put together in one piece.
+std::string label_name(std::string_view prefix, tlabelkind kind, int32_t number)
 {
     constexpr std::string_view kind_letters = "jadlftc";
-    prefix += kind_letters[kind];
-    prefix += std::to_string(number);
-    return prefix;
+    std::array<char, std::numeric_limits<int32_t>::digits10 + 2> digits; // and a sign
+    const std::string_view number_text(digits.data(),
+                                       std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr);
+    std::string name;
+    name.reserve(prefix.size() + 1 + number_text.size());
+    name.append(prefix).append(1, kind_letters[kind]).append(number_text);
+    return name;
 }
 
 } // namespace

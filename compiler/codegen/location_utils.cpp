@@ -26,8 +26,9 @@ tregcode jumps_in_new_reg(TAsmList& list)
     return reg;
 }
 
-// For a size of at most 32 bits.
-tregcode value_in_new_reg(TAsmList& list, tvaluelocation source, tvaluesize size)
+// For a size of at most 32 bits. Nearly every value that an expression reads passes here, most of them from
+// memory in their own size, which is loaded from where it is without a copy.
+tregcode value_in_new_reg(TAsmList& list, const tvaluelocation& source, tvaluesize size)
 {
     if (source.loc == LOC_JUMP)
         return jumps_in_new_reg(list);
@@ -39,10 +40,16 @@ tregcode value_in_new_reg(TAsmList& list, tvaluelocation source, tvaluesize size
 
     const int32_t surplus = value_size_bytes(source.size) - value_size_bytes(size);
     if (in_memory(source) && surplus >= 0) {
-        source.reference = offset_by(source.reference, target_is_big_endian() ? surplus : 0);
-        source.size = size;
-    } else if (needs_register_pair(source.size) && source.loc != LOC_CONST) {
-        source = register_location(sz_32, code_generator64->pair_for_reading(list, source).low);
+        if (surplus == 0 && source.size == size)
+            return code_generator->location_in_new_reg(list, size, source);
+        tvaluelocation part = source;
+        part.reference = offset_by(source.reference, target_is_big_endian() ? surplus : 0);
+        part.size = size;
+        return code_generator->location_in_new_reg(list, size, part);
+    }
+    if (needs_register_pair(source.size) && source.loc != LOC_CONST) {
+        const tvaluelocation low = register_location(sz_32, code_generator64->pair_for_reading(list, source).low);
+        return code_generator->location_in_new_reg(list, size, low);
     }
     return code_generator->location_in_new_reg(list, size, source);
 }
@@ -105,17 +112,16 @@ void force_location_into_register(TAsmList& list, tvaluelocation& location, tval
         return;
     }
 
-    tvaluelocation result = make_location(LOC_REG, size);
-    if (needs_register_pair(size)) {
-        const tregister64 pair = value_in_new_pair(list, location);
-        result.reg = pair.low;
-        result.reg_hi = pair.high;
-    } else {
-        result.reg = value_in_new_reg(list, location, size);
-    }
+    tregister64 value{reg_none, reg_none};
+    if (needs_register_pair(size))
+        value = value_in_new_pair(list, location);
+    else
+        value.low = value_in_new_reg(list, location, size);
     if (location.loc == LOC_REF)
         temp_manager->free_location_temp(list, location);
-    location = result;
+    reset_location(location, LOC_REG, size);
+    location.reg = value.low;
+    location.reg_hi = value.high;
 }
 
 void force_location_into_fpu_register(TAsmList& list, tvaluelocation& location, RegisterNeed need)

@@ -38,11 +38,14 @@ tregcode thread_variable_address(TAsmList& list, const tmemoryref& variable)
 class tcgloadnode : public tloadnode {
     void generate_code() override
     {
-        location = make_location(LOC_REF, get_def_value_size(result_def));
+        const tvaluesize size = get_def_value_size(result_def);
+        // Most loads are of locals and parameters, whose place is taken whole.
+        if (symbol->sym_kind != symkind_localvar && symbol->sym_kind != symkind_paravar)
+            location = make_location(LOC_REF, size);
         switch (symbol->sym_kind) {
         case symkind_staticvar: load_static_variable(*as<tstaticvarsym>(symbol)); break;
         case symkind_localvar:
-        case symkind_paravar: load_frame_variable(*as<tabstractnormalvarsym>(symbol)); break;
+        case symkind_paravar: load_frame_variable(*as<tabstractnormalvarsym>(symbol), size); break;
         case symkind_proc: load_routine(); break;
         case symkind_const: load_resource_string(*as<tconstsym>(symbol)); break;
         case symkind_absolutevar: load_absolute_variable(*as<tabsolutevarsym>(symbol)); break;
@@ -70,10 +73,10 @@ class tcgloadnode : public tloadnode {
             location.reference = storage;
     }
 
-    void load_frame_variable(const tabstractnormalvarsym& variable)
+    void load_frame_variable(const tabstractnormalvarsym& variable, tvaluesize size)
     {
-        const tvaluesize size = location.size;
         if (left) {
+            location = make_location(LOC_REF, size);
             generate_node_code(left);
             if (!in_register(left->location))
                 report_internal_error(200309286);
