@@ -152,7 +152,14 @@ void force_location_into_memory(TAsmList& list, tvaluelocation& location)
 
 tvaluelocation new_register_location(TAsmList& list, tlocationkind kind, tvaluesize size)
 {
-    tvaluelocation location = make_location(kind, size);
+    tvaluelocation location;
+    move_to_new_register(list, location, kind, size);
+    return location;
+}
+
+void move_to_new_register(TAsmList& list, tvaluelocation& location, tlocationkind kind, tvaluesize size)
+{
+    reset_location(location, kind, size);
     if (in_fpu_register(location)) {
         location.reg = code_generator->get_fpu_register(list, size);
     } else {
@@ -160,7 +167,6 @@ tvaluelocation new_register_location(TAsmList& list, tlocationkind kind, tvalues
         if (needs_register_pair(size))
             location.reg_hi = code_generator->get_int_register(list);
     }
-    return location;
 }
 
 void sync_location_registers(TAsmList& list, const tvaluelocation& location)

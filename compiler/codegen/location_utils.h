@@ -20,6 +20,9 @@ void force_location_into_memory(TAsmList& list, tvaluelocation& location);
 
 // A register, a pair or an FPU register, as the kind and the size demand.
 tvaluelocation new_register_location(TAsmList& list, tlocationkind kind, tvaluesize size);
+// The same, made where it is kept. A location that was returned whole and copied is read back at once in other
+// widths than it was written in, which stalls the processor; most operators leave their value like this.
+void move_to_new_register(TAsmList& list, tvaluelocation& location, tlocationkind kind, tvaluesize size);
 // Keeps the location's registers, if it has any, alive up to here.
 void sync_location_registers(TAsmList& list, const tvaluelocation& location);
 

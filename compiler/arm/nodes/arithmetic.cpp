@@ -32,7 +32,7 @@ void tarmmoddivnode::generate_code()
     TAsmList& list = code_list();
     generate_value(left);
     const tregcode dividend = int_operand(*left);
-    location = new_register_location(list, LOC_REG, get_def_value_size(result_def));
+    move_to_new_register(list, location, LOC_REG, get_def_value_size(result_def));
 
     if (divisor() == -1) {
         emit(list, {arm_rsb, active_settings.has(ls_overflow_checks) ? post_s : post_none}, location.reg, dividend, 0);

@@ -56,7 +56,7 @@ void tarmtypeconvnode::generate_int_2_real()
 
     // The FPA takes the integer as signed, so the upper half of the range comes out 2^32 too low.
     TAsmList& list = code_list();
-    location = new_register_location(list, LOC_FPUREG, sz_f64);
+    move_to_new_register(list, location, LOC_FPUREG, sz_f64);
     const tregcode exact = location.reg;
     const tregcode correction = code_generator->get_fpu_register(list, sz_f64);
     TAsmLabel* done = new_jump_label();

@@ -63,7 +63,7 @@ void tcgaddnode::force_operands_into_registers(OperandOrder order)
 
 void tcgaddnode::set_result_register_location()
 {
-    location = new_register_location(code_list(), LOC_REG, get_def_value_size(result_def));
+    move_to_new_register(code_list(), location, LOC_REG, get_def_value_size(result_def));
 }
 
 tcgoperation tcgaddnode::operation() const

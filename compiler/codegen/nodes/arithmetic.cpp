@@ -52,7 +52,7 @@ void tcgunaryminusnode::negate_checked(tvaluesize size)
     if (codegen_error_flag)
         return;
     force_location_into_register(list, left->location, size, register_read_only);
-    location = new_register_location(list, LOC_REG, size);
+    move_to_new_register(list, location, LOC_REG, size);
     tvaluelocation overflow;
     if (needs_register_pair(size)) {
         const tregister64 zero = code_generator64->get_register_pair(list);
@@ -105,7 +105,7 @@ void tcgshlshrnode::generate_code()
     const tcgoperation op = kind == shln ? op_shl : op_shr;
     const tvaluesize size = word_size_of(left->result_def);
     force_location_into_register(list, left->location, size, register_read_only);
-    location = new_register_location(list, LOC_REG, size);
+    move_to_new_register(list, location, LOC_REG, size);
     if (right->location.loc == LOC_CONST) {
         code_generator->op_const_reg_reg(list, op, size, low_word(right->location.value) & 31, left->location.reg,
                                          location.reg);

@@ -142,7 +142,7 @@ void tcgcallnode::fetch_result()
     const tvaluelocation& result = routine->caller_result_location;
     if (in_fpu_register(result)) {
         code_generator->release_cpu_register(list, result.reg);
-        location = new_register_location(list, LOC_FPUREG, result.size);
+        move_to_new_register(list, location, LOC_FPUREG, result.size);
         code_generator->move_fpu_reg_to_reg(list, result.size, result.size, result.reg, location.reg);
         return;
     }

@@ -173,7 +173,7 @@ void tcgtypeconvnode::generate_real_2_real()
     if (!in_memory(left->location) && !in_fpu_register(left->location))
         report_internal_error(2002032215);
     force_location_into_fpu_register(list, left->location, register_read_only);
-    location = new_register_location(list, LOC_FPUREG, size);
+    move_to_new_register(list, location, LOC_FPUREG, size);
     code_generator->move_fpu_reg_to_reg(list, left->location.size, size, left->location.reg, location.reg);
 }
 

@@ -123,7 +123,7 @@ class tcginnode : public tinnode {
 
         const auto& set = *as<tsetdef>(right->result_def);
         const int32_t last_bit = std::min(set.set_max - set.set_base, 8 * set.get_size() - 1);
-        location = new_register_location(list, LOC_REG, sz_32);
+        move_to_new_register(list, location, LOC_REG, sz_32);
         if (left->location.loc != LOC_CONST)
             test_variable_element(list, set.set_base, last_bit);
         else if (const int64_t bit = left->location.value - set.set_base; bit >= 0 && bit <= last_bit)
