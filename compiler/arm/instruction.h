@@ -52,6 +52,8 @@ private:
     using tai_cpu_abstract::tai_cpu_abstract;
 };
 
+// Taken by reference: a maker sets the three fields one by one, and a copy that reads them back as one word at once
+// waits until those stores are done. Nearly every instruction that is made would pay for it.
 struct Mnemonic {
     constexpr Mnemonic(tarmopcode opcode, tarmoppostfix postfix = post_none) : opcode(opcode), postfix(postfix) {}
     constexpr Mnemonic(tarmopcode opcode, tarmcondition condition) : opcode(opcode), condition(condition) {}
@@ -62,7 +64,7 @@ struct Mnemonic {
 };
 
 template <class... Operands>
-std::unique_ptr<taicpu> create_op(Mnemonic mnemonic, const Operands&... operands)
+std::unique_ptr<taicpu> create_op(const Mnemonic& mnemonic, const Operands&... operands)
 {
     static_assert(sizeof...(operands) <= max_operands);
     auto instruction = taicpu::create(mnemonic.opcode, sizeof...(operands));
@@ -73,7 +75,7 @@ std::unique_ptr<taicpu> create_op(Mnemonic mnemonic, const Operands&... operands
 }
 
 template <class... Operands>
-taicpu* emit(TAsmList& list, Mnemonic mnemonic, const Operands&... operands)
+taicpu* emit(TAsmList& list, const Mnemonic& mnemonic, const Operands&... operands)
 {
     return list.concat(create_op(mnemonic, operands...));
 }

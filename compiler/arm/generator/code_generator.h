@@ -69,7 +69,7 @@ private:
                   tvaluelocation& overflow);
 
     // Emits one load or store, after whatever it takes to bring the reference into a form that it can hold.
-    void emit_transfer(TAsmList& list, Mnemonic transfer, tregcode reg, tmemoryref ref);
+    void emit_transfer(TAsmList& list, const Mnemonic& transfer, tregcode reg, tmemoryref ref);
     void move_displacement_into_register(TAsmList& list, tmemoryref& ref);
     // The same place as a base and an offset that stays in a load's reach for `length` bytes.
     tmemoryref make_walkable(TAsmList& list, const tmemoryref& ref, int32_t length);
@@ -94,7 +94,7 @@ void require_fpa();
 
 // Emits the instruction with `value` as its last operand, through a new register if it is no immediate.
 template <class... Operands>
-void emit_with_constant(TAsmList& list, Mnemonic mnemonic, int32_t value, const Operands&... operands)
+void emit_with_constant(TAsmList& list, const Mnemonic& mnemonic, int32_t value, const Operands&... operands)
 {
     if (is_rotated_immediate(value))
         emit(list, mnemonic, operands..., value);

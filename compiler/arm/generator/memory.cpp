@@ -86,7 +86,7 @@ void require_fpa()
         emit_codegen_message(msg::fpu_type_unsupported);
 }
 
-void tcgarm::emit_transfer(TAsmList& list, Mnemonic transfer, tregcode reg, tmemoryref ref)
+void tcgarm::emit_transfer(TAsmList& list, const Mnemonic& transfer, tregcode reg, tmemoryref ref)
 {
     const bool on_fpa = transfer.opcode == arm_ldf || transfer.opcode == arm_stf;
     if (on_fpa)
