@@ -64,23 +64,12 @@ void InterferenceGraph::grow_edge_table()
             edge_table[find_slot(key)] = key;
 }
 
-bool InterferenceGraph::add_edge(RegisterNumber a, RegisterNumber b)
+bool InterferenceGraph::add_imaginary_edge(RegisterNumber low, RegisterNumber high)
 {
-    if (a > b)
-        std::swap(a, b);
-    if (a == b || is_cpu_register(b))
+    if (!insert_edge(low, high))
         return false;
-
-    if (is_cpu_register(a)) {
-        const uint32_t before = nodes[b].cpu_neighbours;
-        nodes[b].cpu_neighbours |= 1U << a;
-        return nodes[b].cpu_neighbours != before;
-    }
-
-    if (!insert_edge(a, b))
-        return false;
-    append_neighbour(nodes[a].neighbours, b);
-    append_neighbour(nodes[b].neighbours, a);
+    append_neighbour(nodes[low].neighbours, high);
+    append_neighbour(nodes[high].neighbours, low);
     return true;
 }
 

@@ -70,8 +70,20 @@ public:
     Node& operator[](RegisterNumber number) { return nodes[number]; }
     bool is_cpu_register(RegisterNumber number) const { return number < first_imaginary; }
 
-    // True when the edge is new.
-    bool add_edge(RegisterNumber a, RegisterNumber b);
+    // True when the edge is new. Called for each pair of registers that are live together, so the cases that need
+    // no list are settled here.
+    bool add_edge(RegisterNumber a, RegisterNumber b)
+    {
+        if (a > b)
+            std::swap(a, b);
+        if (a == b || is_cpu_register(b))
+            return false;
+        if (!is_cpu_register(a))
+            return add_imaginary_edge(a, b);
+        const uint32_t before = nodes[b].cpu_neighbours;
+        nodes[b].cpu_neighbours |= 1U << a;
+        return nodes[b].cpu_neighbours != before;
+    }
     bool interferes(RegisterNumber a, RegisterNumber b) const;
 
     // Merging a register into one that others were merged into before makes chains as long as the routine, so
@@ -114,7 +126,8 @@ private:
     {
         return (imaginary_count * (imaginary_count - 1) / 2 + bits_per_word - 1) / bits_per_word;
     }
-    // Both for two imaginary registers, `low` below `high`.
+    // These are for two imaginary registers, `low` below `high`.
+    bool add_imaginary_edge(RegisterNumber low, RegisterNumber high);
     bool insert_edge(RegisterNumber low, RegisterNumber high);
     bool has_edge(RegisterNumber low, RegisterNumber high) const;
     size_t find_slot(uint32_t key) const;

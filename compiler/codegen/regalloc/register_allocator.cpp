@@ -293,10 +293,12 @@ void trgobj::visit_item_for_graph(tai& item)
         note_register_event(get_register_number(marker->reg), marker->alloc_kind);
 }
 
+// Nothing is merged while the graph is built, so each live register stands for itself.
 inline void trgobj::note_register_event(RegisterNumber number, tregallockind kind)
 {
     if ((kind == rae_allocate && make_live(number)) || (kind == rae_release && !make_dead(number)))
-        interfere_with_live_set(number);
+        for (RegisterNumber live : live_set)
+            graph->add_edge(number, live);
 }
 
 // Only the first pass coalesces; what it has merged stays merged.
