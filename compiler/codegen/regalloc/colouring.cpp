@@ -460,21 +460,26 @@ Colouring Colourer::assign_colours()
 {
     Colouring result{std::vector<RegisterNumber>(nodes.size(), no_colour), {}};
     std::vector<RegisterNumber>& colours = result.colours;
-    for (RegisterNumber n = 0; n < graph.first_imaginary; ++n)
+    // Each register's colour also as a set of one, empty while it has none, so that a neighbour takes it in one step.
+    std::vector<uint32_t> colour_sets(nodes.size());
+    for (RegisterNumber n = 0; n < graph.first_imaginary; ++n) {
         colours[n] = n;
+        colour_sets[n] = 1U << n;
+    }
 
     for (auto n = select_stack.rbegin(); n != select_stack.rend(); ++n) {
         // A merged neighbour has no colour yet, but has passed its edges on to its alias.
         uint32_t taken = graph[*n].cpu_neighbours;
         for (RegisterNumber neighbour : graph[*n].neighbours)
-            if (colours[neighbour] != no_colour)
-                taken |= 1U << colours[neighbour];
+            taken |= colour_sets[neighbour];
         const auto free_colour = std::find_if(colour_order.begin(), colour_order.end(),
                                               [&](RegisterNumber colour) { return (taken >> colour & 1) == 0; });
-        if (free_colour == colour_order.end())
+        if (free_colour == colour_order.end()) {
             result.spilled.push_back(*n);
-        else
+        } else {
             colours[*n] = *free_colour;
+            colour_sets[*n] = 1U << *free_colour;
+        }
     }
 
     for (size_t n = graph.first_imaginary; n < nodes.size(); ++n)

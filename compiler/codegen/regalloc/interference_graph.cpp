@@ -64,25 +64,8 @@ void InterferenceGraph::grow_edge_table()
             edge_table[find_slot(key)] = key;
 }
 
-bool InterferenceGraph::add_imaginary_edge(RegisterNumber low, RegisterNumber high)
+bool InterferenceGraph::insert_table_edge(RegisterNumber low, RegisterNumber high)
 {
-    if (!insert_edge(low, high))
-        return false;
-    append_neighbour(nodes[low].neighbours, high);
-    append_neighbour(nodes[high].neighbours, low);
-    return true;
-}
-
-bool InterferenceGraph::insert_edge(RegisterNumber low, RegisterNumber high)
-{
-    if (edges_in_matrix) {
-        const size_t bit = matrix_bit(low, high);
-        uint64_t& word = edge_matrix[bit / bits_per_word];
-        const uint64_t mask = uint64_t{1} << bit % bits_per_word;
-        const bool is_new = (word & mask) == 0;
-        word |= mask;
-        return is_new;
-    }
     uint32_t& entry = edge_table[find_slot(edge_key(low, high))];
     if (entry != 0)
         return false;

@@ -127,8 +127,26 @@ private:
         return (imaginary_count * (imaginary_count - 1) / 2 + bits_per_word - 1) / bits_per_word;
     }
     // These are for two imaginary registers, `low` below `high`.
-    bool add_imaginary_edge(RegisterNumber low, RegisterNumber high);
-    bool insert_edge(RegisterNumber low, RegisterNumber high);
+    bool add_imaginary_edge(RegisterNumber low, RegisterNumber high)
+    {
+        if (!insert_edge(low, high))
+            return false;
+        append_neighbour(nodes[low].neighbours, high);
+        append_neighbour(nodes[high].neighbours, low);
+        return true;
+    }
+    bool insert_edge(RegisterNumber low, RegisterNumber high)
+    {
+        if (!edges_in_matrix)
+            return insert_table_edge(low, high);
+        const size_t bit = matrix_bit(low, high);
+        uint64_t& word = edge_matrix[bit / bits_per_word];
+        const uint64_t mask = uint64_t{1} << bit % bits_per_word;
+        const bool is_new = (word & mask) == 0;
+        word |= mask;
+        return is_new;
+    }
+    bool insert_table_edge(RegisterNumber low, RegisterNumber high);
     bool has_edge(RegisterNumber low, RegisterNumber high) const;
     size_t find_slot(uint32_t key) const;
     void grow_edge_table();
