@@ -6,6 +6,7 @@
 
 #include "symbols/unitref.h"
 
+#include <array>
 #include <span>
 
 #include "base/text/text.h"
@@ -25,25 +26,39 @@ constexpr size_t id_size = 4;
 /// Far more than any real module has; keeps a damaged id from becoming a huge allocation.
 constexpr uint32_t max_id = 1 << 24;
 
-void append_command(std::vector<uint8_t>& data, UnitRefCommand command, int32_t operand, size_t operand_size)
-{
-    data.push_back(command);
-    while (operand_size-- > 0)
-        data.push_back(static_cast<uint8_t>(operand >> 8 * operand_size));
-}
+// Records are built where they stand and appended whole: one growth check in place of one for each byte.
+class RecordBuilder {
+public:
+    void append_command(UnitRefCommand command, int32_t operand, size_t operand_size)
+    {
+        record[length++] = command;
+        while (operand_size-- > 0)
+            record[length++] = static_cast<uint8_t>(operand >> 8 * operand_size);
+    }
+
+    int32_t append_to(std::vector<uint8_t>& data)
+    {
+        const size_t start = data.size();
+        record[0] = static_cast<uint8_t>(length - 1);
+        data.insert(data.end(), record.begin(), record.begin() + static_cast<ptrdiff_t>(length));
+        return static_cast<int32_t>(start);
+    }
+
+private:
+    // The length, a unit and its index, then a definition or symbol and its id.
+    std::array<uint8_t, 1 + 1 + unit_index_size + 1 + id_size> record;
+    size_t length = 1;
+};
 
 void encode(tunitref& ref, UnitRefCommand command, TSymtable* owner, int32_t id)
 {
-    std::vector<uint8_t>& data = active_module->unitref_data;
-    const size_t start = data.size();
-    data.push_back(0);
+    RecordBuilder record;
     if (command != urc_nil)
         if (const TSymtable* unit = find_unit_symtable(owner); !unit->belongs_to_current_module())
-            append_command(data, urc_unit, active_module->map_unit_to_unitref_index(unit->module_index),
-                           unit_index_size);
-    append_command(data, command, id, command == urc_nil ? 0 : id_size);
-    data[start] = static_cast<uint8_t>(data.size() - start - 1);
-    ref.offset = static_cast<int32_t>(start);
+            record.append_command(urc_unit, active_module->map_unit_to_unitref_index(unit->module_index),
+                                  unit_index_size);
+    record.append_command(command, id, command == urc_nil ? 0 : id_size);
+    ref.offset = record.append_to(active_module->unitref_data);
 }
 
 /// Cuts a number off the front of `data`.
