@@ -48,15 +48,6 @@ void store_integer(char* destination, uint64_t value, size_t width)
         destination[i] = static_cast<char>(value);
 }
 
-/// All eight bytes, of which the caller takes as many as its width; one store on a little-endian host.
-void store_whole_integer(char (&destination)[sizeof(uint64_t)], uint64_t value)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(destination, &value, sizeof value);
-    else
-        store_integer(destination, value, sizeof value);
-}
-
 /// Calls `transfer(field, offset)` for the numbers in the header.
 template <typename Transfer>
 void for_each_header_field(tunitfileheader& header, Transfer transfer)
@@ -83,6 +74,7 @@ bool tppufile::open()
     if (!contents || contents->size() < tunitfileheader::stored_size)
         return false;
     bytes = std::move(*contents);
+    data_end = bytes.size();
     bytes.copy(header.id.data(), header.id.size(), 0);
     bytes.copy(header.version.data(), header.version.size(), header.id.size());
     for_each_header_field(header, [this]<typename T>(T& field, size_t offset) {
@@ -107,20 +99,21 @@ int32_t tppufile::get_file_version() const
 
 uint32_t tppufile::compute_seal() const
 {
-    const std::string_view entries = std::string_view(bytes).substr(tunitfileheader::stored_size);
+    const std::string_view entries =
+        std::string_view(bytes).substr(tunitfileheader::stored_size, data_end - tunitfileheader::stored_size);
     return update_crc32(0xFFFFFFFF, entries.data(), entries.size());
 }
 
 UnitEntry tppufile::read_entry()
 {
     position = entry_start = entry_end;
-    if (bytes.size() - position >= entry_header_size) {
+    if (data_end - position >= entry_header_size) {
         entry_end += entry_header_size;
         const size_t size = get_dword();
         const uint8_t type = get_byte();
         const uint8_t number = get_byte();
         entry_start = position;
-        if ((type == uet_main || type == uet_sub) && size <= bytes.size() - position) {
+        if ((type == uet_main || type == uet_sub) && size <= data_end - position) {
             entry_end += size;
             return static_cast<UnitEntry>(number);
         }
@@ -202,14 +195,14 @@ bool tppufile::create_file()
 {
     if (!checksum_only && !make_writable_file(file_name))
         return false;
-    crc = interface_crc = 0xFFFFFFFF;
-    pending_sum_size = 0;
-    pending_in_interface = true;
+    crc_sum.reset();
+    interface_crc_sum.reset();
     crc_enabled = interface_crc_enabled = true;
     error = false;
     direction = ufd_writing;
     next_entry_type = uet_main;
     bytes.assign(tunitfileheader::stored_size, '\0');
+    data_end = bytes.size();
     start_entry();
     return true;
 }
@@ -217,16 +210,18 @@ bool tppufile::create_file()
 // An entry that is never closed ends the file.
 void tppufile::start_entry()
 {
-    bytes.append(entry_type_offset, '\0');
-    bytes += static_cast<char>(next_entry_type);
-    bytes += static_cast<char>(ue_file_end);
-    entry_start = bytes.size();
+    char* entry_header = room_for(entry_header_size);
+    std::memset(entry_header, 0, entry_type_offset);
+    entry_header[entry_type_offset] = static_cast<char>(next_entry_type);
+    entry_header[entry_number_offset] = static_cast<char>(ue_file_end);
+    data_end += entry_header_size;
+    entry_start = data_end;
 }
 
 void tppufile::write_entry(UnitEntry number)
 {
     char* entry_header = &bytes[entry_start - entry_header_size];
-    store_integer(entry_header, bytes.size() - entry_start, 4);
+    store_integer(entry_header, data_end - entry_start, 4);
     entry_header[entry_type_offset] = static_cast<char>(next_entry_type);
     entry_header[entry_number_offset] = static_cast<char>(number);
     start_entry();
@@ -236,19 +231,19 @@ bool tppufile::write_header()
 {
     if (checksum_only)
         return true;
-    header.size = static_cast<uint32_t>(bytes.size() - tunitfileheader::stored_size);
+    header.size = static_cast<uint32_t>(data_end - tunitfileheader::stored_size);
     header.seal = compute_seal();
     header.flags.add(uf_little_endian);
     std::ranges::copy(header.version, std::ranges::copy(header.id, bytes.begin()).out);
     for_each_header_field(header,
                           [this](auto field, size_t offset) { store_integer(&bytes[offset], field, sizeof field); });
-    return write_whole_file(file_name, bytes);
+    return write_whole_file(file_name, std::string_view(bytes).substr(0, data_end));
 }
 
 bool tppufile::replace_dword(size_t offset, uint32_t expected, uint32_t value)
 {
     constexpr size_t width = sizeof value;
-    if (offset < tunitfileheader::stored_size || offset > bytes.size() || bytes.size() - offset < width ||
+    if (offset < tunitfileheader::stored_size || offset > data_end || data_end - offset < width ||
         load_integer(std::string_view(bytes).substr(offset, width)) != expected)
         return false;
     store_integer(&bytes[offset], value, width);
@@ -257,77 +252,52 @@ bool tppufile::replace_dword(size_t offset, uint32_t expected, uint32_t value)
 
 uint32_t tppufile::running_crc()
 {
-    fold_pending_sums();
-    return crc;
+    return crc_sum.value();
 }
 
 uint32_t tppufile::running_interface_crc()
 {
-    fold_pending_sums();
-    return interface_crc;
+    return interface_crc_sum.value();
 }
 
-void tppufile::sum_run(const void* source, size_t count)
+void tppufile::PendingSum::fold()
 {
-    crc = update_crc32(crc, source, count);
-    if (pending_in_interface)
-        interface_crc = update_crc32(interface_crc, source, count);
+    crc = update_crc32(crc, data.data(), size);
+    size = 0;
 }
 
-void tppufile::fold_pending_sums()
-{
-    sum_run(pending_sum.data(), pending_sum_size);
-    pending_sum_size = 0;
-}
-
-void tppufile::add_to_checksums(const void* source, size_t count)
+void tppufile::PendingSum::add(const void* source, size_t count)
 {
     // An empty field may point nowhere, which memcpy does not allow even for no bytes.
     if (count == 0)
         return;
-    if (pending_in_interface != interface_crc_enabled || count > pending_sum.size() - pending_sum_size) {
-        fold_pending_sums();
-        pending_in_interface = interface_crc_enabled;
-    }
-    if (count > pending_sum.size()) {
-        sum_run(source, count);
+    if (count > data.size() - size)
+        fold();
+    if (count > data.size()) {
+        crc = update_crc32(crc, source, count);
         return;
     }
-    std::memcpy(pending_sum.data() + pending_sum_size, source, count);
-    pending_sum_size += count;
+    std::memcpy(data.data() + size, source, count);
+    size += count;
+}
+
+// Doubling keeps the copies of a growing file to about its own size.
+void tppufile::grow(size_t count)
+{
+    bytes.resize(std::max(2 * bytes.size(), data_end + count));
 }
 
 void tppufile::put_data(const void* source, size_t count)
 {
-    if (crc_enabled)
-        add_to_checksums(source, count);
-    if (!checksum_only && count > 0)
-        bytes.append(static_cast<const char*>(source), count);
-}
-
-// Integers are most of what is written, so their bytes are copied in widths that are known here.
-void tppufile::put_integer(uint64_t value, size_t width)
-{
-    char data[sizeof value];
-    store_whole_integer(data, value);
     if (crc_enabled) {
-        if (pending_in_interface != interface_crc_enabled || pending_sum_size > pending_sum.size() - sizeof data) {
-            fold_pending_sums();
-            pending_in_interface = interface_crc_enabled;
-        }
-        // All eight bytes are copied, but only `width` count.
-        std::memcpy(pending_sum.data() + pending_sum_size, data, sizeof data);
-        pending_sum_size += width;
+        crc_sum.add(source, count);
+        if (interface_crc_enabled)
+            interface_crc_sum.add(source, count);
     }
-    if (checksum_only)
+    if (checksum_only || count == 0)
         return;
-    switch (width) {
-    case sizeof(uint8_t): bytes += data[0]; break;
-    case sizeof(uint16_t): bytes.append(data, sizeof(uint16_t)); break;
-    case sizeof(uint32_t): bytes.append(data, sizeof(uint32_t)); break;
-    case sizeof(uint64_t): bytes.append(data, sizeof(uint64_t)); break;
-    default: bytes.append(data, width);
-    }
+    std::memcpy(room_for(count), source, count);
+    data_end += count;
 }
 
 void tppufile::put_shortstring(std::string_view text)

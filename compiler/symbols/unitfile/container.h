@@ -12,7 +12,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -139,10 +141,10 @@ public:
     /// 0 when the version is not a number.
     int32_t get_file_version() const;
     /// Of the whole file as read, header included.
-    size_t get_file_size() const { return bytes.size(); }
+    size_t get_file_size() const { return data_end; }
     bool is_seal_broken() const { return header.seal != 0 && header.seal != compute_seal(); }
     /// Whether the seal or the size in the header gives the file away as damaged.
-    bool is_damaged() const { return is_seal_broken() || header.size != bytes.size() - tunitfileheader::stored_size; }
+    bool is_damaged() const { return is_seal_broken() || header.size != data_end - tunitfileheader::stored_size; }
 
     /// Skips the rest of the current entry and starts the next one; `ue_invalid` when there is none.
     UnitEntry read_entry();
@@ -215,31 +217,89 @@ public:
 
 protected:
     uint64_t get_integer(size_t width);
-    void put_integer(uint64_t value, size_t width);
+    /// Integers are most of what is written, so their bytes are copied in widths that are known here.
+    void put_integer(uint64_t value, size_t width)
+    {
+        const uint64_t stored = to_little_endian(value);
+        if (crc_enabled) {
+            crc_sum.add_integer(stored, width);
+            if (interface_crc_enabled)
+                interface_crc_sum.add_integer(stored, width);
+        }
+        if (checksum_only)
+            return;
+        // All eight bytes are copied, but only `width` count.
+        std::memcpy(room_for(sizeof stored), &stored, sizeof stored);
+        data_end += width;
+    }
 
 private:
     static constexpr size_t normal_set_words = 4;
 
+    static uint64_t to_little_endian(uint64_t value)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            return value;
+        uint64_t swapped = 0;
+        for (size_t i = 0; i < sizeof value; ++i, value >>= 8)
+            swapped = swapped << 8 | (value & 0xFF);
+        return swapped;
+    }
+
     // Most fields are a byte or a word, for which a call to the CRC costs more than its data. What counts is
-    // therefore gathered and summed in runs; a run ends where the interface checksum is switched on or off.
-    static constexpr size_t pending_sum_capacity = 256;
+    // therefore gathered and summed in runs. Each checksum gathers its own, since the interface checksum is switched
+    // off and on again inside every routine's signature, and a shared run would end there.
+    class PendingSum {
+    public:
+        void reset()
+        {
+            crc = 0xFFFFFFFF;
+            size = 0;
+        }
+        void add_integer(uint64_t stored, size_t width)
+        {
+            if (size > data.size() - sizeof stored)
+                fold();
+            std::memcpy(data.data() + size, &stored, sizeof stored);
+            size += width;
+        }
+        void add(const void* source, size_t count);
+        uint32_t value()
+        {
+            fold();
+            return crc;
+        }
+
+    private:
+        static constexpr size_t capacity = 256;
+
+        void fold();
+
+        uint32_t crc = 0xFFFFFFFF;
+        std::array<char, capacity> data;
+        size_t size = 0;
+    };
 
     uint64_t get_set_bits(size_t width);
     void start_entry();
     uint32_t compute_seal() const;
-    void add_to_checksums(const void* source, size_t count);
-    void sum_run(const void* source, size_t count);
-    void fold_pending_sums();
+    /// At least `count` bytes at the end of the data, which the caller fills and then counts into `data_end`.
+    char* room_for(size_t count)
+    {
+        if (bytes.size() - data_end < count)
+            grow(count);
+        return bytes.data() + data_end;
+    }
+    void grow(size_t count);
 
+    // A file being written keeps room beyond its data, so that a field is stored without asking for room each time.
     std::string bytes;
+    size_t data_end = 0;    ///< the size of the data in `bytes`
     size_t position = 0;    ///< of the next read
     size_t entry_start = 0; ///< of the current entry's data
     size_t entry_end = 0;
     bool swap_bytes = false;
 
-    uint32_t crc = 0xFFFFFFFF;
-    uint32_t interface_crc = 0xFFFFFFFF;
-    std::array<char, pending_sum_capacity> pending_sum;
-    size_t pending_sum_size = 0;
-    bool pending_in_interface = true;
+    PendingSum crc_sum;
+    PendingSum interface_crc_sum;
 };
