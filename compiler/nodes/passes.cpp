@@ -98,17 +98,3 @@ void first_pass_node(NodePtr& node)
     }
     node->flags.add(na_first_pass_done);
 }
-
-bool typecheck_node_has_error(NodePtr& node)
-{
-    codegen_error_flag = false;
-    typecheck_node(node);
-    return codegen_error_flag;
-}
-
-bool first_pass_node_has_error(NodePtr& node)
-{
-    codegen_error_flag = false;
-    first_pass_node(node);
-    return codegen_error_flag;
-}

@@ -6,15 +6,26 @@
 // "type-checked", so passing a subtree twice is harmless.
 #pragma once
 
+#include "base/messages.h"
 #include "nodes/node.h"
 #include "symbols/procinfo.h"
 
 void typecheck_node(NodePtr& node);
 void first_pass_node(NodePtr& node);
 
-// These clear codegen_error_flag first and return it.
-bool typecheck_node_has_error(NodePtr& node);
-bool first_pass_node_has_error(NodePtr& node);
+// These clear codegen_error_flag first and return it. Inline, as the parser checks every factor and expression so.
+inline bool typecheck_node_has_error(NodePtr& node)
+{
+    codegen_error_flag = false;
+    typecheck_node(node);
+    return codegen_error_flag;
+}
+inline bool first_pass_node_has_error(NodePtr& node)
+{
+    codegen_error_flag = false;
+    first_pass_node(node);
+    return codegen_error_flag;
+}
 
 // For a node that is not in a slot yet.
 inline NodePtr typechecked(NodePtr node)
