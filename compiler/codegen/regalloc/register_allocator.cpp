@@ -13,6 +13,8 @@
 namespace {
 
 constexpr size_t highest_register_number = 0xFFFC;
+// A routine of a few dozen statements needs some hundreds of registers; room for them is made at once.
+constexpr size_t usual_register_count = 512;
 constexpr int max_spill_passes = 20;
 
 bool is_register_marker(const tai* item, tregallockind kind)
@@ -27,6 +29,7 @@ trgobj::trgobj(tregclass register_class, std::vector<RegisterNumber> usable, Reg
     : register_class(register_class), imaginary_base(first_imaginary), colour_order(std::move(usable)),
       register_info(first_imaginary)
 {
+    register_info.reserve(usual_register_count);
     if (colour_order.empty())
         report_internal_error(200210181);
 }
