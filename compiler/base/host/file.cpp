@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +19,17 @@ std::optional<FileStatus> status_of(const std::string& name)
 {
     FileStatus status{};
     return stat(name.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+}
+
+/// What is left of a file whose writing failed goes, so that nothing half written stays behind. It is emptied before
+/// its name is removed: under another name, a hard link or the target of a symbolic link, it would otherwise keep the
+/// beginning of the new text over the rest of its old self. A pipe or a device is left alone.
+void discard_failed_file(const std::string& name)
+{
+    if (const auto status = status_of(name); !status || !S_ISREG(status->st_mode))
+        return;
+    std::ignore = truncate(name.c_str(), 0);
+    unlink(name.c_str());
 }
 
 bool set_modification_time(const std::string& name, timespec time)
@@ -192,8 +204,7 @@ bool OutputFile::close()
     const bool complete = descriptor >= 0 && !failed && cut_to_written_length();
     const bool written = descriptor >= 0 && ::close(descriptor) == 0 && complete;
     if (!written && descriptor >= 0)
-        if (const auto status = status_of(file_name); status && S_ISREG(status->st_mode))
-            delete_file(file_name);
+        discard_failed_file(file_name);
     descriptor = -1;
     failed = false;
     file_name.clear();
