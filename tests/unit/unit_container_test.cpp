@@ -119,3 +119,48 @@ TEST(UnitContainer, RealsKeepEveryBit)
 }
 
 } // namespace
+
+// Many fields of every width, short and long strings among them, with the switches changed every few fields, so that
+// the runs in which small fields are summed fill and end everywhere. The sums must be those of the counted bytes in
+// the order written, and the entry must hold every byte, counted or not.
+TEST(UnitContainer, ChecksumsOfManyMixedFieldsAreThoseOfTheirBytes)
+{
+    tppufile file(scratch_file());
+    ASSERT_TRUE(file.create_file());
+    std::string all_data, interface_data, stored;
+    const auto little_endian = [](uint64_t value, size_t width) {
+        std::string bytes;
+        for (size_t i = 0; i < width; ++i, value >>= 8)
+            bytes += static_cast<char>(value);
+        return bytes;
+    };
+    for (uint32_t field = 0; field < 3000; ++field) {
+        file.crc_enabled = field % 23 < 19;
+        file.interface_crc_enabled = field % 7 < 4;
+        const uint64_t value = uint64_t{field} * 0x9E3779B97F4A7C15;
+        std::string bytes;
+        switch (field % 6) {
+        case 0: file.put_byte(static_cast<uint8_t>(value)); bytes = little_endian(value, 1); break;
+        case 1: file.put_word(static_cast<uint16_t>(value)); bytes = little_endian(value, 2); break;
+        case 2: file.put_dword(static_cast<uint32_t>(value)); bytes = little_endian(value, 4); break;
+        case 3: file.put_int64(static_cast<int64_t>(value)); bytes = little_endian(value, 8); break;
+        default:
+            bytes = std::string(field % 301, static_cast<char>('a' + field % 26));
+            file.put_bytes(bytes);
+        }
+        stored += bytes;
+        if (file.crc_enabled)
+            all_data += bytes;
+        if (file.crc_enabled && file.interface_crc_enabled)
+            interface_data += bytes;
+    }
+    file.write_entry(ue_module_name);
+    EXPECT_EQ(file.running_crc(), update_crc32(0xFFFFFFFF, all_data.data(), all_data.size()));
+    EXPECT_EQ(file.running_interface_crc(), update_crc32(0xFFFFFFFF, interface_data.data(), interface_data.size()));
+
+    ASSERT_TRUE(file.write_header());
+    tppufile reader(scratch_file());
+    ASSERT_TRUE(reader.open());
+    EXPECT_EQ(reader.read_entry(), ue_module_name);
+    EXPECT_EQ(reader.get_bytes(reader.bytes_left_in_entry()), stored);
+}
