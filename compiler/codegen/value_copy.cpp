@@ -50,6 +50,16 @@ void copy_memory_value(TAsmList& list, const tdef* def, const tmemoryref& source
         code_generator->copy_memory_block(list, source, dest, size);
 }
 
+// Whether for_whole_access marks the location. Most values are passed on unchanged, and a copy made for nothing
+// would read back at once the fields that were just stored one by one, which stalls the processor.
+bool needs_unaligned_mark(const tvaluelocation& location, const tdef* def)
+{
+    const tmemoryref& ref = location.reference;
+    const bool word_of_frame =
+        ref.base == active_procedure_info->frame_pointer && ref.index == reg_none && ref.offset % 4 == 0;
+    return in_memory(location) && !word_of_frame && reliable_alignment(def) < std::min(def->get_size(), 4);
+}
+
 void move_integer(TAsmList& list, const tvaluelocation& source, const tvaluelocation& dest)
 {
     if (needs_register_pair(dest.size)) {
@@ -68,6 +78,14 @@ void move_integer(TAsmList& list, const tvaluelocation& source, const tvalueloca
             in_register(source) ? source.reg : code_generator->location_in_new_reg(list, source.size, source);
         code_generator->store_reg_to_location(list, source.size, reg, dest);
     }
+}
+
+void move_from_memory(TAsmList& list, const tvaluelocation& source, const tvaluelocation& dest)
+{
+    if (in_fpu_register(dest))
+        code_generator->load_location_into_fpu_reg(list, dest.size, source, dest.reg);
+    else
+        move_integer(list, source, dest);
 }
 
 } // namespace
@@ -95,30 +113,31 @@ void move_value(TAsmList& list, tdef* def, const tvaluelocation& source, const t
         code_generator->store_fpu_reg_to_location(list, source.size, source.reg, dest);
     } else if (in_memory(source)) {
         // The same bytes, read in the destination's size.
+        const bool same_bytes = value_size_bytes(source.size) == value_size_bytes(dest.size);
+        if (!needs_unaligned_mark(source, def) && (!same_bytes || source.size == dest.size)) {
+            move_from_memory(list, source, dest);
+            return;
+        }
         tvaluelocation bits = for_whole_access(source, def);
-        if (value_size_bytes(bits.size) == value_size_bytes(dest.size))
+        if (same_bytes)
             bits.size = dest.size;
-        if (in_fpu_register(dest))
-            code_generator->load_location_into_fpu_reg(list, dest.size, bits, dest.reg);
-        else
-            move_integer(list, bits, dest);
+        move_from_memory(list, bits, dest);
     } else if (in_fpu_register(source) || in_fpu_register(dest)) {
         // A cast on the left side: the two kinds of register meet only in memory.
         tvaluelocation stored = source;
         force_location_into_memory(list, stored);
         move_value(list, def, stored, dest);
         temp_manager->free_location_temp(list, stored);
-    } else {
+    } else if (needs_unaligned_mark(dest, def)) {
         move_integer(list, source, for_whole_access(dest, def));
+    } else {
+        move_integer(list, source, dest);
     }
 }
 
 tvaluelocation for_whole_access(tvaluelocation location, const tdef* def)
 {
-    tmemoryref& ref = location.reference;
-    const bool word_of_frame =
-        ref.base == active_procedure_info->frame_pointer && ref.index == reg_none && ref.offset % 4 == 0;
-    if (in_memory(location) && !word_of_frame && reliable_alignment(def) < std::min(def->get_size(), 4))
-        ref.alignment = 1;
+    if (needs_unaligned_mark(location, def))
+        location.reference.alignment = 1;
     return location;
 }
