@@ -20,7 +20,6 @@ void InterferenceGraph::grow_to(size_t register_count)
     nodes.resize(register_count);
     for (size_t number = first_new; number < register_count; ++number)
         nodes[number].alias = static_cast<RegisterNumber>(number);
-    removed.resize(register_count);
 
     const size_t imaginary_count = register_count > first_imaginary ? register_count - first_imaginary : 0;
     if (edges_in_matrix && imaginary_count <= matrix_limit)
@@ -119,7 +118,7 @@ bool InterferenceGraph::interferes(RegisterNumber a, RegisterNumber b) const
 void InterferenceGraph::remove_from_graph(const std::vector<RegisterNumber>& numbers)
 {
     for (RegisterNumber number : numbers)
-        removed[number] = true;
+        nodes[number].removed = true;
     for (size_t number = first_imaginary; number < nodes.size(); ++number) {
         NeighbourList& neighbours = nodes[number].neighbours;
         if (!takes_part(number)) {

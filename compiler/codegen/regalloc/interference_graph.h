@@ -56,6 +56,7 @@ public:
         NeighbourList neighbours; // the imaginary ones
         uint32_t cpu_neighbours = 0;
         mutable RegisterNumber alias; // what it was merged into, or itself; get_alias shortens the chains
+        bool removed = false;         // spilled, and out of the graph for good
 
         int32_t neighbour_count() const
         {
@@ -99,10 +100,10 @@ public:
     }
 
     // True for an imaginary register that has been neither merged into another nor removed.
-    bool takes_part(RegisterNumber number) const { return nodes[number].alias == number && !removed[number]; }
+    bool takes_part(RegisterNumber number) const { return nodes[number].alias == number && !nodes[number].removed; }
     // Takes these registers out for good, and with them all that have been merged into others.
     void remove_from_graph(const std::vector<RegisterNumber>& numbers);
-    bool is_removed(RegisterNumber number) const { return removed[number]; }
+    bool is_removed(RegisterNumber number) const { return nodes[number].removed; }
 
     const RegisterNumber first_imaginary;
 
@@ -165,7 +166,6 @@ private:
     RegisterNumber* free_room = nullptr;
     RegisterNumber* room_end = nullptr;
     std::vector<Node> nodes;
-    std::vector<bool> removed;
     bool edges_in_matrix = true;
     std::vector<uint64_t> edge_matrix;
     std::vector<uint32_t> edge_table; // open addressing; no edge has the key 0
