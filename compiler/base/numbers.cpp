@@ -1,12 +1,24 @@
-// The CRC-32 of ISO 3309, eight bytes at a time.
+// The CRC-32 of ISO 3309, eight bytes at a time, or sixteen where the processor multiplies without carries.
 //
 // A byte-wise CRC looks up one table entry per byte, and each look-up waits for the one before. Eight tables, the
 // k-th giving the effect of a byte followed by k zero bytes, let the eight bytes of a word be looked up independently
 // and combined by exclusive or; the result is the same as that of eight byte-wise steps. Unit files are summed as
 // they are written and checked whole as they are read, so this runs over every byte of every unit file.
+//
+// A CRC is the remainder of a division of polynomials over GF(2), and a carry-less multiplication is their product.
+// So a block of 16 bytes can be carried past the next 16 by multiplying its halves with x to the powers that stand
+// for the distance, modulo the CRC's polynomial, and adding the next block: the result leaves the same remainder.
+// What is left in the end is a block of 16 bytes that the tables finish. The trap is the bit order: this CRC takes
+// the lowest bit of each byte as the highest power, so the constants are stored reflected, and one bit higher, since
+// the product of two reflected factors comes out one place too low.
 #include "base/numbers.h"
 
 #include <array>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define HAS_CARRYLESS_MULTIPLY 1
+#endif
 
 namespace {
 
@@ -39,12 +51,9 @@ uint32_t load_little_endian_32(const uint8_t* bytes)
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
-} // namespace
-
-uint32_t update_crc32(uint32_t crc, const void* data, size_t count)
+uint32_t update_crc32_by_tables(uint32_t crc, const uint8_t* bytes, size_t count)
 {
     const auto& t = crc32_tables;
-    const auto* bytes = static_cast<const uint8_t*>(data);
     for (; count >= crc32_slice_count; count -= crc32_slice_count, bytes += crc32_slice_count) {
         const uint32_t low = crc ^ load_little_endian_32(bytes);
         const uint32_t high = load_little_endian_32(bytes + 4);
@@ -54,4 +63,76 @@ uint32_t update_crc32(uint32_t crc, const void* data, size_t count)
     for (; count > 0; --count, ++bytes)
         crc = (crc >> 8) ^ t[0][(crc ^ *bytes) & 0xFF];
     return crc;
+}
+
+#ifdef HAS_CARRYLESS_MULTIPLY
+
+constexpr size_t fold_block_size = 16;
+constexpr unsigned remainder_bits = 32;
+// Below this, setting up the multiplications costs more than the tables.
+constexpr size_t least_folded_count = 4 * fold_block_size;
+
+/// x to the power `exponent`, modulo the polynomial, with the highest power in the top bit.
+constexpr uint32_t power_of_x(unsigned exponent)
+{
+    constexpr uint32_t polynomial = 0x04C11DB7;
+    uint32_t remainder = 1;
+    for (unsigned i = 0; i < exponent; ++i)
+        remainder = (remainder << 1) ^ ((remainder & 0x80000000) != 0 ? polynomial : 0);
+    return remainder;
+}
+
+constexpr uint64_t reflected_fold_constant(unsigned exponent)
+{
+    uint32_t power = power_of_x(exponent);
+    uint32_t reflected = 0;
+    for (unsigned bit = 0; bit < remainder_bits; ++bit, power >>= 1)
+        reflected = reflected << 1 | (power & 1);
+    return uint64_t{reflected} << 1;
+}
+
+// The first half of a block lies 64 bits further from the end than the second, and a remainder takes 32 bits.
+constexpr unsigned fold_distance = 8 * fold_block_size;
+constexpr uint64_t first_half_constant = reflected_fold_constant(fold_distance + remainder_bits);
+constexpr uint64_t second_half_constant = reflected_fold_constant(fold_distance - remainder_bits);
+// Which halves of its two operands a carry-less multiplication takes.
+constexpr int first_halves = 0x00;
+constexpr int second_halves = 0x11;
+
+__attribute__((target("pclmul,sse2"))) uint32_t update_crc32_by_folding(uint32_t crc, const uint8_t* bytes,
+                                                                        size_t count)
+{
+    const __m128i constants =
+        _mm_set_epi64x(static_cast<int64_t>(second_half_constant), static_cast<int64_t>(first_half_constant));
+    __m128i block = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
+                                  _mm_cvtsi32_si128(static_cast<int>(crc)));
+    for (bytes += fold_block_size, count -= fold_block_size; count >= fold_block_size;
+         bytes += fold_block_size, count -= fold_block_size) {
+        const __m128i first = _mm_clmulepi64_si128(block, constants, first_halves);
+        const __m128i second = _mm_clmulepi64_si128(block, constants, second_halves);
+        block = _mm_xor_si128(_mm_xor_si128(first, second), _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+    }
+    std::array<uint8_t, fold_block_size> last;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last.data()), block);
+    return update_crc32_by_tables(update_crc32_by_tables(0, last.data(), last.size()), bytes, count);
+}
+
+bool can_multiply_without_carries()
+{
+    static const bool supported = __builtin_cpu_supports("pclmul");
+    return supported;
+}
+
+#endif
+
+} // namespace
+
+uint32_t update_crc32(uint32_t crc, const void* data, size_t count)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+#ifdef HAS_CARRYLESS_MULTIPLY
+    if (count >= least_folded_count && can_multiply_without_carries())
+        return update_crc32_by_folding(crc, bytes, count);
+#endif
+    return update_crc32_by_tables(crc, bytes, count);
 }

@@ -73,10 +73,24 @@ TEST(Text, ChecksumOfAnyLengthAndAlignmentIsTheStandardOne)
         data[i] = static_cast<uint8_t>(i * 7 + 3);
     EXPECT_EQ(update_crc32(inverted, data.data(), data.size()) ^ inverted, 0x17BC2A46U);
     EXPECT_EQ(update_crc32(inverted, data.data() + 1, data.size() - 1) ^ inverted, 0x6AA56D54U);
+    // Short runs go through the tables alone, long ones are folded first; both sides of the border, odd ends and
+    // starts off the alignment.
+    struct Piece {
+        size_t offset;
+        size_t size;
+        uint32_t sum;
+    };
+    constexpr Piece pieces[] = {
+        {0, 63, 0xB7350C2AU},  {0, 64, 0xCBD9ECF0U},  {1, 65, 0xBC36FF58U},  {3, 79, 0xE7D8B493U},
+        {5, 128, 0x268C698FU}, {0, 257, 0x1476B46DU}, {7, 993, 0x916C9287U},
+    };
+    for (const Piece& piece : pieces)
+        EXPECT_EQ(update_crc32(inverted, data.data() + piece.offset, piece.size) ^ inverted, piece.sum)
+            << piece.offset << "+" << piece.size;
     // Continuing a sum in pieces gives the sum of the whole, wherever the cut falls.
-    const uint32_t whole = update_crc32(inverted, data.data(), 40);
-    for (size_t cut = 0; cut <= 40; ++cut)
-        EXPECT_EQ(update_crc32(update_crc32(inverted, data.data(), cut), data.data() + cut, 40 - cut), whole) << cut;
+    const uint32_t whole = update_crc32(inverted, data.data(), 300);
+    for (size_t cut = 0; cut <= 300; ++cut)
+        EXPECT_EQ(update_crc32(update_crc32(inverted, data.data(), cut), data.data() + cut, 300 - cut), whole) << cut;
 }
 
 TEST(CommandLine, FileNamesStayOneWordAndAreNotSearchedForMacros)
