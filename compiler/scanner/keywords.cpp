@@ -14,6 +14,20 @@ struct KeywordRun {
     uint8_t end = 0;
 };
 
+// A run must hold every keyword of its length and first letter and no other, as the search compares a word with a
+// run's keywords letter by letter without looking at their lengths.
+constexpr bool keywords_are_ordered()
+{
+    for (int token = static_cast<int>(first_keyword_token) + 1; token < token_count; ++token) {
+        const std::string_view before = token_names[token - 1];
+        const std::string_view name = token_names[token];
+        if (before.size() > name.size() || (before.size() == name.size() && before >= name))
+            return false;
+    }
+    return true;
+}
+static_assert(keywords_are_ordered(), "keywords must be sorted by length and then alphabetically");
+
 constexpr auto keyword_index = [] {
     std::array<std::array<KeywordRun, letter_count>, max_keyword_length> index{};
     for (int token = static_cast<int>(first_keyword_token); token < token_count; ++token) {
