@@ -245,12 +245,12 @@ NodePtr taddnode::first_pass()
     first_pass_present(left, right);
     if (codegen_error_flag)
         return nullptr;
+    // Lowering replaces an operation by calls and temporaries that fold no more, so whatever folds is folded first.
     // An ordinal operation that fits a register is lowered no further, so only the pass driver folds it, as it tries
     // to with every node that has passed. Folding here as well would fold the most common operation twice.
-    const bool needs_no_lowering = left->result_def->def_kind == dk_ord && !is_64bit_ordinal_def(left->result_def);
-    if (!needs_no_lowering)
-        if (NodePtr folded = fold_to_simpler())
-            return folded;
+    const bool may_be_lowered = left->result_def->def_kind != dk_ord || is_64bit_ordinal_def(left->result_def);
+    if (NodePtr folded = may_be_lowered ? fold_to_simpler() : nullptr)
+        return folded;
 
     expected_location = is_comparison() ? LOC_FLAGS : LOC_REG;
     switch (left->result_def->def_kind) {
