@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -66,12 +68,70 @@ TEST(Colouring, KeepsEdgesWhenTheGraphGrows)
     }
 }
 
+// Judged against a plain set of pairs, on both sides of the largest graph whose edges are kept as bits, and across it
+// as spill code grows a graph: by one register at a time, and by many. Half the edges end in the last rows, where a
+// graph grows.
+TEST(Colouring, GraphAnswersAsASetOfPairs)
+{
+    constexpr auto limit = static_cast<RegisterNumber>(InterferenceGraph::matrix_limit);
+    constexpr int rounds = 3;
+    constexpr int edges_per_round = 3000;
+    constexpr RegisterNumber rows_checked = 40;
+    const struct {
+        RegisterNumber imaginary;
+        RegisterNumber grown_by;
+    } cases[] = {{30, 1}, {limit - 1, 1}, {limit, 1}, {limit - 100, 200}, {limit + 1, 1}, {limit + 1, 200}};
+    for (const auto [imaginary, grown_by] : cases) {
+        std::mt19937 random(imaginary);
+        InterferenceGraph graph(first_imaginary, first_imaginary + imaginary);
+        std::set<std::pair<RegisterNumber, RegisterNumber>> pairs;
+        for (int round = 0; round < rounds; ++round) {
+            const auto count = static_cast<RegisterNumber>(graph.size());
+            for (int i = 0; i < edges_per_round; ++i) {
+                const auto a = static_cast<RegisterNumber>(random() % count);
+                const auto b = static_cast<RegisterNumber>(i % 2 == 0 ? count - 1 - random() % 4 : random() % count);
+                const std::pair pair{std::min(a, b), std::max(a, b)};
+                const bool is_new = a != b && !graph.is_cpu_register(pair.second) && pairs.insert(pair).second;
+                ASSERT_EQ(graph.add_edge(a, b), is_new) << a << '-' << b << " of " << count;
+            }
+
+            std::vector<size_t> neighbour_counts(count);
+            for (const auto& [low, high] : pairs) {
+                if (!graph.is_cpu_register(low)) {
+                    ++neighbour_counts[low];
+                    ++neighbour_counts[high];
+                }
+            }
+            std::vector<RegisterNumber> checked;
+            for (RegisterNumber n = 0; n < rows_checked && first_imaginary + n < count; ++n) {
+                checked.push_back(first_imaginary + n);
+                checked.push_back(count - 1 - n);
+            }
+            for (RegisterNumber a : checked) {
+                ASSERT_EQ(graph[a].neighbours.size(), neighbour_counts[a]) << a << " of " << count;
+                for (RegisterNumber b = 0; b < count; ++b) {
+                    const bool joined = a != b && (graph.is_cpu_register(std::max(a, b)) ||
+                                                   pairs.count({std::min(a, b), std::max(a, b)}) != 0);
+                    ASSERT_EQ(graph.interferes(a, b), joined) << a << '-' << b << " of " << count;
+                }
+            }
+            for (RegisterNumber n = 0; n < grown_by; ++n)
+                graph.grow_to(graph.size() + 1);
+        }
+    }
+}
+
+// The later seeds draw graphs on both sides of the largest one whose edges are kept as bits.
 TEST(Colouring, KeepsLiveRegistersApart)
 {
+    constexpr unsigned small_graphs = 500;
+    constexpr unsigned large_graphs = 40;
     const std::vector<RegisterNumber> six_colours{0, 1, 2, 3, 4, 5};
-    for (unsigned seed = 0; seed < 500; ++seed) {
+    for (unsigned seed = 0; seed < small_graphs + large_graphs; ++seed) {
         std::mt19937 random(seed);
-        const RegisterNumber count = 20 + random() % 200;
+        const RegisterNumber count = seed < small_graphs
+                                         ? 20 + random() % 200
+                                         : first_imaginary + InterferenceGraph::matrix_limit - 24 + random() % 48;
         const size_t pressure = 2 + random() % 10;
         InterferenceGraph graph(first_imaginary, count);
         std::vector<RegisterMove> edges;
