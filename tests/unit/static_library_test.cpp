@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -30,7 +31,11 @@ protected:
 
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() / testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A folder of its own for each run, since two builds may run these tests at the same time.
+        const std::string test_name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = (std::filesystem::temp_directory_path() / (test_name + "-XXXXXX")).string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        folder = name;
         std::filesystem::create_directories(folder / "unit.sl");
         ASSERT_TRUE(set_target(target_linux));
         module = std::make_unique<tmodule>(nullptr, (folder / "unit.pp").string(), module_unit);
