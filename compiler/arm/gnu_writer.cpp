@@ -100,8 +100,7 @@ LineCursor write_shifter(LineCursor line, const tarmshifterop& shifter)
         return write_register(line, shifter.shift_register);
     }
     if (shifter.shift_mode != shift_rrx) {
-        line.put(' ');
-        line.put('#');
+        line.put(" #");
         line.put_decimal(shifter.shift_amount);
     }
     return line;
@@ -160,23 +159,18 @@ LineCursor TARMGNUAssembler::write_reference(LineCursor line, const tmemoryref& 
     if (ref.address_mode == am_postindexed)
         line.put(']');
     if (ref.index != reg_none) {
-        line.put(',');
-        line.put(' ');
+        line.put(", ");
         if (ref.sign_index < 0)
             line.put('-');
         line = write_register(line, ref.index);
         if (ref.shift_mode != shift_none) {
-            line.put(',');
-            line.put(' ');
+            line.put(", ");
             line.put(shift_mode_texts[ref.shift_mode]);
-            line.put(' ');
-            line.put('#');
+            line.put(" #");
             line.put_decimal(ref.shift_amount);
         }
     } else if (ref.offset != 0) {
-        line.put(',');
-        line.put(' ');
-        line.put('#');
+        line.put(", #");
         line.put_decimal(ref.offset);
     }
     if (ref.address_mode != am_postindexed) {

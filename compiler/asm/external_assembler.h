@@ -81,7 +81,6 @@ private:
     // A chunk is passed on once it holds chunk_size, so it needs room beyond that for the line that fills it; lines
     // longer than this make the chunk grow.
     static constexpr size_t chunk_room = chunk_size + (4 << 10);
-    static constexpr size_t max_digits = 24;
 
     void write_chunk();
     // The text is made of millions of short pieces, so each is copied straight into room that is known to be there.
@@ -99,10 +98,11 @@ private:
         *room_for(1) = character;
         ++used;
     }
-    void append(std::integral auto number)
+    template <std::integral Number>
+    void append(Number number)
     {
-        char* end = room_for(max_digits);
-        used = std::to_chars(end, end + max_digits, number).ptr - chunk.get();
+        char* end = room_for(longest_decimal<Number>);
+        used = std::to_chars(end, end + longest_decimal<Number>, number).ptr - chunk.get();
     }
     char* room_for(size_t size)
     {

@@ -71,6 +71,13 @@ public:
         std::memcpy(at, name.text.data(), Width);
         at += name.length;
     }
+    // Punctuation, without the literal's terminating zero.
+    template <size_t Size>
+    void put(const char (&text)[Size])
+    {
+        std::memcpy(at, text, Size - 1);
+        at += Size - 1;
+    }
     // For a text whose length no table bounds; the room must have been asked for with its length.
     void put(std::string_view text)
     {
