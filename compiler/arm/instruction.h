@@ -36,8 +36,9 @@ public:
     void add_operand(const tarmshifterop& shifterop) { load_shifterop_operand(operand_count, shifterop); }
     void add_operand(const RegisterSet& regset) { load_regset_operand(operand_count, regset); }
 
-    // For a maker that fills a new instruction in order: the kinds that nearly every instruction has take the way
-    // that skips what an operand loaded before would need.
+    // create_op fills a new instruction from the front, within the room that it was made with. Registers, constants
+    // and references, which nearly every instruction has, then go in without the room check and without dropping an
+    // operand that was there before; the rarer kinds go through the loaders.
     template <class Operand>
     void append_operand(const Operand& operand)
     {

@@ -100,7 +100,7 @@ void tai_cpu_abstract::load_reg_operand(int index, tregcode reg)
 {
     reset_operand(index, oper_reg).reg = reg;
     note_register_use(reg);
-    is_jump = opcode == arm_mov && index == 0 && reg == reg_pc;
+    is_jump = moves_into_pc(index, reg);
 }
 
 void tai_cpu_abstract::load_ref_operand(int index, const tmemoryref& ref)

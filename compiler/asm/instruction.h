@@ -171,6 +171,8 @@ private:
     void make_room_for_all_operands();
     void note_register_use(tregcode reg);
     void note_reference_use(const tmemoryref& ref);
+    // `mov pc, ...` is a jump.
+    bool moves_into_pc(int index, tregcode reg) const { return opcode == arm_mov && index == 0 && reg == reg_pc; }
 };
 
 inline factory<tai_cpu_abstract(tarmopcode)> instruction_class;
@@ -196,10 +198,9 @@ inline tinstroperand& tai_cpu_abstract::new_operand(tinstroperandtype type)
 
 inline void tai_cpu_abstract::append_new_operand(tregcode reg)
 {
-    const bool first = operand_count == 0;
+    is_jump = moves_into_pc(operand_count, reg);
     new_operand(oper_reg).reg = reg;
     note_register_use(reg);
-    is_jump = opcode == arm_mov && first && reg == reg_pc;
 }
 
 inline void tai_cpu_abstract::append_new_operand(int32_t value)
