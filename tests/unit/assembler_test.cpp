@@ -5,12 +5,16 @@
 #include "asm/asm_data.h"
 #include "asm/inline/evaluator.h"
 #include "asm/leb128.h"
+#include "asm/line_cursor.h"
 #include "base/cast.h"
 #include "base/scoped_value.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -28,6 +32,46 @@ TEST(Leb128, EncodesTheBoundaryValues)
     EXPECT_EQ(encode(write_sleb128, -128), (std::vector<uint8_t>{0x80, 0x7F}));
     EXPECT_EQ(uleb128_size(UINT64_MAX), max_leb128_size);
     EXPECT_EQ(sleb128_size(INT64_MIN), max_leb128_size);
+}
+
+// The text writer asks for a number's room once, counted at the longest that its type can take, and writes it
+// unchecked. The ends of each range are the longest; one digit short, and the text would be cut.
+TEST(LineCursor, WritesEveryIntegerTypeAtTheEndsOfItsRangeWithinItsRoom)
+{
+    const auto write_ends = [](auto zero) {
+        using Number = decltype(zero);
+        for (const Number number : {std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()}) {
+            std::array<char, longest_decimal<Number>> room{};
+            LineCursor line(room.data());
+            line.put_decimal(number);
+            EXPECT_EQ(std::string_view(room.data(), line.position()), std::to_string(number));
+        }
+    };
+    write_ends(int8_t{});
+    write_ends(uint8_t{});
+    write_ends(int16_t{});
+    write_ends(uint16_t{});
+    write_ends(int32_t{});
+    write_ends(uint32_t{});
+    write_ends(int64_t{});
+    write_ends(uint64_t{});
+}
+
+// A name from a table is copied at the table's width, so what follows it, even an empty name, must land at the end
+// of the name and not of its padding.
+TEST(LineCursor, PiecesFollowATableNameAndNotItsPadding)
+{
+    static constexpr std::string_view names[] = {"", "eq", "ldrsb"};
+    constexpr auto texts = pad_names<padded_width(names)>(names);
+    std::array<char, 4 * texts[0].text.size() + 8> room{};
+    LineCursor line(room.data());
+    line.put(texts[2]);
+    line.put(texts[0]);
+    line.put(texts[1]);
+    line.put(", #");
+    line.put_decimal(-1);
+    line.put('!');
+    EXPECT_EQ(std::string_view(room.data(), line.position()), std::string_view("ldrsbeq, #-1!"));
 }
 
 // The reference and the asm block's variable share one pointer, so a copy, a move or a new operand must each take
