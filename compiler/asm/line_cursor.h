@@ -71,7 +71,8 @@ public:
         std::memcpy(at, name.text.data(), Width);
         at += name.length;
     }
-    // Punctuation, without the literal's terminating zero.
+    // A literal such as ", #", without its terminating zero. Any array is taken so, up to its last character and
+    // whatever it holds, so only literals belong here.
     template <size_t Size>
     void put(const char (&text)[Size])
     {
