@@ -51,9 +51,12 @@ uint32_t load_little_endian_32(const uint8_t* bytes)
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
-uint32_t update_crc32_by_tables(uint32_t crc, const uint8_t* bytes, size_t count)
+} // namespace
+
+uint32_t update_crc32_by_tables(uint32_t crc, const void* data, size_t count)
 {
     const auto& t = crc32_tables;
+    const auto* bytes = static_cast<const uint8_t*>(data);
     for (; count >= crc32_slice_count; count -= crc32_slice_count, bytes += crc32_slice_count) {
         const uint32_t low = crc ^ load_little_endian_32(bytes);
         const uint32_t high = load_little_endian_32(bytes + 4);
@@ -66,6 +69,8 @@ uint32_t update_crc32_by_tables(uint32_t crc, const uint8_t* bytes, size_t count
 }
 
 #ifdef HAS_CARRYLESS_MULTIPLY
+
+namespace {
 
 constexpr size_t fold_block_size = 16;
 constexpr unsigned remainder_bits = 32;
@@ -99,9 +104,13 @@ constexpr uint64_t second_half_constant = reflected_fold_constant(fold_distance 
 constexpr int first_halves = 0x00;
 constexpr int second_halves = 0x11;
 
-__attribute__((target("pclmul,sse2"))) uint32_t update_crc32_by_folding(uint32_t crc, const uint8_t* bytes,
-                                                                        size_t count)
+} // namespace
+
+__attribute__((target("pclmul,sse2"))) uint32_t update_crc32_by_folding(uint32_t crc, const void* data, size_t count)
 {
+    if (count < fold_block_size)
+        return update_crc32_by_tables(crc, data, count);
+    const auto* bytes = static_cast<const uint8_t*>(data);
     const __m128i constants =
         _mm_set_epi64x(static_cast<int64_t>(second_half_constant), static_cast<int64_t>(first_half_constant));
     __m128i block = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
@@ -117,22 +126,34 @@ __attribute__((target("pclmul,sse2"))) uint32_t update_crc32_by_folding(uint32_t
     return update_crc32_by_tables(update_crc32_by_tables(0, last.data(), last.size()), bytes, count);
 }
 
-bool can_multiply_without_carries()
+bool can_fold_crc32()
 {
     static const bool supported = __builtin_cpu_supports("pclmul");
     return supported;
 }
 
-#endif
+uint32_t update_crc32(uint32_t crc, const void* data, size_t count)
+{
+    if (count >= least_folded_count && can_fold_crc32())
+        return update_crc32_by_folding(crc, data, count);
+    return update_crc32_by_tables(crc, data, count);
+}
 
-} // namespace
+#else
+
+bool can_fold_crc32()
+{
+    return false;
+}
+
+uint32_t update_crc32_by_folding(uint32_t crc, const void* data, size_t count)
+{
+    return update_crc32_by_tables(crc, data, count);
+}
 
 uint32_t update_crc32(uint32_t crc, const void* data, size_t count)
 {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-#ifdef HAS_CARRYLESS_MULTIPLY
-    if (count >= least_folded_count && can_multiply_without_carries())
-        return update_crc32_by_folding(crc, bytes, count);
-#endif
-    return update_crc32_by_tables(crc, bytes, count);
+    return update_crc32_by_tables(crc, data, count);
 }
+
+#endif

@@ -63,3 +63,10 @@ inline double next_after_double(double x, double toward)
 
 /// Continues a CRC-32. Nothing is inverted on the way in or out; that is up to the caller.
 uint32_t update_crc32(uint32_t crc, const void* data, size_t count);
+
+// The two ways that `update_crc32` takes, which give the same sum. Every host has the tables. Folding needs an
+// instruction, so call it only where `can_fold_crc32` finds that; a build for a host that has no such instruction puts
+// the tables behind the name. Fewer than 16 bytes are left to the tables.
+uint32_t update_crc32_by_tables(uint32_t crc, const void* data, size_t count);
+uint32_t update_crc32_by_folding(uint32_t crc, const void* data, size_t count);
+bool can_fold_crc32();

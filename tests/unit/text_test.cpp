@@ -93,6 +93,43 @@ TEST(Text, ChecksumOfAnyLengthAndAlignmentIsTheStandardOne)
         EXPECT_EQ(update_crc32(update_crc32(inverted, data.data(), cut), data.data() + cut, 300 - cut), whole) << cut;
 }
 
+namespace {
+
+// The sum one bit at a time, as the polynomial defines it, against which both ways of summing many bytes are held.
+uint32_t crc32_bit_by_bit(uint32_t crc, const uint8_t* bytes, size_t count)
+{
+    constexpr uint32_t reflected_polynomial = 0xEDB88320;
+    for (; count > 0; --count, ++bytes) {
+        crc ^= *bytes;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ ((crc & 1) != 0 ? reflected_polynomial : 0);
+    }
+    return crc;
+}
+
+} // namespace
+
+// The processor decides which way `update_crc32` takes, so each is called here by name, for every start within a
+// block and every length up to several blocks, from a start value that is not the usual one.
+TEST(Text, ChecksumByTablesAndByFoldingAgreeForEveryLengthAndAlignment)
+{
+    constexpr uint32_t start = 0x12345678;
+    std::vector<uint8_t> data(700);
+    uint32_t noise = 1;
+    for (uint8_t& byte : data)
+        byte = static_cast<uint8_t>((noise = noise * 1103515245 + 12345) >> 16);
+    for (size_t offset = 0; offset < 16; ++offset)
+        for (size_t size = 0; size <= data.size() - offset; ++size) {
+            const uint32_t expected = crc32_bit_by_bit(start, data.data() + offset, size);
+            ASSERT_EQ(update_crc32_by_tables(start, data.data() + offset, size), expected) << offset << "+" << size;
+            if (can_fold_crc32())
+                ASSERT_EQ(update_crc32_by_folding(start, data.data() + offset, size), expected)
+                    << offset << "+" << size;
+        }
+    if (!can_fold_crc32())
+        GTEST_SKIP() << "this processor cannot fold, so only the tables were tried";
+}
+
 TEST(CommandLine, FileNamesStayOneWordAndAreNotSearchedForMacros)
 {
     EXPECT_EQ(expand_command(
