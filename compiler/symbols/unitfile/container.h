@@ -217,7 +217,8 @@ public:
 
 protected:
     uint64_t get_integer(size_t width);
-    /// Integers are most of what is written, so their bytes are copied in widths that are known here.
+    /// Integers are most of what is written, so each is stored as a whole word into the room kept beyond the data and
+    /// into the runs of the checksums, where only its first `width` bytes count.
     void put_integer(uint64_t value, size_t width)
     {
         const uint64_t stored = to_little_endian(value);

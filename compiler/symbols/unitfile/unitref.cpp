@@ -26,7 +26,8 @@ constexpr size_t id_size = 4;
 /// Far more than any real module has; keeps a damaged id from becoming a huge allocation.
 constexpr uint32_t max_id = 1 << 24;
 
-// Records are built where they stand and appended whole: one growth check in place of one for each byte.
+// A record is put together in a buffer of its longest size and appended whole: one growth check in place of one for
+// each byte.
 class RecordBuilder {
 public:
     void append_command(UnitRefCommand command, int32_t operand, size_t operand_size)
