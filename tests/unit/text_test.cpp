@@ -122,9 +122,10 @@ TEST(Text, ChecksumByTablesAndByFoldingAgreeForEveryLengthAndAlignment)
         for (size_t size = 0; size <= data.size() - offset; ++size) {
             const uint32_t expected = crc32_bit_by_bit(start, data.data() + offset, size);
             ASSERT_EQ(update_crc32_by_tables(start, data.data() + offset, size), expected) << offset << "+" << size;
-            if (can_fold_crc32())
+            if (can_fold_crc32()) {
                 ASSERT_EQ(update_crc32_by_folding(start, data.data() + offset, size), expected)
                     << offset << "+" << size;
+            }
         }
     if (!can_fold_crc32())
         GTEST_SKIP() << "this processor cannot fold, so only the tables were tried";
