@@ -140,13 +140,23 @@ TEST(UnitContainer, ChecksumsOfManyMixedFieldsAreThoseOfTheirBytes)
         const uint64_t value = uint64_t{field} * 0x9E3779B97F4A7C15;
         std::string bytes;
         switch (field % 6) {
-        case 0: file.put_byte(static_cast<uint8_t>(value)); bytes = little_endian(value, 1); break;
-        case 1: file.put_word(static_cast<uint16_t>(value)); bytes = little_endian(value, 2); break;
-        case 2: file.put_dword(static_cast<uint32_t>(value)); bytes = little_endian(value, 4); break;
-        case 3: file.put_int64(static_cast<int64_t>(value)); bytes = little_endian(value, 8); break;
-        default:
-            bytes = std::string(field % 301, static_cast<char>('a' + field % 26));
-            file.put_bytes(bytes);
+        case 0:
+            file.put_byte(static_cast<uint8_t>(value));
+            bytes = little_endian(value, 1);
+            break;
+        case 1:
+            file.put_word(static_cast<uint16_t>(value));
+            bytes = little_endian(value, 2);
+            break;
+        case 2:
+            file.put_dword(static_cast<uint32_t>(value));
+            bytes = little_endian(value, 4);
+            break;
+        case 3:
+            file.put_int64(static_cast<int64_t>(value));
+            bytes = little_endian(value, 8);
+            break;
+        default: bytes = std::string(field % 301, static_cast<char>('a' + field % 26)); file.put_bytes(bytes);
         }
         stored += bytes;
         if (file.crc_enabled)
