@@ -134,29 +134,27 @@ TEST(UnitContainer, ChecksumsOfManyMixedFieldsAreThoseOfTheirBytes)
             bytes += static_cast<char>(value);
         return bytes;
     };
+    struct IntegerField {
+        size_t width;
+        void (*put)(tppufile& file, uint64_t value);
+    };
+    const IntegerField integer_fields[] = {
+        {1, [](tppufile& file, uint64_t value) { file.put_byte(static_cast<uint8_t>(value)); }},
+        {2, [](tppufile& file, uint64_t value) { file.put_word(static_cast<uint16_t>(value)); }},
+        {4, [](tppufile& file, uint64_t value) { file.put_dword(static_cast<uint32_t>(value)); }},
+        {8, [](tppufile& file, uint64_t value) { file.put_int64(static_cast<int64_t>(value)); }},
+    };
     for (uint32_t field = 0; field < 3000; ++field) {
         file.crc_enabled = field % 23 < 19;
         file.interface_crc_enabled = field % 7 < 4;
         const uint64_t value = uint64_t{field} * 0x9E3779B97F4A7C15;
         std::string bytes;
-        switch (field % 6) {
-        case 0:
-            file.put_byte(static_cast<uint8_t>(value));
-            bytes = little_endian(value, 1);
-            break;
-        case 1:
-            file.put_word(static_cast<uint16_t>(value));
-            bytes = little_endian(value, 2);
-            break;
-        case 2:
-            file.put_dword(static_cast<uint32_t>(value));
-            bytes = little_endian(value, 4);
-            break;
-        case 3:
-            file.put_int64(static_cast<int64_t>(value));
-            bytes = little_endian(value, 8);
-            break;
-        default: bytes = std::string(field % 301, static_cast<char>('a' + field % 26)); file.put_bytes(bytes);
+        if (const size_t kind = field % 6; kind < std::size(integer_fields)) {
+            integer_fields[kind].put(file, value);
+            bytes = little_endian(value, integer_fields[kind].width);
+        } else {
+            bytes = std::string(field % 301, static_cast<char>('a' + field % 26));
+            file.put_bytes(bytes);
         }
         stored += bytes;
         if (file.crc_enabled)
