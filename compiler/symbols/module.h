@@ -151,6 +151,9 @@ public:
     void set_module_name(std::string_view name);
     // Notes that the routine's code is in this module's lists, which its definition points into until they go.
     void add_routine_with_code(tprocdef& routine);
+    // Gives out numbers that no symbol takes. A unit file counts the symbols of a module by the numbers given out,
+    // so a step that leaves out symbols which would have been made and dropped again keeps the file unchanged.
+    void skip_symbol_numbers(size_t count);
     // The global table, then the static one, as far as they exist.
     std::vector<tstoredsymtable*> own_tables() const;
 

@@ -65,6 +65,11 @@ void tmodule::add_routine_with_code(tprocdef& routine)
         routines_with_code.push_back(&routine);
 }
 
+void tmodule::skip_symbol_numbers(size_t count)
+{
+    sym_list.resize(sym_list.size() + count);
+}
+
 void tmodule::set_module_name(std::string_view name)
 {
     module_name = upper_shortstring(name);

@@ -98,9 +98,11 @@ void parse_routine_declaration()
     parse_routine_directives(*routine, context);
     while (parse_hint_directives(routine->visibility))
         expect_token(tk_semicolon);
-    finish_routine_declaration(*routine);
-    if (!match_forward_declaration(routine))
-        check_unmatched_header(*routine, enclosing_class != nullptr);
+    if (!complete_repeated_declaration(routine)) {
+        finish_routine_declaration(*routine);
+        if (!match_forward_declaration(routine))
+            check_unmatched_header(*routine, enclosing_class != nullptr);
+    }
     set_routine_assembler_names(*routine);
 
     if (context.has(dctx_body))

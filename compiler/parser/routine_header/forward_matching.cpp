@@ -5,7 +5,9 @@
 #include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/text/text.h"
+#include "parser/routine_header/hidden_parameters.h"
 #include "symbols/def_utils.h"
+#include "symbols/module.h"
 #include "symbols/param_manager.h"
 #include "symbols/symbol.h"
 #include "symbols/symtable.h"
@@ -108,16 +110,20 @@ bool check_same_signature(tprocdef& earlier, tprocdef& routine)
     return false;
 }
 
+bool have_same_nature(const tprocdef& earlier, const tprocdef& routine)
+{
+    tprocoptionset must_agree{po_class_method, po_method_pointer};
+    if (active_settings.has(df_vlt))
+        must_agree.add(tprocoptionset{po_interrupt, po_varargs});
+    return (earlier.proc_options & must_agree) == (routine.proc_options & must_agree) &&
+           earlier.proc_kind == routine.proc_kind;
+}
+
 void check_same_nature(const tprocdef& earlier, const tprocdef& routine)
 {
     if (earlier.is_forward && routine.is_forward)
         emit_message_at(routine.file_pos, msg::already_public_or_forward, routine.get_full_procedure_name());
-
-    tprocoptionset must_agree{po_class_method, po_method_pointer};
-    if (active_settings.has(df_vlt))
-        must_agree.add(tprocoptionset{po_interrupt, po_varargs});
-    if ((earlier.proc_options & must_agree) != (routine.proc_options & must_agree) ||
-        earlier.proc_kind != routine.proc_kind)
+    if (!have_same_nature(earlier, routine))
         report_header_mismatch(earlier, routine);
     if (earlier.proc_options.has(po_external))
         emit_message_at(routine.file_pos, msg::already_external);
@@ -176,6 +182,47 @@ void merge_into(tprocdef& earlier, tprocdef& routine)
     if (earlier.proc_options.has(po_compilerproc))
         earlier.proc_sym->set_declared_name("$" + lower_shortstring(earlier.proc_sym->name));
     routine.owner->delete_def(&routine);
+}
+
+// Before a header is finished its list holds only the parameters that it declares.
+bool repeats_parameters(const tprocdef& earlier, const tprocdef& routine)
+{
+    const tparalist& declared = routine.para_list;
+    size_t count = 0;
+    for (const tparavarsym* old_one : earlier.para_list) {
+        if (old_one->is_hidden())
+            continue;
+        if (count == declared.size())
+            return false;
+        const tparavarsym& new_one = *declared[count++];
+        if (new_one.param_kind != old_one->param_kind || new_one.var_type != old_one->var_type ||
+            new_one.para_number != old_one->para_number || new_one.default_const_sym || old_one->default_const_sym ||
+            (new_one.sym_options | old_one->sym_options).has(sp_duplicate) ||
+            !equal_nocase(new_one.declared_name, old_one->declared_name))
+            return false;
+    }
+    return count == declared.size();
+}
+
+// Everything that finishing the header and matching it would look at, down to the definitions of the types, is the
+// same in both headers, so that matching can only merge them, without a message.
+bool repeats_declaration(const tprocdef& earlier, const tprocdef& routine)
+{
+    constexpr tdefoptionset generic_options{df_generic_template, df_specialisation};
+    return earlier.is_forward && !routine.is_forward && !earlier.owner_class && !routine.owner_class &&
+           (routine.proc_kind == pk_function || routine.proc_kind == pk_procedure) &&
+           have_same_nature(earlier, routine) && !earlier.proc_options.has(po_external) &&
+           !routine.proc_options.has(po_has_call_convention) &&
+           earlier.calling_convention == routine.calling_convention && finishes_silently(routine) &&
+           earlier.result_def == routine.result_def && earlier.para_table->level == routine.para_table->level &&
+           !(earlier.def_options | routine.def_options).has_any(generic_options) &&
+           repeats_parameters(earlier, routine);
+}
+
+size_t count_hidden_parameters(const tprocdef& routine)
+{
+    return static_cast<size_t>(std::count_if(routine.para_list.begin(), routine.para_list.end(),
+                                             [](const tparavarsym* parameter) { return parameter->is_hidden(); }));
 }
 
 // The forward declaration that the header is for. Null for a new overload, and for a clash, which is reported.
@@ -246,6 +293,22 @@ bool match_forward_declaration(tprocdef*& routine)
         merge_into(*earlier, *routine);
         routine = earlier;
     }
+    return true;
+}
+
+bool complete_repeated_declaration(tprocdef*& routine)
+{
+    const std::vector<tprocdef*>& overloads = routine->proc_sym->procdef_list;
+    if (overloads.size() != 1)
+        return false;
+    settle_calling_convention(*routine);
+    tprocdef& earlier = *overloads.front();
+    if (!repeats_declaration(earlier, *routine))
+        return false;
+    // Finishing would have given the header the same hidden parameters as the earlier one.
+    active_module->skip_symbol_numbers(count_hidden_parameters(earlier));
+    merge_into(earlier, *routine);
+    routine = &earlier;
     return true;
 }
 

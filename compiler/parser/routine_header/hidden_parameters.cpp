@@ -157,13 +157,24 @@ void insert_result_alias(tprocdef& routine, std::string_view name, tvaroptions o
 
 } // namespace
 
-void finish_routine_declaration(tabstractprocdef& routine)
+void settle_calling_convention(tabstractprocdef& routine)
 {
     if (!routine.proc_options.has(po_has_call_convention))
         routine.calling_convention = active_settings.default_call_convention;
     else if (routine.calling_convention == cc_none)
         report_internal_error(200309081);
+}
 
+bool finishes_silently(const tabstractprocdef& routine)
+{
+    return !has_c_convention(routine) && routine.calling_convention != cc_far16 &&
+           (!routine.proc_options.has(po_inline) || active_settings.has(ls_inline)) &&
+           !routine.proc_options.has(po_varargs);
+}
+
+void finish_routine_declaration(tabstractprocdef& routine)
+{
+    settle_calling_convention(routine);
     routine.build_parameter_list();
     if (has_c_convention(routine))
         check_c_array_parameters(routine);

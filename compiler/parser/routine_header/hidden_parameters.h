@@ -11,5 +11,11 @@ inline constexpr int parameter_number_step = 10;
 
 void finish_routine_declaration(tabstractprocdef& routine);
 
+// The first step of finishing: a header that names no convention takes the one in force.
+void settle_calling_convention(tabstractprocdef& routine);
+// True when finishing the routine, its convention settled, would report nothing: it has no convention of C, no
+// variable arguments, and no inlining that is switched off.
+bool finishes_silently(const tabstractprocdef& routine);
+
 // Declares a function's result and its aliases in the routine's local table.
 void insert_result_variables(tprocdef& routine);
