@@ -52,6 +52,29 @@ procedure Convention; cdecl; forward;
 procedure Convention; begin end;                        // expect: convention_differs_from_forward
 end.                                                    // expect: token_expected
 
+//--- bodies.pp -Mobjvlt
+unit bodies;
+interface
+type TPair = record a, b: LongInt end;
+function Same(a, b: Byte): TPair;
+procedure Cased(Value: Byte);
+procedure Renamed(a: Byte);
+procedure Kinds(var a: Byte);
+procedure Called(a: Byte); cdecl;
+procedure Defaults(a: Byte = 1);
+function Twins(a: Byte): Byte;
+function Twins(s: string): Byte;
+implementation
+function Same(a, b: Byte): TPair; begin Result.a := a end; // expect-not: header_differs_from_forward
+procedure Cased(VALUE: Byte); begin end;                // expect-not: parameter_name_differs
+procedure Renamed(b: Byte); begin end;                  // expect: parameter_name_differs
+procedure Kinds(a: Byte); begin end;                    // expect: header_differs_from_forward
+procedure Called(a: Byte); begin end;                   // expect: convention_differs_from_forward
+procedure Defaults(a: Byte = 2); begin end;
+function Twins(s: string): Byte; begin end;
+function Twins(a: Byte): Byte; begin end;
+end.
+
 //--- delphi.pp -Mdelphi
 procedure Asked(a: Byte); overload; begin end;
 procedure Asked(s: string); begin end;                  // expect: overload_directive_missing
