@@ -173,6 +173,10 @@ inline bool check_verbosity(MessageLevel level)
     return check_verbosity(tmsglevelflags{level});
 }
 
+/// Whether emitting the message could be seen, counted or stop the run; for skipping work whose only use is to
+/// decide on the message. Levels that directives switch on and off in the source count as seen.
+bool message_can_matter(msg number);
+
 inline int32_t get_error_count()
 {
     return compiler_status.error_count;

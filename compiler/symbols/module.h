@@ -93,6 +93,8 @@ struct ModuleContents {
 
     uint32_t module_checksum = 0;
     uint32_t module_interface_checksum = 0;
+    /// The interface is complete, but its checksums wait until some other unit could ask for them.
+    bool interface_checksums_pending = false;
     tunitfileflags module_flags;
 
     // A unit has a global table only once its interface is complete; until then that table is `local_symtable`.

@@ -240,6 +240,17 @@ bool check_verbosity(tmsglevelflags levels)
     return check_verbosity_hook(levels);
 }
 
+bool message_can_matter(msg number)
+{
+    constexpr tmsglevelflags counted_or_switched{lvl_fatal, lvl_error, lvl_warning, lvl_note, lvl_hint};
+    load_pending_message_file();
+    const std::optional<std::string_view> raw = message_catalogue.get_raw_message_text(number);
+    if (!raw)
+        return true;
+    const tmsglevelflags levels = split_level_letters(*raw).levels;
+    return levels.has_any(counted_or_switched) || check_verbosity(levels);
+}
+
 void update_status_position()
 {
     tmessagestatus& status = compiler_status;

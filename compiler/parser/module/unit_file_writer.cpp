@@ -6,6 +6,14 @@
 // middle of this one; the real file arrives at the same values unless it holds such bodies, which are read only
 // later. Those units could not use the bodies, so their files then get the final sums in place of the dry run's:
 // otherwise every later build would take them for out of date once.
+//
+// The dry run walks the whole interface, and mostly nobody asks for its sums. So it waits until this unit loads or
+// compiles another one, the only way in which a unit could be compiled in its middle, and is left out when that
+// never happens. Until then the unit has only read its implementation's uses clause, which adds nothing to what
+// the sums cover, so that they come out as they would have at the end of the interface. The interface references,
+// which the real file stores as they stand at that end, are built there all the same. The trap is whoever needs
+// the dry run's own sums although no unit is compiled in the middle: the message that tells of changed sums, and
+// the users of a unit that ends without a file. Where one of them can be, the dry run is not put off.
 #include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/settings.h"
@@ -31,8 +39,6 @@ public:
 
     void compute_checksums()
     {
-        unit.unitref_data.clear();
-        build_interface_references();
         write_interface();
         record_checksums();
     }
@@ -41,7 +47,7 @@ public:
     {
         // The system unit gets no dry run: nothing can be compiled in the middle of it.
         if (active_settings.has(ms_compile_system))
-            build_interface_references();
+            build_interface_references(unit);
         build_implementation_references();
         write_interface();
         write_implementation();
@@ -49,13 +55,13 @@ public:
         record_checksums();
     }
 
-private:
-    void build_interface_references()
+    static void build_interface_references(tmodule& unit)
     {
         unit.global_symtable->build_table_unitrefs();
         unit.unitref_data_interface_length = unit.unitref_data.size();
     }
 
+private:
     void build_implementation_references()
     {
         unit.global_symtable->build_implementation_table_unitrefs();
@@ -103,11 +109,34 @@ private:
     Tcompilerppufile file;
 };
 
+// Where the dry run is owed before the unit loads anything: for the message, for users of an earlier compilation,
+// which are settled only against the sums of this one's dry run, and for a unit that is compiled in the middle of
+// another. Such a unit may find that it has specialised the other's generics too early, and end without a file; its
+// users then keep the sums of its dry run, and only with those is it seen to be unchanged when it is compiled again.
+bool dry_run_is_owed_now(const tmodule& unit)
+{
+    const auto is_other_unit_being_compiled = [&](const std::unique_ptr<tmodule>& module) {
+        return module.get() != &unit && module->module_is_unit && is_being_compiled(*module);
+    };
+    return message_can_matter(msg::interface_crc_changed) || !unit.provisional_users.empty() ||
+           std::ranges::any_of(loaded_module_list, is_other_unit_being_compiled);
+}
+
 } // namespace
+
+void close_interface_checksums(tmodule& unit)
+{
+    unit.unitref_data.clear();
+    UnitFileWriter::build_interface_references(unit);
+    unit.interface_checksums_pending = true;
+    if (dry_run_is_owed_now(unit))
+        compute_interface_crc(unit);
+}
 
 void compute_interface_crc(tmodule& unit)
 {
-    UnitFileWriter(unit, writing_checksums_only).compute_checksums();
+    if (std::exchange(unit.interface_checksums_pending, false))
+        UnitFileWriter(unit, writing_checksums_only).compute_checksums();
 }
 
 void write_unit_file(tmodule& unit)

@@ -251,6 +251,8 @@ void load_unit(tmodule& module)
     if (unit.global_symtable && !unit.needs_reload)
         return;
 
+    // What is loaded or compiled now may use the user, and record its checksums.
+    compute_interface_crc(user);
     make_module_current(&unit);
     if (!unit.needs_reload || !try_resolve_again(unit))
         load_or_compile(unit, user);

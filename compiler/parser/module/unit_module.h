@@ -67,7 +67,9 @@ inline bool has_provisional_checksums(const tmodule& module)
     return is_being_compiled(module) || module.generics_awaited_from;
 }
 
-// Sets the checksums, so that units compiled in the middle of this one's implementation can record them.
+// At the end of the interface: builds its references and leaves the checksums pending, unless they are needed now.
+void close_interface_checksums(tmodule& unit);
+// Sets pending checksums, so that units compiled in the middle of this one's implementation can record them.
 void compute_interface_crc(tmodule& unit);
 void write_unit_file(tmodule& unit);
 /// Gives the units compiled in the middle of this one the checksums of its written file, where what they recorded

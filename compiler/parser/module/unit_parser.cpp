@@ -97,7 +97,7 @@ bool parse_interface(tmodule& unit)
     stop_on_errors();
 
     if (!is_system)
-        compute_interface_crc(unit);
+        close_interface_checksums(unit);
     unit.in_interface_part = false;
     unit.interface_done = true;
     reload_marked_units();
@@ -188,9 +188,12 @@ void write_unit_output(tmodule& unit)
     }
     stop_on_errors();
 
+    // Sums that were never computed have been seen by nobody, and cannot have changed.
+    const bool sums_computed = !std::exchange(unit.interface_checksums_pending, false);
     const UnitChecksums promised{unit.module_checksum, unit.module_interface_checksum};
     write_unit_file(unit);
-    if (!active_settings.has(ms_compile_system) && unit.module_interface_checksum != promised.interface_checksum)
+    if (!active_settings.has(ms_compile_system) && sums_computed &&
+        unit.module_interface_checksum != promised.interface_checksum)
         emit_message(msg::interface_crc_changed, unit.ppu_file_name);
     settle_provisional_checksums(unit, promised);
 }
