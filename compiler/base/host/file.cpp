@@ -8,17 +8,89 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <tuple>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 using FileStatus = struct stat;
 
+// A build asks about one file many times: whether it exists, its time, whether it is newer than its unit file,
+// whether it is the same file as an output. Each question is a call into the kernel, and most are about files that
+// are not there. What the file system said about a name is therefore kept, and all of it is forgotten whenever this
+// process changes a file or starts a tool, the only ways in which the answers can change while the compiler runs.
+//
+// A name in a directory that does not exist cannot exist either. The search for the objects of all units looks for
+// every one of them in every library folder, and under each spelling; once two names in a directory are missing, the
+// directory itself is asked about, and when it is missing too, nothing more is asked about the names in it.
+//
+// The trap: a name is only the spelling it was asked under, so one file may be known under several names. That is
+// why every change forgets everything rather than the one name that was written.
+class StatusMemo {
+public:
+    std::optional<FileStatus> status_of(const std::string& name)
+    {
+        if (const auto known = statuses.find(name); known != statuses.end())
+            return known->second;
+        const std::string_view directory = directory_of(name);
+        if (missing_directories.contains(directory))
+            return std::nullopt;
+        FileStatus status{};
+        if (stat(name.c_str(), &status) == 0)
+            return statuses.emplace(name, status).first->second;
+        if (errno == ENOENT && !directory.empty())
+            note_missing_name_in(std::string(directory));
+        return statuses.emplace(name, std::nullopt).first->second;
+    }
+
+    void forget()
+    {
+        if (statuses.empty() && misses.empty())
+            return;
+        statuses.clear();
+        misses.clear();
+        missing_directories.clear();
+    }
+
+private:
+    /// Without its final separator. Empty for a name in the current directory, for one directly in the root, which
+    /// always exists, and for a name of a directory written with its separator.
+    static std::string_view directory_of(std::string_view name)
+    {
+        const size_t separator = name.find_last_of('/');
+        if (separator == std::string_view::npos || separator + 1 == name.size())
+            return {};
+        return name.substr(0, name.find_last_not_of('/', separator) + 1);
+    }
+
+    void note_missing_name_in(std::string directory)
+    {
+        constexpr int misses_before_asking = 2;
+        if (++misses[directory] != misses_before_asking)
+            return;
+        FileStatus status{};
+        if (stat(directory.c_str(), &status) != 0 && errno == ENOENT)
+            missing_directories.insert(std::move(directory));
+    }
+
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    std::unordered_map<std::string, std::optional<FileStatus>> statuses;
+    std::unordered_map<std::string, int> misses;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> missing_directories;
+};
+
+StatusMemo status_memo;
+
 std::optional<FileStatus> status_of(const std::string& name)
 {
-    FileStatus status{};
-    return stat(name.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+    return status_memo.status_of(name);
 }
 
 /// What is left of a file whose writing failed goes, so that nothing half written stays behind. It is emptied before
@@ -28,6 +100,7 @@ void discard_failed_file(const std::string& name)
 {
     if (const auto status = status_of(name); !status || !S_ISREG(status->st_mode))
         return;
+    forget_file_statuses();
     std::ignore = truncate(name.c_str(), 0);
     unlink(name.c_str());
 }
@@ -35,10 +108,39 @@ void discard_failed_file(const std::string& name)
 bool set_modification_time(const std::string& name, timespec time)
 {
     const timespec access_and_modification[] = {{0, UTIME_OMIT}, time};
+    forget_file_statuses();
     return utimensat(AT_FDCWD, name.c_str(), access_and_modification, 0) == 0;
 }
 
+/// Nothing for a directory.
+std::optional<std::string> read_open_file(int descriptor)
+{
+    FileStatus status{};
+    const bool known = fstat(descriptor, &status) == 0;
+    if (known && S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return std::nullopt;
+    }
+    // The size is a guess, since the file may be a pipe or grow meanwhile; only an empty read marks the end.
+    std::string contents(known && status.st_size > 0 ? static_cast<size_t>(status.st_size) + 1 : BUFSIZ, '\0');
+    size_t length = 0;
+    for (ssize_t done; (done = ::read(descriptor, contents.data() + length, contents.size() - length)) != 0;) {
+        if (done < 0 && errno != EINTR)
+            end_with_run_time_error(rte_read);
+        length += static_cast<size_t>(std::max<ssize_t>(done, 0));
+        if (length == contents.size())
+            contents.resize(2 * length + BUFSIZ);
+    }
+    contents.resize(length);
+    return contents;
+}
+
 } // namespace
+
+void forget_file_statuses()
+{
+    status_memo.forget();
+}
 
 int last_host_error()
 {
@@ -47,6 +149,7 @@ int last_host_error()
 
 void HostFile::Closer::operator()(std::FILE* file) const
 {
+    forget_file_statuses();
     if (std::fclose(file) != 0)
         end_with_run_time_error(rte_write);
 }
@@ -60,6 +163,9 @@ bool HostFile::open(const std::string& name, FileMode mode)
         errno = EISDIR;
         return false;
     }
+    changes_file = mode != fm_read;
+    if (changes_file)
+        forget_file_statuses();
     handle.reset(std::fopen(name.c_str(), modes[mode]));
     return is_open();
 }
@@ -76,6 +182,7 @@ size_t HostFile::read(void* buffer, size_t count)
 
 void HostFile::write(const void* buffer, size_t count)
 {
+    forget_file_statuses();
     if (count > 0 && (!is_open() || std::fwrite(buffer, 1, count, handle.get()) != count))
         end_with_run_time_error(rte_write);
 }
@@ -88,6 +195,8 @@ void HostFile::write_line(std::string_view text)
 
 void HostFile::flush()
 {
+    if (changes_file)
+        forget_file_statuses();
     if (is_open() && std::fflush(handle.get()) != 0)
         end_with_run_time_error(rte_write);
 }
@@ -117,20 +226,21 @@ bool HostFile::at_end()
 bool HostFile::truncate(int64_t size)
 {
     flush();
+    forget_file_statuses();
     return is_open() && ftruncate(fileno(handle.get()), size) == 0;
 }
 
+// Read straight into the text, not through a buffered stream, which would ask for the file's status again and read
+// it in pieces.
 std::optional<std::string> read_whole_file(const std::string& name)
 {
-    HostFile file;
-    if (!file.open(name, fm_read))
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return std::nullopt;
-    // The size is a guess, since the file may be a pipe; a short read is what marks the end.
-    std::string contents(file.size() + 1, '\0');
-    size_t length = 0;
-    while ((length += file.read(contents.data() + length, contents.size() - length)) == contents.size())
-        contents.resize(2 * length + BUFSIZ);
-    contents.resize(length);
+    std::optional<std::string> contents = read_open_file(descriptor);
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
     return contents;
 }
 
@@ -143,6 +253,7 @@ OutputFile::~OutputFile()
 void OutputFile::open(const std::string& name)
 {
     close();
+    forget_file_statuses();
     file_name = name;
     descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     FileStatus status{};
@@ -162,29 +273,44 @@ void OutputFile::write(std::string_view contents)
 {
     if (failed)
         return;
+    // A block completed by this piece goes out with the piece's own whole blocks, in one call.
     if (!held_back.empty()) {
         const size_t taken = std::min(block_size - held_back.size(), contents.size());
         held_back.append(contents.substr(0, taken));
         contents.remove_prefix(taken);
         if (held_back.size() < block_size)
             return;
-        write_through(held_back);
-        held_back.clear();
     }
     const size_t whole_blocks = contents.size() - contents.size() % block_size;
-    write_through(contents.substr(0, whole_blocks));
+    write_through(held_back, contents.substr(0, whole_blocks));
     held_back.assign(contents.substr(whole_blocks));
 }
 
-void OutputFile::write_through(std::string_view bytes)
+void OutputFile::write_through(std::string_view first, std::string_view second)
 {
-    if (failed)
+    if (failed || first.size() + second.size() == 0)
         return;
-    for (ssize_t written; !bytes.empty() && (written = ::write(descriptor, bytes.data(), bytes.size())) > 0;) {
-        bytes.remove_prefix(written);
+    forget_file_statuses();
+    std::string_view pieces[] = {first, second};
+    while (pieces[0].size() + pieces[1].size() > 0) {
+        iovec vectors[std::size(pieces)];
+        int count = 0;
+        for (const std::string_view piece : pieces)
+            if (!piece.empty())
+                vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
+        const ssize_t written = ::writev(descriptor, vectors, count);
+        if (written <= 0) {
+            failed = true;
+            return;
+        }
         written_length += written;
+        auto rest = static_cast<size_t>(written);
+        for (std::string_view& piece : pieces) {
+            const size_t taken = std::min(rest, piece.size());
+            piece.remove_prefix(taken);
+            rest -= taken;
+        }
     }
-    failed = !bytes.empty();
 }
 
 // What an older, longer file held beyond the new end goes. An empty file is cut even when it was empty before,
@@ -196,11 +322,11 @@ bool OutputFile::cut_to_written_length() const
     return ftruncate(descriptor, written_length) == 0;
 }
 
-bool OutputFile::close()
+bool OutputFile::close(std::string_view last_piece)
 {
     if (file_name.empty())
         return false;
-    write_through(held_back);
+    write_through(held_back, last_piece);
     const bool complete = descriptor >= 0 && !failed && cut_to_written_length();
     const bool written = descriptor >= 0 && ::close(descriptor) == 0 && complete;
     if (!written && descriptor >= 0)
@@ -216,12 +342,12 @@ bool write_whole_file(const std::string& name, std::string_view contents)
 {
     OutputFile file;
     file.open(name);
-    file.write(contents);
-    return file.close();
+    return file.close(contents);
 }
 
 bool make_writable_file(const std::string& name)
 {
+    forget_file_statuses();
     const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     return descriptor >= 0 && ::close(descriptor) == 0;
 }
@@ -253,26 +379,31 @@ bool is_same_file(const std::string& a, const std::string& b)
 
 bool delete_file(const std::string& name)
 {
+    forget_file_statuses();
     return unlink(name.c_str()) == 0;
 }
 
 bool rename_file(const std::string& from, const std::string& to)
 {
+    forget_file_statuses();
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool make_file_executable(const std::string& name)
 {
+    forget_file_statuses();
     return chmod(name.c_str(), 0755) == 0;
 }
 
 bool create_directory(const std::string& path)
 {
+    forget_file_statuses();
     return mkdir(path.c_str(), 0777) == 0;
 }
 
 bool remove_directory(const std::string& path)
 {
+    forget_file_statuses();
     return rmdir(path.c_str()) == 0;
 }
 

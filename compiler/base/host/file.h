@@ -1,4 +1,5 @@
-// Files and directories of the host. Nothing here is cached or traced; searches go through base/files/.
+// Files and directories of the host. Nothing here is traced, and searches go through base/files/. What the file
+// system says about a name is kept until this process changes a file or starts a tool.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,7 @@ private:
         void operator()(std::FILE* file) const;
     };
     std::unique_ptr<std::FILE, Closer> handle;
+    bool changes_file = false;
 };
 
 /// A file written piece by piece, so that a long text need not be held whole. A failed write is remembered, not
@@ -65,13 +67,14 @@ public:
     void open(const std::string& name);
     void write(std::string_view contents);
     /// True if the file was opened and every byte reached it; then the file holds exactly what was written.
-    bool close();
+    /// `last_piece` ends the file; it goes out with what was held back, in one call.
+    bool close(std::string_view last_piece = {});
 
 private:
     /// A block larger than this is not waited for.
     static constexpr size_t largest_held_block = 64 * 1024;
 
-    void write_through(std::string_view bytes);
+    void write_through(std::string_view first, std::string_view second = {});
     bool cut_to_written_length() const;
 
     std::string file_name;
@@ -83,6 +86,10 @@ private:
     int64_t original_size = 0;
     int64_t written_length = 0;
 };
+
+/// For a change that this process makes in the file system, or that a tool it started has made: what was known of
+/// every name may no longer hold.
+void forget_file_statuses();
 
 /// The host's number for what made the last call fail.
 int last_host_error();

@@ -205,5 +205,7 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
 
     if (error != 0)
         return {.start_error = error};
-    return {.exit_code = wait_for_exit_code(child)};
+    const int exit_code = wait_for_exit_code(child);
+    forget_file_statuses();
+    return {.exit_code = exit_code};
 }
