@@ -121,8 +121,11 @@ std::optional<std::string> read_open_file(int descriptor)
         errno = EISDIR;
         return std::nullopt;
     }
-    // The size is a guess, since the file may be a pipe or grow meanwhile; only an empty read marks the end.
-    std::string contents(known && status.st_size > 0 ? static_cast<size_t>(status.st_size) + 1 : BUFSIZ, '\0');
+    // The size is a guess, since the file may be a pipe or grow meanwhile. An empty read marks the end, and so does a
+    // short one that leaves a regular file at the size that it was said to have.
+    const bool regular = known && S_ISREG(status.st_mode);
+    const auto expected = static_cast<size_t>(std::max<off_t>(known ? status.st_size : 0, 0));
+    std::string contents(expected > 0 ? expected + 1 : BUFSIZ, '\0');
     size_t length = 0;
     for (ssize_t done; (done = ::read(descriptor, contents.data() + length, contents.size() - length)) != 0;) {
         if (done < 0 && errno != EINTR)
@@ -130,6 +133,8 @@ std::optional<std::string> read_open_file(int descriptor)
         length += static_cast<size_t>(std::max<ssize_t>(done, 0));
         if (length == contents.size())
             contents.resize(2 * length + BUFSIZ);
+        else if (regular && length == expected && done > 0)
+            break;
     }
     contents.resize(length);
     return contents;
