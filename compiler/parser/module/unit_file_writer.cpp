@@ -110,16 +110,15 @@ private:
 };
 
 // Where the dry run is owed before the unit loads anything: for the message, for users of an earlier compilation,
-// which are settled only against the sums of this one's dry run, and for a unit that is compiled in the middle of
-// another. Such a unit may find that it has specialised the other's generics too early, and end without a file; its
-// users then keep the sums of its dry run, and only with those is it seen to be unchanged when it is compiled again.
+// which are settled only against the sums of this one's dry run, and for a unit that uses one still being compiled.
+// Such a unit may find that it has specialised the other's generics too early, and end without a file; its users
+// then keep the sums of its dry run, and only with those is it seen to be unchanged when it is compiled again. A use
+// of that kind in the implementation asks for the dry run when it is met.
 bool dry_run_is_owed_now(const tmodule& unit)
 {
-    const auto is_other_unit_being_compiled = [&](const std::unique_ptr<tmodule>& module) {
-        return module.get() != &unit && module->module_is_unit && is_being_compiled(*module);
-    };
+    const auto is_of_unit_being_compiled = [](const tused_unit& use) { return is_being_compiled(*use.module); };
     return message_can_matter(msg::interface_crc_changed) || !unit.provisional_users.empty() ||
-           std::ranges::any_of(loaded_module_list, is_other_unit_being_compiled);
+           std::ranges::any_of(unit.uses_list, is_of_unit_being_compiled);
 }
 
 } // namespace
