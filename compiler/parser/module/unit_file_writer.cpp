@@ -9,11 +9,13 @@
 //
 // The dry run walks the whole interface, and mostly nobody asks for its sums. So it waits until this unit loads or
 // compiles another one, the only way in which a unit could be compiled in its middle, and is left out when that
-// never happens. Until then the unit has only read its implementation's uses clause, which adds nothing to what
-// the sums cover, so that they come out as they would have at the end of the interface. The interface references,
-// which the real file stores as they stand at that end, are built there all the same. The trap is whoever needs
-// the dry run's own sums although no unit is compiled in the middle: the message that tells of changed sums, and
-// the users of a unit that ends without a file. Where one of them can be, the dry run is not put off.
+// never happens. Such a load nearly always comes from the implementation's uses clause, which adds nothing to what
+// the sums cover, so that they come out as they would have at the end of the interface. A later one, of the unit
+// that variants need, hands out sums that may cover bodies already; like any that change, they are settled when the
+// file is written. The interface references, which the real file stores as they stand at the end of the interface,
+// are built there all the same. The trap is whoever needs the dry run's own sums although no unit is compiled in
+// the middle: the message that tells of changed sums, and the users of a unit that ends without a file. Where one
+// of them can be, the dry run is not put off.
 #include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/settings.h"
