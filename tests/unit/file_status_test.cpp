@@ -82,3 +82,35 @@ TEST(FileStatus, TimesFollowWritesAndCopiedTimes)
     EXPECT_EQ(read_whole_file(older), "unit more");
     remove_folder();
 }
+
+// Both files are written over an older one whose time is asked for while they are open: the time must move when a
+// buffered text reaches the file through a seek, and when closing cuts an output file to the length written.
+TEST(FileStatus, TimesFollowChangesThatComeAfterTheLastWrite)
+{
+    remove_folder();
+    ASSERT_TRUE(create_directory(folder));
+    const std::string buffered = folder + "/buffered.o";
+    const std::string output = folder + "/output.s";
+    for (const std::string& name : {buffered, output}) {
+        ASSERT_TRUE(write_whole_file(name, "old text"));
+        ASSERT_TRUE(run_program("/usr/bin/touch", {"-d", "2001-02-03 04:05:06", name}).succeeded());
+    }
+    const int32_t old_time = get_host_file_time(buffered);
+
+    HostFile file;
+    ASSERT_TRUE(file.open(buffered, fm_update));
+    file.write("new");
+    EXPECT_EQ(get_host_file_time(buffered), old_time);
+    ASSERT_TRUE(file.seek(0));
+    EXPECT_GT(get_host_file_time(buffered), old_time);
+    file.close();
+    EXPECT_EQ(read_whole_file(buffered), "new text");
+
+    OutputFile emptied;
+    emptied.open(output);
+    EXPECT_EQ(get_host_file_time(output), old_time);
+    ASSERT_TRUE(emptied.close());
+    EXPECT_GT(get_host_file_time(output), old_time);
+    EXPECT_EQ(read_whole_file(output), "");
+    remove_folder();
+}

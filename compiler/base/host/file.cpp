@@ -159,6 +159,12 @@ void HostFile::Closer::operator()(std::FILE* file) const
         end_with_run_time_error(rte_write);
 }
 
+void HostFile::note_possible_change() const
+{
+    if (changes_file)
+        forget_file_statuses();
+}
+
 bool HostFile::open(const std::string& name, FileMode mode)
 {
     // "e" keeps the tools that the compiler starts from inheriting the file.
@@ -169,8 +175,7 @@ bool HostFile::open(const std::string& name, FileMode mode)
         return false;
     }
     changes_file = mode != fm_read;
-    if (changes_file)
-        forget_file_statuses();
+    note_possible_change();
     handle.reset(std::fopen(name.c_str(), modes[mode]));
     return is_open();
 }
@@ -179,6 +184,7 @@ size_t HostFile::read(void* buffer, size_t count)
 {
     if (count == 0)
         return 0;
+    note_possible_change();
     const size_t done = is_open() ? std::fread(buffer, 1, count, handle.get()) : 0;
     if (!is_open() || std::ferror(handle.get()) != 0)
         end_with_run_time_error(rte_read);
@@ -200,14 +206,14 @@ void HostFile::write_line(std::string_view text)
 
 void HostFile::flush()
 {
-    if (changes_file)
-        forget_file_statuses();
+    note_possible_change();
     if (is_open() && std::fflush(handle.get()) != 0)
         end_with_run_time_error(rte_write);
 }
 
 bool HostFile::seek(int64_t offset)
 {
+    note_possible_change();
     return is_open() && fseeko(handle.get(), offset, SEEK_SET) == 0;
 }
 
@@ -231,7 +237,7 @@ bool HostFile::at_end()
 bool HostFile::truncate(int64_t size)
 {
     flush();
-    forget_file_statuses();
+    note_possible_change();
     return is_open() && ftruncate(fileno(handle.get()), size) == 0;
 }
 
@@ -324,6 +330,7 @@ bool OutputFile::cut_to_written_length() const
 {
     if (!regular || (original_size <= written_length && written_length > 0))
         return true;
+    forget_file_statuses();
     return ftruncate(descriptor, written_length) == 0;
 }
 

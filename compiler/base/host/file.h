@@ -43,6 +43,9 @@ private:
     struct Closer {
         void operator()(std::FILE* file) const;
     };
+    /// Text held in the stream's buffer reaches the file at a flush, a seek, or a read that follows a write.
+    void note_possible_change() const;
+
     std::unique_ptr<std::FILE, Closer> handle;
     bool changes_file = false;
 };
