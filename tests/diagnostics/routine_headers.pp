@@ -75,6 +75,16 @@ function Twins(s: string): Byte; begin end;
 function Twins(a: Byte): Byte; begin end;
 end.
 
+//--- defaults.pp -Mobjvlt
+unit defaults;
+interface
+procedure Kept(a: Byte = 1);
+procedure Changed(a: Byte = 1);                         // expect-anywhere: forward_not_solved "Changed(Byte="1")"
+implementation
+procedure Kept(a: Byte = 1); begin end;
+procedure Changed(a: Byte = 2); begin end;
+end.
+
 //--- delphi.pp -Mdelphi
 procedure Asked(a: Byte); overload; begin end;
 procedure Asked(s: string); begin end;                  // expect: overload_directive_missing
