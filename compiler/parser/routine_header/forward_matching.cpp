@@ -204,19 +204,35 @@ bool repeats_parameters(const tprocdef& earlier, const tprocdef& routine)
     return count == declared.size();
 }
 
+// Methods, operators and generics are matched with rules of their own.
+bool is_plain_routine(const tprocdef& routine)
+{
+    constexpr tdefoptionset generic_options{df_generic_template, df_specialisation};
+    return !routine.owner_class && (routine.proc_kind == pk_function || routine.proc_kind == pk_procedure) &&
+           !routine.def_options.has_any(generic_options);
+}
+
+// The earlier declaration still waits for a body, and merging the two reports nothing.
+bool awaits_this_body(const tprocdef& earlier, const tprocdef& routine)
+{
+    return earlier.is_forward && !routine.is_forward && !earlier.proc_options.has(po_external) &&
+           have_same_nature(earlier, routine);
+}
+
+// A convention that the header names, even the same one, is compared and reported by the rules of the dialect.
+bool keeps_convention(const tprocdef& earlier, const tprocdef& routine)
+{
+    return !routine.proc_options.has(po_has_call_convention) &&
+           earlier.calling_convention == routine.calling_convention && finishes_silently(routine);
+}
+
 // Everything that finishing the header and matching it would look at, down to the definitions of the types, is the
 // same in both headers, so that matching can only merge them, without a message.
 bool repeats_declaration(const tprocdef& earlier, const tprocdef& routine)
 {
-    constexpr tdefoptionset generic_options{df_generic_template, df_specialisation};
-    return earlier.is_forward && !routine.is_forward && !earlier.owner_class && !routine.owner_class &&
-           (routine.proc_kind == pk_function || routine.proc_kind == pk_procedure) &&
-           have_same_nature(earlier, routine) && !earlier.proc_options.has(po_external) &&
-           !routine.proc_options.has(po_has_call_convention) &&
-           earlier.calling_convention == routine.calling_convention && finishes_silently(routine) &&
-           earlier.result_def == routine.result_def && earlier.para_table->level == routine.para_table->level &&
-           !(earlier.def_options | routine.def_options).has_any(generic_options) &&
-           repeats_parameters(earlier, routine);
+    return is_plain_routine(earlier) && is_plain_routine(routine) && awaits_this_body(earlier, routine) &&
+           keeps_convention(earlier, routine) && earlier.result_def == routine.result_def &&
+           earlier.para_table->level == routine.para_table->level && repeats_parameters(earlier, routine);
 }
 
 size_t count_hidden_parameters(const tprocdef& routine)

@@ -165,6 +165,8 @@ void settle_calling_convention(tabstractprocdef& routine)
         report_internal_error(200309081);
 }
 
+// A body that repeats its declaration is merged without being finished, on the word of this test, so it names every
+// condition under which finishing reports.
 bool finishes_silently(const tabstractprocdef& routine)
 {
     return !has_c_convention(routine) && routine.calling_convention != cc_far16 &&
