@@ -188,13 +188,16 @@ void finish_routine_declaration(tabstractprocdef& routine)
 
     scoped_value position(active_token_position,
                           routine.def_kind == dk_proc ? as<tprocdef>(routine).file_pos : active_token_position);
+    // The list depends only on the table's symbols, and hidden parameters are only ever added to it.
+    const size_t symbols_before = routine.para_table->sym_list.size();
     for (tparavarsym* parameter : routine.para_list)
         insert_companion_parameters(routine, *parameter);
     insert_hidden_self_parameter(routine);
     insert_hidden_result_parameter(routine);
     mark_address_parameters_regable(routine);
     insert_hidden_parentfp_parameter(routine);
-    routine.build_parameter_list();
+    if (routine.para_table->sym_list.size() != symbols_before)
+        routine.build_parameter_list();
 }
 
 void insert_result_variables(tprocdef& routine)

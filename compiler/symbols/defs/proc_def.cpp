@@ -33,9 +33,11 @@ void transfer_result_location(Tcompilerppufile& file, tvaluelocation& location)
 
 } // namespace
 
+// Declared parameters come in order, and only hidden ones can stand out of it; checking is cheaper than sorting.
 void sort_by_parameter_number(tparalist& parameters)
 {
-    std::ranges::sort(parameters, {}, &tparavarsym::para_number);
+    if (!std::ranges::is_sorted(parameters, {}, &tparavarsym::para_number))
+        std::ranges::sort(parameters, {}, &tparavarsym::para_number);
 }
 
 tabstractprocdef::tabstractprocdef(tdefkind kind) : tstoreddef(kind)
