@@ -16,6 +16,8 @@
 // are built there all the same. The trap is whoever needs the dry run's own sums although no unit is compiled in
 // the middle: the message that tells of changed sums, and the users of a unit that ends without a file. Where one
 // of them can be, the dry run is not put off.
+#include <algorithm>
+
 #include "base/files/file_names.h"
 #include "base/messages.h"
 #include "base/settings.h"
