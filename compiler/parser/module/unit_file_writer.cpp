@@ -114,15 +114,18 @@ private:
 };
 
 // Where the dry run is owed before the unit loads anything: for the message, for users of an earlier compilation,
-// which are settled only against the sums of this one's dry run, and for a unit that uses one still being compiled.
-// Such a unit may find that it has specialised the other's generics too early, and end without a file; its users
-// then keep the sums of its dry run, and only with those is it seen to be unchanged when it is compiled again. A use
-// of that kind in the implementation asks for the dry run when it is met.
+// which are settled only against the sums of this one's dry run, and for a unit that could be made to wait for
+// generics. Such a unit ends without a file; its users then keep the sums of its dry run, and only with those is it
+// seen to be unchanged when it is compiled again. It waits for a unit that is still being compiled, whose generics it
+// can only have reached through that unit's complete interface, directly or through the generics of a third unit;
+// so any unit that is being compiled with its interface complete may be the one.
 bool dry_run_is_owed_now(const tmodule& unit)
 {
-    const auto is_of_unit_being_compiled = [](const tused_unit& use) { return is_being_compiled(*use.module); };
+    const auto could_be_waited_for = [&](const std::unique_ptr<tmodule>& module) {
+        return module.get() != &unit && module->module_is_unit && module->interface_done && is_being_compiled(*module);
+    };
     return message_can_matter(msg::interface_crc_changed) || !unit.provisional_users.empty() ||
-           std::ranges::any_of(unit.uses_list, is_of_unit_being_compiled);
+           std::ranges::any_of(loaded_module_list, could_be_waited_for);
 }
 
 } // namespace

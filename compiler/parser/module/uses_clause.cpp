@@ -59,9 +59,6 @@ bool load_used_unit(tmodule& module, size_t use_index)
     load_unit(unit);
     if (module.state == mls_compiled)
         return false;
-    // This unit may specialise the other's generics too early, and then end without a file.
-    if (is_being_compiled(unit))
-        compute_interface_crc(module);
     unit.add_dependent_unit(module);
     tused_unit& use = module.uses_list[use_index];
     use.record_checksums();
