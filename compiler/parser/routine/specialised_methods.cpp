@@ -15,6 +15,7 @@
 #include "symbols/module.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -109,17 +110,40 @@ void specialise_methods(const tobjectdef& specialisation)
             specialise_method(as<tprocdef>(*member));
 }
 
-} // namespace
-
-void generate_specialised_method_bodies()
+// Each specialisation once, under the symbol that it was declared with.
+template <typename Visit>
+void visit_specialisations(const tmodule& module, Visit visit)
 {
-    for (const TSymtable* table : active_module->own_tables()) {
+    for (const TSymtable* table : module.own_tables()) {
         for (const tsym* symbol : table->sym_list) {
             if (symbol->sym_kind != symkind_type)
                 continue;
             const tdef* type = as<ttypesym>(symbol)->type_def;
             if (type->def_kind == dk_object && type->def_options.has(df_specialisation) && type->type_sym == symbol)
-                specialise_methods(as<tobjectdef>(*type));
+                visit(as<tobjectdef>(*type));
         }
     }
+}
+
+} // namespace
+
+void generate_specialised_method_bodies()
+{
+    visit_specialisations(*active_module, specialise_methods);
+}
+
+void depend_on_units_of_specialised_generics(tmodule& unit)
+{
+    std::unordered_set<const tmodule*> used{&unit};
+    for (const tused_unit& use : unit.uses_list)
+        used.insert(use.module);
+    visit_specialisations(unit, [&](const tobjectdef& specialisation) {
+        const tstoreddef* generic = specialisation.generic_def;
+        tmodule* home = generic ? find_module_by_symtable(find_unit_symtable(generic->owner)) : nullptr;
+        if (!home || !home->module_is_unit || !used.insert(home).second)
+            return;
+        tused_unit& use = unit.add_used_unit(*home, uses_implied, nullptr);
+        use.record_checksums();
+        home->add_dependent_unit(unit);
+    });
 }

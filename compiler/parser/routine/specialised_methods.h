@@ -1,7 +1,16 @@
 // The methods of specialised generics.
 #pragma once
 
+class tmodule;
+
 // Compiles them by reading the recorded bodies of the generics again. This waits for the end of the module, since a
 // generic may be specialised before its methods have been implemented. Where a generic's own unit is still being
 // compiled and has not read them yet, the module notes it in `generics_awaited_from` instead.
 void generate_specialised_method_bodies();
+
+// A specialisation is compiled from its generic's body, so the unit that makes it has to be compiled again when that
+// body changes. Naming the generic's unit in the uses clause does that through the unit's checksum; a generic reached
+// through another one, as the type of a field of a third unit's generic, is specialised here without that. Records
+// the unit of every generic specialised in `unit` as one its implementation uses, unless `unit` uses it already. The
+// uses are added only once the unit has been parsed, so that they open no scope and clash with no uses clause.
+void depend_on_units_of_specialised_generics(tmodule& unit);
