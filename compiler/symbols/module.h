@@ -147,7 +147,7 @@ public:
     void reset();
     // Frees what is needed only while the module is compiled or loaded.
     virtual void release_compile_state();
-    // The same at the end of a compilation, for a process that ends soon after.
+    // The same at the end of a compilation; the main source's lists are left to the end of the process.
     void finish_compilation();
 
     void set_module_name(std::string_view name);

@@ -40,11 +40,16 @@ void tmodule::release_compile_state()
 
 void tmodule::finish_compilation()
 {
-    // Nothing reads a compiled module's lists again. Freeing them item by item costs more than making them did,
-    // and the memory that they would give back is scattered, which slows the next module down.
+    // Nothing reads a compiled module's lists again. Those of the main source are left to the end of the process,
+    // which is near, and freeing them item by item would cost more than making them did. A unit is followed by more
+    // work, so what is left of its lists is freed here: its data and labels, and all of its code where debug
+    // information, a COFF object or smart-link pieces keep the module whole. The next unit then takes up that memory,
+    // and the code chunks that those items held, while they are still in the cache, rather than the kernel clearing
+    // fresh pages.
     if (active_asm_data == asm_data.get())
         active_asm_data = nullptr;
-    drop_at_process_end(asm_data);
+    if (this == program_module)
+        drop_at_process_end(asm_data);
     release_compile_state();
 }
 
