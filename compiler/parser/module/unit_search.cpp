@@ -29,14 +29,22 @@ bool check_header(tppumodule& unit, Tcompilerppufile& file)
     return false;
 }
 
+// Every unit file that is found is described, mostly to nobody; turning a time into local time is dear enough to be
+// left out then.
 void describe_header(const tunitfileheader& header, int32_t file_time)
 {
-    emit_message(msg::ppu_time, file_time_to_string(file_time));
-    emit_message(msg::ppu_flags, header.flags.bits());
-    emit_message(msg::ppu_crc, hex_string(header.checksum, 8));
-    emit_message(msg::ppu_crc, hex_string(header.interface_checksum, 8) + " (intfc)");
-    emit_message_text(lvl_used, "Number of definitions: " + std::to_string(header.def_count));
-    emit_message_text(lvl_used, "Number of symbols: " + std::to_string(header.sym_count));
+    if (message_can_matter(msg::ppu_time))
+        emit_message(msg::ppu_time, file_time_to_string(file_time));
+    if (message_can_matter(msg::ppu_flags))
+        emit_message(msg::ppu_flags, header.flags.bits());
+    if (message_can_matter(msg::ppu_crc)) {
+        emit_message(msg::ppu_crc, hex_string(header.checksum, 8));
+        emit_message(msg::ppu_crc, hex_string(header.interface_checksum, 8) + " (intfc)");
+    }
+    if (check_verbosity(lvl_used)) {
+        emit_message_text(lvl_used, "Number of definitions: " + std::to_string(header.def_count));
+        emit_message_text(lvl_used, "Number of symbols: " + std::to_string(header.sym_count));
+    }
 }
 
 bool open_unit_file(tppumodule& unit)
