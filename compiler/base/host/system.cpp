@@ -13,8 +13,10 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -115,9 +117,23 @@ std::string current_date_string()
     return format_time(current_unix_time(), "%Y/%m/%d");
 }
 
+// As strftime would give it with "%Y/%m/%d %H:%M:%S". Every unit file that is found shows the times of its sources,
+// once in a long while, and strftime is dear then.
 std::string file_time_to_string(int32_t time)
 {
-    return time == -1 ? "Not Found" : format_time(static_cast<uint32_t>(time), "%Y/%m/%d %H:%M:%S");
+    if (time == -1)
+        return "Not Found";
+    constexpr int first_year_of_tm = 1900;
+    const std::tm parts = local_time(static_cast<uint32_t>(time));
+    std::string text = std::to_string(parts.tm_year + first_year_of_tm);
+    const std::pair<char, int> fields[] = {
+        {'/', parts.tm_mon + 1}, {'/', parts.tm_mday}, {' ', parts.tm_hour}, {':', parts.tm_min}, {':', parts.tm_sec}};
+    for (const auto& [separator, value] : fields) {
+        text += separator;
+        text += static_cast<char>('0' + value / 10);
+        text += static_cast<char>('0' + value % 10);
+    }
+    return text;
 }
 
 double seconds_since_midnight()
