@@ -15,6 +15,15 @@ std::vector<tmodulebase*>& numbered_modules()
     return *modules;
 }
 
+// The names are derived several times while a unit is searched for, each time in a module that has long gone cold.
+// Joining them in one place, into the room that they had, keeps that short.
+void join_into(std::string& name, std::initializer_list<std::string_view> pieces)
+{
+    name.clear();
+    for (const std::string_view piece : pieces)
+        name += piece;
+}
+
 } // namespace
 
 std::string_view module_state_name(tmoduleloadstate state)
@@ -46,23 +55,24 @@ void tmodulebase::set_module_file_names(std::string new_file_name, OutputPlaceme
     file_name = std::move(new_file_name);
     allow_output = placement == outputs_in_output_folders;
     source_path = fix_path(extract_file_path(file_name), current_as_empty);
-    const std::string exe_dir = allow_output && !output_exe_dir.empty() ? output_exe_dir : source_path;
+    const std::string& exe_dir = allow_output && !output_exe_dir.empty() ? output_exe_dir : source_path;
     output_path = allow_output && !output_unit_dir.empty() ? output_unit_dir : exe_dir;
 
     const ttargetinfo& target = active_target_record;
     const std::string base = fix_file_name(extract_base_name(file_name));
-    asm_file_name = output_path + base + target.asm_ext;
-    obj_file_name = output_path + base + target.obj_ext;
-    ppu_file_name = output_path + base + target.unitfile_ext;
-    import_lib_file_name = output_path + target.static_c_lib_prefix + "imp" + base + target.static_lib_ext;
-    static_lib_file_name = output_path + target.static_lib_prefix + base + target.static_lib_ext;
-    map_file_name = exe_dir + base + ".map";
+    join_into(asm_file_name, {output_path, base, target.asm_ext});
+    join_into(obj_file_name, {output_path, base, target.obj_ext});
+    join_into(ppu_file_name, {output_path, base, target.unitfile_ext});
+    join_into(import_lib_file_name, {output_path, target.static_c_lib_prefix, "imp", base, target.static_lib_ext});
+    join_into(static_lib_file_name, {output_path, target.static_lib_prefix, base, target.static_lib_ext});
+    join_into(map_file_name, {exe_dir, base, ".map"});
 
     if (allow_output && compile_depth == 1 && !output_file_name.empty()) {
-        exe_file_name = shared_lib_file_name = exe_dir + output_file_name;
+        join_into(exe_file_name, {exe_dir, output_file_name});
+        shared_lib_file_name = exe_file_name;
         return;
     }
-    exe_file_name = exe_dir + base + target.exe_ext;
-    shared_lib_file_name = exe_dir + output_lib_prefix.value_or(target.shared_lib_prefix) + base +
-                           output_lib_suffix.value_or("") + target.shared_lib_ext;
+    join_into(exe_file_name, {exe_dir, base, target.exe_ext});
+    join_into(shared_lib_file_name, {exe_dir, output_lib_prefix ? *output_lib_prefix : target.shared_lib_prefix, base,
+                                     output_lib_suffix ? *output_lib_suffix : "", target.shared_lib_ext});
 }
