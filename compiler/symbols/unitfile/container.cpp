@@ -195,6 +195,12 @@ bool tppufile::create_file()
 {
     if (!checksum_only && !make_writable_file(file_name))
         return false;
+    start_writing();
+    return true;
+}
+
+void tppufile::start_writing()
+{
     crc_sum.reset();
     interface_crc_sum.reset();
     crc_enabled = interface_crc_enabled = true;
@@ -204,7 +210,6 @@ bool tppufile::create_file()
     bytes.assign(tunitfileheader::stored_size, '\0');
     data_end = bytes.size();
     start_entry();
-    return true;
 }
 
 // An entry that is never closed ends the file.

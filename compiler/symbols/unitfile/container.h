@@ -182,6 +182,8 @@ public:
 
     /// False when the file cannot be created.
     bool create_file();
+    /// The same without trying the file first: whether it can be written shows only when `write_header` stores it.
+    void start_writing();
     /// The checksums of what has been written so far.
     uint32_t running_crc();
     uint32_t running_interface_crc();
