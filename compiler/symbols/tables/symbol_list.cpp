@@ -24,6 +24,8 @@ void SymbolList::add(tsym* sym)
     constexpr size_t first_capacity = 8;
     if (symbols.size() == buckets.size()) {
         buckets.assign(std::max(first_capacity, 4 * buckets.size()), nullptr);
+        chains = buckets.data();
+        bucket_mask = buckets.size() - 1;
         symbols.reserve(buckets.size());
         for (tsym* earlier : symbols)
             link(earlier);
@@ -51,4 +53,6 @@ void SymbolList::clear()
 {
     symbols.clear();
     buckets.clear();
+    chains = &no_symbols;
+    bucket_mask = 0;
 }

@@ -31,6 +31,10 @@ struct thashedident {
 
 class SymbolList {
 public:
+    SymbolList() = default;
+    SymbolList(const SymbolList&) = delete; // `chains` points into the list's own buckets
+    SymbolList& operator=(const SymbolList&) = delete;
+
     size_t size() const { return symbols.size(); }
     bool empty() const { return symbols.empty(); }
     tsym* operator[](size_t index) const { return symbols[index]; }
@@ -38,9 +42,7 @@ public:
     /// `key` is a `thashedident`'s name: already cut to its significant part.
     tsym* find(std::string_view key, uint32_t hash) const
     {
-        if (buckets.empty())
-            return nullptr;
-        tsym* sym = buckets[bucket_of(hash)];
+        tsym* sym = chains[bucket_of(hash)];
         while (sym && (sym->name_hash != hash || thashedident::significant_part(sym->name) != key))
             sym = sym->next_in_bucket;
         return sym;
@@ -66,10 +68,16 @@ public:
     iterator::sentinel end() const { return {}; }
 
 private:
-    size_t bucket_of(uint32_t hash) const { return (hash ^ hash >> 16) & (buckets.size() - 1); }
+    size_t bucket_of(uint32_t hash) const { return (hash ^ hash >> 16) & bucket_mask; }
     void link(tsym* sym);
     void unlink(tsym* sym);
 
+    // Most of the tables that a name is looked up in do not have it, so a search goes straight to its bucket: a list
+    // without buckets yet has one shared empty chain, and the mask is kept beside the buckets.
+    static constexpr tsym* no_symbols = nullptr;
+
     std::vector<tsym*> symbols;
     std::vector<tsym*> buckets; ///< a power of two of them
+    tsym* const* chains = &no_symbols;
+    size_t bucket_mask = 0;
 };
