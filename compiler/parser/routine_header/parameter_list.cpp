@@ -79,7 +79,7 @@ private:
         const bool is_procedural = is_function || (is_mac_dialect && accept_token(tk_procedure));
         const tparamkind kind = is_procedural ? pmk_const : parse_parameter_kind();
 
-        tparalist group;
+        group.clear();
         do
             group.push_back(declare_parameter(kind));
         while (accept_token(tk_comma));
@@ -119,6 +119,7 @@ private:
     }
 
     tabstractprocdef& routine;
+    tparalist group; ///< kept for the next group, which then needs no memory of its own
     const bool is_mac_dialect = active_settings.has(df_mac);
     uint16_t last_number = 0;
     bool defaults_have_begun = false;

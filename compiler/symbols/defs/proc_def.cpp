@@ -54,6 +54,7 @@ void tabstractprocdef::start_signature(int level)
 void tabstractprocdef::build_parameter_list()
 {
     para_list.clear();
+    para_list.reserve(para_table->sym_list.size());
     for (tsym* sym : para_table->sym_list)
         if (sym->sym_kind == symkind_paravar)
             para_list.push_back(as<tparavarsym>(sym));
