@@ -210,14 +210,18 @@ const std::string& tscannerfile::read_identifier()
     const char* end = rest;
     while (continues_identifier(*end))
         ++end;
-    const size_t kept_rest = std::min<size_t>(end - rest, max_token_length - 1);
-    token_text_as_written.resize(kept_rest + 1);
-    token_text.resize(kept_rest + 1);
-    token_text_as_written[0] = static_cast<char>(current_char);
-    token_text[0] = upcase_char(static_cast<char>(current_char));
-    for (size_t index = 0; index < kept_rest; ++index) {
-        token_text_as_written[index + 1] = rest[index];
-        token_text[index + 1] = upcase_char(rest[index]);
+    const size_t length = std::min<size_t>(end - rest, max_token_length - 1) + 1;
+    token_text_as_written.resize(length);
+    token_text.resize(length);
+    // A store of a char may alias anything, so each string's buffer is held here: else every character reloads it.
+    char* const as_written = token_text_as_written.data();
+    char* const upper = token_text.data();
+    as_written[0] = static_cast<char>(current_char);
+    upper[0] = upcase_char(static_cast<char>(current_char));
+    for (size_t index = 1; index < length; ++index) {
+        const char c = rest[index - 1];
+        as_written[index] = c;
+        upper[index] = upcase_char(c);
     }
     input_cursor = end;
     read_char();
