@@ -216,6 +216,12 @@ tdef* parse_type_identifier(bool allow_forward)
 
     auto [symbol, table] = lookup_type_symbol(token_text);
     const bool is_qualified = accept_unit_qualifier(symbol, table);
+    // Most type names name a type: their text is kept only for a forward type or a message.
+    tdef* const found = symbol && symbol->sym_kind == symkind_type ? as<ttypesym>(symbol)->type_def : nullptr;
+    if (found && found != error_def && (is_qualified || !allow_forward)) {
+        expect_token(tk_id);
+        return found;
+    }
     const DeclaredIdentifier name = read_declared_identifier();
 
     // A type of that name further down in the section takes precedence over any that is visible now.
