@@ -56,7 +56,7 @@ tdef* parse_procedural_parameter_type(bool is_function)
 
 class ParameterListParser {
 public:
-    explicit ParameterListParser(tabstractprocdef& routine) : routine(routine) {}
+    explicit ParameterListParser(tabstractprocdef& routine) : routine(routine) { group.reserve(usual_group_size); }
 
     void parse()
     {
@@ -117,6 +117,9 @@ private:
         }
         return value;
     }
+
+    // Room for the parameters that most groups have, so that a group does not grow one parameter at a time.
+    static constexpr size_t usual_group_size = 4;
 
     tabstractprocdef& routine;
     tparalist group; ///< kept for the next group, which then needs no memory of its own
