@@ -5,16 +5,19 @@
 
 tlinkcontaineritem tlinkcontainer::take_first_link()
 {
-    if (items.empty())
+    if (empty())
         return {};
-    tlinkcontaineritem first = std::move(items.front());
-    items.pop_front();
-    return first;
+    tlinkcontaineritem taken = std::move(items[first++]);
+    if (empty()) {
+        items.clear();
+        first = 0;
+    }
+    return taken;
 }
 
 std::string tlinkcontainer::take_link_matching(LinkFlags mask)
 {
-    while (!items.empty()) {
+    while (!empty()) {
         tlinkcontaineritem item = take_first_link();
         if (item.link_flags.has_any(mask))
             return item.name;
@@ -24,7 +27,7 @@ std::string tlinkcontainer::take_link_matching(LinkFlags mask)
 
 bool tlinkcontainer::contains_link(std::string_view name) const
 {
-    return std::any_of(items.begin(), items.end(), [&](const tlinkcontaineritem& item) { return item.name == name; });
+    return std::any_of(begin(), end(), [&](const tlinkcontaineritem& item) { return item.name == name; });
 }
 
 TImportSymbol::TImportSymbol(std::string_view name, int32_t ordinal, bool is_var)

@@ -4,8 +4,8 @@
 
 #include "base/enum_set.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +29,9 @@ struct tlinkcontaineritem {
 };
 
 // A queue of object files or libraries, which the linker drains as it reads them.
+//
+// Every module has seven of them, nearly always empty, and makes them afresh whenever it is reset. So the items stand
+// in a vector, which takes no memory while it is empty, and the queue's head is an index into it.
 class tlinkcontainer {
 public:
     void add_link(std::string name, LinkFlags flags) { items.push_back({std::move(name), flags}); }
@@ -38,12 +41,13 @@ public:
     std::string take_link_matching(LinkFlags mask);
     bool contains_link(std::string_view name) const;
 
-    bool empty() const { return items.empty(); }
-    auto begin() const { return items.begin(); }
+    bool empty() const { return first == items.size(); }
+    auto begin() const { return items.begin() + static_cast<std::ptrdiff_t>(first); }
     auto end() const { return items.end(); }
 
 private:
-    std::deque<tlinkcontaineritem> items;
+    std::vector<tlinkcontaineritem> items;
+    size_t first = 0; ///< the items before it have been taken
 };
 
 struct TImportSymbol {
