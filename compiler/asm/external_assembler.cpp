@@ -90,28 +90,41 @@ void TExternalAssembler::make_room(size_t size)
 
 void TExternalAssembler::write_chunk()
 {
-    if (!holding)
-        output.write({chunk.get(), used});
-    else if (used > 0)
+    if (holding)
+        return set_chunk_aside();
+    output.write({chunk.get(), used});
+    written_size += used;
+    used = 0;
+}
+
+void TExternalAssembler::set_chunk_aside()
+{
+    if (used > 0)
         held_chunks.push_back({std::exchange(chunk, std::make_unique_for_overwrite<char[]>(chunk_capacity)), used});
     written_size += used;
     used = 0;
 }
 
+// The file takes this writer's text so far and the chunks of the other without a copy, and they go out with the
+// rest of the text in one call when it is closed. So they must stay until then, and this writer takes them over.
 void TExternalAssembler::copy_text_held_by(TExternalAssembler& ahead)
 {
-    ahead.write_chunk();
-    write_chunk();
-    for (const HeldChunk& held : ahead.held_chunks) {
-        output.write({held.text.get(), held.size});
+    ahead.set_chunk_aside();
+    set_chunk_aside();
+    for (HeldChunk& held : ahead.held_chunks) {
         written_size += held.size;
+        held_chunks.push_back(std::move(held));
     }
+    ahead.held_chunks.clear();
+    for (const HeldChunk& held : held_chunks)
+        output.write_kept({held.text.get(), held.size});
 }
 
 void TExternalAssembler::finish_assembler_source()
 {
-    write_chunk();
-    if (!output.close()) {
+    const std::string_view rest(chunk.get(), std::exchange(used, 0));
+    written_size += rest.size();
+    if (!output.close(rest)) {
         emit_message(msg::cannot_create_assembler_file, asm_file_name);
         return;
     }

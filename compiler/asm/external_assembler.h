@@ -83,6 +83,8 @@ private:
     static constexpr size_t chunk_room = chunk_size + (4 << 10);
 
     void write_chunk();
+    // Keeps the text not yet written as a chunk of its own, and goes on in a new one.
+    void set_chunk_aside();
     // The text is made of millions of short pieces, so each is copied straight into room that is known to be there.
     // An empty piece may point nowhere; many are empty, such as most conditions and postfixes, and are passed over.
     void append(std::string_view text)
@@ -132,8 +134,9 @@ private:
     size_t used = 0;
     size_t written_size = 0; // of the text, what is in the file already
     bool holding = false;
-    // What a holding writer has written, in order. Each chunk is kept as it was filled, and the writer goes on in a
-    // new one: copying the text out would only double what passes through the cache.
+    // What a holding writer has written, in order, or what a writer has taken over from it and given to its file.
+    // Each chunk is kept as it was filled, and the writer goes on in a new one: copying the text out would only
+    // double what passes through the cache.
     struct HeldChunk {
         std::unique_ptr<char[]> text;
         size_t size;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 TEST(Stream, ShortReadsAreReportedAndCopiesStopWithTheirSource)
@@ -115,6 +117,7 @@ TEST(OutputFile, AnOldFileIsLeftHoldingExactlyTheNewBytes)
     struct Case {
         size_t old_length; ///< none at all when `no_old_file`
         std::vector<size_t> pieces;
+        std::string_view kept = ""; ///< 'k' where the piece at that place is given as kept
     };
     constexpr size_t no_old_file = SIZE_MAX;
     const Case cases[] = {
@@ -125,6 +128,14 @@ TEST(OutputFile, AnOldFileIsLeftHoldingExactlyTheNewBytes)
         {3, {}},                          // emptied
         {0, {}},
         {9000, {1, 1, 1}},
+        // Kept pieces go out with whatever follows them, and a written piece after them may leave a part of a
+        // block, which lies in the kept pieces when it is short.
+        {100000, {141, 65539, 10, 9000}, "kkkk"},
+        {no_old_file, {141, 65539, 10, 9000}, "wkkw"},
+        {no_old_file, {5000, 3, 2, 1}, "kkkw"},
+        {74690, {4096, 10, 70000, 2}, "wkkw"},
+        {9000, {1, 1, 1}, "kwk"},
+        {no_old_file, {4095, 1}, "kw"},
     };
     const std::string name = "output_file_test.txt";
     for (const Case& test : cases) {
@@ -133,17 +144,22 @@ TEST(OutputFile, AnOldFileIsLeftHoldingExactlyTheNewBytes)
             ASSERT_TRUE(write_whole_file(name, std::string(test.old_length, '#')));
         }
         std::string expected;
+        // A kept piece must stay where it is until the file is closed.
+        std::vector<std::unique_ptr<std::string>> pieces;
         OutputFile file;
         file.open(name);
-        for (const size_t length : test.pieces) {
-            std::string piece;
-            for (size_t i = 0; i < length; ++i)
-                piece += static_cast<char>('a' + (expected.size() + i) % 23);
-            file.write(piece);
+        for (size_t i = 0; i < test.pieces.size(); ++i) {
+            std::string& piece = *pieces.emplace_back(std::make_unique<std::string>());
+            for (size_t j = 0; j < test.pieces[i]; ++j)
+                piece += static_cast<char>('a' + (expected.size() + j) % 23);
+            if (i < test.kept.size() && test.kept[i] == 'k')
+                file.write_kept(piece);
+            else
+                file.write(piece);
             expected += piece;
         }
         EXPECT_TRUE(file.close());
-        EXPECT_EQ(read_whole_file(name), expected) << "old length " << test.old_length;
+        EXPECT_EQ(read_whole_file(name), expected) << "old length " << test.old_length << ", kept " << test.kept;
     }
     delete_file(name);
 }
@@ -161,6 +177,15 @@ TEST(OutputFile, DevicesAreWrittenAndAbandonedFilesDeleted)
         OutputFile abandoned;
         abandoned.open(name);
         abandoned.write("new");
+    }
+    EXPECT_FALSE(host_file_exists(name));
+    {
+        // What an abandoned file kept may be gone before it: it is not looked at again.
+        OutputFile abandoned;
+        abandoned.open(name);
+        auto piece = std::make_unique<std::string>(70000, 'k');
+        abandoned.write_kept(*piece);
+        piece.reset();
     }
     EXPECT_FALSE(host_file_exists(name));
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -284,6 +285,8 @@ void OutputFile::write(std::string_view contents)
 {
     if (failed)
         return;
+    if (!kept.empty())
+        return send(contents, false);
     // A block completed by this piece goes out with the piece's own whole blocks, in one call.
     if (!held_back.empty()) {
         const size_t taken = std::min(block_size - held_back.size(), contents.size());
@@ -293,33 +296,71 @@ void OutputFile::write(std::string_view contents)
             return;
     }
     const size_t whole_blocks = contents.size() - contents.size() % block_size;
-    write_through(held_back, contents.substr(0, whole_blocks));
+    const std::string_view pieces[] = {held_back, contents.substr(0, whole_blocks)};
+    write_through(pieces);
     held_back.assign(contents.substr(whole_blocks));
 }
 
-void OutputFile::write_through(std::string_view first, std::string_view second)
+void OutputFile::write_kept(std::string_view contents)
 {
-    if (failed || first.size() + second.size() == 0)
+    if (!failed && !contents.empty())
+        kept.push_back(contents);
+}
+
+void OutputFile::send(std::string_view last, bool ends_file)
+{
+    std::vector<std::string_view> pieces{held_back};
+    pieces.insert(pieces.end(), kept.begin(), kept.end());
+    pieces.push_back(last);
+    kept.clear();
+    size_t total = 0;
+    for (const std::string_view piece : pieces)
+        total += piece.size();
+    const size_t rest = ends_file ? 0 : total % block_size;
+    // Nothing goes out before a block is whole. What was held back comes first, so it only grows.
+    if (rest == total) {
+        for (const std::string_view piece : std::span(pieces).subspan(1))
+            held_back.append(piece);
+        return;
+    }
+    // The rest is shorter than a block, so it lies after what was held back, which is shorter still.
+    std::string rest_text(rest, '\0');
+    for (size_t left = rest; left > 0; pieces.pop_back()) {
+        const size_t taken = std::min(left, pieces.back().size());
+        left -= taken;
+        pieces.back().substr(pieces.back().size() - taken).copy(rest_text.data() + left, taken);
+        if (taken < pieces.back().size()) {
+            pieces.back().remove_suffix(taken);
+            break;
+        }
+    }
+    write_through(pieces);
+    held_back = std::move(rest_text);
+}
+
+void OutputFile::write_through(std::span<const std::string_view> pieces)
+{
+    std::vector<iovec> vectors;
+    for (const std::string_view piece : pieces)
+        if (!piece.empty())
+            vectors.push_back({const_cast<char*>(piece.data()), piece.size()});
+    if (failed || vectors.empty())
         return;
     forget_file_statuses();
-    std::string_view pieces[] = {first, second};
-    while (pieces[0].size() + pieces[1].size() > 0) {
-        iovec vectors[std::size(pieces)];
-        int count = 0;
-        for (const std::string_view piece : pieces)
-            if (!piece.empty())
-                vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
-        const ssize_t written = ::writev(descriptor, vectors, count);
+    for (std::span<iovec> left = vectors; !left.empty();) {
+        const ssize_t written =
+            ::writev(descriptor, left.data(), static_cast<int>(std::min<size_t>(left.size(), IOV_MAX)));
         if (written <= 0) {
             failed = true;
             return;
         }
         written_length += written;
-        auto rest = static_cast<size_t>(written);
-        for (std::string_view& piece : pieces) {
-            const size_t taken = std::min(rest, piece.size());
-            piece.remove_prefix(taken);
-            rest -= taken;
+        auto done = static_cast<size_t>(written);
+        for (; !left.empty() && done >= left.front().iov_len; left = left.subspan(1))
+            done -= left.front().iov_len;
+        if (done > 0) {
+            left.front().iov_base = static_cast<char*>(left.front().iov_base) + done;
+            left.front().iov_len -= done;
         }
     }
 }
@@ -338,7 +379,8 @@ bool OutputFile::close(std::string_view last_piece)
 {
     if (file_name.empty())
         return false;
-    write_through(held_back, last_piece);
+    if (!failed)
+        send(last_piece, true);
     const bool complete = descriptor >= 0 && !failed && cut_to_written_length();
     const bool written = descriptor >= 0 && ::close(descriptor) == 0 && complete;
     if (!written && descriptor >= 0)
@@ -347,6 +389,7 @@ bool OutputFile::close(std::string_view last_piece)
     failed = false;
     file_name.clear();
     held_back.clear();
+    kept.clear();
     return written;
 }
 

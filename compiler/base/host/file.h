@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,19 +70,26 @@ public:
     /// `close`.
     void open(const std::string& name);
     void write(std::string_view contents);
+    /// Like `write`, for a piece that its owner leaves where it is, unchanged, until the file is written to again or
+    /// closed. It is not copied: it goes out with what follows it, in the same call.
+    void write_kept(std::string_view contents);
     /// True if the file was opened and every byte reached it; then the file holds exactly what was written.
-    /// `last_piece` ends the file; it goes out with what was held back, in one call.
+    /// `last_piece` ends the file; it goes out with what was held back and kept, in one call.
     bool close(std::string_view last_piece = {});
 
 private:
     /// A block larger than this is not waited for.
     static constexpr size_t largest_held_block = 64 * 1024;
 
-    void write_through(std::string_view first, std::string_view second = {});
+    /// Sends what was held back, the kept pieces and then `last`: all of it at the end of the file, otherwise up to
+    /// the last whole block, and the rest is held back.
+    void send(std::string_view last, bool ends_file);
+    void write_through(std::span<const std::string_view> pieces);
     bool cut_to_written_length() const;
 
     std::string file_name;
-    std::string held_back; ///< what has come since the last whole block
+    std::string held_back;              ///< what has come since the last whole block
+    std::vector<std::string_view> kept; ///< pieces after `held_back`, which their owners keep for now
     int descriptor = -1;
     bool regular = false;
     bool failed = false;
