@@ -66,7 +66,18 @@ void for_each_header_field(tunitfileheader& header, Transfer transfer)
     header.flags = tunitfileflags::from_bits(flags);
 }
 
+// The units of a build are written one after another, and each file takes about as much room as the last. So the
+// room of a file that has been written is handed on to the next one, which then neither grows from a few bytes nor
+// clears what it overwrites anyway.
+std::string room_of_last_written_file;
+
 } // namespace
+
+tppufile::~tppufile()
+{
+    if (direction == ufd_writing && bytes.size() > room_of_last_written_file.size())
+        room_of_last_written_file = std::move(bytes);
+}
 
 bool tppufile::open()
 {
@@ -205,10 +216,14 @@ void tppufile::start_writing()
     interface_crc_sum.reset();
     crc_enabled = interface_crc_enabled = true;
     error = false;
-    direction = ufd_writing;
     next_entry_type = uet_main;
-    bytes.assign(tunitfileheader::stored_size, '\0');
-    data_end = bytes.size();
+    // What a file that was read holds is its own.
+    if (direction == ufd_writing && bytes.size() < room_of_last_written_file.size())
+        bytes.swap(room_of_last_written_file);
+    direction = ufd_writing;
+    bytes.resize(std::max(bytes.size(), tunitfileheader::stored_size));
+    std::fill_n(bytes.begin(), tunitfileheader::stored_size, '\0');
+    data_end = tunitfileheader::stored_size;
     start_entry();
 }
 

@@ -129,9 +129,12 @@ public:
     bool crc_enabled = true;
     bool interface_crc_enabled = true; ///< counts only while `crc_enabled` is on
     UnitEntryType next_entry_type = uet_main;
-    UnitFileDirection direction = ufd_writing; ///< set by `open` and `create_file`
+    UnitFileDirection direction = ufd_writing; ///< set by `open` and `start_writing`
 
     explicit tppufile(std::string name) : file_name(std::move(name)) {}
+    tppufile(const tppufile&) = delete;
+    tppufile& operator=(const tppufile&) = delete;
+    ~tppufile();
 
     // Reading.
 
@@ -296,6 +299,7 @@ private:
     void grow(size_t count);
 
     // A file being written keeps room beyond its data, so that a field is stored without asking for room each time.
+    // Only the first `data_end` bytes are the file's.
     std::string bytes;
     size_t data_end = 0;    ///< the size of the data in `bytes`
     size_t position = 0;    ///< of the next read
