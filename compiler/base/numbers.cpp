@@ -104,6 +104,29 @@ constexpr uint64_t second_half_constant = reflected_fold_constant(fold_distance 
 constexpr int first_halves = 0x00;
 constexpr int second_halves = 0x11;
 
+// Each multiplication waits for the one before, so a long run is folded in four lanes of interleaved blocks, each
+// carried past the three of the others as well, and the lanes are then folded into one another.
+constexpr size_t fold_lane_count = 4;
+constexpr size_t fold_stride = fold_lane_count * fold_block_size;
+constexpr unsigned lane_fold_distance = 8 * fold_stride;
+constexpr uint64_t lane_first_half_constant = reflected_fold_constant(lane_fold_distance + remainder_bits);
+constexpr uint64_t lane_second_half_constant = reflected_fold_constant(lane_fold_distance - remainder_bits);
+// Below this, the lanes take longer to set up and join than they save.
+constexpr size_t least_lane_folded_count = 2 * fold_stride;
+
+__attribute__((target("pclmul,sse2"))) __m128i load_block(const uint8_t* bytes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+/// `block` carried past the distance that `constants` stand for, with `next` added.
+__attribute__((target("pclmul,sse2"))) __m128i fold_block(__m128i block, __m128i constants, __m128i next)
+{
+    const __m128i first = _mm_clmulepi64_si128(block, constants, first_halves);
+    const __m128i second = _mm_clmulepi64_si128(block, constants, second_halves);
+    return _mm_xor_si128(_mm_xor_si128(first, second), next);
+}
+
 } // namespace
 
 __attribute__((target("pclmul,sse2"))) uint32_t update_crc32_by_folding(uint32_t crc, const void* data, size_t count)
@@ -113,14 +136,27 @@ __attribute__((target("pclmul,sse2"))) uint32_t update_crc32_by_folding(uint32_t
     const auto* bytes = static_cast<const uint8_t*>(data);
     const __m128i constants =
         _mm_set_epi64x(static_cast<int64_t>(second_half_constant), static_cast<int64_t>(first_half_constant));
-    __m128i block = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
-                                  _mm_cvtsi32_si128(static_cast<int>(crc)));
-    for (bytes += fold_block_size, count -= fold_block_size; count >= fold_block_size;
-         bytes += fold_block_size, count -= fold_block_size) {
-        const __m128i first = _mm_clmulepi64_si128(block, constants, first_halves);
-        const __m128i second = _mm_clmulepi64_si128(block, constants, second_halves);
-        block = _mm_xor_si128(_mm_xor_si128(first, second), _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+    __m128i block = _mm_xor_si128(load_block(bytes), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    if (count >= least_lane_folded_count) {
+        const __m128i lane_constants = _mm_set_epi64x(static_cast<int64_t>(lane_second_half_constant),
+                                                      static_cast<int64_t>(lane_first_half_constant));
+        // A vector type in a template argument would lose its alignment.
+        __m128i lanes[fold_lane_count] = {block};
+        for (size_t lane = 1; lane < fold_lane_count; ++lane)
+            lanes[lane] = load_block(bytes + lane * fold_block_size);
+        for (bytes += fold_stride, count -= fold_stride; count >= fold_stride;
+             bytes += fold_stride, count -= fold_stride)
+            for (size_t lane = 0; lane < fold_lane_count; ++lane)
+                lanes[lane] = fold_block(lanes[lane], lane_constants, load_block(bytes + lane * fold_block_size));
+        block = lanes[0];
+        for (size_t lane = 1; lane < fold_lane_count; ++lane)
+            block = fold_block(block, constants, lanes[lane]);
+    } else {
+        bytes += fold_block_size;
+        count -= fold_block_size;
     }
+    for (; count >= fold_block_size; bytes += fold_block_size, count -= fold_block_size)
+        block = fold_block(block, constants, load_block(bytes));
     std::array<uint8_t, fold_block_size> last;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last.data()), block);
     return update_crc32_by_tables(update_crc32_by_tables(0, last.data(), last.size()), bytes, count);

@@ -277,7 +277,7 @@ private:
         }
 
     private:
-        static constexpr size_t capacity = 256;
+        static constexpr size_t capacity = 1024;
 
         void fold();
 
