@@ -64,6 +64,35 @@ TEST(UnitContainer, EveryTruncationIsNoticed)
     }
 }
 
+// A file takes over the room of a larger one written before it, and of one that only summed; it holds its own
+// bytes and no more, the same as when it is written first.
+TEST(UnitContainer, AFileWrittenAfterALargerOneHoldsOnlyItsOwnBytes)
+{
+    const std::string name = scratch_file();
+    tppufile first(name);
+    write_sample(first);
+    const std::string alone = *read_whole_file(name);
+    {
+        tppufile large(name + ".large");
+        ASSERT_TRUE(large.create_file());
+        large.put_bytes(std::string(100000, 'x'));
+        large.write_entry(ue_module_name);
+        ASSERT_TRUE(large.write_header());
+    }
+    {
+        tppufile summed("/nonexistent/demo.ppu");
+        summed.checksum_only = true;
+        write_sample(summed);
+    }
+    for (int again = 0; again < 2; ++again) {
+        tppufile after(name);
+        write_sample(after);
+        EXPECT_EQ(*read_whole_file(name), alone) << again;
+        EXPECT_FALSE(after.is_damaged());
+    }
+    delete_file(name + ".large");
+}
+
 TEST(UnitContainer, ChecksumNeedsNoFileAndSkipsUncheckedData)
 {
     tppufile written(scratch_file());
