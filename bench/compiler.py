@@ -173,5 +173,6 @@ def code_quality():
         print(f"  {name:<28}{cells}", flush=True)
 
 
-compile_speed()
-code_quality()
+if __name__ == "__main__":
+    compile_speed()
+    code_quality()
