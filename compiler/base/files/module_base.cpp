@@ -15,8 +15,8 @@ std::vector<tmodulebase*>& numbered_modules()
     return *modules;
 }
 
-// The names are derived several times while a unit is searched for, each time in a module that has long gone cold.
-// Joining them in one place, into the room that they had, keeps that short.
+// The names are derived several times while a unit is searched for, each time in code that has gone cold. One small
+// routine that joins the pieces into the room that the names already have keeps that code short.
 void join_into(std::string& name, std::initializer_list<std::string_view> pieces)
 {
     name.clear();

@@ -117,8 +117,8 @@ std::string current_date_string()
     return format_time(current_unix_time(), "%Y/%m/%d");
 }
 
-// As strftime would give it with "%Y/%m/%d %H:%M:%S". Every unit file that is found shows the times of its sources,
-// once in a long while, and strftime is dear then.
+// As strftime gives it with "%Y/%m/%d %H:%M:%S". Every unit file that is found prepares the times of its sources for
+// its messages, and strftime, reached there once per unit and cold each time, is dear.
 std::string file_time_to_string(int32_t time)
 {
     if (time == -1)

@@ -34,8 +34,9 @@ enum WriterPass : uint8_t { writing_checksums_only, writing_file };
 
 class UnitFileWriter {
 public:
-    // A file that cannot be written gets the same message when it is stored, and short of an internal error nothing
-    // in between reaches the disk or the screen. Trying it first would open and close it once more for every unit.
+    // The file is not tried here: whether it can be written shows when `write_header` stores it, and short of an
+    // internal error nothing between here and there reaches the disk or the screen. Trying it first would only open
+    // and close it once more for every unit.
     UnitFileWriter(tmodule& unit, WriterPass pass) : unit(unit), file(unit.ppu_file_name)
     {
         file.checksum_only = pass == writing_checksums_only;
