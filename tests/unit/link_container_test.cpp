@@ -1,5 +1,5 @@
-// A module's link list is a queue: the linker takes from its head while the unit-file writer puts every item it took
-// back at the end, so that the list is the same afterwards.
+// A module's link list is a queue: the linker takes from its head, items may still be added at its end, and the
+// unit-file writer reads what is left, from the head on.
 #include "symbols/link_inputs.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(LinkContainer, IsTakenFromItsHeadAndFilledAgainAtItsEnd)
     list.add_link("b.o", LinkFlags{link_smart});
     list.add_link("c.o", LinkFlags{link_shared});
 
-    // Writing a unit file goes round the list once.
+    // Items taken and added again come back in their order, and only they are read.
     for (int i = 0; i < 3; ++i) {
         tlinkcontaineritem item = list.take_first_link();
         list.add_link(item.name, item.link_flags);
