@@ -120,6 +120,9 @@ TEST(OutputFile, AnOldFileIsLeftHoldingExactlyTheNewBytes)
         std::string_view kept = ""; ///< 'k' where the piece at that place is given as kept
     };
     constexpr size_t no_old_file = SIZE_MAX;
+    // More pieces than one system call takes.
+    constexpr size_t many = 3000;
+    const std::string all_kept(many, 'k');
     const Case cases[] = {
         {no_old_file, {141, 65539, 10, 9000}},
         {100000, {141, 65539, 10, 9000}}, // longer: cut at the new end
@@ -136,6 +139,8 @@ TEST(OutputFile, AnOldFileIsLeftHoldingExactlyTheNewBytes)
         {74690, {4096, 10, 70000, 2}, "wkkw"},
         {9000, {1, 1, 1}, "kwk"},
         {no_old_file, {4095, 1}, "kw"},
+        {no_old_file, std::vector<size_t>(many, 100), all_kept},
+        {100000, std::vector<size_t>(many, 7), all_kept},
     };
     const std::string name = "output_file_test.txt";
     for (const Case& test : cases) {
@@ -159,7 +164,8 @@ TEST(OutputFile, AnOldFileIsLeftHoldingExactlyTheNewBytes)
             expected += piece;
         }
         EXPECT_TRUE(file.close());
-        EXPECT_EQ(read_whole_file(name), expected) << "old length " << test.old_length << ", kept " << test.kept;
+        EXPECT_EQ(read_whole_file(name), expected) << "old length " << test.old_length << ", " << test.pieces.size()
+                                                   << " pieces, kept " << test.kept.substr(0, 8);
     }
     delete_file(name);
 }

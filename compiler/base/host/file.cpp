@@ -286,7 +286,7 @@ void OutputFile::write(std::string_view contents)
     if (failed)
         return;
     if (!kept.empty())
-        return send(contents, false);
+        return send(contents, sp_more_follows);
     // A block completed by this piece goes out with the piece's own whole blocks, in one call.
     if (!held_back.empty()) {
         const size_t taken = std::min(block_size - held_back.size(), contents.size());
@@ -307,7 +307,7 @@ void OutputFile::write_kept(std::string_view contents)
         kept.push_back(contents);
 }
 
-void OutputFile::send(std::string_view last, bool ends_file)
+void OutputFile::send(std::string_view last, SentPart part)
 {
     std::vector<std::string_view> pieces{held_back};
     pieces.insert(pieces.end(), kept.begin(), kept.end());
@@ -316,7 +316,7 @@ void OutputFile::send(std::string_view last, bool ends_file)
     size_t total = 0;
     for (const std::string_view piece : pieces)
         total += piece.size();
-    const size_t rest = ends_file ? 0 : total % block_size;
+    const size_t rest = part == sp_end_of_file ? 0 : total % block_size;
     // Nothing goes out before a block is whole. What was held back comes first, so it only grows.
     if (rest == total) {
         for (const std::string_view piece : std::span(pieces).subspan(1))
@@ -380,7 +380,7 @@ bool OutputFile::close(std::string_view last_piece)
     if (file_name.empty())
         return false;
     if (!failed)
-        send(last_piece, true);
+        send(last_piece, sp_end_of_file);
     const bool complete = descriptor >= 0 && !failed && cut_to_written_length();
     const bool written = descriptor >= 0 && ::close(descriptor) == 0 && complete;
     if (!written && descriptor >= 0)

@@ -81,9 +81,10 @@ private:
     /// A block larger than this is not waited for.
     static constexpr size_t largest_held_block = 64 * 1024;
 
+    enum SentPart : uint8_t { sp_more_follows, sp_end_of_file };
     /// Sends what was held back, the kept pieces and then `last`: all of it at the end of the file, otherwise up to
     /// the last whole block, and the rest is held back.
-    void send(std::string_view last, bool ends_file);
+    void send(std::string_view last, SentPart part);
     void write_through(std::span<const std::string_view> pieces);
     bool cut_to_written_length() const;
 
