@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 #include <utility>
 
 namespace {
@@ -106,18 +107,19 @@ void TExternalAssembler::set_chunk_aside()
 }
 
 // The file takes this writer's text so far and the chunks of the other without a copy, and they go out with the
-// rest of the text in one call when it is closed. So they must stay until then, and this writer takes them over.
+// rest of the text in one call when it is closed. The other writer keeps its chunks, because once smart linking has
+// been switched on in the middle of a module they go into a second file too; it outlives both files.
 void TExternalAssembler::copy_text_held_by(TExternalAssembler& ahead)
 {
     ahead.set_chunk_aside();
+    const size_t given_before = held_chunks.size();
     set_chunk_aside();
-    for (HeldChunk& held : ahead.held_chunks) {
-        written_size += held.size;
-        held_chunks.push_back(std::move(held));
-    }
-    ahead.held_chunks.clear();
-    for (const HeldChunk& held : held_chunks)
+    for (const HeldChunk& held : std::span(held_chunks).subspan(given_before))
         output.write_kept({held.text.get(), held.size});
+    for (const HeldChunk& held : ahead.held_chunks) {
+        written_size += held.size;
+        output.write_kept({held.text.get(), held.size});
+    }
 }
 
 void TExternalAssembler::finish_assembler_source()

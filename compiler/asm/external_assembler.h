@@ -73,7 +73,7 @@ protected:
     // From now on the text is kept in memory, for another writer to copy into its file; this one opens none.
     void hold_text() { holding = true; }
     bool holds_text() const { return holding; }
-    // Appends the text that `ahead` holds.
+    // Appends the text that `ahead` holds, which stays with `ahead` until this writer's file is closed.
     void copy_text_held_by(TExternalAssembler& ahead);
 
 private:
@@ -134,9 +134,9 @@ private:
     size_t used = 0;
     size_t written_size = 0; // of the text, what is in the file already
     bool holding = false;
-    // What a holding writer has written, in order, or what a writer has taken over from it and given to its file.
-    // Each chunk is kept as it was filled, and the writer goes on in a new one: copying the text out would only
-    // double what passes through the cache.
+    // What a holding writer has written, in order, or what a writer set aside for its file when it took the text
+    // of one. Each chunk is kept as it was filled, and the writer goes on in a new one: copying the text out would
+    // only double what passes through the cache.
     struct HeldChunk {
         std::unique_ptr<char[]> text;
         size_t size;
