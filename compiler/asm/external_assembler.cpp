@@ -109,7 +109,7 @@ void TExternalAssembler::set_chunk_aside()
 // The file takes this writer's text so far and the chunks of the other without a copy, and they go out with the
 // rest of the text in one call when it is closed. The other writer keeps its chunks, because once smart linking has
 // been switched on in the middle of a module they go into a second file too; it outlives both files.
-void TExternalAssembler::copy_text_held_by(TExternalAssembler& ahead)
+void TExternalAssembler::send_text_held_by(TExternalAssembler& ahead)
 {
     ahead.set_chunk_aside();
     const size_t given_before = held_chunks.size();

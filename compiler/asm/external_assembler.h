@@ -70,11 +70,11 @@ protected:
     // Empties the file again.
     void discard_text();
 
-    // From now on the text is kept in memory, for another writer to copy into its file; this one opens none.
+    // From now on the text is kept in memory, for another writer to send to its file; this one opens none.
     void hold_text() { holding = true; }
     bool holds_text() const { return holding; }
     // Appends the text that `ahead` holds, which stays with `ahead` until this writer's file is closed.
-    void copy_text_held_by(TExternalAssembler& ahead);
+    void send_text_held_by(TExternalAssembler& ahead);
 
 private:
     static constexpr size_t chunk_size = 64 << 10;

@@ -89,7 +89,7 @@ void TGNUAssembler::write_asm_file()
             report_internal_error(2026122901);
         write_line(asm_info.comment, "Begin asmlist ", name);
         if (index == al_procedures && code_written_ahead) {
-            copy_code_written_ahead();
+            take_code_written_ahead();
             write_items(list.first, nullptr);
         } else {
             write_tree(list);
@@ -147,10 +147,10 @@ void TGNUAssembler::write_ahead(TAsmList& code)
         code.concat(TaiPtr(last));
 }
 
-void TGNUAssembler::copy_code_written_ahead()
+void TGNUAssembler::take_code_written_ahead()
 {
     auto& ahead = as<TGNUAssembler>(*code_written_ahead);
-    copy_text_held_by(ahead);
+    send_text_held_by(ahead);
     state = ahead.state;
 }
 

@@ -31,7 +31,7 @@ private:
     // Writes the items from `item` on, up to `stop` if it is met, and returns the first that is left.
     tai* write_items(tai* item, const tai* stop, WrittenItems written = wi_kept);
     // The code of the module that `code_written_ahead` has written already, and where that writer stopped.
-    void copy_code_written_ahead();
+    void take_code_written_ahead();
     void list_source_line(const tfileposition& position);
 
     // Some items share a line with those that follow; these return the last item that they have consumed.
