@@ -9,6 +9,7 @@
 #include "base/text/text.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace {
@@ -102,6 +103,68 @@ bool renumber_entry(ByteSpan header, ByteSpan data, RenumberedFamily& icons, Ren
     }
 }
 
+// What tells a resource apart from the others: its type, its name and its language. The text of a type or a name is
+// compared without case, as the resource loader looks it up.
+struct ResourceKey {
+    std::string key;
+    std::string shown;
+};
+
+constexpr std::pair<uint16_t, std::string_view> type_names[] = {
+    {1, "CURSOR"},   {2, "BITMAP"},        {3, "ICON"},        {4, "MENU"},        {5, "DIALOG"},
+    {6, "STRING"},   {7, "FONTDIR"},       {8, "FONT"},        {9, "ACCELERATOR"}, {10, "RCDATA"},
+    {11, "MESSAGETABLE"}, {12, "GROUP_CURSOR"}, {14, "GROUP_ICON"}, {16, "VERSION"}, {24, "MANIFEST"},
+};
+
+/// Reads a type or a name at `offset` and moves past it; false when it runs past the header.
+bool read_id_field(ByteSpan header, size_t& offset, std::string& key, std::string& shown, bool is_type)
+{
+    if (offset + 2 > header.size())
+        return false;
+    if (read_16(header, offset) == number_marker) {
+        if (offset + numbered_field_size > header.size())
+            return false;
+        const uint16_t number = read_16(header, offset + 2);
+        offset += numbered_field_size;
+        key += "#" + std::to_string(number);
+        const auto* named = std::find_if(std::begin(type_names), std::end(type_names),
+                                         [&](const auto& row) { return row.first == number; });
+        shown += is_type && named != std::end(type_names) ? std::string(named->second) : std::to_string(number);
+        return true;
+    }
+    std::string text;
+    for (;; offset += 2) {
+        if (offset + 2 > header.size())
+            return false;
+        const uint16_t unit = read_16(header, offset);
+        if (unit == 0)
+            break;
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    offset += 2;
+    key += "$" + upper_shortstring(text);
+    shown += is_type ? text : "\"" + text + "\"";
+    return true;
+}
+
+std::optional<ResourceKey> read_key(ByteSpan header)
+{
+    constexpr size_t language_after_name = 6; // the data version, then the memory flags
+    ResourceKey result;
+    size_t offset = type_offset;
+    if (!read_id_field(header, offset, result.key, result.shown, true))
+        return std::nullopt;
+    result.key += '/';
+    result.shown += ' ';
+    if (!read_id_field(header, offset, result.key, result.shown, false))
+        return std::nullopt;
+    offset = align_up(offset, entry_alignment) + language_after_name;
+    if (offset + 2 > header.size())
+        return std::nullopt;
+    result.key += "/" + std::to_string(read_16(header, offset));
+    return result;
+}
+
 } // namespace
 
 bool TWinLikeResourceFile::is_compiled() const
@@ -110,7 +173,7 @@ bool TWinLikeResourceFile::is_compiled() const
            read_whole_file(file_name).value_or("").starts_with(empty_res_header);
 }
 
-bool TWinLikeResourceFile::append_entries(std::string contents)
+bool TWinLikeResourceFile::append_entries(std::string contents, const std::string& name)
 {
     if (contents.size() < empty_res_header.size())
         return false;
@@ -127,8 +190,15 @@ bool TWinLikeResourceFile::append_entries(std::string contents)
         const ByteSpan entry = rest.first(entry_size);
         if (!renumber_entry(entry.first(header_size), entry.subspan(header_size), icons, cursors))
             return false;
-        merged.append(entry.begin(), entry.end());
-        merged.resize(align_up(merged.size(), entry_alignment));
+        const std::optional<ResourceKey> key = read_key(entry.first(header_size));
+        if (!key)
+            return false;
+        if (const auto [earlier, is_new] = resource_origins.try_emplace(key->key, name); !is_new) {
+            report_resource_error("Resource " + key->shown + " in " + name + " is already in " + earlier->second);
+        } else {
+            merged.append(entry.begin(), entry.end());
+            merged.resize(align_up(merged.size(), entry_alignment));
+        }
         rest = rest.subspan(std::min(align_up(entry.size(), entry_alignment), rest.size()));
     }
     icon_id_base += icons.images.highest_id;
@@ -143,7 +213,7 @@ void TWinLikeResourceFile::add_resource_file(const std::string& name)
     std::optional<std::string> contents = read_whole_file(name);
     if (!contents)
         report_resource_error("Can't open resource file: " + name);
-    else if (!append_entries(std::move(*contents)))
+    else if (!append_entries(std::move(*contents), name))
         report_resource_error("Invalid resource file: " + name);
 }
 
