@@ -20,6 +20,12 @@ enum Unit { unit_u8 = 1, unit_u16 = 2, unit_u32 = 4 };
 
 enum MapLayout { layout_flat, layout_screen_blocks, layout_affine };
 
+// An affine map entry is one byte, the tile's number; the others keep flips and a palette bank beside it.
+constexpr int tile_index_bits(MapLayout layout)
+{
+    return layout == layout_affine ? 8 : 10;
+}
+
 constexpr int tile_side = 8;          // pixels
 constexpr int screen_block_side = 32; // tiles
 

@@ -67,7 +67,7 @@ void validate_append_mode(FileFlags& file)
     if (file.type != output_binary)
         return;
     file.append = false;
-    log_message(log_warning, "  Can't append to binary files. Switching to override mode.");
+    log_message(log_warning, "  Can't append to binary files. Switching to override mode.\n");
 }
 
 // Tiles may be merged only where the map entry can tell them apart again.
@@ -81,6 +81,16 @@ void validate_reduction(MapFlags& map, int bpp)
         map.reduce_banks = false;
         log_message(log_warning, "  Map: 8bpp tiles have no palette banks. Not reducing for them.\n");
     }
+}
+
+// The offset moves every entry of the map, so it must leave at least its first tile inside the map's range.
+bool validate_tile_offset(const tconvsettings& settings)
+{
+    const int limit = 1 << tile_index_bits(settings.map_flags.layout);
+    if (!settings.map_flags.exported || (settings.tile_offset >= 0 && settings.tile_offset < limit))
+        return true;
+    return log_failure("  Map: tile offset (%d) is outside the map's range (0 to %d). Validation failed.\n",
+                       settings.tile_offset, limit - 1);
 }
 
 // A true-colour source has no colours yet: its palette comes from the quantiser.
@@ -177,6 +187,8 @@ bool validate_settings(tconvsettings& settings)
     if (!validate_depth(settings))
         return false;
     validate_reduction(settings.map_flags, settings.gfx_bpp);
+    if (!validate_tile_offset(settings))
+        return false;
     validate_append_mode(settings.file_flags);
     validate_palette(settings);
     if ((settings.gfx_flags.exported || settings.map_flags.exported) && !validate_area(settings))

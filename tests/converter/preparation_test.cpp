@@ -37,6 +37,18 @@ TEST_F(Preparation, TheConsoleShowsFlatMaps)
     expect_shown_like_source(std::move(unreduced));
 }
 
+// Tiles of different banks are not merged then, but each entry still names its tile's bank.
+TEST_F(Preparation, ReductionWithoutBanksKeepsTheBanks)
+{
+    tconvsettings settings = map_settings(tiled_picture(256, 256, 4), 4);
+    settings.map_flags.reduce_banks = false;
+    expect_shown_like_source(std::move(settings));
+    tconvsettings flipped_only = map_settings(solid_tiles({0x31, 0x11, 0x31, 0x12}), 4);
+    flipped_only.map_flags.reduce_banks = false;
+    ASSERT_TRUE(run_conversion(flipped_only));
+    EXPECT_EQ(halfwords(flipped_only.map), (Values{0x3001, 0x1002, 0x3001, 0x1003}));
+}
+
 TEST_F(Preparation, TheConsoleShowsScreenBlocksAndAffineMaps)
 {
     expect_shown_like_source(with_layout(layout_screen_blocks, map_settings(tiled_picture(504, 400, 16), 4)), 130, 170);
@@ -65,15 +77,34 @@ TEST_F(Preparation, TakesTheFirstMatchAndTheFirstFlip)
     EXPECT_EQ(settings.gfx.size(), 3u * 32);
 }
 
-TEST_F(Preparation, OffsetsWrapAndSpareTileZero)
+// The tiles are loaded from the offset on, a reduced set's blank tile among them, so every entry moves.
+TEST_F(Preparation, OffsetsMoveEveryEntry)
 {
-    for (const auto& [offset, expected] : {std::pair{16, Values{0, 17, 0x2012}}, {-1, Values{1023, 0, 0x2001}}}) {
-        tconvsettings settings = map_settings(solid_tiles({1, 1, 0x21}), 4);
+    for (const bool reduce : {false, true}) {
+        tconvsettings settings = map_settings(solid_tiles({1, 1, 0x21, 0}), 4);
+        settings.map_flags.reduce = reduce;
+        settings.tile_offset = 16;
+        ASSERT_TRUE(run_conversion(settings));
+        EXPECT_EQ(halfwords(settings.map), reduce ? (Values{17, 17, 0x2011, 16}) : (Values{16, 17, 0x2012, 19}));
+    }
+    EXPECT_FALSE(logged("ERROR"));
+}
+
+TEST_F(Preparation, RefusesAnOffsetPastTheMapsRange)
+{
+    for (const auto& [layout, offset, passes] : {std::tuple{layout_flat, 1020, true}, {layout_flat, 1021, false},
+                                                 {layout_affine, 252, true}, {layout_affine, 253, false}}) {
+        tconvsettings settings = with_layout(layout, map_settings(solid_tiles({1, 2, 3, 4}), 8));
         settings.map_flags.reduce = false;
         settings.tile_offset = offset;
-        ASSERT_TRUE(run_conversion(settings));
-        EXPECT_EQ(halfwords(settings.map), expected);
+        EXPECT_EQ(run_conversion(settings), passes) << offset;
+        if (passes) { // an affine entry is a byte
+            EXPECT_EQ(layout == layout_affine ? settings.map.back() : halfwords(settings.map).back(),
+                      layout == layout_affine ? 255 : 1023);
+        }
     }
+    EXPECT_TRUE(logged("ERROR:   Tile offset 1021 moves tile 3 past this map's range (0 to 1023).\n"));
+    EXPECT_TRUE(logged("ERROR:   Tile offset 253 moves tile 3 past this map's range (0 to 255).\n"));
 }
 
 TEST_F(Preparation, MetaMapsExpandToThePlainMap)
@@ -176,6 +207,11 @@ TEST_F(Validation, RepairsSettings)
               "3d-tiles.s _d_tiles 112x56@8 meta 2x1 pal 16-16");
     EXPECT_FALSE(settings.pal_flags.use_trans_index);
     EXPECT_TRUE(logged("WARNING:   Palette: end (300) > #colors (16). Clamping to 16.\n"));
+
+    settings.file_flags = {.type = output_binary, .append = true};
+    ASSERT_TRUE(validate_settings(settings));
+    EXPECT_FALSE(settings.file_flags.append);
+    EXPECT_TRUE(logged("Switching to override mode.\nSTATUS:"));
 }
 
 TEST_F(Validation, RejectsWhatItCannotRepair)
@@ -190,6 +226,8 @@ TEST_F(Validation, RejectsWhatItCannotRepair)
         {"Option mismatch: Can't map", [](tconvsettings& s) { s.gfx_flags.bitmap = true; }},
         {"Option mismatch: 3x1", [](tconvsettings& s) { s.meta_width = 3; }},
         {"Area: too large", [](tconvsettings& s) { s.area_right = INT32_MAX; }},
+        {"Map: tile offset (1024) is outside", [](tconvsettings& s) { s.tile_offset = 1024; }},
+        {"Map: tile offset (-1) is outside", [](tconvsettings& s) { s.tile_offset = -1; }},
         {"Work-DIB creation failed", [](tconvsettings& s) { s.area_right = s.area_bottom = 65536; }},
     };
     for (const auto& [message, spoil] : cases) {

@@ -252,6 +252,30 @@ private slots:
         QCOMPARE(text("path"), folder->filePath("pic.bin"));
     }
 
+    // The map group follows the image type both ways, and what the summary says is what is exported.
+    void offers_a_map_only_for_tiles()
+    {
+        open("pic.png");
+        show_export_dialog();
+        const auto map_line = [&] { return find<QPlainTextEdit>("summary")->toPlainText().split('\n').at(3); };
+        click("map");
+        QVERIFY(find("layout")->isEnabled());
+        select("image_type", "bitmap (GBA)");
+        QVERIFY(!find("map")->isEnabled() && !find("layout")->isEnabled() && !find("custom_meta")->isEnabled());
+        QCOMPARE(map_line(), "map: -");
+        type("path", "flat.c");
+        QVERIFY(export_and_read_log().contains("Run completed"));
+        QVERIFY(!contents("flat.c").contains("Map"));
+
+        show_export_dialog();
+        select("image_type", "tile");
+        QVERIFY(find("map")->isEnabled() && find("layout")->isEnabled() && find("custom_meta")->isEnabled());
+        QVERIFY(map_line().startsWith("map: flat, +0 "));
+        type("path", "tiled.c");
+        QVERIFY(export_and_read_log().contains("Run completed"));
+        QVERIFY(contents("tiled.c").contains("Map"));
+    }
+
     void stays_open_after_a_failure()
     {
         open("pic.png");
@@ -265,12 +289,6 @@ private slots:
         click("ok");
         QCOMPARE(messages.takeLast(), "Validation encountered problems, accept alterations?");
         QVERIFY(!QFile::exists(".c") && !QFile::exists(".h"));
-
-        click("map");
-        select("image_type", "bitmap (NDS)");
-        click("ok");
-        QCOMPARE(messages.takeLast(), "Validation encountered problems, accept alterations?");
-        click("map");
 
         file_choice = {folder->filePath("missing/out.s"), 0};
         click("browse_path");

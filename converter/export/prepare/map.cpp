@@ -32,25 +32,22 @@ void refer_to_every_tile(const tdib& tiles, std::vector<Reference>& map)
         map.push_back({map.size(), tile_pal_bank(tiles.row(y))});
 }
 
-bool encode(const std::vector<Reference>& references, int index_bits, const char* what, Entries& entries)
+// The offset moves every entry, the first tile's too: the tiles are loaded from that tile on, the blank one of a
+// reduced set among them.
+bool encode(const std::vector<Reference>& references, int index_bits, const char* what, Entries& entries,
+            int offset = 0)
 {
-    const size_t limit = size_t{1} << index_bits;
+    const int64_t limit = int64_t{1} << index_bits;
     for (const auto [index, attributes] : references) {
-        if (index >= limit)
-            return log_failure("  Too many %s: this map can refer to %zu at most.\n", what, limit);
-        entries.push_back(index | attributes);
+        const int64_t moved = static_cast<int64_t>(index) + offset;
+        if (offset != 0 && (moved < 0 || moved >= limit))
+            return log_failure("  Tile offset %d moves tile %zu past this map's range (0 to %jd).\n",
+                               offset, index, intmax_t{limit - 1});
+        if (moved >= limit)
+            return log_failure("  Too many %s: this map can refer to %jd at most.\n", what, intmax_t{limit});
+        entries.push_back(static_cast<uint16_t>(moved | attributes));
     }
     return true;
-}
-
-// Tile 0 is the blank one, wherever the others are loaded.
-void apply_tile_offset(Entries& entries, int offset)
-{
-    const auto wrapping_offset = static_cast<unsigned>(offset);
-    log_message(log_error, "  Applying tile offset (0x%08X).\n", wrapping_offset);
-    for (uint16_t& entry : entries)
-        if (offset < 0 || (entry & entry_tile) != 0)
-            entry = (entry & ~entry_tile) | ((entry + wrapping_offset) & entry_tile);
 }
 
 // What was the map becomes the list of distinct meta-tiles.
@@ -78,10 +75,10 @@ try {
         return false;
 
     Entries entries, meta_entries;
-    if (!encode(map, affine ? 8 : 10, "tiles", entries))
-        return false;
     if (settings.tile_offset != 0)
-        apply_tile_offset(entries, settings.tile_offset);
+        log_message(log_status, "  Applying tile offset (%d).\n", settings.tile_offset);
+    if (!encode(map, tile_index_bits(settings.map_flags.layout), "tiles", entries, settings.tile_offset))
+        return false;
     if (settings.has_metatiles() && !group_into_metatiles(settings, entries, meta_entries))
         return false;
 

@@ -108,10 +108,11 @@ DibPtr reduce_tiles(std::vector<Reference>& map, const tdib& tiles, const MapFla
         constexpr uint8_t blank[tile_bytes] = {};
         set.add(blank);
     }
+    // Without bank reduction only tiles of one bank match, but the bank is still the entry's: the tile set keeps
+    // four bits of each pixel.
     for (int y = 0; y + tile_side <= tiles.height; y += tile_side) {
         map.push_back(set.find_or_add(tiles.row(y)));
-        if (flags.reduce_banks)
-            map.back().attributes |= tile_pal_bank(tiles.row(y));
+        map.back().attributes |= tile_pal_bank(tiles.row(y));
     }
 
     DibPtr result = set.to_image();

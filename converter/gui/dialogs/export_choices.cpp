@@ -186,7 +186,7 @@ tconvsettings ExportChoices::to_settings(const tdib& picture)
         choose_image(*this, settings);
     settings.gfx_bpp = 1 << depth_index;
     settings.gfx_flags.compression = static_cast<Compression>(image_compression);
-    if (map)
+    if (map && image_type == image_tiles)
         choose_map(*this, settings);
 
     const Size meta = meta_size(*this);

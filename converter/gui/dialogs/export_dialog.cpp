@@ -13,9 +13,9 @@ namespace {
 
 constexpr FREE_IMAGE_FORMAT tileset_formats[] = {FIF_BMP, FIF_GIF, FIF_PCX, FIF_PNG, FIF_TARGA};
 
-// When one of the triggers changes, the targets are enabled or disabled. Both are lists of control names.
+// Which controls are enabled, as a list of control names and the condition. Every rule is applied after every
+// change, so that no condition can miss a control that it depends on.
 struct EnableRule {
-    const char* triggers;
     const char* targets;
     bool enabled;
 };
@@ -25,18 +25,18 @@ std::vector<EnableRule> enable_rules(const ExportChoices& choices)
     const bool tiles = choices.image_type == image_tiles;
     const bool map = tiles && choices.map;
     return {
-        {"palette", "pal_start pal_count pal_trans", choices.palette},
-        {"image image_type", "image_type depth image_compression", choices.image},
-        {"image image_type", "trans_color", choices.image && choices.image_type == image_alpha_bitmap},
-        {"map use_tileset", "map", tiles},
-        {"map use_tileset", "layout reduce meta_pal map_compression tile_offset use_tileset", map},
-        {"map use_tileset", "tileset_path browse_tileset", map && choices.use_tileset},
-        {"map use_tileset reduce", "reduce_pal reduce_flip", map && choices.reduce},
-        {"custom_meta", "custom_meta", tiles},
-        {"custom_meta", "meta_shape meta_step", tiles && !choices.custom_meta},
-        {"custom_meta", "meta_width meta_height", tiles && choices.custom_meta},
-        {"area", "left top width height", choices.area == area_custom},
-        {"use_name", "name", choices.use_name},
+        {"pal_start pal_count pal_trans", choices.palette},
+        {"image_type depth image_compression", choices.image},
+        {"trans_color", choices.image && choices.image_type == image_alpha_bitmap},
+        {"map", tiles},
+        {"layout reduce meta_pal map_compression tile_offset use_tileset", map},
+        {"tileset_path browse_tileset", map && choices.use_tileset},
+        {"reduce_pal reduce_flip", map && choices.reduce},
+        {"custom_meta", tiles},
+        {"meta_shape meta_step", tiles && !choices.custom_meta},
+        {"meta_width meta_height", tiles && choices.custom_meta},
+        {"left top width height", choices.area == area_custom},
+        {"name", choices.use_name},
     };
 }
 
@@ -55,7 +55,7 @@ void CExportDlg::prepare(const QString& path, const tdib& image)
     picture = &image;
     choices.set_path(to_native(path));
     choices.fit_to(image);
-    enable_controls({});
+    enable_controls();
     reload();
 }
 
@@ -65,17 +65,15 @@ void CExportDlg::on_change(const QString& control)
         const std::string path = replace_extension(choices.path, output_extensions[choices.output_type]);
         findChild<QLineEdit*>("path")->setText(from_native(path));
     }
-    enable_controls(control);
+    enable_controls();
     update_summary();
 }
 
-// Without a name, every rule is applied.
-void CExportDlg::enable_controls(const QString& changed)
+void CExportDlg::enable_controls()
 {
     for (const EnableRule& rule : enable_rules(choices))
-        if (changed.isEmpty() || QString(rule.triggers).split(' ').contains(changed))
-            for (const QString& target : QString(rule.targets).split(' '))
-                findChild<QWidget*>(target)->setEnabled(rule.enabled);
+        for (const QString& target : QString(rule.targets).split(' '))
+            findChild<QWidget*>(target)->setEnabled(rule.enabled);
     for (QLabel* label : findChildren<QLabel*>())
         if (label->buddy())
             label->setEnabled(label->buddy()->isEnabled());
@@ -127,7 +125,7 @@ bool CExportDlg::validate()
         return true;
     if (prompts.ask(this, QMessageBox::Warning, "Validation", "Validation encountered problems, accept alterations?")) {
         choices.adopt(settings);
-        enable_controls("image_type");
+        enable_controls();
         reload();
     }
     return false;

@@ -33,7 +33,7 @@ private:
     QWidget* browse_button(const char* name, void (CExportDlg::*browse)());
 
     void on_change(const QString& control);
-    void enable_controls(const QString& changed);
+    void enable_controls();
     void update_summary();
     void reload();
     std::optional<QString> ask_for_path(const char* title, const std::string& filters);
