@@ -43,6 +43,8 @@ begin
   a := 'a'; u := a; s := u; w := s; a := u; u := w; s := w; Show;     // CHECK-NEXT: a a a a
   a := 'toolong'; fixed := a; u := u + u + 'x'; chars := u; wides := s; wides := w; SetLength(u, 2);
   WriteLn(fixed, chars:5, u, u < 'b', Length(PChar(a)), Length(PWideChar(w)), PChar(a):8);   // CHECK-NEXT: too  aaxaaTRUE71 toolong
+  a := ''; w := ''; u := '';                                          { each empty kind points to a #0 }
+  WriteLn(Ord(PChar(a)^), Ord(PWideChar(w)^), Ord(PWideChar(u)^), Length(PWideChar(u)));   // CHECK-NEXT: 0000
 end;
 
 { Characters above #255 print as '?', so their codes are shown. }

@@ -313,7 +313,7 @@ private:
             if (node == stringconstn && is_character_pointer(&target))
                 return convert(tc_cstring_2_pchar, eql_convert_2);
             return when(is_explicit && ((is_pchar_def(&target) && is_ansistring_def(source)) ||
-                                        (is_pwidechar_def(&target) && is_widestring_def(source))),
+                                        (is_pwidechar_def(&target) && is_any_wide_string(source))),
                         convert(tc_ansistring_2_pchar));
         case dk_proc:
             return when(in_mode({df_mac_procvar}) && as<tprocdef>(source)->is_address_only(),
