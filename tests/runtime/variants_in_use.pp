@@ -50,7 +50,28 @@ begin
   // CHECK-NEXT: TRUE978797873
 end;
 
+{ Int64 and QWord results keep their value, taking a wider type as a LongInt result does; comparisons see it. }
+procedure WideIntegers;
+var top, big, least, minus, money: Variant; q: QWord; i: Int64; c: Currency;
+  procedure Show(const v: Variant);
+  begin
+    Write(' ', VarType(v), ':', v);
+  end;
 begin
-  Values; Containers; WideTexts;
+  q := High(QWord); top := q; i := High(Int64); big := i; i := Low(Int64); least := i; minus := -1;
+  Show(top + 0); Show(top - 1); Show(top + minus); Show(top div 3); Show(top mod 10); Show(top xor minus); WriteLn;
+  // CHECK-NEXT: 21:18446744073709551615 21:18446744073709551614 21:18446744073709551614 20:6148914691236517205 3:5 3:0
+  Show(big * 2); Show(big + 1); Show(least div minus); Show(least + big); Show(Variant(High(LongInt)) + 1); WriteLn;
+  // CHECK-NEXT: 21:18446744073709551614 21:9223372036854775808 21:9223372036854775808 3:-1 20:2147483648
+  Show(least - 1); Show(top + top); Show(top * minus); Show(least * 0); WriteLn;
+  // CHECK-NEXT: 5:-9.22337203685478E+18 5:3.68934881474191E+19 5:-1.84467440737096E+19 3:0
+  WriteLn(top > minus, top > 5, top > big, 0 < top, least < minus, big < top, top = q, top <> big);
+  // CHECK-NEXT: TRUETRUETRUETRUETRUETRUETRUETRUE
+  c := 2.5; money := c; Show(money * 3); Show(3 * money); Show(money * money); Show(money + 3); WriteLn;
+  // CHECK-NEXT: 6:7.5 6:7.5 6:6.25 6:5.5
+end;
+
+begin
+  Values; Containers; WideTexts; WideIntegers;
   WriteLn(HeapBytesInUse);                                                   // CHECK-NEXT: {{^}}0
 end.
