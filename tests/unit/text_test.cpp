@@ -32,6 +32,29 @@ TEST(Text, WildcardsDoNotBacktrack)
         EXPECT_EQ(match_wildcard(pattern, name), matches) << pattern << " against " << name;
 }
 
+TEST(Text, PrintableTextEscapesControlBytesAndBrokenCharacters)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        const char* printed;
+    } cases[] = {
+        {"rich", "rich"},
+        {"\0\0\0\x01" "b\0\x01"s, "\\x00\\x00\\x00\\x01b\\x00\\x01"},
+        {"a\tb\x7F", "a\\x09b\\x7F"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        // A lead byte without its continuation, a lone continuation, an overlong form, a surrogate, beyond U+10FFFF.
+        {"\xC3x", "\\xC3x"},
+        {"\x80", "\\x80"},
+        {"\xC0\xAF", "\\xC0\\xAF"},
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"\xE2\x82", "\\xE2\\x82"},
+    };
+    for (const auto& [text, printed] : cases)
+        EXPECT_EQ(printable_text(text), printed);
+}
+
 TEST(Text, TokensEndAtTheSeparatorOrTheClosingQuote)
 {
     const struct {

@@ -194,6 +194,51 @@ std::string escape_chars_backslash(std::string_view text, std::string_view chara
     return result;
 }
 
+namespace {
+
+// The length of the UTF-8 character that starts at `text[at]`, or 0 when none does.
+size_t utf8_length_at(std::string_view text, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(at);
+    const size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                        : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (size_t i = at + 1; i < at + length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    // Overlong forms, surrogates and code points beyond U+10FFFF.
+    const uint8_t second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second >= 0x90))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+std::string printable_text(std::string_view text)
+{
+    std::string result;
+    for (size_t at = 0; at < text.size();) {
+        const auto c = static_cast<uint8_t>(text[at]);
+        if (c >= 0x20 && c < 0x7F) {
+            result += static_cast<char>(c);
+            ++at;
+        } else if (const size_t length = c >= 0x80 ? utf8_length_at(text, at) : 0) {
+            result.append(text.substr(at, length));
+            at += length;
+        } else {
+            result += "\\x" + hex_string(c, 2);
+            ++at;
+        }
+    }
+    return result;
+}
+
 std::string escape_chars_octal(std::string_view text, std::string_view characters)
 {
     std::string result;

@@ -73,6 +73,9 @@ bool match_wildcard(std::string_view pattern, std::string_view name);
 std::string escape_chars_backslash(std::string_view text, std::string_view characters);
 /// Writes each of `characters` as a backslash and its octal code.
 std::string escape_chars_octal(std::string_view text, std::string_view characters);
+/// A text that came from a file, fit for a message: control characters and bytes that are no part of a UTF-8
+/// character are written as \x and two hexadecimal digits.
+std::string printable_text(std::string_view text);
 /// Double quotes for linker scripts and batch files. Not safe for sh: see `quote_for_shell`.
 std::string quote_if_needed(std::string_view text);
 

@@ -132,7 +132,7 @@ void read_module_name(tppumodule& unit, Tcompilerppufile& file)
     if (file.error)
         report_damaged_unit_file();
     if (active_settings.has(gs_check_unit_name) && upper_shortstring(name) != unit.module_name)
-        emit_message(msg::unit_name_mismatch, unit.real_module_name, name);
+        emit_message(msg::unit_name_mismatch, unit.real_module_name, printable_text(name));
     unit.set_module_name(name);
 }
 
@@ -180,7 +180,7 @@ std::string check_source(tppumodule& unit, const std::string* main_directory, st
     // against the unit file's own time.
     if (stored_time != -1 && (stored_time != time || is_file_newer(name, unit.ppu_file_name))) {
         unit.request_compile(rbr_source_newer);
-        emit_message_or_keep(unit.rejection_texts, msg::source_newer_than_ppu, name, unit.ppu_file_name);
+        emit_message_or_keep(unit.rejection_texts, msg::source_newer_than_ppu, printable_text(name), unit.ppu_file_name);
         status += " *";
     }
     return status;
@@ -203,7 +203,7 @@ void read_source_files(tppumodule& unit, Tcompilerppufile& file)
         }
         // A missing file keeps its number too, or stored positions would name the wrong files.
         unit.source_files.register_input_file(create_input_file(name));
-        emit_message_or_keep(unit.rejection_texts, msg::ppu_source, name + status);
+        emit_message_or_keep(unit.rejection_texts, msg::ppu_source, printable_text(name) + status);
         is_main = false;
     });
     if (build_all && unit.sources_found)

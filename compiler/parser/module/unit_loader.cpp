@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "base/text/text.h"
 #include "parser/compile.h"
+#include "parser/module/module_output.h"
 #include "parser/module/package_sharing.h"
 #include "parser/module/unit_module.h"
 #include "symbols/syms/variable_symbols.h"
@@ -124,13 +125,33 @@ void report_missing_source(tppumodule& unit, const tmodule& user)
         comment_hook({lvl_normal}, text->str);
     // The complaint belongs to the place where the unit is used.
     make_module_current(unit.requested_by);
+    // The name may come from a damaged unit file.
+    const std::string name = printable_text(unit.real_module_name);
     if (unit.rebuild_reason == rbr_no_unit_file)
-        emit_message(msg::unit_not_found, unit.real_module_name, user.real_module_name);
-    emit_message(msg::unit_has_no_sources, unit.real_module_name);
+        emit_message(msg::unit_not_found, name, printable_text(user.real_module_name));
+    emit_message(msg::unit_has_no_sources, name);
+}
+
+// A unit compiled now would stop at its first check on errors that are not its own, and name itself. The module
+// that made them, the one being compiled that asked for the unit, stops first, where it stands.
+void stop_on_errors_of_user(tppumodule& unit)
+{
+    if (get_error_count() == 0)
+        return;
+    tmodule* compiled = unit.requested_by;
+    for (size_t steps_left = loaded_module_list.size(); compiled && !is_being_compiled(*compiled) && steps_left > 0;
+         --steps_left)
+        compiled = compiled->requested_by;
+    if (!compiled)
+        return;
+    make_module_current(compiled);
+    stop_on_errors();
+    make_module_current(&unit);
 }
 
 void compile_from_source(tppumodule& unit, const tmodule& user)
 {
+    stop_on_errors_of_user(unit);
     if (!unit.sources_found && !find_unit_files(unit, search_source_only))
         report_missing_source(unit, user);
     unit.rejection_texts.clear_linked_list();
@@ -237,7 +258,7 @@ tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, cons
             emit_message(msg::circular_unit_reference, loader.real_module_name, known->real_module_name);
         return as<tppumodule>(*known);
     }
-    emit_message(msg::registering_unit, upper_name);
+    emit_message(msg::registering_unit, printable_text(upper_name));
     return as<tppumodule>(add_loaded_module(std::make_unique<tppumodule>(&loader, name, in_file_name, module_unit)));
 }
 
