@@ -352,11 +352,14 @@ void trgobj::translate_one_register(tregcode& reg) const
 void trgobj::translate_registers(TAsmList& list)
 {
     const bool markers_listed = active_settings.has(gs_asm_regalloc);
+    // A move of a register onto itself is the no-operation of asm blocks, which may count on its place.
+    bool in_asm_block = false;
     for (tai *item = list.first, *next = nullptr; item; item = next) {
         next = item->next;
+        in_asm_block = is_marker(item, mk_asm_start) || (in_asm_block && !is_marker(item, mk_asm_end));
         if (auto* instruction = item_if<tai_cpu_abstract>(item)) {
             for_each_own_register(*instruction, [&](tregcode& reg, int) { translate_one_register(reg); });
-            if (instruction->is_same_reg_move(register_class))
+            if (!in_asm_block && instruction->is_same_reg_move(register_class))
                 list.remove_item(item);
         } else if (auto* marker = item_if<tai_regalloc>(item); marker && is_own(marker->reg)) {
             if (!markers_listed) {
