@@ -209,7 +209,11 @@ void tattreader::build_constant(taiconstkind kind)
         } else if (asm_token == at_string) {
             if (asm_token_text.size() > 1)
                 emit_message(msg::asm_string_not_allowed);
-            current_list.concat(create_tai_string(asm_token_text));
+            // A character stands for its code, in as many bytes as the directive gives every value.
+            if (kind == ck_8bit)
+                current_list.concat(create_tai_string(asm_token_text));
+            else if (!asm_token_text.empty())
+                current_list.concat(create_checked_constant(kind, static_cast<uint8_t>(asm_token_text[0])));
             next_token();
             if (!at_operand_end())
                 emit_message(msg::asm_invalid_string_expression);
