@@ -8,6 +8,7 @@
 #include "symbols/procinfo.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -40,11 +41,73 @@ bool is_block_transfer(tarmopcode opcode)
     return opcode == arm_ldm || opcode == arm_stm;
 }
 
-// `index` counts from 0.
+bool takes_four_registers(tarmopcode opcode)
+{
+    static constexpr enum_set<tarmopcode, 128> four_registers{
+        arm_mla,    arm_smlal,  arm_smull,  arm_umlal,   arm_umull,   arm_smlabb,  arm_smlabt,  arm_smlatb,
+        arm_smlatt, arm_smlawb, arm_smlawt, arm_smlalbb, arm_smlalbt, arm_smlaltb, arm_smlaltt};
+    return four_registers.has(opcode);
+}
+
+// The multiple transfers of the FPA give their number of registers with or without "#".
+bool takes_register_count(tarmopcode opcode, int index)
+{
+    return index == 1 && (opcode == arm_lfm || opcode == arm_sfm);
+}
+
+// `index` counts from 0. The moves and comparisons take their shifter behind one register, the others behind two;
+// `add r0, r1, lsl #2` adds to r0 itself.
 bool must_be_shifter_operand(tarmopcode opcode, int index)
 {
-    static constexpr enum_set<tarmopcode, 128> four_registers{arm_mla, arm_smlal, arm_smull, arm_umlal, arm_umull};
-    return (index == 2 && opcode == arm_mov) || (index == 3 && !four_registers.has(opcode));
+    static constexpr enum_set<tarmopcode, 128> moves_and_comparisons{arm_mov, arm_mvn, arm_cmp, arm_cmn, arm_tst, arm_teq};
+    return index == (moves_and_comparisons.has(opcode) ? 2 : 3) && !takes_four_registers(opcode);
+}
+
+// A shift is named where a register may be followed by one.
+bool is_shift_name(std::string_view word)
+{
+    std::string_view rest = word;
+    return take_longest_name(rest, shift_mode_name, shift_mode_count) != shift_none && rest.empty();
+}
+
+// How many operands an instruction takes, as the encoder reads them, so that no later pass reads past the last one.
+// An opcode not named takes from one to four.
+struct OperandCount {
+    std::initializer_list<tarmopcode> opcodes;
+    int least, most;
+};
+constexpr OperandCount operand_counts[] = {
+    {{arm_and, arm_eor, arm_sub, arm_rsb, arm_add, arm_adc, arm_sbc, arm_rsc, arm_orr, arm_bic}, 2, 4},
+    {{arm_tst, arm_teq, arm_cmp, arm_cmn, arm_mov, arm_mvn, arm_mul}, 2, 3},
+    {{arm_clz}, 2, 2},
+    {{arm_qadd, arm_qsub, arm_qdadd, arm_qdsub, arm_smulbb, arm_smultb, arm_smulbt, arm_smultt, arm_smulwb,
+      arm_smulwt, arm_swp, arm_swpb},
+     3, 3},
+    {{arm_mla, arm_umull, arm_umlal, arm_smull, arm_smlal, arm_smlabb, arm_smlatb, arm_smlabt, arm_smlatt, arm_smlawb,
+      arm_smlawt, arm_smlalbb, arm_smlaltb, arm_smlalbt, arm_smlaltt},
+     4, 4},
+    {{arm_ldr, arm_ldrb, arm_ldrt, arm_ldrbt, arm_ldrh, arm_ldrsb, arm_ldrsh, arm_str, arm_strb, arm_strt, arm_strbt,
+      arm_strh, arm_ldm, arm_stm},
+     2, 2},
+    {{arm_ldrd, arm_strd}, 2, 3},
+    {{arm_pld, arm_b, arm_bl, arm_bx, arm_blx, arm_swi}, 1, 1},
+    {{arm_bkpt}, 0, 1},
+    {{arm_adf, arm_muf, arm_suf, arm_rsf, arm_dvf, arm_rdf, arm_rpw, arm_rmf, arm_fml, arm_fdv, arm_frd, arm_pol,
+      arm_lfm, arm_sfm},
+     3, 3},
+    {{arm_mvf, arm_mnf, arm_abs, arm_rnd, arm_sqt, arm_log, arm_lgn, arm_exp, arm_sin, arm_cos, arm_tan, arm_asn, arm_acs,
+      arm_atn, arm_cmf, arm_cnf, arm_cmfe, arm_flt, arm_fix, arm_ldf, arm_stf},
+     2, 2},
+    {{arm_wfs, arm_rfs, arm_rfc}, 1, 1},
+};
+
+const OperandCount& operand_count_of(tarmopcode opcode)
+{
+    static constexpr OperandCount any{{}, 1, max_operands};
+    for (const OperandCount& row : operand_counts)
+        if (std::ranges::find(row.opcodes, opcode) != row.opcodes.end())
+            return row;
+    return any;
 }
 
 // False for what the assembler file could not express.
@@ -54,7 +117,7 @@ bool is_well_formed(const TOperand& operand, tarmopcode opcode, int index)
     if (index == 0 && is_block_transfer(opcode))
         return operand.kind == aok_register ||
                (operand.kind == aok_reference && !ref.symbol && ref.index == reg_none && ref.offset == 0);
-    if (index == 1 && (opcode == arm_lfm || opcode == arm_sfm))
+    if (takes_register_count(opcode, index))
         return operand.kind == aok_constant;
     if (operand.kind != aok_reference)
         return operand.kind != aok_none;
@@ -69,7 +132,7 @@ class tarmattreader final : public tattreader {
     tregcode recognise_register(std::string_view word) const override;
 
     void build_operands(TInstruction& instruction);
-    void build_operand(TOperand& operand, tarmopcode opcode);
+    void build_operand(TOperand& operand, tarmopcode opcode, int index);
     void build_register_operand(TOperand& operand, tarmopcode opcode);
     void build_constant_operand(TOperand& operand);
     void build_register_list(TOperand& operand);
@@ -79,6 +142,7 @@ class tarmattreader final : public tattreader {
     void build_reference(TOperand& operand);
     bool try_build_reference(tmemoryref& ref);
     bool try_build_reference_offset(tmemoryref& ref);
+    bool try_build_shifter(tarmshifterop& shifter, ExpressionEnds ends);
     bool try_build_shifter_operand(TOperand& operand);
     tregcode read_register();
 
@@ -124,6 +188,11 @@ void tarmattreader::parse_instruction_statement()
     if (get_error_count() != earlier_errors)
         return;
 
+    const OperandCount& count = operand_count_of(instruction.opcode);
+    if (instruction.operand_count < count.least)
+        return emit_message(msg::asm_too_few_operands, opcode_name(instruction.opcode));
+    if (instruction.operand_count > count.most)
+        return emit_message(msg::asm_too_many_operands);
     for (int index = 0; index < instruction.operand_count; ++index)
         if (!is_well_formed(instruction.operands[index], instruction.opcode, index))
             return emit_message(msg::asm_operand_syntax_error);
@@ -133,6 +202,10 @@ void tarmattreader::parse_instruction_statement()
         target.set_symbol(target.ref.symbol, target.ref.offset);
     instruction.make_instruction_item(current_list);
     *current_list.last->line_info() = position;
+    // A load reaches no further than 4 KB from itself, so never into the data.
+    if (addresses_memory_by_last_operand(instruction.opcode) &&
+        instruction.operands[instruction.operand_count - 1].names_global)
+        emit_message_at(position, msg::invalid_opcode_and_operands, as<tai_cpu_abstract>(current_list.last)->describe());
 }
 
 void tarmattreader::build_operands(TInstruction& instruction)
@@ -140,12 +213,20 @@ void tarmattreader::build_operands(TInstruction& instruction)
     int index = 0;
     while (!at_statement_end()) {
         if (!accept_token(at_comma)) {
-            build_operand(instruction.operands[index], instruction.opcode);
-        } else if (index + 1 == max_operands) {
+            build_operand(instruction.operands[index], instruction.opcode, index);
+            continue;
+        }
+        if (index + 1 == max_operands) {
             emit_message(msg::asm_too_many_operands);
             consume_to_statement_end(skip_to_statement_end);
-        } else if (must_be_shifter_operand(instruction.opcode, ++index) &&
-                   !try_build_shifter_operand(instruction.operands[index])) {
+            break;
+        }
+        const bool follows_register = instruction.operands[index].kind == aok_register;
+        ++index;
+        const bool names_shift = follows_register && index >= 2 && asm_token == at_identifier &&
+                                 is_shift_name(asm_token_text) && !takes_four_registers(instruction.opcode);
+        if ((names_shift || must_be_shifter_operand(instruction.opcode, index)) &&
+            !try_build_shifter_operand(instruction.operands[index])) {
             emit_message(msg::asm_shifter_syntax_error);
             consume_to_statement_end(skip_to_statement_end);
         }
@@ -153,10 +234,12 @@ void tarmattreader::build_operands(TInstruction& instruction)
     instruction.operand_count = index + 1;
 }
 
-void tarmattreader::build_operand(TOperand& operand, tarmopcode opcode)
+void tarmattreader::build_operand(TOperand& operand, tarmopcode opcode, int index)
 {
     if (at_operand_end())
         return;
+    if (asm_token == at_integer && takes_register_count(opcode, index))
+        return build_constant_operand(operand);
     switch (asm_token) {
     case at_identifier: return build_named_operand(operand, opcode);
     case at_register: return build_register_operand(operand, opcode);
@@ -227,7 +310,7 @@ void tarmattreader::build_named_operand(TOperand& operand, tarmopcode opcode)
     } else if (asm_token == at_left_paren && search_type_size(name)) {
         operand.has_type = true;
         next_token();
-        build_operand(operand, opcode);
+        build_operand(operand, opcode, 0);
         consume_token(at_right_paren);
     } else {
         build_variable_operand(operand, name);
@@ -314,25 +397,36 @@ bool tarmattreader::try_build_reference(tmemoryref& ref)
     return true;
 }
 
+// `#offset`, or an index register with its sign and a shift by a constant: `-r2, lsl #2`.
 bool tarmattreader::try_build_reference_offset(tmemoryref& ref)
 {
-    if (asm_token == at_register)
-        ref.index = read_register();
-    else if (accept_token(at_hash))
+    if (accept_token(at_hash)) {
         ref.offset = static_cast<int32_t>(int64_t{ref.offset} + build_constant_expression({ends_at_closing_bracket}));
+        return true;
+    }
+    if (accept_token(at_minus))
+        ref.sign_index = -1;
     else
+        accept_token(at_plus);
+    if (asm_token != at_register)
         return false;
+    ref.index = read_register();
+    if (!accept_token(at_comma))
+        return true;
+    tarmshifterop shifter;
+    if (!try_build_shifter(shifter, {ends_at_closing_bracket}) || shifter.shift_register != reg_none)
+        return false;
+    ref.shift_mode = shifter.shift_mode;
+    ref.shift_amount = shifter.shift_amount;
     return true;
 }
 
-bool tarmattreader::try_build_shifter_operand(TOperand& operand)
+bool tarmattreader::try_build_shifter(tarmshifterop& shifter, ExpressionEnds ends)
 {
     std::string_view word = asm_token_text;
-    tarmshifterop& shifter = operand.shifter;
     shifter.shift_mode = take_longest_name(word, shift_mode_name, shift_mode_count);
-    if (asm_token != at_identifier || !word.empty())
+    if (asm_token != at_identifier || !word.empty() || shifter.shift_mode == shift_none)
         return false;
-    operand.kind = aok_shifter;
     next_token();
 
     if (shifter.shift_mode == shift_rrx)
@@ -343,9 +437,15 @@ bool tarmattreader::try_build_shifter_operand(TOperand& operand)
     }
     if (!accept_token(at_hash))
         return false;
-    const int32_t amount = build_constant_expression();
+    const int32_t amount = build_constant_expression(ends);
     shifter.shift_amount = static_cast<uint8_t>(amount);
     return amount >= 0 && amount <= 32;
+}
+
+bool tarmattreader::try_build_shifter_operand(TOperand& operand)
+{
+    operand.kind = aok_shifter;
+    return try_build_shifter(operand.shifter, {});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Faulty asm blocks: tokens, expressions, operands, data directives and labels.
 // RUN: %diagnose %s
 // RUN: %diagnose %s -Twince -Apecoffwince
+// RUN: %diagnose %s -O2
 
 //--- tokens.pp
 procedure Tokens; assembler; nostackframe;
@@ -101,3 +102,35 @@ var x: LongInt;
   end;
 begin x := 1; Frameless(1); StackArguments(1, 2, 3, 4) end;
 begin end.
+
+//--- operand_counts.pp
+// An instruction is refused at its line before any pass looks for an operand that it lacks.
+function Twice(a: LongInt): LongInt; inline;
+begin
+  asm
+    ldr r0, a
+    mul r0                   // expect: asm_too_few_operands "mul"
+    smull r0, r1             // expect: asm_too_few_operands "smull"
+    cmp r0, r1, lsl #2, r3   // expect: asm_too_many_operands
+    mul r0, r0               // expect-not: asm_too_few_operands
+  end;
+  Twice := a;
+end;
+begin WriteLn(Twice(3)) end.
+
+//--- globals.pp
+// A load reaches only what lies near itself in the code.
+var g: LongInt;
+procedure Load;
+begin
+  asm
+    ldr r0, g                // expect: invalid_opcode_and_operands "[ldr reg32,mem32]"
+    str r0, g+4              // expect: invalid_opcode_and_operands "[str reg32,mem32]"
+    ldr r0, .Lnear           // expect-not: invalid_opcode_and_operands
+    b .Lafter
+  .Lnear:
+    .long g
+  .Lafter:
+  end;
+end;
+begin Load end.

@@ -90,7 +90,63 @@ asm
 .Lback:
 end;
 
-var pair: TPair; t: PChar; i: Integer; box: TBox;
+// A move of a register onto itself is the no-operation that keeps the jump table one word behind the computed jump.
+function Pick(n: LongInt): LongInt;
+var chosen: LongInt;
+begin
+  asm
+    ldr r1, n
+    add r15, r15, r1, lsl #2
+    mov r0, r0
+    b .Lcase0
+    b .Lcase1
+    b .Lcase2
+  .Lcase0:
+    mov r0, #10
+    b .Lpicked
+  .Lcase1:
+    mov r0, #11
+    b .Lpicked
+  .Lcase2:
+    mov r0, #12
+  .Lpicked:
+    str r0, chosen
+  end;
+  Pick := chosen;
+end;
+
+// A character is a value as wide as the directive's others.
+function Characters: PByte; assembler; nostackframe;
+asm
+  ldr r0, .Lcharacters
+  mov pc, lr
+.Lcharacters:
+  .long .Lbytes
+.Lbytes:
+  .long 'A'
+  .word 'B', 1
+  .byte 'C', 2
+end;
+
+// Shifted registers, as second operands and as indices.
+function Shifted(a, b: LongInt): LongInt; assembler; nostackframe;
+asm
+  cmp r0, r1, lsr #1
+  mvnne r0, r1, lsr #3
+  moveq r0, r1, ror #31
+  add r0, r1, lsl #1
+end;
+
+function Indexed(p: PLongInt; i: LongInt): LongInt; assembler; nostackframe;
+asm
+  ldr r2, [r0, r1, lsl #2]
+  ldr r3, [r0, -r1]
+  add r2, r2, r3
+  ldr r3, [r0], +r1, asr #1
+  add r0, r2, r3
+end;
+
+var pair: TPair; t: PChar; i: Integer; box: TBox; bytes: PByte; words: array[0..7] of LongInt;
 begin
   WriteLn(Sum(4, 8));                      // CHECK: 115
   pair.second := 30;
@@ -108,4 +164,11 @@ begin
   WriteLn(i - 9, ' ', t[i - 1], ' ', Ord(t[i + 8]), ' ', Ord(t[i + 9]), ' ', Ord(t[i + 10])); // CHECK-NEXT: 260 9 192 255 63
   shared := 5; AddShared(6);
   WriteLn(AddShared(1));                   // CHECK-NEXT: 12
+  WriteLn(Pick(0), ' ', Pick(1), ' ', Pick(2)); // CHECK-NEXT: 10 11 12
+  bytes := Characters;
+  for i := 0 to 9 do Write(bytes[i], ' ');
+  WriteLn;                                 // CHECK-NEXT: 65 0 0 0 66 0 1 0 67 2
+  WriteLn(Shifted(5, 12), ' ', Shifted(6, 12)); // CHECK-NEXT: 22 48
+  for i := 0 to 7 do words[i] := 1 shl i;
+  WriteLn(Indexed(@words[2], 4));          // CHECK-NEXT: 70
 end.

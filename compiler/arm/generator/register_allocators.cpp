@@ -59,7 +59,7 @@ void trgintcpu::add_cpu_interferences(tai_cpu_abstract& instruction)
 {
     const auto& operands = instruction.operands;
     const auto keep_apart = [&](int a, int b) {
-        if (operands[a].oper_type == oper_reg && operands[b].oper_type == oper_reg)
+        if (b < instruction.operand_count && operands[a].oper_type == oper_reg && operands[b].oper_type == oper_reg)
             add_edge(operands[a].reg, operands[b].reg);
     };
 

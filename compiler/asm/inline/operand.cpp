@@ -76,6 +76,7 @@ void TOperand::set_variable(tabstractvarsym& variable)
     if (variable.sym_kind == symkind_staticvar) {
         init_operand_ref();
         ref.symbol = active_asm_data->reference_asm_symbol(variable.get_assembler_name());
+        names_global = true;
         return;
     }
     set_local_variable(variable);
