@@ -17,6 +17,14 @@ type
   TPackedText = bitpacked array[0..1] of AnsiString;    // expect: managed_packed_element
   TBigSet = set of 0..256;                      // expect: illegal_set_element_type
   TManaged = record case Byte of 0: (s: AnsiString) end;        // expect: managed_type_in_variant_part
+  TTextFile = file of AnsiString;               // expect: managed_file_element
+  TNamed = record n: LongInt; s: UnicodeString end;
+  TRecordFile = file of TNamed;                 // expect: managed_file_element
+  TLists = array[1..2] of array of Byte;
+  TListFile = file of TLists;                   // expect: managed_file_element
+  TVariantFile = file of Variant;               // expect: managed_file_element
+  TPlain = record n: LongInt; s: string[9]; p: Pointer; o: TObject end;
+  TPlainFile = file of TPlain;                  // expect-not: managed_file_element
   TWideTag = record case Int64 of 0: () end;    // expect: ordinal_expected
   TInline = procedure; inline;                  // expect: directive_not_allowed_in_procvar
   TSystemCall = procedure; syscall;             // expect: directive_not_allowed_in_procvar

@@ -37,7 +37,13 @@ tdef* parse_specialisation()
 tdef* parse_file_type()
 {
     expect_token(tk_file);
-    return accept_token(tk_of) ? tfiledef::create_typed(parse_simple_type()) : file_def;
+    if (!accept_token(tk_of))
+        return file_def;
+    // A file stores the bytes of its elements, so a reference would be written out and come back dangling.
+    tdef* element = parse_simple_type();
+    if (element->needs_init_table())
+        emit_message(msg::managed_file_element);
+    return tfiledef::create_typed(element);
 }
 
 void check_packable(const tdef& type)
