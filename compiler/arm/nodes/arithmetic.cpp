@@ -67,7 +67,7 @@ class tarmunaryminusnode : public tcgunaryminusnode {
     void negate_float() override
     {
         generate_node_code(left);
-        emit_fpa_result(*this, arm_rsf, fpa_operand(*left), 0);
+        emit_fpa_result(*this, arm_mnf, fpa_operand(*left)); // 0 - x would turn -(+0) into +0
     }
 };
 

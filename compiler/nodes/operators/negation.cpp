@@ -41,9 +41,9 @@ NodePtr lower_soft_negation(tunaryminusnode& node)
     tdef* def = node.result_def;
     if (uses_wince_float_helpers())
         return retyped(helper_call(is_single_def(def) ? "NEGS" : "NEGD", std::move(node.left)), def);
-    NodePtr zero = as_soft_float_record(trealconstnode::create(0.0, def));
+    // 0 - x would turn -(+0) into +0.
     NodePtr value = as_soft_float_record(std::move(node.left));
-    return retyped(helper_call(concat_text({soft_float_name(def), "_sub"}), std::move(zero), std::move(value)), def);
+    return retyped(helper_call(concat_text({soft_float_name(def), "_neg"}), std::move(value)), def);
 }
 
 // Sets and reals are only partly ordered: there "not (a < b)" does not mean "a >= b".
@@ -100,7 +100,7 @@ NodePtr tunaryminusnode::fold_to_simpler()
     if (!result_def)
         return nullptr;
     if (left->kind == realconstn)
-        return trealconstnode::create(0.0 - as<trealconstnode>(left)->value, result_def);
+        return negate_real_constant(*left);
     const std::optional<tconstint> value = stored_value(left);
     return value ? make_stored_constant(0 - value->value, result_def) : nullptr;
 }
