@@ -37,6 +37,23 @@ begin
   Close(raw);
 end;
 
+{ Output given a new name while it holds text, and another file opened on standard output, lose nothing and keep the
+  order in which the text was written; standard output is a pipe here, which holds text longest. }
+procedure Redirection;
+var t: Text; line: AnsiString;
+begin
+  Write('held '); WriteLn('before');
+  Assign(Output, 'out.txt'); Rewrite(Output); WriteLn('into the file');
+  Assign(Output, ''); Rewrite(Output); WriteLn('on standard output');
+  Assign(t, ''); Rewrite(t); WriteLn(t, 'through another file'); WriteLn('Output again'); Write(t, 'and t'); Close(t);
+  Assign(t, 'out.txt'); Reset(t); ReadLn(t, line); Close(t); WriteLn(' ', line);
+  // CHECK-NEXT: held before
+  // CHECK-NEXT: on standard output
+  // CHECK-NEXT: through another file
+  // CHECK-NEXT: Output again
+  // CHECK-NEXT: and t into the file
+end;
+
 {$I-}
 procedure Failures;
 var t: Text; f: file of TPoint; p: TPoint; i: LongInt;
@@ -53,6 +70,6 @@ begin
 end;
 
 begin
-  TextFiles; BinaryFiles; Failures;
+  TextFiles; BinaryFiles; Redirection; Failures;
   WriteLn(HeapBytesInUse);                                                      // CHECK-NEXT: {{^}}0
 end.
