@@ -20,7 +20,7 @@ constexpr std::string_view section_names[section_kind_count] = {
     "",       ".text",     ".data",        ".rodata",     ".rodata",     ".bss",          ".threadvar", ".pdata",
     "",       ".stab",     ".stabstr",     ".idata$2",    ".idata$4",    ".idata$5",      ".idata$6",   ".idata$7",
     ".edata", ".eh_frame", ".debug_frame", ".debug_info", ".debug_line", ".debug_abbrev", ".vlt",       ".toc",
-    ".init",  ".fini",
+    ".init",  ".fini",     ".debug_ranges",
 };
 
 constexpr std::string_view constant_directives[] = {

@@ -30,8 +30,9 @@ enum tsectionkind : uint8_t {
     sk_toc,
     sk_init,
     sk_fini,
+    sk_debug_ranges,
 };
-constexpr int section_kind_count = sk_fini + 1;
+constexpr int section_kind_count = sk_debug_ranges + 1;
 
 // Where a named section goes among the others of its kind when the linker sorts them by name.
 enum tsectionorder : uint8_t { sord_begin, sord_normal, sord_end };

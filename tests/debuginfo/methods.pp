@@ -31,8 +31,13 @@ end.
 // GDB: print Count
 // GDB: print self.Count
 // GDB: break main
+// GDB: ptype TCounter
 // CHECK:      #0 {{.*}}Next ({{.*}}Step=2{{.*}}) at {{.*}}methods.pp:18
 // CHECK-NEXT: #1 {{.*}} in main () at {{.*}}methods.pp:25
 // CHECK:      $1 = 42
 // CHECK:      $2 = 42
 // CHECK:      Breakpoint 2 at {{.*}}methods.pp, line
+// CHECK:      type = {{.*}}TCounter = class : public TObject
+// CHECK:      Count : LongInt;
+// CHECK:      function {{ *}}Next ({{.*}}) : LongInt;
+// CHECK-NEXT: end

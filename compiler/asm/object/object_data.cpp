@@ -53,6 +53,7 @@ constexpr auto section_kind_traits = std::to_array<SectionKindTraits>({
     {"toc",          constant,                                                     4},
     {"init",         code,                                                         4},
     {"fini",         code,                                                         4},
+    {"debug_ranges", debug,                                                        1},
 });
 // clang-format on
 static_assert(section_kind_traits.size() == section_kind_count);

@@ -141,6 +141,7 @@ void generate_routine_symbol_end(TAsmList& list)
 {
     tprocdef& routine = active_routine();
     routine.code_end_item = list.concat(create_symbol_end_by_name(routine.get_mangled_name()));
+    routine.frame_register = active_procedure_info->frame_pointer;
 }
 
 void generate_frame_entry(TAsmList& list)

@@ -1,4 +1,8 @@
 // The frame of a module's DWARF information: the sections, their headers and the entry that holds all others.
+//
+// A debugger finds the unit that holds an address through the unit's ranges, and then reads the routines inside it,
+// nested ones included. Where each routine has a section of its own, the unit's code is not one range, so the unit
+// lists the range of its main section and that of every routine.
 #include "asm/asm_data.h"
 #include "base/files/file_names.h"
 #include "base/scoped_value.h"
@@ -8,6 +12,8 @@
 #include "debuginfo/source_steps.h"
 #include "symbols/lookup.h"
 #include "symbols/module.h"
+
+#include <utility>
 
 namespace {
 
@@ -38,6 +44,20 @@ void TDebugInfoDwarf::write_module_debuginfo()
     info.concat(create_const_8bit(0)); // padding
     place_dwarf_landmark(info, "edebug_info0");
     abbreviations.concat(create_const_8bit(0));
+    write_code_ranges();
+}
+
+void TDebugInfoDwarf::write_code_ranges()
+{
+    TAsmList& ranges = active_asm_data->lists[al_dwarf_info];
+    start_section(ranges, sk_debug_ranges, {"debug_ranges0"});
+    code_ranges.insert(code_ranges.begin(), {dwarf_landmark("text0"), dwarf_landmark("etext0")});
+    for (const auto& [start, end] : std::exchange(code_ranges, {})) {
+        ranges.concat(create_const_symbol(start));
+        ranges.concat(create_const_symbol(end));
+    }
+    ranges.concat(create_const_pointer_sized(0));
+    ranges.concat(create_const_pointer_sized(0));
 }
 
 void TDebugInfoDwarf::open_compilation_unit(TAsmList& info)
@@ -55,8 +75,8 @@ void TDebugInfoDwarf::open_compilation_unit(TAsmList& info)
         .number(at_language, form_data1, dwarf_language_pascal)
         .number(at_identifier_case, form_data1, dwarf_case_insensitive)
         .reference(at_stmt_list, form_data4, dwarf_landmark("debug_line0"))
-        .address(at_low_pc, dwarf_landmark("text0"))
-        .address(at_high_pc, dwarf_landmark("etext0"));
+        .zero_address(at_low_pc) // the base of the ranges, which are absolute
+        .reference(at_ranges, form_data4, dwarf_landmark("debug_ranges0"));
 }
 
 void TDebugInfoDwarf::write_module_line_info()

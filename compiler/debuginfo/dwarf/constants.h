@@ -52,10 +52,16 @@ enum DwarfAttribute : uint8_t {
     at_accessibility = 0x32,
     at_artificial = 0x34,
     at_data_member_location = 0x38,
+    at_declaration = 0x3c,
     at_encoding = 0x3e,
     at_external = 0x3f,
+    at_frame_base = 0x40,
     at_identifier_case = 0x42,
+    at_static_link = 0x48,
     at_type = 0x49,
+    at_virtuality = 0x4c,
+    at_vtable_elem_location = 0x4d,
+    at_ranges = 0x55,
 };
 
 enum DwarfForm : uint8_t {
@@ -79,7 +85,16 @@ enum DwarfEncoding : uint8_t {
     ate_unsigned_char = 8
 };
 
-enum DwarfOperation : uint8_t { dwop_addr = 0x03, dwop_plus_uconst = 0x23, dwop_breg0 = 0x70, dwop_regx = 0x90 };
+enum DwarfOperation : uint8_t {
+    dwop_addr = 0x03,
+    dwop_deref = 0x06,
+    dwop_constu = 0x10,
+    dwop_plus_uconst = 0x23,
+    dwop_breg0 = 0x70,
+    dwop_regx = 0x90,
+};
+
+enum DwarfVirtuality : uint8_t { virtuality_virtual = 1, virtuality_pure_virtual = 2 };
 
 enum LineOpcode : uint8_t { lns_extended, lns_copy, lns_advance_pc, lns_advance_line, lns_set_file, lns_set_column };
 enum ExtendedLineOpcode : uint8_t { lne_end_sequence = 1, lne_set_address };

@@ -69,7 +69,9 @@ private:
     void write_characters(TAsmSymbol* label, int32_t count, tdef* index_type);
     void write_procvar_def(const tprocvardef& def);
     void write_object_def(tobjectdef& object);
+    /// Leaves the structure open.
     void write_fields(const tabstractrecorddef& def);
+    void write_method_declaration(const tprocdef& method);
     void write_pointer_to(tdef* pointed);
     void write_pointer_to_next_entry();
 
@@ -86,10 +88,11 @@ private:
 
     // compilation_unit.cpp
     void open_compilation_unit(TAsmList& info);
+    void write_code_ranges();
 
     int32_t abbrev_count = 0;
-    bool inside_routine = false;
-    std::vector<tprocdef*> nested_routines; ///< met inside the routine being written, and written after it
     std::unordered_map<const tdef*, DefLabels> def_labels;
+    std::vector<std::pair<TAsmSymbol*, TAsmSymbol*>> code_ranges; ///< of the routines written so far
+
     LineProgram line_program;
 };

@@ -64,6 +64,11 @@ DwarfEntry& DwarfEntry::address(DwarfAttribute attribute, TAsmSymbol* symbol)
     return add(attribute, form_addr, create_const_symbol(symbol));
 }
 
+DwarfEntry& DwarfEntry::zero_address(DwarfAttribute attribute)
+{
+    return add(attribute, form_addr, create_const_pointer_sized(0));
+}
+
 DwarfEntry& DwarfEntry::reference(DwarfAttribute attribute, DwarfForm form, TAsmSymbol* symbol)
 {
     return add(attribute, form, create_section_offset(symbol));
@@ -76,11 +81,14 @@ DwarfEntry& DwarfEntry::real(DwarfAttribute attribute, TaiPtr value)
     return *this;
 }
 
-DwarfEntry& DwarfEntry::expression(DwarfAttribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand)
+DwarfEntry& DwarfEntry::expression(DwarfAttribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand,
+                                   std::optional<uint8_t> then)
 {
-    number(attribute, form_block1, 1 + operand->get_const_size());
+    number(attribute, form_block1, 1 + operand->get_const_size() + (then ? 1 : 0));
     info.concat(create_const_8bit(operation));
     info.concat(std::move(operand));
+    if (then)
+        info.concat(create_const_8bit(*then));
     return *this;
 }
 
@@ -97,6 +105,24 @@ DwarfEntry& DwarfEntry::in_register(tregcode reg)
 DwarfEntry& DwarfEntry::in_frame(const tmemoryref& slot)
 {
     return expression(at_location, dwop_breg0 + register_dwarf_number(slot.base), create_const_sleb128(slot.offset));
+}
+
+DwarfEntry& DwarfEntry::frame_base(tregcode reg)
+{
+    return expression(at_frame_base, dwop_breg0 + register_dwarf_number(reg), create_const_sleb128(0));
+}
+
+DwarfEntry& DwarfEntry::static_link(const tvaluelocation& parameter)
+{
+    if (parameter.loc == LOC_REF)
+        return expression(at_static_link, dwop_breg0 + register_dwarf_number(parameter.reference.base),
+                          create_const_sleb128(parameter.reference.offset), dwop_deref);
+    return expression(at_static_link, dwop_breg0 + register_dwarf_number(parameter.reg), create_const_sleb128(0));
+}
+
+DwarfEntry& DwarfEntry::vtable_slot(int32_t offset)
+{
+    return expression(at_vtable_elem_location, dwop_constu, create_const_uleb128(offset));
 }
 
 DwarfEntry& DwarfEntry::at_address(std::unique_ptr<tai_const> address)

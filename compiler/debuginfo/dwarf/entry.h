@@ -9,6 +9,7 @@
 #include "asm/list.h"
 #include "debuginfo/dwarf/constants.h"
 #include "symbols/location.h"
+#include <optional>
 
 /// Writes the attributes of one entry, and ends them when it goes out of scope.
 class DwarfEntry {
@@ -22,6 +23,7 @@ public:
     DwarfEntry& flag(DwarfAttribute attribute, bool value = true) { return number(attribute, form_flag, value); }
     DwarfEntry& text(DwarfAttribute attribute, std::string_view value);
     DwarfEntry& address(DwarfAttribute attribute, TAsmSymbol* symbol);
+    DwarfEntry& zero_address(DwarfAttribute attribute);
     /// To another entry (`form_ref_addr`), or into another debug section (`form_data4`).
     DwarfEntry& reference(DwarfAttribute attribute, DwarfForm form, TAsmSymbol* symbol);
     /// The bytes of a real item.
@@ -38,10 +40,18 @@ public:
     DwarfEntry& in_frame(const tmemoryref& slot);
     DwarfEntry& at_address(std::unique_ptr<tai_const> address);
     DwarfEntry& nowhere() { return number(at_location, form_block1, 0); }
+    /// The register that the routine's frame is addressed from.
+    DwarfEntry& frame_base(tregcode reg);
+    /// The frame base of the enclosing routine, which a nested routine is passed as a parameter.
+    DwarfEntry& static_link(const tvaluelocation& parameter);
+    /// The slot of a virtual method in the table of its class.
+    DwarfEntry& vtable_slot(int32_t offset);
 
 private:
     DwarfEntry& add(DwarfAttribute attribute, DwarfForm form, TaiPtr value);
-    DwarfEntry& expression(DwarfAttribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand);
+    /// One operation with its operand, and perhaps one without.
+    DwarfEntry& expression(DwarfAttribute attribute, uint8_t operation, std::unique_ptr<tai_const> operand,
+                           std::optional<uint8_t> then = std::nullopt);
 
     TAsmList& info;
     TAsmList& abbreviations;

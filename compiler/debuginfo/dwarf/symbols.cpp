@@ -38,6 +38,15 @@ void add_bit_field(DwarfEntry& entry, const tfieldvarsym& field)
         .at_member_offset(field.field_offset / unit_bits * unit_size);
 }
 
+/// The parameter through which a nested routine reaches the frame of the one around it, when it has a place.
+const tabstractnormalvarsym* parent_frame_of(const tprocdef& routine)
+{
+    for (const tparavarsym* parameter : routine.para_list)
+        if (parameter->var_options.has(vo_parent_frame))
+            return home_of(*parameter) == home_frame || home_of(*parameter) == home_register ? parameter : nullptr;
+    return nullptr;
+}
+
 } // namespace
 
 void TDebugInfoDwarf::describe_symbol(TAsmList& info, tsym& sym)
@@ -145,17 +154,14 @@ void TDebugInfoDwarf::write_type_symbol(const ttypesym& sym)
         leaf_entry(tag_typedef).name(dwarf_symbol_name(sym)).type(get_def_entry_label(sym.type_def));
 }
 
-// A debugger finds the routine at an address through the ranges of the unit's outermost entries: the unit's own range
-// is empty when each routine has a section of its own. So a nested routine follows its enclosing one, not inside it.
+// A nested routine is written inside its enclosing one, whose variables it sees. Its static link names the frame of
+// that routine among those on the stack: the caller may be another nested routine of the same one.
 void TDebugInfoDwarf::write_proc_symbol(const tprocsym& sym)
 {
     for (tprocdef* overload : sym.procdef_list) {
         if (!claim_routine(*overload))
             continue;
-        if (inside_routine)
-            nested_routines.push_back(overload);
-        else
-            write_procdef(*overload);
+        write_procdef(*overload);
     }
 }
 
@@ -171,12 +177,20 @@ void TDebugInfoDwarf::write_procdef(tprocdef& routine)
     active_asm_data->lists[al_procedures].insert_before(create_label_item(end), routine.code_end_item);
 
     info.concat(create_comment("Procdef " + routine.get_full_procedure_name(hidden_shown)));
-    parent_entry(tag_subprogram)
-        .name(dwarf_symbol_name(*routine.proc_sym))
-        .flag(at_external, routine.proc_options.has(po_global_name))
-        .type(result_type_label(routine))
-        .address(at_low_pc, active_asm_data->reference_asm_symbol(routine.get_mangled_name()))
-        .address(at_high_pc, end);
+    TAsmSymbol* start = active_asm_data->reference_asm_symbol(routine.get_mangled_name());
+    code_ranges.emplace_back(start, end);
+    {
+        DwarfEntry entry = parent_entry(tag_subprogram);
+        entry.name(dwarf_symbol_name(*routine.proc_sym))
+            .flag(at_external, routine.proc_options.has(po_global_name))
+            .type(result_type_label(routine))
+            .address(at_low_pc, start)
+            .address(at_high_pc, end);
+        if (routine.frame_register != reg_none)
+            entry.frame_base(routine.frame_register);
+        if (const tabstractnormalvarsym* link = parent_frame_of(routine))
+            entry.static_link(link->location);
+    }
     if (const tabstractnormalvarsym* result = result_in_frame(routine))
         leaf_entry(tag_formal_parameter)
             .name(routine.proc_sym->name)
@@ -186,13 +200,10 @@ void TDebugInfoDwarf::write_procdef(tprocdef& routine)
 
     write_routine_children(info, routine);
     close_dwarf_children();
-    for (tprocdef* nested : std::exchange(nested_routines, {}))
-        write_procdef(*nested);
 }
 
 void TDebugInfoDwarf::write_routine_children(TAsmList& info, const tprocdef& routine)
 {
-    const scoped_value inside(inside_routine, true);
     const std::vector<const TSymtable*> tables = tables_of_routine(routine);
     for (const TSymtable* table : tables)
         write_symtable_symbols_debuginfo(info, *table);

@@ -243,16 +243,46 @@ void TDebugInfoDwarf::write_record_def(const trecorddef& def)
 {
     parent_entry(tag_structure_type).name(type_name(def)).byte_size(form_udata, def.get_size());
     write_fields(def);
+    close_dwarf_children();
 }
 
+// The class declares its methods; the routines with their code follow the structure, because gdb finds the extent of
+// a module's code from its outermost routines only.
 void TDebugInfoDwarf::write_object_def(tobjectdef& object)
 {
     open_object_structure(object);
     write_fields(object);
-    // Methods follow the structure: gdb finds the extent of a module's code from its outermost routines only.
+    for (const tsym* member : object.member_table->sym_list)
+        if (member->sym_kind == symkind_proc)
+            for (const tprocdef* method : as<tprocsym>(member)->procdef_list)
+                if (method->owner_class == &object)
+                    write_method_declaration(*method);
+    close_dwarf_children();
     for (const tsym* member : object.member_table->sym_list)
         if (member->sym_kind == symkind_proc)
             write_proc_symbol(*as<tprocsym>(member));
+}
+
+// The hidden parameters are marked as such, so that gdb takes Self for the object that the method is called on.
+void TDebugInfoDwarf::write_method_declaration(const tprocdef& method)
+{
+    {
+        DwarfEntry entry = parent_entry(tag_subprogram);
+        entry.name(dwarf_symbol_name(*method.proc_sym)).type(result_type_label(method)).flag(at_declaration);
+        if (method.proc_options.has(po_virtual) && method.index_number != no_vmt_index)
+            entry.number(at_virtuality, form_data1,
+                         method.proc_options.has(po_abstract) ? virtuality_pure_virtual : virtuality_virtual)
+                .vtable_slot(method.index_number);
+    }
+    for (tparavarsym* parameter : method.para_list) {
+        DwarfEntry entry = leaf_entry(tag_formal_parameter);
+        entry.name(dwarf_symbol_name(*parameter));
+        if (parameter->is_hidden())
+            entry.flag(at_artificial);
+        entry.type(holds_address(*parameter) ? get_def_reference_label(parameter->var_type)
+                                             : get_def_entry_label(parameter->var_type));
+    }
+    close_dwarf_children();
 }
 
 void TDebugInfoDwarf::write_fields(const tabstractrecorddef& def)
@@ -260,7 +290,6 @@ void TDebugInfoDwarf::write_fields(const tabstractrecorddef& def)
     for (tsym* member : def.member_table->sym_list)
         if (const tfieldvarsym* field = as_instance_field(member))
             write_field_symbol(*field);
-    close_dwarf_children();
 }
 
 void TDebugInfoDwarf::write_pointer_to(tdef* pointed)

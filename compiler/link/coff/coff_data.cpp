@@ -17,6 +17,7 @@ constexpr std::string_view coff_section_name_table[section_kind_count] = {
     "", ".text", ".data", ".data", ".data", ".bss", ".tls", ".pdata", ".text", ".stab", ".stabstr",
     ".idata$2", ".idata$4", ".idata$5", ".idata$6", ".idata$7", ".edata",
     ".eh_frame", ".debug_frame", ".debug_info", ".debug_line", ".debug_abbrev", ".vlt", "", ".init", ".fini",
+    ".debug_ranges",
 };
 // clang-format on
 

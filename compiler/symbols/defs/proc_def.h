@@ -209,6 +209,7 @@ public:
     // Where the generated code starts and ends, for the debug writers.
     tai* code_start_item = nullptr;
     tai* code_end_item = nullptr;
+    tregcode frame_register = reg_none; ///< the frame pointer, or the stack pointer when the frame is omitted
 
     using tabstractprocdef::tabstractprocdef;
     static tprocdef* create(int level);
