@@ -11,6 +11,7 @@
 {$implicitexceptions off}
 {$inline on}
 {$I-,Q-,R-,S-}
+{$W+} { for the report of a run-time error, errors.inc }
 
 unit system;
 

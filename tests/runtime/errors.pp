@@ -1,8 +1,17 @@
 // Each run-time error is reported, lets the finalisers run, and becomes the exit code. The argument picks the fault.
-// RUN: split-file %s files && cd files && kvrarm -Tlinux -Sa faults.pp
-// RUN: for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 222 227; do \
-// RUN:   status=0; qemu-arm faults $code > out 2>&1 || status=$?; test $status = $code || exit 1; \
-// RUN:   FileCheck %s -DCODE=$code < out || exit 1; done
+// The address is in the user's code, also for the errors that the library raises deep inside: with line information,
+// addr2line names the line of the fault. The address of an error raised by a call is where the call returns to, so
+// the byte before it is asked; a fault and a raise give their own instruction's.
+// RUN: split-file %s files && cd files
+// RUN: for options in -gw "-gw -O2"; do kvrarm -Tlinux -Sa $options faults.pp > /dev/null || exit 1; \
+// RUN:   for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 221 222 227 1200 1201; do \
+// RUN:     status=0; qemu-arm faults $code > out 2>&1 || status=$?; test $status = $((code % 1000)) || exit 1; \
+// RUN:     FileCheck %s -DCODE=$((code % 1000)) < out || exit 1; \
+// RUN:     address=$(sed -n 's/^Runtime error .* at \$//p' out); \
+// RUN:     case $code in 216|217) before=0;; *) before=1;; esac; \
+// RUN:     line=$(arm-linux-gnueabi-addr2line -e faults $(printf '%x' $((0x$address - before)))); \
+// RUN:     test "${line##*/}" = "faults.pp:$(grep -n -m1 -E "(^| )$code: " faults.pp | cut -d: -f1)" || \
+// RUN:       { echo "$options $code: $line"; exit 1; }; done; done
 // CHECK: before
 // CHECK: Runtime error [[CODE]] at ${{[0-9A-F]+}}
 // CHECK-NEXT: finalised
@@ -24,8 +33,8 @@ type
   TPlain = object constructor Init; procedure Act; virtual; end;
 constructor TPlain.Init; begin end;
 procedure TPlain.Act; begin end;
-function Deep(n: LongInt): LongInt; begin Result := Deep(n + 1) + 1 end;
-var code, bad, zero: LongInt; a: array of Byte; p: Pointer; plain: TPlain; t: Text; v: Variant; o: TObject;
+function Deep(n: LongInt): LongInt; begin Result := Deep(n + 1) + 1 end;  { 202: the check is made in here }
+var code, bad, zero: LongInt; big, big0: Int64; intf: IUnknown; a: array of Byte; p: Pointer; plain: TPlain; t: Text; v: Variant; o: TObject;
 begin
   Val(ParamStr(ParamCount), code, bad);
   WriteLn('before');
@@ -45,7 +54,10 @@ begin
     217: raise o;
     219: (o as TAbstract).Missing;
     220: begin v := 'x'; code := v end;
+    221: v := v + Variant(intf);
     222: v.Anything;
+    1200: WriteLn(big mod big0);
+    1201: begin v := a; WriteLn(v[code]) end;
     227: Assert(zero > 0, 'no');
   end;
 end.
