@@ -133,6 +133,14 @@ Owned<trealconstnode> trealconstnode::create(double value, tdef* def)
     return node;
 }
 
+// Only a value below 0.00005 has the image 0, so from 1 up it means that there is none.
+std::optional<int64_t> trealconstnode::currency_image() const
+{
+    if (currency_value == 0 && !(std::abs(value) < 1))
+        return std::nullopt;
+    return currency_value;
+}
+
 NodePtr trealconstnode::first_pass()
 {
     expected_location = LOC_CREF;

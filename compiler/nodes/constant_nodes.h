@@ -7,6 +7,7 @@
 #include "symbols/constint.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,13 @@ public:
 class trealconstnode : public TypedConstant<tnode> {
 public:
     double value = 0;
-    int64_t currency_value = 0; // value * 10000, rounded
+    int64_t currency_value = 0; // value * 10000, rounded; 0 also where no Currency holds the value
     TAsmSymbol* data_label = nullptr;
 
     static Owned<trealconstnode> create(double value, tdef* def);
+
+    // The value as a Currency, or nothing where it has none.
+    std::optional<int64_t> currency_image() const;
 
     NodePtr first_pass() override;
     void copy_fields(const tnode& source) override;

@@ -51,9 +51,10 @@ NodePtr fold_real(ttypeconvnode& node)
     }
     if (node.conversion_kind != tc_real_2_currency)
         return nullptr;
-    if (!(std::abs(real.value) * currency_scale <= 0x1p63))
+    const std::optional<int64_t> image = real.currency_image();
+    if (!image)
         emit_codegen_message(msg::constant_range_error);
-    return tordconstnode::create(real.currency_value, node.result_def, range_check_off);
+    return tordconstnode::create(image.value_or(0), node.result_def, range_check_off);
 }
 
 NodePtr fold_pointer(ttypeconvnode& node)

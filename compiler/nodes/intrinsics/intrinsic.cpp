@@ -306,9 +306,38 @@ void check_prefetch(tinlinenode& node)
     mark_referenced(node.left);
 }
 
+// A Currency has more digits than a Double, so its parts are taken from its image. Int and Frac still give a real.
+NodePtr part_of_currency(tinlinenode& node)
+{
+    mark_read(node.left);
+    NodePtr image = reinterpreted(std::move(node.left), int64_def);
+    const auto scale = [] { return tordconstnode::create(currency_scale, int64_def, range_check_off); };
+    switch (node.intrinsic_number) {
+    case in_trunc_real: return tmoddivnode::create(divn, std::move(image), scale());
+    case in_round_real:
+        // The image over the scale, rounded as a product of Currency is.
+        if (image->kind == ordconstn)
+            return tordconstnode::create(*currency_product(ordinal_value(image).signed_value(), 1), int64_def,
+                                         range_check_off);
+        return with_result_def(helper_call("vlt_round_currency", std::move(image)), int64_def);
+    case in_int_real:
+        image = taddnode::create(muln, tmoddivnode::create(divn, std::move(image), scale()), scale());
+        break;
+    default: image = tmoddivnode::create(modn, std::move(image), scale()); break;
+    }
+    image = reinterpreted(std::move(image), s64currency_def);
+    wrap_in_type_conversion(image, widest_real_def);
+    return image;
+}
+
 // Sets the result type, or gives the replacement.
 NodePtr apply_type_rule(tinlinenode& node)
 {
+    const tintrinsicnumber number = node.intrinsic_number;
+    const bool is_part = number == in_trunc_real || number == in_round_real || number == in_frac_real ||
+                         number == in_int_real;
+    if (is_part && is_currency_def(node.left->result_def))
+        return part_of_currency(node);
     switch (node.intrinsic_number) {
     case in_low_byte:
     case in_high_byte: check_half(node, byte_def); break;

@@ -144,19 +144,36 @@ NodePtr check_characters(taddnode& node)
     return nullptr;
 }
 
-// Currency is computed on its Int64 image, where a product carries the scale twice.
+// A product of images carries the scale twice. Dividing the 64-bit product by the scale would overflow from
+// products of about 9.2e10 on and truncate; the exact product is rounded instead, as a constant or by the helper.
+NodePtr lower_currency_product(taddnode& node)
+{
+    if (node.left->kind != ordconstn || node.right->kind != ordconstn) {
+        const bool checked = node.local_switches.has(ls_overflow_checks);
+        return with_result_def(helper_call("vlt_mul_currency", reinterpreted(std::move(node.left), int64_def),
+                                           reinterpreted(std::move(node.right), int64_def),
+                                           make_bool_constant(checked)),
+                               s64currency_def);
+    }
+    const std::optional<int64_t> product =
+        currency_product(ordinal_value(node.left).signed_value(), ordinal_value(node.right).signed_value());
+    if (!product)
+        emit_message(msg::arithmetic_overflow);
+    return tordconstnode::create(product.value_or(0), s64currency_def, range_check_off);
+}
+
+// Currency is computed on its Int64 image.
 NodePtr lower_currency_operation(taddnode& node)
 {
     convert_both(node, s64currency_def);
     if (codegen_error_flag)
         return nullptr;
+    if (node.kind == muln)
+        return lower_currency_product(node);
     NodePtr image = taddnode::create(node.kind, reinterpreted(std::move(node.left), int64_def),
                                      reinterpreted(std::move(node.right), int64_def));
     if (node.is_comparison())
         return image;
-    if (node.kind == muln)
-        image = tmoddivnode::create(divn, std::move(image),
-                                    tordconstnode::create(currency_scale, int64_def, range_check_off));
     return with_result_def(std::move(image), s64currency_def);
 }
 

@@ -34,6 +34,20 @@ tdef* base_enum_def(tdef* def)
     return def;
 }
 
+std::optional<int64_t> currency_product(int64_t left, int64_t right)
+{
+    __extension__ using Wide = __int128;
+    const Wide product = Wide{left} * right;
+    Wide quotient = product / currency_scale;
+    const Wide twice_rest = (product % currency_scale) * 2; // has the product's sign
+    const Wide away = product < 0 ? -1 : 1;
+    if (twice_rest * away > currency_scale || (twice_rest * away == currency_scale && quotient % 2 != 0))
+        quotient += away;
+    if (quotient < INT64_MIN || quotient > INT64_MAX)
+        return std::nullopt;
+    return static_cast<int64_t>(quotient);
+}
+
 tconstint checked_for_overflow(const tconstint& result)
 {
     if (!result.overflow)

@@ -14,6 +14,9 @@
 
 // Currency is an Int64 that counts in these fractions of one.
 inline constexpr int64_t currency_scale = 10000;
+// The Currency product of two such images: their exact product over the scale, rounded to nearest, ties to even.
+// Nothing where that leaves Int64.
+std::optional<int64_t> currency_product(int64_t left, int64_t right);
 
 // The standard integer type of the same size and signedness: Byte for 1..31. Other types are returned as they are.
 tdef* full_range_def(tdef* def);

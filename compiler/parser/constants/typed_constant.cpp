@@ -35,8 +35,12 @@ void write_integer(TAsmList& list, const tdef& type, int64_t value)
 
 int64_t currency_value_of(const tnode& value, const tdef& type)
 {
-    if (is_constant_real_node(value))
-        return as<trealconstnode>(value).currency_value;
+    if (is_constant_real_node(value)) {
+        const std::optional<int64_t> image = as<trealconstnode>(value).currency_image();
+        if (!image)
+            emit_message(msg::constant_range_error);
+        return image.value_or(0);
+    }
     if (value.kind == ordconstn && is_currency_def(value.result_def))
         return ordinal_value(value).signed_value();
     if (!is_constant_int_node(value)) {

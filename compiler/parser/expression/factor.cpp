@@ -66,6 +66,8 @@ NodePtr parse_negation()
 {
     if (cur_token == tk_intconst)
         return parse_negated_integer_literal();
+    if (cur_token == tk_realnumber)
+        return parse_negated_real_literal();
     return tunaryminusnode::create(parse_power_operators(parse_factor(factor_for_value)));
 }
 

@@ -26,6 +26,7 @@ NodePtr parse_optional_arguments(ArgumentFormat format = arguments_plain);
 NodePtr parse_integer_literal();
 NodePtr parse_negated_integer_literal();
 NodePtr parse_real_literal();
+NodePtr parse_negated_real_literal();
 
 ParsedReference parse_identifier_factor(bool take_address);
 NodePtr parse_inherited(bool take_address);

@@ -64,19 +64,88 @@ NodePtr parse_negated_integer_literal()
     return tunaryminusnode::create(parse_power_operators(make_integer_literal(text)));
 }
 
-NodePtr parse_real_literal()
+namespace {
+
+// Currency has more digits than a Double, so its image is taken from the digits themselves: the decimal value times
+// the scale, rounded to nearest, ties to even. Nothing when it leaves Int64.
+std::optional<int64_t> currency_image_of_text(std::string_view text, bool negative)
 {
-    // Currency has more digits than a Double, so it is taken from a wider reading of the text.
-    const std::optional<long double> wide = read_number<long double>(token_text);
-    std::optional<double> value = read_number<double>(token_text);
-    if (!value && wide && *wide < 1)
-        value = static_cast<double>(*wide);
+    std::string digits;
+    int exponent = 0;
+    bool after_point = false;
+    size_t place = 0;
+    for (; place < text.size() && text[place] != 'e' && text[place] != 'E'; ++place) {
+        if (text[place] == '.') {
+            after_point = true;
+            continue;
+        }
+        digits += text[place];
+        exponent -= after_point;
+    }
+    if (place + 1 < text.size()) {
+        const std::optional<int> written = read_number<int>(text.substr(place + 1 + (text[place + 1] == '+')));
+        if (!written || *written > 100 || *written < -100)
+            return std::nullopt;
+        exponent += *written;
+    }
+    exponent += 4; // the scale's ten-thousandths
+    if (exponent > 0)
+        digits.append(static_cast<size_t>(exponent), '0');
+    const size_t dropped = exponent < 0 ? std::min(digits.size(), static_cast<size_t>(-exponent)) : 0;
+    const std::string_view kept = std::string_view(digits).substr(0, digits.size() - dropped);
+    const std::string_view rest = std::string_view(digits).substr(digits.size() - dropped);
+    const size_t first = kept.find_first_not_of('0');
+    if (first != std::string_view::npos && kept.size() - first > 19)
+        return std::nullopt;
+    uint64_t image = first == std::string_view::npos ? 0 : read_number<uint64_t>(kept.substr(first)).value_or(0);
+    // A dropped digit is a tenth of the last kept place only when nothing precedes it in the text.
+    const bool dropped_all = exponent < 0 && digits.size() < static_cast<size_t>(-exponent);
+    if (!dropped_all && !rest.empty()) {
+        const bool beyond_half = rest.find_first_not_of('0', 1) != std::string_view::npos;
+        if (rest[0] > '5' || (rest[0] == '5' && (beyond_half || image % 2 != 0)))
+            ++image;
+    }
+    const uint64_t limit = uint64_t{INT64_MAX} + (negative ? 1 : 0);
+    if (image > limit)
+        return std::nullopt;
+    return static_cast<int64_t>(negative ? 0 - image : image);
+}
+
+NodePtr make_real_literal(const std::string& text, bool negative)
+{
+    std::optional<double> value = read_number<double>(text);
+    if (!value) {
+        // Too small for a Double, or too large.
+        const std::optional<long double> wide = read_number<long double>(text);
+        if (wide && *wide < 1)
+            value = static_cast<double>(*wide);
+    }
     if (!value)
         emit_message(msg::illegal_float_constant);
+    const double signed_value = negative ? -value.value_or(1.0) : value.value_or(1.0);
 
-    auto literal = trealconstnode::create(value.value_or(1.0), real_literal_def(value.value_or(1.0)));
-    if (value && wide && *wide * currency_scale < 0x1p63L)
-        literal->currency_value = static_cast<int64_t>(std::nearbyint(*wide * currency_scale));
+    auto literal = trealconstnode::create(signed_value, real_literal_def(signed_value));
+    if (value)
+        literal->currency_value = currency_image_of_text(text, negative).value_or(0);
+    return literal;
+}
+
+} // namespace
+
+NodePtr parse_real_literal()
+{
+    NodePtr literal = make_real_literal(token_text, false);
     expect_token(tk_realnumber);
     return literal;
+}
+
+// Low(Currency) is written so, and its magnitude is no Currency.
+NodePtr parse_negated_real_literal()
+{
+    const std::string text = token_text;
+    NodePtr literal = make_real_literal(text, true);
+    expect_token(tk_realnumber);
+    if (cur_token != tk_starstar)
+        return literal;
+    return tunaryminusnode::create(parse_power_operators(make_real_literal(text, false)));
 }

@@ -1,0 +1,30 @@
+// Currency gives the nearest Currency value, ties to even, and overflows only outside its range: folded, at run time
+// and in typed constants alike. Its parts are taken from its own digits, which a Double would round.
+// RUN: %run-everywhere %s
+{$mode objvlt}
+program currency_arithmetic;
+
+const
+  Lowest = -922337203685477.5808;
+  Stored: Currency = -922337203685477.5808;
+  Tie = Currency(0.0015) * Currency(0.5);
+  Whole = Round(Currency(2.5)) + Round(Currency(-3.5)) + Trunc(Currency(-1.9999));
+var
+  Initialised: Currency = -922337203685477.5808;
+  a, b, c: Currency;
+begin
+  c := -922337203685477.5808;
+  WriteLn(c, ' ', Stored, ' ', Initialised, ' ', Currency(Lowest) = c);
+  // CHECK: -922337203685477.5808 -922337203685477.5808 -922337203685477.5808 TRUE
+  a := 1000000000; c := a * 100; b := 30370004.7501; WriteLn(c, ' ', b * b, ' ', -b * b);
+  // CHECK-NEXT: 100000000000.0000 922337188521096.5635 -922337188521096.5635
+  a := 0.0015; b := 0.5; WriteLn(a * b, ' ', Tie, ' ', -a * b, ' ', Currency(0.0025) * b, ' ', Currency(0.0035) * b);
+  // CHECK-NEXT: 0.0008 0.0008 -0.0008 0.0012 0.0018
+  a := 0.0001; b := 0.4999; WriteLn(a * b, ' ', a * Currency(0.5001), ' ', Currency(-0.0001) * Currency(0.5001));
+  // CHECK-NEXT: 0.0000 0.0001 -0.0001
+  a := 922337203685477.5807; b := -922337203685477.4999;
+  WriteLn(Frac(a):0:4, ' ', Int(a):0:0, ' ', Trunc(a), ' ', Round(a), ' ', Round(b), ' ', Frac(b):0:4);
+  // CHECK-NEXT: 0.5807 922337203685477 922337203685477 922337203685478 -922337203685477 -0.4999
+  a := 2.5; b := -2.5; WriteLn(Round(a), Round(b), Round(a + 1), ' ', Whole);
+  // CHECK-NEXT: 2-24 -3
+end.
