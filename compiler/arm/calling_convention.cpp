@@ -17,9 +17,44 @@ bool is_c_convention(tcallingconvention convention)
     return convention == cc_cdecl || convention == cc_cppdecl;
 }
 
+// Where the C compiler of the platform is an EABI one, calls to and from C follow its procedure call standard: a
+// value aligned to 8 bytes starts in an even register or at an 8-byte offset on the stack, a record of up to 4
+// bytes comes back in r0 and a larger one through the hidden address, and floating-point values travel in the core
+// registers as the soft-float variant has them, whatever this program computes with.
+bool follows_c_call_standard(tcallingconvention convention)
+{
+    return is_c_convention(convention) && target_has_eabi_c_compiler();
+}
+
 bool has_soft_floats(tcallingconvention convention)
 {
-    return convention == cc_softfloat || active_settings.has(ms_fp_emulation);
+    return convention == cc_softfloat || active_settings.has(ms_fp_emulation) || follows_c_call_standard(convention);
+}
+
+// The FPA keeps the high word of a double first, which the soft-float standard keeps in the second register.
+bool has_fpa_word_order(tcallingconvention convention, tvaluesize size)
+{
+    return size == sz_f64 && follows_c_call_standard(convention) && uses_fpa_instructions();
+}
+
+constexpr int32_t double_word = 8;
+
+// A C record narrower than a word comes in a register whose other bits nobody has set.
+bool has_undefined_padding(tcallingconvention convention, const tdef* def)
+{
+    return follows_c_call_standard(convention) && (def->def_kind == dk_record || def->def_kind == dk_object) &&
+           def->get_size() < word_size;
+}
+
+int32_t argument_alignment(tcallingconvention convention, const tdef* def, const tparalocset& place)
+{
+    if (value_size_bytes(place.size) == double_word && active_target_record.abi == abi_eabi)
+        return double_word;
+    if (!follows_c_call_standard(convention))
+        return word_size;
+    if (def->def_kind == dk_record || def->def_kind == dk_object)
+        return def->get_alignment() >= double_word ? double_word : word_size;
+    return place.int_size == double_word && value_size_bytes(place.size) == double_word ? double_word : word_size;
 }
 
 // Hands out the registers and stack slots of one argument list, in order.
@@ -28,7 +63,7 @@ public:
     ArgumentPlacer(tcallingconvention convention, CallSide side) : convention(convention), side(side) {}
 
     void place(const tparalist& parameters);
-    void place_in_words(tparalocset& place);
+    void place_in_words(tparalocset& place, int32_t alignment = word_size);
 
     int32_t stack_size = 0;
 
@@ -36,6 +71,7 @@ private:
     void measure(const tparavarsym& parameter, tparalocset& place) const;
     void place_float(tparalocset& place);
     void place_on_stack(tparalocset& place, tvaluesize size, int32_t length);
+    void place_words_swapped(tparalocset& place);
 
     const tcallingconvention convention;
     const CallSide side;
@@ -64,8 +100,13 @@ void ArgumentPlacer::place(const tparalist& parameters)
         const bool is_float = place.size >= sz_f32 && place.size <= sz_f128;
         if (is_float && !is_c_convention(convention) && !has_soft_floats(convention))
             place_float(place);
+        else if (has_fpa_word_order(convention, place.size))
+            place_words_swapped(place);
         else
-            place_in_words(place);
+            place_in_words(place, argument_alignment(convention, parameter->var_type, place));
+        if (side == callee_side && place.location && place.location->loc == LOC_REG &&
+            has_undefined_padding(convention, parameter->var_type))
+            place.location->size = sz_32;
     }
 }
 
@@ -86,15 +127,15 @@ void ArgumentPlacer::measure(const tparavarsym& parameter, tparalocset& place) c
     }
 }
 
-void ArgumentPlacer::place_in_words(tparalocset& place)
+void ArgumentPlacer::place_in_words(tparalocset& place, int32_t alignment)
 {
     if (place.size == sz_f80)
         report_internal_error(2005082901);
     const int32_t bytes = value_size_bytes(place.size);
-    if (bytes == 8 && active_target_record.abi == abi_eabi) {
+    if (alignment == double_word) {
         next_int_register += next_int_register % 2;
         if (next_int_register == argument_register_count)
-            stack_size = align_up(stack_size, 8);
+            stack_size = align_up(stack_size, double_word);
     }
 
     const bool fits_one_word = bytes > 0 && bytes <= word_size && place.size != sz_f32;
@@ -104,6 +145,25 @@ void ArgumentPlacer::place_in_words(tparalocset& place)
                           make_register(rc_int, next_int_register++));
     if (rest > 0)
         place_on_stack(place, value_size_for_bytes(rest), rest);
+}
+
+// The two words of a double in the FPA's order, each to where the standard has it: the part at the lower address
+// goes to the later register or stack word.
+void ArgumentPlacer::place_words_swapped(tparalocset& place)
+{
+    next_int_register += next_int_register % 2;
+    if (next_int_register < argument_register_count) {
+        add_register_node(place, LOC_REG, sz_32, make_register(rc_int, next_int_register + 1));
+        add_register_node(place, LOC_REG, sz_32, make_register(rc_int, next_int_register));
+        next_int_register += 2;
+        return;
+    }
+    const int32_t low_word = align_up(stack_size, double_word);
+    stack_size = low_word + word_size;
+    place_on_stack(place, sz_32, word_size);
+    stack_size = low_word;
+    place_on_stack(place, sz_32, word_size);
+    stack_size = low_word + double_word;
 }
 
 void ArgumentPlacer::place_float(tparalocset& place)
@@ -127,8 +187,11 @@ void ArgumentPlacer::place_on_stack(tparalocset& place, tvaluesize size, int32_t
 } // namespace
 
 // A record of one field comes back like that field, unless bit packing has left it a size that no register has.
+// The C standard returns every record of up to a word in r0.
 bool tarmparamanager::result_in_hidden_param(tdef* def, tcallingconvention convention)
 {
+    if (def->def_kind == dk_record && follows_c_call_standard(convention))
+        return def->get_size() > word_size || def->get_size() == 0;
     if (def->def_kind != dk_record)
         return tparamanager::result_in_hidden_param(def, convention);
     const SymbolList& members = as<trecorddef>(def)->member_table->sym_list;
@@ -182,7 +245,10 @@ int32_t tarmparamanager::create_param_locations(tabstractprocdef& routine, CallS
 {
     ArgumentPlacer placer(routine.calling_convention, side);
     placer.place(routine.para_list);
-    routine.result_location(side) = result_location_of(routine);
+    tvaluelocation& result = routine.result_location(side) = result_location_of(routine);
+    if (side == caller_side && result.loc == LOC_REG &&
+        has_undefined_padding(routine.calling_convention, routine.result_def))
+        result.size = sz_32;
     return placer.stack_size;
 }
 
@@ -216,6 +282,8 @@ tvaluelocation tarmparamanager::result_location_of(const tabstractprocdef& routi
         result.loc = LOC_REG;
         result.reg = reg_r0;
         result.reg_hi = is_64bit_value_size(result.size) ? reg_r1 : reg_none;
+        if (def->def_kind == dk_float && has_fpa_word_order(routine.calling_convention, get_def_value_size(def)))
+            std::swap(result.reg, result.reg_hi);
     }
     return result;
 }

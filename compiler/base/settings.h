@@ -11,6 +11,7 @@
 #include "base/switches.h"
 #include "base/target_info.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,13 @@ extern tcompilersettings active_settings;
 inline bool uses_fpa_instructions()
 {
     return is_fpa(active_settings.fpu_type) && !active_settings.has(ms_fp_emulation);
+}
+
+/// How far a field of a record in C layout may be aligned: as the C compiler of the target does it.
+inline int32_t c_record_align_limit()
+{
+    const int32_t limit = active_settings.alignment.max_c_record_align;
+    return target_has_eabi_c_compiler() ? std::max(limit, 8) : limit;
 }
 
 // The compilation.

@@ -199,6 +199,14 @@ inline bool target_loads_misaligned_words()
     return active_target_record.system != target_gba && active_target_record.system != target_nds;
 }
 
+/// The C compilers of these targets follow the EABI: 8-byte values are aligned to 8 bytes, also in records and on the
+/// stack, and C routines are called as its procedure call standard says.
+inline bool target_has_eabi_c_compiler()
+{
+    const ttargetid system = active_target_record.system;
+    return system == target_linux || system == target_gba || system == target_nds;
+}
+
 // A second record with the same id replaces the first, with a warning.
 void register_target(const ttargetinfo& record);
 void register_archiver(const tarchiverinfo& record);

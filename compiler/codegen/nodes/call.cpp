@@ -158,15 +158,16 @@ void tcgcallnode::fetch_result()
     if (needs_register_pair(result.size))
         location.reg_hi = take_result_register(list, result.reg_hi);
 
-    if (size == sz_none)
-        return;
-    if (routine->proc_kind == pk_constructor && is_boolean_def(result_def))
+    if (size == sz_none) // a record whose size no register has, of which only its own bytes are taken
+        force_location_into_memory(list, location);
+    else if (routine->proc_kind == pk_constructor && is_boolean_def(result_def))
         convert_pointer_to_boolean(list, location.reg);
     else if (is_fpu_size(size)) // the softfloat convention on a processor with an FPU
         force_location_into_memory(list, location);
     else
         force_location_into_register(list, location, size, register_writable);
-    location.size = size;
+    if (size != sz_none)
+        location.size = size;
 }
 
 void tcgcallnode::store_in_result_destination()

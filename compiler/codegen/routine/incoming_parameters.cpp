@@ -35,6 +35,13 @@ void release_piece(TAsmList& list, const tparalocnode& piece)
         code_generator->release_cpu_register(list, piece.reg);
 }
 
+// A value narrower than a word may come in a whole register, of which only its own bytes are kept.
+tvaluesize stored_size(const tparalocnode& piece, int32_t value_bytes)
+{
+    const bool is_narrow = value_bytes < value_size_bytes(piece.size) && (value_bytes == 1 || value_bytes == 2);
+    return is_narrow && piece.size == sz_32 ? value_size_for_bytes(value_bytes) : piece.size;
+}
+
 void store_pieces(TAsmList& list, const tparalocset& incoming, const tmemoryref& destination)
 {
     int32_t stored = 0;
@@ -46,7 +53,8 @@ void store_pieces(TAsmList& list, const tparalocset& incoming, const tmemoryref&
         else if (piece->loc == LOC_FPUREG)
             code_generator->store_fpu_reg_to_ref(list, piece->size, piece->size, piece->reg, place);
         else
-            code_generator->store_reg_to_ref(list, piece->size, piece->size, piece->reg, place);
+            code_generator->store_reg_to_ref(list, piece->size, stored_size(*piece, incoming.int_size), piece->reg,
+                                             place);
         release_piece(list, *piece);
         stored += size;
     }
@@ -69,6 +77,11 @@ void load_into_int_registers(TAsmList& list, const tparalocnode& first, const tv
             report_internal_error(200410105);
         // A narrow value on the stack has only its own bytes, which the variable's size says how to extend.
         const bool same_width = value_size_bytes(first.size) == value_size_bytes(variable.size);
+        if (first.loc == LOC_REG && stored_size(first, value_size_bytes(variable.size)) != first.size) {
+            release_piece(list, first);
+            code_generator->move_reg_to_reg(list, first.size, variable.size, first.reg, variable.reg);
+            return;
+        }
         load_piece(list, first, same_width && variable.size < sz_f32 ? variable.size : first.size, variable.reg);
     } else if (first.next) {
         load_piece(list, first, sz_32, target_is_big_endian() ? variable.reg_hi : variable.reg);

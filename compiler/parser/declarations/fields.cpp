@@ -179,7 +179,9 @@ int alignment_of_variants(const tabstractrecordsymtable& record, const trecordsy
     const talignmentrecord& limits = active_settings.alignment;
     if (record.is_bitpacked_table())
         return 1;
-    if (record.packing == packing_default || record.packing == packing_c)
+    if (record.packing == packing_c)
+        return clamp_alignment(variants.field_alignment, limits.record_align_min, c_record_align_limit());
+    if (record.packing == packing_default)
         return clamp_alignment(variants.field_alignment, limits.record_align_min, limits.max_c_record_align);
     return clamp_alignment(record.padding_alignment, limits.record_align_min, limits.record_align_max);
 }

@@ -8,6 +8,7 @@
 
 #include "base/alignment.h"
 #include "base/messages.h"
+#include "base/settings.h"
 #include "symbols/def_utils.h"
 #include "symbols/syms/variable_symbols.h"
 #include "symbols/symtable.h"
@@ -103,7 +104,7 @@ void tabstractrecordsymtable::layout_field(tfieldvarsym* field)
         data_size = static_cast<int32_t>(end);
 
     raise_field_alignment(packing == packing_c
-                              ? clamp_alignment(alignment, limits.record_align_min, limits.max_c_record_align)
+                              ? clamp_alignment(alignment, limits.record_align_min, c_record_align_limit())
                               : get_common_alignment(field->field_offset, alignment));
     check_managed_alignment(*field);
 }
@@ -130,7 +131,7 @@ void tabstractrecordsymtable::raise_c_padding(const tfieldvarsym& field, int32_t
     if (alignment > 4 && alignment % 4 != 0 && field.var_type->def_kind == dk_array)
         emit_message(msg::wrong_c_alignment, field.var_type->get_type_display_name());
     const int32_t step = alignment > 8 && alignment <= 12 ? 12 : alignment_for_size(alignment);
-    const int32_t limit = active_settings.alignment.max_c_record_align;
+    const int32_t limit = c_record_align_limit();
     padding_alignment = static_cast<int8_t>(std::min(std::max<int32_t>(padding_alignment, step), limit));
 }
 
