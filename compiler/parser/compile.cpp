@@ -95,16 +95,20 @@ void parse_module(tmodule& module)
     }
 }
 
-// A unit whose compilation waits for generics is compiled again, and says again most of what it has said.
 void parse_remembering_diagnostics(tmodule& module, const std::string& file_name)
 {
     const scoped_value diagnostics(met_diagnostics, &module.diagnostics_met);
     start_scanning(module, file_name);
     parse_module(module);
-    if (module.generics_awaited_from)
-        module.diagnostics_met.carry_over();
-    else
-        module.diagnostics_met.forget();
+    module.diagnostics_met.forget();
+}
+
+// A unit that waits for generics keeps its scanner and its lists to the end of its compilation.
+void finish_module(tmodule& module)
+{
+    module.state = mls_compiled;
+    if (!module.generics_awaited_from)
+        module.finish_compilation();
 }
 
 void compile_active_module(const std::string& file_name)
@@ -112,10 +116,7 @@ void compile_active_module(const std::string& file_name)
     if (!active_module || (active_module->state != mls_compile && active_module->state != mls_second_compile))
         report_internal_error(200212281);
     tmodule& module = *active_module;
-    const scope_exit clean_up([&] {
-        module.state = mls_compiled;
-        module.finish_compilation();
-    });
+    const scope_exit clean_up([&] { finish_module(module); });
     try {
         parse_remembering_diagnostics(module, file_name);
         module.state = mls_compiled;
@@ -170,6 +171,24 @@ void compile_source_file(const std::string& file_name)
         compile_main_source(file_name);
     else
         compile_active_module(file_name);
+}
+
+void finish_compiling_awaiting_unit(tmodule& unit)
+{
+    const compiler_state_save outer_state;
+    make_module_current(&unit);
+    current_input_name = unit.main_source;
+    const scoped_value diagnostics(met_diagnostics, &unit.diagnostics_met);
+    try {
+        finish_unit_awaiting_generics();
+    } catch (...) {
+        unit.generics_awaited_from = nullptr;
+        finish_module(unit);
+        throw;
+    }
+    finish_module(unit);
+    if (!unit.generics_awaited_from)
+        compile_units_awaiting_generics(unit);
 }
 
 void prepare_parser_state()

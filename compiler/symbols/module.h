@@ -10,18 +10,22 @@
 #include "base/files/search_path.h"
 #include "base/messages.h"
 #include "base/position.h"
+#include "base/settings.h"
 #include "symbols/link_inputs.h"
 #include "symbols/module_flags.h"
 #include "symbols/symtable.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class TAsmData;
 class TDebugInfo;
+class tdef;
 class tmodule;
 class tprocdef;
 class tscannerfile;
@@ -117,8 +121,12 @@ struct ModuleContents {
     std::vector<tused_unit> uses_list;
     std::vector<tmodule*> dependents_list; // the units that use this one
     // The unit, still being compiled, whose generics this one specialises before their method bodies have been read.
-    // Such a compilation leaves no files behind; the unit is compiled again as soon as that unit is done.
+    // This one is then parsed to its end and kept as it stands, and its files are written once that unit is done.
     const tmodule* generics_awaited_from = nullptr;
+    // What the source had set at its end, for the rest of the compilation.
+    std::optional<tcompilersettings> settings_while_awaiting;
+    // The specialisations whose methods have been compiled.
+    std::unordered_set<const tdef*> specialisations_compiled;
 
     ImportLibraryList import_libraries;
     std::vector<texported_item> exports;
@@ -178,12 +186,11 @@ public:
     bool sources_found = true;
     int32_t map_index = 0; // position in `loaded_module_list`
     tmodule* requested_by; // on whose behalf the unit was loaded last
-    // Kept through `reset`: a compilation that waits for generics is followed by one that meets the same diagnostics.
+    // Kept through `reset`: a unit compiled again meets the same diagnostics.
     DiagnosticMemory diagnostics_met;
     // Kept through `reset` as well, until a compilation writes the unit's file: a unit compiled in the middle of this
     // one may have written its own file before this one was reset and compiled again.
     std::vector<ProvisionalUse> provisional_users;
-    uint32_t waits_for_generics = 0; ///< compilations in this run that waited for the bodies of generics
     std::string asm_prefix;          // base of the file names of smart-link pieces
 
     std::unique_ptr<tscannerfile> scanner;

@@ -159,6 +159,14 @@ void write_unit_file(tmodule& unit)
 void settle_provisional_checksums(tmodule& unit, const UnitChecksums& promised)
 {
     const UnitChecksums final_sums{unit.module_checksum, unit.module_interface_checksum};
+    // A unit that waits for generics has written nothing yet, and writes what it holds.
+    for (const std::unique_ptr<tmodule>& waiting : loaded_module_list) {
+        if (!waiting->generics_awaited_from)
+            continue;
+        for (tused_unit& use : waiting->uses_list)
+            if (use.module == &unit && UnitChecksums{use.checksum, use.interface_checksum} == promised)
+                use.record_checksums();
+    }
     for (const ProvisionalUse& provisional : std::exchange(unit.provisional_users, {})) {
         // Sums of another dry run belong to another interface: an earlier compilation of this unit, which was reset
         // because it had rested on a stale unit. The user has to be compiled again.

@@ -6,7 +6,8 @@
 // already been resolved against a module which is reset are flagged, and resolved again or reloaded afterwards.
 //
 // Generics add a case. When B specialises a generic of A and is compiled in the middle of A's uses clauses, A has not
-// read the bodies of the generic's methods yet. B then writes nothing and is compiled again once A is done.
+// read the bodies of the generic's methods yet. B is then parsed to its end and kept as it stands; once A is done,
+// B compiles the methods of its specialisations and writes its files.
 #include "base/hooks.h"
 #include "base/messages.h"
 #include "base/text/text.h"
@@ -162,23 +163,6 @@ void compile_from_source(tppumodule& unit, const tmodule& user)
     compile_source_file(std::string(unit.main_source));
 }
 
-void compile_again_for_generics(tppumodule& unit, tmodule& home)
-{
-    make_module_current(&unit);
-    emit_message(msg::second_load, unit.module_name);
-    emit_message(msg::previous_unit_state, unit.module_name, module_state_name(unit.state));
-    unit.flag_dependent_units_for_reload(&home);
-    // The unit loads `home`, which has to stay as it is meanwhile; only then is it resolved against the unit's new
-    // tables.
-    const bool home_flagged = std::exchange(home.needs_reload, false);
-    unit.reset();
-    unit.state = mls_compile;
-    compile_source_file(std::string(unit.main_source));
-    make_module_current(&home);
-    home.needs_reload = home.needs_reload || home_flagged;
-    reload_marked_units();
-}
-
 void begin_second_load(tppumodule& unit, const tmodule& user)
 {
     emit_message(msg::second_load, unit.module_name);
@@ -217,6 +201,21 @@ void load_or_compile(tppumodule& unit, const tmodule& user)
         used_units_list.push_back(&unit);
     else
         reload_marked_units();
+    if (unit.state == mls_compiled)
+        compile_units_awaiting_generics(unit);
+}
+
+// Whether a unit that the references of `unit` lead into is itself being loaded again and has no tables yet. Its
+// definitions are not there to be pointed at before it is done; the end of its load brings up to date the units that
+// are still flagged.
+bool references_unit_on_its_way(const tmodule& unit)
+{
+    const auto on_its_way = [](const tmodule* module) { return module && !module->global_symtable; };
+    return std::any_of(unit.uses_list.begin(), unit.uses_list.end(),
+                       [&](const tused_unit& use) { return on_its_way(use.module); }) ||
+           std::any_of(unit.unitref_map.begin(), unit.unitref_map.end(), [&](const UnitRefMapEntry& entry) {
+               return on_its_way(entry.module ? entry.module : find_unit_by_name(entry.module_name));
+           });
 }
 
 // If the units that it uses still have the checksums that it knows, a flagged unit only needs new pointers into them.
@@ -227,8 +226,9 @@ bool try_resolve_again(tmodule& unit)
     // A unit that waits for generics has written nothing that its tables could be resolved from.
     if (!unit.global_symtable || unit.generics_awaited_from || used_unit_checksums_changed(unit))
         return false;
-    if (!unit.interface_done) {
+    if (!unit.interface_done || references_unit_on_its_way(unit)) {
         emit_message(msg::skipping_reresolving, unit.module_name);
+        unit.needs_reload = unit.interface_done;
         return true;
     }
     emit_message(msg::reresolving_unit, unit.module_name);
@@ -282,14 +282,19 @@ void load_unit(tmodule& module)
 
 void compile_units_awaiting_generics(tmodule& home)
 {
-    // Waiting units wait for the compilation that will stay.
+    // Waiting units take the checksums of a complete file.
     if (home.generics_awaited_from)
         return;
-    // Compiling may register further modules.
+    // Finishing may register further modules.
     for (size_t i = 0; i < loaded_module_list.size(); ++i) {
         auto& unit = as<tppumodule>(*loaded_module_list[i]);
-        if (unit.generics_awaited_from == &home)
-            compile_again_for_generics(unit, home);
+        if (unit.generics_awaited_from != &home)
+            continue;
+        // A unit that it uses has been compiled again meanwhile, and what it has rests on tables that are gone.
+        if (unit.needs_reload)
+            load_unit(unit);
+        else
+            finish_compiling_awaiting_unit(unit);
     }
 }
 

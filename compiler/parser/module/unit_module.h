@@ -82,7 +82,6 @@ tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, cons
 void load_unit(tmodule& module);
 // Brings the units up to date that depend on one which has been loaded a second time.
 void reload_marked_units();
-// Compiles again the units that specialised generics of `home` while it was still in its uses clauses, before it had
-// read the bodies of their methods. Called once `home` is complete and written, so that they record its final
-// checksums.
+// Finishes the units that specialised generics of `home` while it was still in its uses clauses, before it had read
+// the bodies of their methods. Called once `home` is complete and written, so that they record its final checksums.
 void compile_units_awaiting_generics(tmodule& home);

@@ -199,20 +199,9 @@ void write_unit_output(tmodule& unit)
     settle_provisional_checksums(unit, promised);
 }
 
-} // namespace
-
-void compile_unit()
+// From here on the unit is complete.
+void finish_unit(tmodule& unit)
 {
-    tmodule& unit = *active_module;
-    parse_unit_header(unit);
-    if (!parse_interface(unit) || !parse_implementation(unit))
-        return;
-    // The unit is compiled again once the generics that it specialises are complete. What it has now lacks their
-    // methods, so no file may pass for its output, and the checks wait for the complete unit.
-    if (unit.generics_awaited_from) {
-        stop_on_errors();
-        return;
-    }
     check_declarations(unit);
     check_implicit_variants();
     write_unit_data(unit);
@@ -223,4 +212,47 @@ void compile_unit()
     }
     stop_on_errors();
     emit_message(msg::finished_compiling_unit, unit.module_name);
+}
+
+// What the unit has lacks methods of the generics that it specialises; no file may pass for its output, and the
+// checks wait for the complete unit. Until the generics are complete, the unit is kept as it stands at its end.
+void await_generics(tmodule& unit)
+{
+    stop_on_errors();
+    // Its users record its checksums meanwhile.
+    compute_interface_crc(unit);
+    unit.settings_while_awaiting = active_settings;
+}
+
+} // namespace
+
+void compile_unit()
+{
+    tmodule& unit = *active_module;
+    parse_unit_header(unit);
+    if (!parse_interface(unit) || !parse_implementation(unit))
+        return;
+    if (unit.generics_awaited_from)
+        await_generics(unit);
+    else
+        finish_unit(unit);
+}
+
+void finish_unit_awaiting_generics()
+{
+    tmodule& unit = *active_module;
+    active_settings = *unit.settings_while_awaiting;
+    system_unit_table = find_unit_by_name("SYSTEM")->global_symtable;
+    enter_used_units();
+    scope_stack->push_table(unit.global_symtable);
+    scope_stack->push_table(unit.local_symtable);
+    // Where the methods were compiled in the first place: behind the implementation.
+    cur_token = tk_point;
+    generate_specialised_method_bodies();
+    scope_stack->pop_table(unit.local_symtable);
+    scope_stack->pop_table(unit.global_symtable);
+    if (unit.generics_awaited_from)
+        await_generics(unit);
+    else
+        finish_unit(unit);
 }

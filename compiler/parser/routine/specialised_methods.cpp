@@ -2,7 +2,8 @@
 //
 // In a cycle through implementation parts a unit may be compiled in the middle of the uses clause of the unit that
 // holds the generic, before that unit has read the bodies of the generic's methods. There is nothing to read again
-// then, and yet nothing is wrong: the unit notes whose bodies it waits for and is compiled again once they are there.
+// then, and yet nothing is wrong: the unit compiles the methods that it can, parses to its end, and is kept as it
+// stands; once the generic's unit is done, the rest of the methods are compiled and its files are written.
 #include "parser/routine/specialised_methods.h"
 
 #include "base/messages.h"
@@ -68,37 +69,95 @@ bool comes_before_bodies(const tobjectdef& specialisation, const tmodule& home)
     return std::any_of(members.begin(), members.end(), lacks_recorded_body);
 }
 
-// Where cycles cross, a unit that is compiled again after waiting can make another one wait in turn, and that one the
-// first. A unit waits no more often than there are modules; after that, the bodies that it lacks are reported.
-bool may_wait(const tmodule& unit)
+// The bodies may name what the units that the generic's unit uses declare, and one of them may still be on its way:
+// loaded or compiled further out, with its interface not yet complete. Gives that unit.
+const tmodule* unit_still_on_its_way(const tmodule& home)
 {
-    return unit.generics_awaited_from || unit.waits_for_generics < loaded_module_list.size();
+    if (!active_module->module_is_unit)
+        return nullptr;
+    for (const tused_unit& use : home.uses_list)
+        if (!use.module->global_symtable && use.module != active_module)
+            return use.module;
+    return nullptr;
 }
 
-// A unit compiled in the middle of this one can reset the generic's unit and compile it again. A specialisation made
-// before that rests on tables that no module owns any more, and there is nothing left to read its bodies from.
+// The unit that has to be done before the methods can be compiled, or null.
+const tmodule* unit_awaited(const tobjectdef& specialisation, const tmodule& home)
+{
+    return comes_before_bodies(specialisation, home) ? &home : unit_still_on_its_way(home);
+}
+
+// A unit compiled in the middle of this one can reset the generic's unit and load or compile it again. A
+// specialisation made before that rests on tables that no module owns any more.
 bool outlived_its_generic(const tobjectdef& specialisation)
 {
     return !find_module_by_symtable(find_unit_symtable(specialisation.generic_def->owner));
 }
 
-void specialise_methods(const tobjectdef& specialisation)
+// The unit that the generic of such a specialisation came from, as it is now.
+tmodule* present_home(const tobjectdef& specialisation)
+{
+    const TSymtable* old_table = find_unit_symtable(specialisation.generic_def->owner);
+    return old_table && specialisation.generic_def->type_sym ? find_unit_by_name(old_table->name) : nullptr;
+}
+
+// Where the unit's tables were resolved again rather than compiled again, the generic is the one that it was, and
+// its present definition, found by name with its methods in the same places, takes the old one's place. False when
+// the unit has no such generic any more.
+bool find_generic_again(tobjectdef& specialisation, const tmodule& home)
+{
+    const auto& old_generic = as<tobjectdef>(*specialisation.generic_def);
+    const tsym* symbol = home.global_symtable->find_by_key(old_generic.type_sym->name);
+    if (!symbol || symbol->sym_kind != symkind_type || as<ttypesym>(symbol)->type_def->def_kind != dk_object)
+        return false;
+    auto& generic = as<tobjectdef>(*as<ttypesym>(symbol)->type_def);
+    const std::vector<tdef*>& old_members = old_generic.member_table->def_list;
+    const std::vector<tdef*>& members = generic.member_table->def_list;
+    if (&generic == &old_generic || old_members.size() != members.size())
+        return false;
+    std::vector<std::pair<tprocdef*, tprocdef*>> methods;
+    for (tdef* member : specialisation.member_table->def_list) {
+        if (member->def_kind != dk_proc || !as<tprocdef>(*member).generic_def)
+            continue;
+        auto& method = as<tprocdef>(*member);
+        const auto place = std::find(old_members.begin(), old_members.end(), method.generic_def);
+        if (place == old_members.end() || members[place - old_members.begin()]->def_kind != dk_proc)
+            return false;
+        methods.emplace_back(&method, &as<tprocdef>(*members[place - old_members.begin()]));
+    }
+    specialisation.generic_def = &generic;
+    for (auto [method, generic_method] : methods)
+        method->generic_def = generic_method;
+    return true;
+}
+
+void report_missing_bodies(const tobjectdef& specialisation)
+{
+    for (const tdef* member : specialisation.member_table->def_list)
+        if (member->def_kind == dk_proc && has_body(as<tprocdef>(*member)))
+            report_missing_body(as<tprocdef>(*member));
+}
+
+// False when the bodies are still to come.
+bool specialise_methods(tobjectdef& specialisation)
 {
     if (!specialisation.generic_def)
         report_internal_error(200705151);
     if (outlived_its_generic(specialisation)) {
-        for (const tdef* member : specialisation.member_table->def_list)
-            if (member->def_kind == dk_proc && has_body(as<tprocdef>(*member)))
-                report_missing_body(as<tprocdef>(*member));
-        return;
+        tmodule* home = present_home(specialisation);
+        if (home && !home->global_symtable) {
+            active_module->generics_awaited_from = home;
+            return false;
+        }
+        if (!home || !find_generic_again(specialisation, *home)) {
+            report_missing_bodies(specialisation);
+            return true;
+        }
     }
     const tmodule& home = module_of_generic(*specialisation.generic_def);
-    if (comes_before_bodies(specialisation, home) && may_wait(*active_module)) {
-        if (!active_module->generics_awaited_from) {
-            active_module->generics_awaited_from = &home;
-            ++active_module->waits_for_generics;
-        }
-        return;
+    if (const tmodule* awaited = unit_awaited(specialisation, home)) {
+        active_module->generics_awaited_from = awaited;
+        return false;
     }
     TSymtablestack scopes = scopes_of_used_units(home);
     for (TSymtable* table : home.own_tables())
@@ -108,9 +167,11 @@ void specialise_methods(const tobjectdef& specialisation)
     for (tdef* member : members)
         if (member->def_kind == dk_proc)
             specialise_method(as<tprocdef>(*member));
+    return true;
 }
 
-// Each specialisation once, under the symbol that it was declared with.
+// Each specialisation once, under the symbol that it was declared with. Reading a body may specialise further
+// generics, which join the tables while they are walked, and are visited too.
 template <typename Visit>
 void visit_specialisations(const tmodule& module, Visit visit)
 {
@@ -118,7 +179,7 @@ void visit_specialisations(const tmodule& module, Visit visit)
         for (const tsym* symbol : table->sym_list) {
             if (symbol->sym_kind != symkind_type)
                 continue;
-            const tdef* type = as<ttypesym>(symbol)->type_def;
+            tdef* type = as<ttypesym>(symbol)->type_def;
             if (type->def_kind == dk_object && type->def_options.has(df_specialisation) && type->type_sym == symbol)
                 visit(as<tobjectdef>(*type));
         }
@@ -129,7 +190,12 @@ void visit_specialisations(const tmodule& module, Visit visit)
 
 void generate_specialised_method_bodies()
 {
-    visit_specialisations(*active_module, specialise_methods);
+    tmodule& module = *active_module;
+    module.generics_awaited_from = nullptr;
+    visit_specialisations(module, [&](tobjectdef& specialisation) {
+        if (!module.specialisations_compiled.contains(&specialisation) && specialise_methods(specialisation))
+            module.specialisations_compiled.insert(&specialisation);
+    });
 }
 
 void depend_on_units_of_specialised_generics(tmodule& unit)

@@ -5,7 +5,8 @@ class tmodule;
 
 // Compiles them by reading the recorded bodies of the generics again. This waits for the end of the module, since a
 // generic may be specialised before its methods have been implemented. Where a generic's own unit is still being
-// compiled and has not read them yet, the module notes it in `generics_awaited_from` instead.
+// compiled and has not read them yet, the module notes it in `generics_awaited_from` instead, and the next call,
+// once that unit is done, compiles what is left.
 void generate_specialised_method_bodies();
 
 // A specialisation is compiled from its generic's body, so the unit that makes it has to be compiled again when that
