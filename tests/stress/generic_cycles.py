@@ -4,13 +4,13 @@ Every unit declares a generic class whose methods are written in its implementat
 lower numbers, implementations any unit, so most graphs hold cycles through implementation parts; a unit specialises
 the generics of the units that it uses, in its interface where the generic's unit is used there, and in its
 implementation, with LongInt and with AnsiString. Some generic bodies read a constant of a unit that their own unit
-uses in its implementation.
+uses in its implementation, and some specialise the generic of a unit that their own unit uses.
 
 Each graph is built from nothing, built again with nothing changed (which compiles the program alone), edited (a
-generic body or a constant) and built again, and built once more with nothing changed. After each build the result
-must be the one that a build from nothing of the same sources gives in a folder of its own: the program prints what
-the sources say. Since every body is complete, every build must succeed; no build may call a unit file damaged. A
-graph that breaks this is left in the current folder. kvrarm and qemu-arm must be on PATH.
+generic body or a constant) and built again, and built once more with nothing changed. Since every body is complete,
+every build must succeed, whatever unit files the builds before it left, and the program must print what the sources
+say; no build may call a unit file damaged. A graph that breaks this is left in the current folder, and the report
+says what a build from nothing of the same sources in a folder of its own gives. kvrarm and qemu-arm must be on PATH.
 """
 import os
 import pathlib
@@ -38,7 +38,7 @@ class Graph:
         self.specialisations = []
         for unit in range(count):
             made = []
-            for other in self.interface_uses[unit] + self.implementation_uses[unit]:
+            for other in self.used(unit):
                 for type_name in chance.sample(TYPES, chance.randint(1, 2)):
                     part = ("interface" if other in self.interface_uses[unit] and chance.random() < 0.5
                             else "implementation")
@@ -49,8 +49,14 @@ class Graph:
         # A generic body may read a constant of a unit that its own unit uses in its implementation.
         self.body_reads = [chance.choice(self.implementation_uses[unit]) if self.implementation_uses[unit] and
                            chance.random() < 0.5 else None for unit in range(count)]
-        self.calls = [[other for other in self.interface_uses[unit] + self.implementation_uses[unit] if other < unit]
+        # A generic body may specialise the generic of a unit that its own unit uses.
+        self.body_specialises = [chance.choice(self.used(unit)) if self.used(unit) and chance.random() < 0.4 else None
+                                 for unit in range(count)]
+        self.calls = [[other for other in self.used(unit) if other < unit]
                       for unit in range(count)]
+
+    def used(self, unit):
+        return self.interface_uses[unit] + self.implementation_uses[unit]
 
     def unit_source(self, unit):
         def uses(units):
@@ -64,6 +70,7 @@ class Graph:
             return ["type"] + lines if lines else []
 
         read = self.body_reads[unit]
+        nested = self.body_specialises[unit]
         twice = " + ".join(["v"] * self.repeats[unit])
         lines = [f"unit g{unit};", "{$mode objvlt}", "interface"] + uses(self.interface_uses[unit])
         lines += [f"const K{unit} = {self.constant[unit]};", "type",
@@ -74,8 +81,13 @@ class Graph:
         lines += typed(boxes("implementation"))
         lines += [f"function TBox{unit}.Get: T; begin Result := {twice} end;",
                   f"procedure TBox{unit}.Put(const a: T); begin v := a end;",
-                  f"function TBox{unit}.Weight: LongInt; begin Result := K{unit}"
-                  f"{f' + K{read}' if read is not None else ''} end;",
+                  f"function TBox{unit}.Weight: LongInt;"]
+        if nested is not None:
+            lines += [f"type TN = specialize TBox{nested}<LongInt>;", "var n: TN;",
+                      "begin n := TN.Create; n.Put(3); Result := n.Get; n.Free;"]
+        else:
+            lines += ["begin Result := 0;"]
+        lines += [f"  Result := Result + K{unit}{f' + K{read}' if read is not None else ''} end;",
                   f"function F{unit}: LongInt;"]
         names = [f"b{index}: TB{unit}_{other}_{type_name[0]};"
                  for index, (other, type_name, _, _) in enumerate(self.specialisations[unit])]
@@ -99,9 +111,13 @@ class Graph:
         result = 100 * unit
         for other, _, _, value in self.specialisations[unit]:
             read = self.body_reads[other]
-            result += value * self.repeats[other] + self.constant[other] + (self.constant[read] if read is not None
-                                                                            else 0)
+            result += value * self.repeats[other] + self.weight(other)
         return result + sum(self.value(other) for other in self.calls[unit])
+
+    def weight(self, unit):
+        read, nested = self.body_reads[unit], self.body_specialises[unit]
+        return (self.constant[unit] + (self.constant[read] if read is not None else 0) +
+                (3 * self.repeats[nested] if nested is not None else 0))
 
     def expected_output(self):
         return " ".join(str(self.value(unit)) for unit in range(self.count))

@@ -62,6 +62,7 @@ void load_units(tmodule& module)
     std::ignore = add_default_units();
     add_units_from_option();
     std::ignore = parse_uses_clause();
+    finish_units_left_waiting();
     enter_used_units();
     declare_module_name();
 }

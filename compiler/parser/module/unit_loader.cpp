@@ -10,11 +10,13 @@
 // B compiles the methods of its specialisations and writes its files.
 #include "base/hooks.h"
 #include "base/messages.h"
+#include "base/scoped_value.h"
 #include "base/text/text.h"
 #include "parser/compile.h"
 #include "parser/module/module_output.h"
 #include "parser/module/package_sharing.h"
 #include "parser/module/unit_module.h"
+#include "parser/routine/specialised_methods.h"
 #include "symbols/syms/variable_symbols.h"
 
 #include <algorithm>
@@ -248,6 +250,15 @@ bool try_resolve_again(tmodule& unit)
     return true;
 }
 
+void take_up_waiting_unit(tmodule& unit)
+{
+    // A unit that it uses has been compiled again meanwhile, and what it has rests on tables that are gone.
+    if (unit.needs_reload)
+        load_unit(unit);
+    else
+        finish_compiling_awaiting_unit(unit);
+}
+
 } // namespace
 
 tppumodule& find_or_register_unit(tmodule& loader, const std::string& name, const std::string& in_file_name)
@@ -290,12 +301,16 @@ void compile_units_awaiting_generics(tmodule& home)
         auto& unit = as<tppumodule>(*loaded_module_list[i]);
         if (unit.generics_awaited_from != &home)
             continue;
-        // A unit that it uses has been compiled again meanwhile, and what it has rests on tables that are gone.
-        if (unit.needs_reload)
-            load_unit(unit);
-        else
-            finish_compiling_awaiting_unit(unit);
+        take_up_waiting_unit(unit);
     }
+}
+
+void finish_units_left_waiting()
+{
+    const scoped_value last_call(generics_may_still_come, false);
+    for (size_t i = 0; i < loaded_module_list.size(); ++i)
+        if (loaded_module_list[i]->generics_awaited_from)
+            take_up_waiting_unit(*loaded_module_list[i]);
 }
 
 void reload_marked_units()

@@ -85,3 +85,5 @@ void reload_marked_units();
 // Finishes the units that specialised generics of `home` while it was still in its uses clauses, before it had read
 // the bodies of their methods. Called once `home` is complete and written, so that they record its final checksums.
 void compile_units_awaiting_generics(tmodule& home);
+// Once every unit is there, finishes the units that still wait, if any.
+void finish_units_left_waiting();

@@ -70,13 +70,18 @@ bool comes_before_bodies(const tobjectdef& specialisation, const tmodule& home)
 }
 
 // The bodies may name what the units that the generic's unit uses declare, and one of them may still be on its way:
-// loaded or compiled further out, with its interface not yet complete. Gives that unit.
+// loaded or compiled further out with its interface not yet complete, or not yet begun by the generic's unit, which is
+// itself on its way. Gives that unit.
 const tmodule* unit_still_on_its_way(const tmodule& home)
 {
     if (!active_module->module_is_unit)
         return nullptr;
+    const auto in_progress = [](const tmodule& unit) {
+        return unit.state == mls_load || unit.state == mls_second_load || is_being_compiled(unit);
+    };
     for (const tused_unit& use : home.uses_list)
-        if (!use.module->global_symtable && use.module != active_module)
+        if (!use.module->global_symtable && use.module != active_module &&
+            (in_progress(*use.module) || (use.module->state == mls_registered && in_progress(home))))
             return use.module;
     return nullptr;
 }
@@ -84,6 +89,8 @@ const tmodule* unit_still_on_its_way(const tmodule& home)
 // The unit that has to be done before the methods can be compiled, or null.
 const tmodule* unit_awaited(const tobjectdef& specialisation, const tmodule& home)
 {
+    if (!generics_may_still_come)
+        return nullptr;
     return comes_before_bodies(specialisation, home) ? &home : unit_still_on_its_way(home);
 }
 
@@ -145,7 +152,7 @@ bool specialise_methods(tobjectdef& specialisation)
         report_internal_error(200705151);
     if (outlived_its_generic(specialisation)) {
         tmodule* home = present_home(specialisation);
-        if (home && !home->global_symtable) {
+        if (home && !home->global_symtable && generics_may_still_come) {
             active_module->generics_awaited_from = home;
             return false;
         }

@@ -8,6 +8,9 @@ class tmodule;
 // compiled and has not read them yet, the module notes it in `generics_awaited_from` instead, and the next call,
 // once that unit is done, compiles what is left.
 void generate_specialised_method_bodies();
+// Every unit that a unit waits for is being loaded or compiled, and so ends before the program is compiled. Should
+// one still wait then, this is cleared while it is finished: whatever bodies it lacks are reported.
+inline bool generics_may_still_come = true;
 
 // A specialisation is compiled from its generic's body, so the unit that makes it has to be compiled again when that
 // body changes. Naming the generic's unit in the uses clause does that through the unit's checksum; a generic reached
