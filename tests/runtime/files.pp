@@ -66,7 +66,8 @@ begin
   Assign(t, 'text.txt'); Reset(t); Report; WriteLn(t); Report;
   Rewrite(t); Read(t, i); Report; WriteLn(t, 'x'); Reset(t); Write(t, 1); Report; Read(t, i); Report; Close(t);
   Assign(f, 'points.bin'); Reset(f); Seek(f, 6); Read(f, p); Report; Close(f); Report;
-  WriteLn;                                                                      // CHECK-NEXT: 2 103 104 105 106 100 0
+  Rewrite(t); Erase(t); Report; Close(t); Erase(t); Report; Erase(t); Report;
+  WriteLn;                                                                      // CHECK-NEXT: 2 103 104 105 106 100 0 5 0 2
 end;
 
 begin

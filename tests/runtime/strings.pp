@@ -45,6 +45,9 @@ begin
   WriteLn(fixed, chars:5, u, u < 'b', Length(PChar(a)), Length(PWideChar(w)), PChar(a):8);   // CHECK-NEXT: too  aaxaaTRUE71 toolong
   a := ''; w := ''; u := '';                                          { each empty kind points to a #0 }
   WriteLn(Ord(PChar(a)^), Ord(PWideChar(w)^), Ord(PWideChar(u)^), Length(PWideChar(u)));   // CHECK-NEXT: 0000
+  u := 'a' + WideChar($D83D) + WideChar($DE00) + 'b' + WideChar($DE00) + WideChar($D83D);   { a pair is one character }
+  a := u; s := u; w := u; chars := u; fixed := u;
+  WriteLn(a, ' ', s, ' ', chars, ' ', fixed, ' ', Length(a), Length(w));   // CHECK-NEXT: a?b?? a?b?? a?b?? a?b 56
 end;
 
 { Characters above #255 print as '?', so their codes are shown. }
