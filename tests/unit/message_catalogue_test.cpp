@@ -34,7 +34,7 @@ const std::map<int, std::vector<std::pair<int, int>>> catalogue_numbers = {
       {3136, 3136},
       {3138, 3165},
       {3168, 3231},
-      {3233, 3237}}},
+      {3233, 3239}}},
     {4, {{4000, 4009}, {4011, 4066}, {4076, 4082}}},
     {5, {{5000, 5005}, {5007, 5007}, {5009, 5010}, {5012, 5040}, {5042, 5044}, {5055, 5062}}},
     {6,
@@ -112,7 +112,7 @@ TEST(MessageCatalogue, EveryClassHoldsExactlyItsNumbers)
         EXPECT_EQ(catalogue.get_raw_message_text(static_cast<msg>(number)).has_value(), wanted) << number;
         found += wanted;
     }
-    EXPECT_EQ(found, 733u);
+    EXPECT_EQ(found, 735u);
 }
 
 TEST(MessageCatalogue, AFileReplacesOnlyNumbersWithinTheirClass)

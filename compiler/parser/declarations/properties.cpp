@@ -78,6 +78,8 @@ private:
 
     static tparavarsym* append_parameter(tparalist& list, std::string_view name, tparamkind kind, tdef* type)
     {
+        if (list.size() == max_parameter_count)
+            emit_message(msg::too_many_parameters, std::to_string(max_parameter_count));
         const auto number = static_cast<uint16_t>((list.size() + 1) * parameter_number_step);
         return list.emplace_back(tparavarsym::create(name, number, kind, type));
     }

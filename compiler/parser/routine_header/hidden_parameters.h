@@ -8,6 +8,8 @@ class tprocdef;
 
 // Parameters are ordered by number. The declared ones are numbered in steps, which leaves room for the hidden ones.
 inline constexpr int parameter_number_step = 10;
+// The numbers are 16 bits wide, and the hidden result of some conventions takes one of the last.
+inline constexpr int max_parameter_count = 6553;
 
 void finish_routine_declaration(tabstractprocdef& routine);
 

@@ -95,7 +95,10 @@ private:
     tparavarsym* declare_parameter(tparamkind kind)
     {
         const DeclaredIdentifier name = read_declared_identifier();
-        last_number += parameter_number_step;
+        if (last_number == max_parameter_count * parameter_number_step)
+            emit_message(msg::too_many_parameters, std::to_string(max_parameter_count));
+        else
+            last_number += parameter_number_step;
         return declare(*routine.para_table, tparavarsym::create(name.spelled, last_number, kind, error_def),
                        name.position);
     }
