@@ -10,10 +10,13 @@
 #include "symbols/location.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TAsmLabel;
 class TAsmList;
 class tprocdef;
+class tobjectdef;
 
 // The bit numbers are stored in unit files, with the trees of inline routines.
 enum RoutineFlag : uint8_t {
@@ -66,6 +69,7 @@ public:
     tregcode frame_pointer = reg_frame_pointer; // the stack pointer when the frame is omitted
     tregcode pic_register = reg_none;           // holds the address of the global offset table
     tmemoryref save_area{};
+    std::vector<std::pair<const tobjectdef*, int32_t>> vmt_slots_read; // offsets in the tables of these classes, for -Xv
     tregcode safecall_status = reg_none; // holds what a safecall routine returns, once its implicit frame has ended
 
     TAsmLabel* exit_label = nullptr;

@@ -4,6 +4,7 @@
 
 #include "arm/frame.h"
 #include "base/messages.h"
+#include "codegen/tables/virtual_links.h"
 #include "symbols/def.h"
 #include "symbols/module.h"
 #include "symbols/symtable.h"
@@ -38,6 +39,7 @@ void jump_through_vmt(TAsmList& list, const tprocdef& method)
     if (method.index_number == no_vmt_index)
         report_internal_error(200006139);
     int32_t offset = method.owner_class->get_vmt_method_offset(method.index_number);
+    write_vmt_slot_reference(list, *method.owner_class, offset);
     emit(list, arm_ldr, reg_scratch, base_reference(reg_r0));
     if (!is_offset_in_reach(arm_ldr, offset)) {
         const int32_t near_part = offset & max_transfer_offset(arm_ldr);

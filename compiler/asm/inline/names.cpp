@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "symbols/def_utils.h"
 #include "symbols/lookup.h"
+#include "symbols/procinfo.h"
 #include "symbols/symbol.h"
 
 #include <algorithm>
@@ -78,6 +79,8 @@ void end_path_in_method(FieldPath& path, tprocsym& routine, WantedOffset wanted)
     if (method.proc_options.has(po_virtual)) {
         path.size = target_pointer_size;
         path.offset = method.owner_class->get_vmt_method_offset(method.index_number);
+        if (active_settings.has(gs_link_vtable_pass) && active_procedure_info) // the linker must keep the slot
+            active_procedure_info->vmt_slots_read.emplace_back(method.owner_class, path.offset);
     } else {
         emit_message(msg::asm_vmt_offset_needs_virtual, method.get_type_name());
     }

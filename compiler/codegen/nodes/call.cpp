@@ -7,6 +7,7 @@
 #include "codegen/location_utils.h"
 #include "codegen/node_codegen.h"
 #include "codegen/runtime_call.h"
+#include "codegen/tables/virtual_links.h"
 #include "codegen/temps.h"
 #include "codegen/value_copy.h"
 #include "nodes/temp_nodes.h"
@@ -98,6 +99,7 @@ tregcode tcgcallnode::load_callee_address()
             code_generator->check_object_type(list, vmt, method.owner_class);
     }
     const int32_t slot = method.owner_class->get_vmt_method_offset(method.index_number);
+    note_vmt_slot_read(*method.owner_class, slot);
     return code_generator->ref_in_new_reg(list, sz_32, base_reference(vmt, slot));
 }
 

@@ -8,6 +8,7 @@
 #include "codegen/runtime_call.h"
 #include "codegen/tables/resource_strings.h"
 #include "codegen/tables/rtti_writer.h"
+#include "codegen/tables/virtual_links.h"
 #include "codegen/temps.h"
 #include "nodes/flow_nodes.h"
 #include "nodes/load_nodes.h"
@@ -141,8 +142,9 @@ class tcgloadnode : public tloadnode {
         const tregcode vmt =
             self_is_vmt() ? self
                           : code_generator->ref_in_new_reg(list, sz_32, base_reference(self, owner.vmt_pointer_offset));
-        return code_generator->ref_in_new_reg(list, sz_32,
-                                              base_reference(vmt, owner.get_vmt_method_offset(routine->index_number)));
+        const int32_t slot = owner.get_vmt_method_offset(routine->index_number);
+        note_vmt_slot_read(owner, slot);
+        return code_generator->ref_in_new_reg(list, sz_32, base_reference(vmt, slot));
     }
 
     void load_resource_string(const tconstsym& constant)

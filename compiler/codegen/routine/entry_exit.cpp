@@ -10,6 +10,7 @@
 #include "codegen/location_utils.h"
 #include "codegen/routine/variables.h"
 #include "codegen/runtime_call.h"
+#include "codegen/tables/virtual_links.h"
 #include "codegen/tables/vmt_writer.h"
 #include "codegen/temps.h"
 #include "symbols/def_utils.h"
@@ -140,6 +141,7 @@ void generate_routine_symbol(TAsmList& list)
 void generate_routine_symbol_end(TAsmList& list)
 {
     tprocdef& routine = active_routine();
+    write_routine_slot_references(list, *active_procedure_info);
     routine.code_end_item = list.concat(create_symbol_end_by_name(routine.get_mangled_name()));
     routine.frame_register = active_procedure_info->frame_pointer;
 }

@@ -2,6 +2,7 @@
 // index and default; the number of its name; a byte that says what kind of thing each of the three words is; its name.
 #include "codegen/tables/rtti_parts.h"
 #include "codegen/tables/rtti_writer.h"
+#include "codegen/tables/virtual_links.h"
 #include "symbols/symtable.h"
 
 #include <unordered_map>
@@ -61,7 +62,9 @@ PropertyAccessCode write_access(TableWriter& out, const tpropertysym* property, 
         out.address(method->get_mangled_name());
         return access_static_method;
     }
-    out.word(method->owner_class->get_vmt_method_offset(method->index_number));
+    const int32_t slot = method->owner_class->get_vmt_method_offset(method->index_number);
+    write_vmt_slot_reference(out, *method->owner_class, slot);
+    out.word(slot);
     return access_virtual_method;
 }
 

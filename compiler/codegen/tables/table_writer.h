@@ -33,6 +33,7 @@ public:
     }
     void symbol(const std::string& name) { list.concat(create_global_symbol_item_by_name(name, st_data)); }
     void end_symbol(const std::string& name) { list.concat(create_symbol_end_by_name(name)); }
+    void local_symbol(std::string_view name) { list.concat(create_symbol_item_by_name(name, st_data)); }
 
     void label(TAsmLabel* label) { list.concat(create_label_item(label)); }
     // These two align first.

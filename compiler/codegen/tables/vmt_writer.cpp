@@ -7,6 +7,7 @@
 #include "base/text/text.h"
 #include "codegen/tables/rtti_writer.h"
 #include "codegen/tables/table_writer.h"
+#include "codegen/tables/virtual_links.h"
 #include "symbols/symbol.h"
 #include "symbols/symtable.h"
 
@@ -234,6 +235,7 @@ void write_vmt(tobjectdef& object)
 
     const std::string name = object.get_vmt_mangled_name();
     out.start_symbol(name);
+    write_vtable_links(out, object);
     out.word(object.member_table->data_size);
     out.word(-object.member_table->data_size);
     if (object.parent && object.parent->object_options.has(oo_vmt_pointer))
