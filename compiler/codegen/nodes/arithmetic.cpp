@@ -39,7 +39,8 @@ void tcgunaryminusnode::generate_code()
     if (left->result_def->def_kind == dk_float)
         return negate_float();
     const tvaluesize size = get_def_value_size(result_def);
-    if (active_settings.has(ls_overflow_checks) && is_signed_def(result_def))
+    // Of a QWord only 0 has an opposite.
+    if (active_settings.has(ls_overflow_checks) && (is_signed_def(result_def) || is_64bit_ordinal_def(result_def)))
         return negate_checked(value_size_bytes(size) < 4 ? sz_s32 : size);
     location = generate_unary(left, op_neg, value_size_bytes(size) < 4 ? sz_s32 : size);
 }

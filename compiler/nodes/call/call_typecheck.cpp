@@ -5,6 +5,8 @@
 #include "nodes/array_constructor.h"
 #include "nodes/call/overload_resolution.h"
 #include "nodes/constant_nodes.h"
+#include "nodes/expression_nodes.h"
+#include "nodes/flow_nodes.h"
 #include "nodes/intrinsics/intrinsic.h"
 #include "nodes/load_nodes.h"
 #include "nodes/node_utils.h"
@@ -98,6 +100,30 @@ bool comes_from_current_method(const tparavarsym& hidden, const tcallnode& call)
     if (hidden.var_options.has(vo_self))
         return object->kind == typen || call.call_flags.has(cnf_inherited_call);
     return hidden.var_options.has(vo_vmt) && is_class(object->result_def) && object->flags.has(na_self_load);
+}
+
+// The library's Abs and Sqr of integers are compiled without overflow checks, so with checks in force they are
+// computed at the call, where the negation of the lowest value and a product too large end in the overflow error.
+bool is_checked_abs_or_sqr(const tprocdef& routine, const LocalSwitchSet& switches)
+{
+    const auto number = static_cast<tintrinsicnumber>(routine.index_number);
+    return routine.proc_options.has(po_internconst) && (number == in_abs_int || number == in_sqr_int) &&
+           is_integer_def(routine.result_def) && switches.has(ls_overflow_checks);
+}
+
+NodePtr checked_abs_or_sqr(const tprocdef& routine, NodePtr& argument)
+{
+    BlockBuilder block;
+    const Temp value = block.add_temp(routine.result_def);
+    block.assign(value, std::move(argument));
+    if (routine.index_number == in_sqr_int) {
+        block.assign(value, taddnode::create(muln, temp_ref(value), temp_ref(value)));
+    } else {
+        NodePtr negative = taddnode::create(ltn, temp_ref(value), make_int_constant(0));
+        block.add(tifnode::create(std::move(negative),
+                                  tassignmentnode::create(temp_ref(value), tunaryminusnode::create(temp_ref(value)))));
+    }
+    return block.finish_with_value(value);
 }
 
 } // namespace
@@ -228,11 +254,14 @@ NodePtr tcallnode::replace_by_intrinsic()
     const bool needs_constant = block_kind == blk_type || block_kind == blk_const;
     const bool foldable = routine->proc_options.has(po_internconst) &&
                           (needs_constant || (left && parameters()->left->is(ordconstn, realconstn)));
+    if (routine->def_kind == dk_proc && !foldable && is_checked_abs_or_sqr(*as<tprocdef>(routine), local_switches))
+        return checked_abs_or_sqr(*as<tprocdef>(routine), parameters()->left);
     if (routine->def_kind != dk_proc || (!foldable && routine->calling_convention != cc_internproc))
         return nullptr;
 
     const auto number = static_cast<tintrinsicnumber>(as<tprocdef>(routine)->index_number);
     NodePtr& arguments = left && !parameters()->right ? parameters()->left : left;
+
     auto intrinsic = tinlinenode::create(number, foldable, std::move(arguments));
     intrinsic->declared_result_def = routine->result_def;
     return intrinsic;

@@ -430,6 +430,12 @@ bool is_checked_inc_dec(tinlinenode& node)
            node.argument(0)->result_def->def_kind != dk_pointer;
 }
 
+bool is_checked_pred_succ(tinlinenode& node)
+{
+    return node.local_switches.has_any({ls_range_checks, ls_overflow_checks}) && node.left->kind != ordconstn &&
+           is_ordinal_def(node.left->result_def);
+}
+
 PackArguments::PackArguments(tinlinenode& node)
     : packs(node.intrinsic_number == in_pack), unpacked(node.argument(packs ? 0 : 1)),
       index(node.argument(packs ? 1 : 2)), packed(node.argument(packs ? 2 : 0))

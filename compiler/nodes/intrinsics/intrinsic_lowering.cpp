@@ -73,6 +73,16 @@ NodePtr lower_checked_inc_dec(tinlinenode& node)
     return block.finish();
 }
 
+// Checked, a neighbour is computed as Inc computes it, so that the same checks fire where it leaves its type.
+NodePtr lower_checked_pred_succ(tinlinenode& node)
+{
+    tdef* def = node.result_def;
+    NodePtr value = stepped_value(std::move(node.left), node.intrinsic_number == in_succ ? addn : subn,
+                                  typechecked(make_int_constant(1)));
+    wrap_in_type_conversion(value, def);
+    return value;
+}
+
 // A loop over the packed array; the unpacked one is indexed at a fixed distance.
 NodePtr lower_pack_unpack(tinlinenode& node)
 {
@@ -146,6 +156,8 @@ NodePtr tinlinenode::first_pass()
     case in_high_dword: return lower_half(*this);
     case in_inc:
     case in_dec: return is_checked_inc_dec(*this) ? lower_checked_inc_dec(*this) : nullptr;
+    case in_pred:
+    case in_succ: return is_checked_pred_succ(*this) ? lower_checked_pred_succ(*this) : nullptr;
     case in_pack:
     case in_unpack: return lower_pack_unpack(*this);
 
@@ -171,8 +183,6 @@ NodePtr tinlinenode::first_pass()
     case in_sizeof:
     case in_typeof:
     case in_typeinfo:
-    case in_pred:
-    case in_succ:
     case in_include:
     case in_exclude:
     case in_assert:

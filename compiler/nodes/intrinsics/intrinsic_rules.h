@@ -16,6 +16,8 @@ int half_position(tintrinsicnumber number);
 
 // Under range or overflow checks, Inc and Dec become assignments.
 bool is_checked_inc_dec(tinlinenode& node);
+// Whether Pred or Succ is computed with the checks of Inc and Dec.
+bool is_checked_pred_succ(tinlinenode& node);
 
 // The arguments of Pack and Unpack, which take them in different orders.
 struct PackArguments {

@@ -84,8 +84,11 @@ NodePtr lower_currency_division(tmoddivnode& node)
 
 NodePtr call_division_helper(tmoddivnode& node, std::string_view signed_name, std::string_view unsigned_name)
 {
+    // Checked, the one quotient that leaves its type, the lowest value over -1, is an overflow.
+    const bool is_signed = is_signed_def(node.left->result_def);
+    const bool checked = node.kind == divn && is_signed && node.local_switches.has(ls_overflow_checks);
     const std::string name = concat_text({node.kind == divn ? "vlt_div_" : "vlt_mod_",
-                                          is_signed_def(node.left->result_def) ? signed_name : unsigned_name});
+                                          is_signed ? signed_name : unsigned_name, checked ? "_checked" : ""});
     // The helpers take the divisor first.
     return with_result_def(helper_call(name, std::move(node.right), std::move(node.left)), node.result_def);
 }
