@@ -17,9 +17,15 @@ type
   { Made by the run-time library's constructor. }
   TTouchy = class
     procedure AfterConstruction; override;
+    procedure BeforeDestruction; override;
     destructor Destroy; override;
   end;
-  TStage = (Nowhere, InAfterConstruction, InDestructor);
+  { Destroyed by the run-time library's destructor. }
+  TWary = class
+    name: AnsiString;
+    procedure BeforeDestruction; override;
+  end;
+  TStage = (Nowhere, InAfterConstruction, InBeforeDestruction, InDestructor);
   PPlain = ^TPlain;
   TPlain = object
     name: AnsiString;
@@ -54,12 +60,14 @@ destructor TPlain.Done; begin Write('done ') end;
 var RaiseIn: TStage;
 procedure TTouchy.AfterConstruction; begin if RaiseIn = InAfterConstruction then raise TObject.Create end;
 destructor TTouchy.Destroy; begin Write('touchy '); if RaiseIn = InDestructor then raise TObject.Create end;
+procedure TTouchy.BeforeDestruction; begin if RaiseIn = InBeforeDestruction then raise TObject.Create end;
+procedure TWary.BeforeDestruction; begin Write('wary '); raise TObject.Create end;
 
 function Fresh: AnsiString; begin Str(1234, Result) end;
 function Interrupted: AnsiString; begin Result := Fresh; raise TObject.Create end;
 
 procedure Run;
-var child: TChild; plain: PPlain; fail: AnsiString; touchy: TTouchy;
+var child: TChild; plain: PPlain; fail: AnsiString; touchy: TTouchy; wary: TWary;
 begin
   child := TChild.Create(Succeeds, Fresh); WriteLn;           // CHECK:      {{^}}built after
   child.Create(Succeeds, Fresh); WriteLn;                     // CHECK-NEXT: {{^}}built after
@@ -72,6 +80,11 @@ begin
   RaiseIn := InDestructor;
   touchy := TTouchy.Create;
   try touchy.Free except WriteLn('caught') end;               // CHECK-NEXT: {{^}}touchy caught
+  RaiseIn := InBeforeDestruction;
+  touchy := TTouchy.Create;
+  try touchy.Free except WriteLn('caught') end;               // CHECK-NEXT: {{^}}caught
+  wary := TWary.Create; wary.name := Fresh;
+  try wary.Free except WriteLn('caught') end;                 // CHECK-NEXT: {{^}}wary caught
 
   New(plain, Init(Succeeds, Fresh)); Dispose(plain, Done);
   New(plain, Init(Fails, Fresh)); WriteLn(plain = nil);       // CHECK-NEXT: {{^}}done TRUE

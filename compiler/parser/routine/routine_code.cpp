@@ -219,7 +219,17 @@ void RoutineGenerator::build_entry_exit_tree()
     BlockBuilder block;
     for (tasmnode** marker : {&param_copy_marker, &stack_check_marker, &init_code_marker, &locals_init_marker})
         block.add(create_position_marker(*marker));
-    block.add(build_method_entry_code());
+    NodePtr entry_code = build_method_entry_code();
+    // A destructor frees its instance also when BeforeDestruction, which its entry code calls, raises.
+    const bool protects_entry_code = def.proc_kind == pk_destructor && wants_cleanup_frame();
+    if (protects_entry_code) {
+        BlockBuilder body;
+        body.add(std::move(entry_code));
+        body.add(std::move(tree));
+        tree = body.finish();
+    } else {
+        block.add(std::move(entry_code));
+    }
 
     at_exit();
     NodePtr exit_label = create_position_marker(exit_label_marker);
