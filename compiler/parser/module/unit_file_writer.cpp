@@ -159,11 +159,11 @@ void write_unit_file(tmodule& unit)
 void settle_provisional_checksums(tmodule& unit, const UnitChecksums& promised)
 {
     const UnitChecksums final_sums{unit.module_checksum, unit.module_interface_checksum};
-    // A unit that waits for generics has written nothing yet, and writes what it holds.
-    for (const std::unique_ptr<tmodule>& waiting : loaded_module_list) {
-        if (!waiting->generics_awaited_from)
+    // A unit that is still being compiled, or waits for generics, has written nothing yet, and writes what it holds.
+    for (const std::unique_ptr<tmodule>& unwritten : loaded_module_list) {
+        if (unwritten.get() == &unit || !has_provisional_checksums(*unwritten))
             continue;
-        for (tused_unit& use : waiting->uses_list)
+        for (tused_unit& use : unwritten->uses_list)
             if (use.module == &unit && UnitChecksums{use.checksum, use.interface_checksum} == promised)
                 use.record_checksums();
     }
