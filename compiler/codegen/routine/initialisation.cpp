@@ -238,10 +238,8 @@ void generate_initialize_code(TAsmList& list)
 {
     const tprocdef& routine = *active_procedure_info->procdef;
     const bool is_assembler = routine.proc_options.has(po_assembler);
-    if (routine.proc_kind == pk_unit_init)
-        for (const TSymtable* table : active_module->own_tables())
-            initialize_variables(list, *table);
-
+    // A unit's managed globals start as zero, as all globals do, and are not set again: a unit of the same cycle
+    // whose initialisation ran first may have stored values in them already.
     if (routine.proc_kind == pk_unit_init || routine.proc_kind == pk_program_main) {
         for (tabstractnormalvarsym* variable : variables_of(*routine.local_table))
             init_static_register_var(list, *variable);
