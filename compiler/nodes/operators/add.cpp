@@ -113,11 +113,29 @@ NodePtr drop_boolean_constant(taddnode& node)
     return nullptr;
 }
 
+// Every value of a boolean type other than 0 is True, so booleans are compared by their truth: True = ByteBool(255).
+// A comparison yields 0 or 1 already.
+void compare_truths(taddnode& node)
+{
+    for (NodePtr* operand : {&node.left, &node.right}) {
+        NodePtr& value = *operand;
+        if (value->kind == ordconstn) {
+            value = typechecked(make_bool_constant(ordinal_value(value).value != 0));
+        } else if (!value->is(equaln, unequaln, ltn, lten, gtn, gten)) {
+            const int size = value->result_def->get_size();
+            tdef* bits = size == 8 ? qword_def : size == 4 ? ulong_def : size == 2 ? word_def : byte_def;
+            value = typechecked(taddnode::create(unequaln, reinterpreted(std::move(value), bits), make_int_constant(0)));
+        }
+    }
+}
+
 NodePtr check_booleans(taddnode& node)
 {
     for (NodePtr* operand : {&node.left, &node.right})
         if (!is_boolean_def((*operand)->result_def))
             wrap_in_type_conversion(*operand, boolean_def);
+    if (node.is_comparison())
+        compare_truths(node);
     if (node.left->result_def->get_size() < node.right->result_def->get_size())
         convert_internally(node.left, node.right->result_def);
     else

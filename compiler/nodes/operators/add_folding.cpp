@@ -170,6 +170,9 @@ NodePtr fold_ordinals(const taddnode& node, tdef* real_def)
 {
     const tconstint& a = ordinal_value(node.left);
     const tconstint& b = ordinal_value(node.right);
+    // Booleans are compared by their truth, as at run time.
+    if (node.is_comparison() && is_boolean_def(node.left->result_def))
+        return make_bool_constant(comparison_holds(node.kind, tconstint(a.value != 0), tconstint(b.value != 0)));
     if (node.is_comparison())
         return make_bool_constant(comparison_holds(node.kind, a, b));
     if (node.kind == slashn)
