@@ -30,7 +30,7 @@ begin
   pair := -pair;                  // expect: operator_not_overloaded
   i := v.Send(pair);              // expect: type_not_automatable
 end.
-//--- console_var_arguments.pp -Tgba
+//--- console_var_arguments.pp -Tgba -Mobjvlt
 // The callee of a var parameter loads and stores whole words, which the consoles cannot misalign.
 type
   TPair = record a, b: LongInt; end;
@@ -43,7 +43,17 @@ procedure BumpWord(var x: Word); begin end;
 procedure Swap(var x: TPair); begin end;
 procedure Clear(var x); begin end;
 procedure Rename(var s: string); begin end;
+procedure Fill(out x: LongInt); begin end;
+procedure BumpAll(var a: array of LongInt); begin end;
+type
+  TCounter = object count: LongInt; procedure Step; end;
+  THolder = packed record tag: Word; counter: TCounter; list: array[0..1] of LongInt; end;
+procedure TCounter.Step; begin end;
+var holder: THolder;
 begin
+  Fill(p.count);            // expect: misaligned_var_argument
+  BumpAll(holder.list);     // expect: misaligned_var_argument
+  holder.counter.Step;      // expect: misaligned_self
   Bump(p.count);            // expect: misaligned_var_argument
   Swap(p.pair);             // expect: misaligned_var_argument
   Bump(LongInt(p.count));   // expect: misaligned_var_argument

@@ -42,8 +42,7 @@ const std::map<int, std::vector<std::pair<int, int>>> catalogue_numbers = {
       {6012, 6013},
       {6015, 6018},
       {6020, 6020},
-      {6027, 6027},
-      {6029, 6029},
+      {6027, 6029},
       {6031, 6033},
       {6035, 6035},
       {6037, 6049}}},
@@ -112,7 +111,7 @@ TEST(MessageCatalogue, EveryClassHoldsExactlyItsNumbers)
         EXPECT_EQ(catalogue.get_raw_message_text(static_cast<msg>(number)).has_value(), wanted) << number;
         found += wanted;
     }
-    EXPECT_EQ(found, 735u);
+    EXPECT_EQ(found, 736u);
 }
 
 TEST(MessageCatalogue, AFileReplacesOnlyNumbersWithinTheirClass)

@@ -52,6 +52,13 @@ extern bool in_parameter_typecheck;
 NodePtr reverse_parameter_chain(NodePtr chain);
 int count_parameters(const tcallparanode* chain);
 
+// Where a misaligned word cannot be loaded: whether `callee`, given the address of `place` for a parameter of type
+// `type`, may load a word from it that is not aligned. An inline routine works on the place itself.
+bool is_misaligned_for_callee(NodeView place, const tdef& type, const tabstractprocdef& callee);
+// Refuses a misaligned place for a parameter that the callee may change, and copies one that it reads by address.
+// False after the refusal.
+bool align_misaligned_argument(NodePtr& value, const tparavarsym& parameter, const tabstractprocdef& callee);
+
 // A chain of the given values in source order; null for none.
 template <class... Values>
 NodePtr make_parameters(Values&&... values)

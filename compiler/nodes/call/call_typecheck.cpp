@@ -332,8 +332,11 @@ void tcallnode::mark_method_pointer_used() const
     if (is_load)
         set_variable_state(base, vst_read);
     // Self is passed by reference, like a var argument.
-    if (is_object(def))
-        forbid_register_placement(method_pointer, {ban_keeps_address_register, ban_address_taken});
+    if (!is_object(def))
+        return;
+    forbid_register_placement(method_pointer, {ban_keeps_address_register, ban_address_taken});
+    if (is_misaligned_for_callee(method_pointer, *def, *routine))
+        emit_codegen_message_at(method_pointer->position, msg::misaligned_self);
 }
 
 // C-style variable arguments come in two forms: arguments beyond the declared ones, or an array of const.
@@ -391,6 +394,8 @@ void tcallnode::bind_parameters()
             if (parameter->var_options.has(vo_high_value)) {
                 if (!described || i == 0)
                     report_internal_error(200304081);
+                // The high value takes the array's address, which must be that of its aligned copy.
+                align_misaligned_argument(described->left, *routine->para_list[i - 1], *routine);
                 value = create_high_value(described->left, routine->para_list[i - 1]->var_type);
             } else if (parameter->var_options.has(vo_type_info)) {
                 if (!described || i == 0)

@@ -34,7 +34,7 @@ int64_t access_alignment(const tdef& parameter_type)
     }
     if (has_def_kind(&parameter_type, dk_string))
         return 1;
-    if (has_def_kind(&parameter_type, dk_array) && !is_special_array(&parameter_type))
+    if (has_def_kind(&parameter_type, dk_array) && (!is_special_array(&parameter_type) || is_open_array(&parameter_type)))
         return access_alignment(*as<tarraydef>(&parameter_type)->element_def);
     return std::min<int64_t>(parameter_type.get_alignment(), target_pointer_size);
 }
@@ -72,7 +72,7 @@ class ArgumentConverter {
 public:
     explicit ArgumentConverter(tcallparanode& argument)
         : argument(argument), value(argument.left), parameter(*argument.symbol), def(parameter.var_type),
-          kind(parameter.param_kind), convention(current_call_node->routine->calling_convention)
+          kind(parameter.param_kind), routine(*current_call_node->routine), convention(routine.calling_convention)
     {
     }
 
@@ -97,11 +97,14 @@ public:
             adapt_array_constructor();
         if (value->result_def->def_kind == dk_procvar)
             check_procvar_assignment(value->result_def, def);
+        if (!is_written())
+            align_misaligned_argument(value, parameter, routine);
         if (is_shortstring_def(def) && is_shortstring_def(value->result_def))
             adapt_shortstring();
         else if (def->def_kind != dk_formal && !convert_value())
             return false;
-        check_place();
+        if (!check_place())
+            return false;
         note_reference();
         note_usage();
         argument.result_def = def;
@@ -180,13 +183,11 @@ private:
         return as<tstringdef>(def)->string_length < length;
     }
 
-    void check_place()
+    // False after a refusal that leaves nothing to pass.
+    bool check_place()
     {
-        if (def->def_kind != dk_formal) {
-            if (is_written() && check_var_place(value) && is_misaligned_for_callee())
-                emit_codegen_message_at(value->position, msg::misaligned_var_argument);
-            return;
-        }
+        if (def->def_kind != dk_formal)
+            return !is_written() || !check_var_place(value) || align_misaligned_argument(value, parameter, routine);
         // A procedure has no value to pass, so its name was not meant as a call.
         if (in_procvar_mode() && value->kind == calln && is_void_def(value->result_def))
             procvar_call_to_load(value);
@@ -194,14 +195,9 @@ private:
             is_written() ? check_formal_var_place(value) : kind != pmk_const || check_formal_const_place(value);
         if (!valid)
             emit_codegen_message_at(argument.position, msg::illegal_parameter_list);
+        return true;
     }
 
-    // An inline routine works on the place itself.
-    bool is_misaligned_for_callee() const
-    {
-        return !target_loads_misaligned_words() && !current_call_node->routine->proc_options.has(po_inline) &&
-               may_be_misaligned(value, access_alignment(*def));
-    }
 
     void note_reference()
     {
@@ -231,8 +227,41 @@ private:
     tparavarsym& parameter;
     tdef* const def;
     const tparamkind kind;
+    const tabstractprocdef& routine;
     const tcallingconvention convention;
 };
+
+} // namespace
+
+bool is_misaligned_for_callee(NodeView place, const tdef& type, const tabstractprocdef& callee)
+{
+    return !target_loads_misaligned_words() && !callee.proc_options.has(po_inline) &&
+           may_be_misaligned(place, access_alignment(type));
+}
+
+// What the callee may change must be the place itself. A value that it only reads by its address is read from an
+// aligned copy. An untyped parameter the callee reads as it chooses: Move and FillChar go byte by byte.
+bool align_misaligned_argument(NodePtr& value, const tparavarsym& parameter, const tabstractprocdef& callee)
+{
+    const tdef& def = *parameter.var_type;
+    if (def.def_kind == dk_formal || !is_misaligned_for_callee(value, def, callee))
+        return true;
+    if (parameter.param_kind == pmk_var || parameter.param_kind == pmk_out) {
+        emit_codegen_message_at(value->position, msg::misaligned_var_argument);
+        return false;
+    }
+    if (!parameter_manager->push_param_by_address(parameter.param_kind, parameter.var_type, callee.calling_convention))
+        return true;
+    const tfileposition position = value->position;
+    BlockBuilder block;
+    const Temp copy = block.add_temp(value->result_def, temp_in_memory);
+    block.assign(copy, std::move(value));
+    value = typechecked(block.finish_with_value(copy));
+    value->position = position;
+    return true;
+}
+
+namespace {
 
 void typecheck_argument(tcallparanode& argument)
 {
