@@ -54,8 +54,9 @@ struct tcompilersettings {
     int8_t set_alloc = 0; ///< The granularity of set sizes in bytes; 0 for the two fixed sizes.
     int8_t pack_enum = 4; ///< The least size of an enumeration.
     talignmentrecord alignment;
-    tarmcputype cpu_type = cpu_armv3;
-    tarmcputype optimize_cpu_type = cpu_armv3;
+    // The processors of all the targets are ARMv4 or later; ARMv3 lacks the halfword transfers.
+    tarmcputype cpu_type = cpu_armv4;
+    tarmcputype optimize_cpu_type = cpu_armv4;
     tarmfputype fpu_type = fpu_fpa;
     AsmMode asm_mode = asmmode_standard;
     InterfaceStyle interface_type = interfaces_com;

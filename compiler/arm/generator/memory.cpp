@@ -72,6 +72,12 @@ void add_index_to_base(TAsmList& list, const tmemoryref& ref, tregcode sum)
         instruction->add_operand(shift_by(ref.shift_mode, ref.shift_amount));
 }
 
+// ARMv3 transfers words and unsigned bytes only.
+bool has_halfword_transfers()
+{
+    return active_settings.cpu_type != cpu_armv3;
+}
+
 // The byte of a value that holds its bits from 8 * `significance` up.
 tmemoryref byte_of(const tmemoryref& ref, int32_t size, int32_t significance)
 {
@@ -175,10 +181,15 @@ void tcgarm::load_ref_into_reg(TAsmList& list, tvaluesize from, tvaluesize to, c
     if (value_size_bytes(from) == value_size_bytes(to))
         from = to;
     const tarmoppostfix postfix = load_postfix(from);
-    if (may_be_misaligned(ref) && value_size_bytes(from) > 1)
+    const bool is_halfword = value_size_bytes(from) == 2;
+    if (value_size_bytes(from) > 1 && (may_be_misaligned(ref) || (is_halfword && !has_halfword_transfers()))) {
         load_bytewise(list, from, ref, reg);
-    else
+    } else if (from == sz_s8 && !has_halfword_transfers()) {
+        emit_transfer(list, {arm_ldr, post_b}, reg, ref);
+        move_reg_to_reg(list, sz_s8, sz_32, reg, reg);
+    } else {
         emit_transfer(list, {arm_ldr, postfix}, reg, ref);
+    }
 
     if (value_size_bytes(to) < value_size_bytes(from) || (from == sz_s8 && to == sz_16))
         move_reg_to_reg(list, from, to, reg, reg);
@@ -187,7 +198,8 @@ void tcgarm::load_ref_into_reg(TAsmList& list, tvaluesize from, tvaluesize to, c
 void tcgarm::store_reg_to_ref(TAsmList& list, tvaluesize /*from*/, tvaluesize to, tregcode reg, const tmemoryref& ref)
 {
     const tarmoppostfix postfix = store_postfix(to);
-    if (may_be_misaligned(ref) && value_size_bytes(to) > 1)
+    const bool is_halfword = value_size_bytes(to) == 2;
+    if (value_size_bytes(to) > 1 && (may_be_misaligned(ref) || (is_halfword && !has_halfword_transfers())))
         store_bytewise(list, to, reg, ref);
     else
         emit_transfer(list, {arm_str, postfix}, reg, ref);
