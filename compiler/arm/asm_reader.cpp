@@ -44,7 +44,7 @@ bool is_block_transfer(tarmopcode opcode)
 bool takes_four_registers(tarmopcode opcode)
 {
     static constexpr enum_set<tarmopcode, 128> four_registers{
-        arm_mla,    arm_smlal,  arm_smull,  arm_umlal,   arm_umull,   arm_smlabb,  arm_smlabt,  arm_smlatb,
+        arm_mla,    arm_smlal,  arm_smull,  arm_umlal,   arm_umull,   arm_smlabb,  arm_smlabt, arm_smlatb,
         arm_smlatt, arm_smlawb, arm_smlawt, arm_smlalbb, arm_smlalbt, arm_smlaltb, arm_smlaltt};
     return four_registers.has(opcode);
 }
@@ -59,7 +59,8 @@ bool takes_register_count(tarmopcode opcode, int index)
 // `add r0, r1, lsl #2` adds to r0 itself.
 bool must_be_shifter_operand(tarmopcode opcode, int index)
 {
-    static constexpr enum_set<tarmopcode, 128> moves_and_comparisons{arm_mov, arm_mvn, arm_cmp, arm_cmn, arm_tst, arm_teq};
+    static constexpr enum_set<tarmopcode, 128> moves_and_comparisons{arm_mov, arm_mvn, arm_cmp,
+                                                                     arm_cmn, arm_tst, arm_teq};
     return index == (moves_and_comparisons.has(opcode) ? 2 : 3) && !takes_four_registers(opcode);
 }
 
@@ -80,24 +81,29 @@ constexpr OperandCount operand_counts[] = {
     {{arm_and, arm_eor, arm_sub, arm_rsb, arm_add, arm_adc, arm_sbc, arm_rsc, arm_orr, arm_bic}, 2, 4},
     {{arm_tst, arm_teq, arm_cmp, arm_cmn, arm_mov, arm_mvn, arm_mul}, 2, 3},
     {{arm_clz}, 2, 2},
-    {{arm_qadd, arm_qsub, arm_qdadd, arm_qdsub, arm_smulbb, arm_smultb, arm_smulbt, arm_smultt, arm_smulwb,
-      arm_smulwt, arm_swp, arm_swpb},
-     3, 3},
+    {{arm_qadd, arm_qsub, arm_qdadd, arm_qdsub, arm_smulbb, arm_smultb, arm_smulbt, arm_smultt, arm_smulwb, arm_smulwt,
+      arm_swp, arm_swpb},
+     3,
+     3},
     {{arm_mla, arm_umull, arm_umlal, arm_smull, arm_smlal, arm_smlabb, arm_smlatb, arm_smlabt, arm_smlatt, arm_smlawb,
       arm_smlawt, arm_smlalbb, arm_smlaltb, arm_smlalbt, arm_smlaltt},
-     4, 4},
+     4,
+     4},
     {{arm_ldr, arm_ldrb, arm_ldrt, arm_ldrbt, arm_ldrh, arm_ldrsb, arm_ldrsh, arm_str, arm_strb, arm_strt, arm_strbt,
       arm_strh, arm_ldm, arm_stm},
-     2, 2},
+     2,
+     2},
     {{arm_ldrd, arm_strd}, 2, 3},
     {{arm_pld, arm_b, arm_bl, arm_bx, arm_blx, arm_swi}, 1, 1},
     {{arm_bkpt}, 0, 1},
     {{arm_adf, arm_muf, arm_suf, arm_rsf, arm_dvf, arm_rdf, arm_rpw, arm_rmf, arm_fml, arm_fdv, arm_frd, arm_pol,
       arm_lfm, arm_sfm},
-     3, 3},
-    {{arm_mvf, arm_mnf, arm_abs, arm_rnd, arm_sqt, arm_log, arm_lgn, arm_exp, arm_sin, arm_cos, arm_tan, arm_asn, arm_acs,
-      arm_atn, arm_cmf, arm_cnf, arm_cmfe, arm_flt, arm_fix, arm_ldf, arm_stf},
-     2, 2},
+     3,
+     3},
+    {{arm_mvf, arm_mnf, arm_abs, arm_rnd, arm_sqt, arm_log,  arm_lgn, arm_exp, arm_sin, arm_cos, arm_tan,
+      arm_asn, arm_acs, arm_atn, arm_cmf, arm_cnf, arm_cmfe, arm_flt, arm_fix, arm_ldf, arm_stf},
+     2,
+     2},
     {{arm_wfs, arm_rfs, arm_rfc}, 1, 1},
 };
 
@@ -205,7 +211,8 @@ void tarmattreader::parse_instruction_statement()
     // A load reaches no further than 4 KB from itself, so never into the data.
     if (addresses_memory_by_last_operand(instruction.opcode) &&
         instruction.operands[instruction.operand_count - 1].names_global)
-        emit_message_at(position, msg::invalid_opcode_and_operands, as<tai_cpu_abstract>(current_list.last)->describe());
+        emit_message_at(position, msg::invalid_opcode_and_operands,
+                        as<tai_cpu_abstract>(current_list.last)->describe());
 }
 
 void tarmattreader::build_operands(TInstruction& instruction)

@@ -32,7 +32,7 @@ public:
     void init_operand_ref();
 
     tasmoperandkind kind = aok_none;
-    bool has_type = false; // it stands in a type cast
+    bool has_type = false;     // it stands in a type cast
     bool names_global = false; // `ref.symbol` is a variable of a data section
 
     // `kind` says which of these count.

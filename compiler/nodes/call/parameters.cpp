@@ -34,7 +34,8 @@ int64_t access_alignment(const tdef& parameter_type)
     }
     if (has_def_kind(&parameter_type, dk_string))
         return 1;
-    if (has_def_kind(&parameter_type, dk_array) && (!is_special_array(&parameter_type) || is_open_array(&parameter_type)))
+    if (has_def_kind(&parameter_type, dk_array) &&
+        (!is_special_array(&parameter_type) || is_open_array(&parameter_type)))
         return access_alignment(*as<tarraydef>(&parameter_type)->element_def);
     return std::min<int64_t>(parameter_type.get_alignment(), target_pointer_size);
 }
@@ -197,7 +198,6 @@ private:
             emit_codegen_message_at(argument.position, msg::illegal_parameter_list);
         return true;
     }
-
 
     void note_reference()
     {
