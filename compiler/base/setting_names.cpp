@@ -77,7 +77,11 @@ bool arm_cpu_type_by_name(std::string_view name, tarmcputype& value)
 
 bool fpu_type_by_name(std::string_view name, tarmfputype& value)
 {
-    return value_by_name(fpu_type_names, name, value);
+    tarmfputype found{};
+    if (!value_by_name(fpu_type_names, name, found) || !usable_fpu_types.has(found))
+        return false;
+    value = found;
+    return true;
 }
 
 bool feature_by_name(std::string_view name)

@@ -169,9 +169,11 @@ enum toptimisationflag : uint8_t {
 };
 using OptimizerSwitchSet = enum_set<toptimisationflag>;
 
+/// What -O1 switches on. PEEPHOLE stands for the peephole optimiser, so that -OoNOPEEPHOLE can turn it off.
+inline constexpr OptimizerSwitchSet level1_optimizer_switches{opt_level1, opt_peephole};
 /// What -O2, {$O+} and {$OPTIMIZATION ON} switch on.
-inline constexpr OptimizerSwitchSet level2_optimizer_switches{opt_level1, opt_level2, opt_regvar, opt_stackframe,
-                                                              opt_tailrec};
+inline constexpr OptimizerSwitchSet level2_optimizer_switches{opt_level1, opt_peephole,   opt_level2,
+                                                              opt_regvar, opt_stackframe, opt_tailrec};
 
 enum tdebugswitchbit : uint8_t { dbs_none, dbs_dwarf_sets };
 using DebugSwitchSet = enum_set<tdebugswitchbit>;
@@ -218,6 +220,8 @@ enum tcallingconvention : uint8_t {
 
 enum tarmcputype : uint8_t { cpu_none, cpu_armv3, cpu_armv4, cpu_armv5 };
 enum tarmfputype : uint8_t { fpu_none, fpu_soft, fpu_libgcc, fpu_fpa, fpu_fpa10, fpu_fpa11, fpu_vfp };
+/// The code generator has instructions for the FPA and calls for its own emulation, for nothing else.
+inline constexpr enum_set<tarmfputype> usable_fpu_types{fpu_soft, fpu_fpa, fpu_fpa10, fpu_fpa11};
 
 constexpr bool is_fpa(tarmfputype fpu)
 {

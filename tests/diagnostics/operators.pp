@@ -110,10 +110,13 @@ begin
   {$Q+} wide := -1e300 * 1e300;   // expect: constant_range_error
   {$Q-} narrow := -1e300;         // expect-not: constant_range_error
 end.
-//--- without_fpu.pp -CfVFP
+//--- without_fpu.pp
+// No code can be generated for these FPUs, so they are refused where they are named, also by -Cf.
+{$FPUTYPE VFP}                    // expect: text "Illegal FPU type"
+{$FPUTYPE LIBGCC}                 // expect: text "Illegal FPU type"
+{$FPUTYPE FPA11}                  // expect-not: text "Illegal FPU type"
 var x, y: Double; n: LongInt;
 begin
-  x := y + 1;                     // expect: fpu_type_unsupported
-  n := n * 3;
-  if x < y then n := 0;           // expect: fpu_type_unsupported
+  x := y + 1;
+  if x < y then n := 0;
 end.

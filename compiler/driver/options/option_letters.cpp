@@ -383,7 +383,7 @@ void OptionWord::apply_optimizer_letter(char letter)
     OptimizerSwitchSet& switches = settings.optimizer_switches;
     switch (letter) {
     case '-': options.alignment = {}; return switches.clear();
-    case '1': return switches.add(opt_level1);
+    case '1': return switches.add(level1_optimizer_switches);
     case '2': return switches.add(level2_optimizer_switches);
     case '3': return switches.add(level2_optimizer_switches | OptimizerSwitchSet{opt_level3});
     case 'a': return require(parse_alignment_spec(take_value(), options.alignment));

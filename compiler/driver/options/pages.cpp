@@ -35,13 +35,15 @@ std::vector<InfoList> info_lists()
     std::vector<std::string> targets;
     for (const ttargetinfo& target : registered_targets())
         targets.push_back(target.name + (target.flags.has(tf_under_development) ? " (under development)" : ""));
-    std::vector<std::string> optimizations;
-    for (toptimisationflag flag : {opt_regvar, opt_stackframe, opt_loopunroll, opt_tailrec})
-        optimizations.emplace_back(optimizer_switch_names[flag]);
+    // Every name that -Cf and -Oo accept, and no other.
+    std::vector<std::string> fpus;
+    for (size_t fpu = fpu_soft; fpu < std::size(fpu_type_names); ++fpu)
+        if (usable_fpu_types.has(static_cast<tarmfputype>(fpu)))
+            fpus.emplace_back(fpu_type_names[fpu]);
     return {{"$OSTARGETS", targets},
             {"$INSTRUCTIONSETS", {arm_cpu_type_names + cpu_armv3, std::end(arm_cpu_type_names)}},
-            {"$FPUINSTRUCTIONSETS", {fpu_type_names + fpu_soft, std::end(fpu_type_names)}},
-            {"$OPTIMIZATIONS", optimizations}};
+            {"$FPUINSTRUCTIONSETS", fpus},
+            {"$OPTIMIZATIONS", {optimizer_switch_names + opt_level1, std::end(optimizer_switch_names)}}};
 }
 
 void write_info_line(std::string_view line, const std::vector<InfoList>& lists)

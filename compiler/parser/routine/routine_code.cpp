@@ -374,7 +374,7 @@ void RoutineGenerator::add_frame()
 
 void RoutineGenerator::finish_code()
 {
-    if (active_settings.has(opt_level1) && !active_settings.has(gs_skip_regalloc) &&
+    if (active_settings.has(opt_peephole) && !active_settings.has(gs_skip_regalloc) &&
         !info.flags.has(rf_assembler_routine))
         optimize_asm_list(code);
     place_literal_pools(code, *info.local_data);
