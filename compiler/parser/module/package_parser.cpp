@@ -95,10 +95,7 @@ void refuse_target_without_packages()
 {
     if (target_has_packages())
         return;
-    if (target_supports_exports())
-        emit_message(msg::variable_export_unsupported, lower_shortstring(active_target_record.short_name));
-    else
-        emit_message(msg::shared_libraries_unsupported);
+    emit_message(msg::packages_unsupported, active_target_record.name);
     stop_on_errors();
 }
 
