@@ -34,9 +34,11 @@ NodePtr tarmtypeconvnode::first_pass_int_2_real()
     if (active_settings.has(ms_fp_emulation))
         return tcgtypeconvnode::first_pass_int_2_real();
 
+    // By way of a Double, a Single would be rounded twice.
     if (is_64bit_integer_def(left->result_def)) {
-        const char* helper =
-            has_ord_kind(left->result_def, {ord_qword}) ? "vlt_qword_to_double" : "vlt_int64_to_double";
+        const bool is_qword = has_ord_kind(left->result_def, {ord_qword});
+        const char* helper = is_single_def(result_def) ? (is_qword ? "vlt_qword_to_single" : "vlt_int64_to_single")
+                                                        : (is_qword ? "vlt_qword_to_double" : "vlt_int64_to_double");
         return converted_internally(helper_call(helper, std::move(left)), result_def);
     }
     convert_internally(left, has_ord_kind(left->result_def, {ord_dword}) ? ulong_def : longint_def);

@@ -61,8 +61,9 @@ NodePtr call_str_helper(FormattedArgument& number, NodePtr destination)
 // Empty for the types that Val cannot produce.
 std::string_view val_suffix(const tdef* def)
 {
+    // A Single is rounded once, from the digits.
     if (def->def_kind == dk_float)
-        return "real";
+        return is_single_def(def) ? "single" : "real";
     if (def->def_kind == dk_enum)
         return "enum";
     return is_currency_def(def) ? "currency" : integer_helper_suffix(def);

@@ -42,7 +42,7 @@ TextForm text_form(const tdef* def, bool reads)
     switch (def->def_kind) {
     case dk_string: return {as<tstringdef>(def)->get_string_kind_short_name()};
     case dk_enum: return {"enum", longint_def};
-    case dk_float: return {"float", widest_real_def};
+    case dk_float: return reads && is_single_def(def) ? TextForm{"single"} : TextForm{"float", widest_real_def};
     case dk_variant: return {"variant"};
     default: return {};
     }
