@@ -139,10 +139,9 @@ void TExternalAssembler::run_assembler()
 {
     if (!active_settings.has(gs_assemble_by_script) && smart_piece_counter <= 1)
         emit_message(smart ? msg::assembling_smart : msg::assembling, module_name_lower);
+    // A failure has given its error already.
     if (execute_assembler(find_assembler_program(), make_assembler_command_line()))
         remove_assembler_source();
-    else
-        increment_error_count();
 }
 
 CommandArguments TExternalAssembler::make_assembler_command_line() const
@@ -159,13 +158,17 @@ bool TExternalAssembler::execute_assembler(const std::string& program, const Com
     }
     flush_message_output();
     const ProgramResult result = run_program(program, arguments);
-    if (!result.started()) {
+    if (result.succeeded())
+        return true;
+    if (!result.started())
         emit_message(msg::cannot_call_assembler, result.start_error);
-        active_settings.set(gs_assemble_by_script);
-    } else if (result.exit_code != 0) {
+    else
         emit_message(msg::error_while_assembling, result.exit_code);
-    }
-    return result.succeeded();
+    // The script holds what failed and what would have followed, to be run again by hand.
+    active_settings.set(gs_assemble_by_script);
+    if (asm_script)
+        asm_script->add_assemble_step(program, arguments, module_name_lower);
+    return false;
 }
 
 void TExternalAssembler::remove_assembler_source() const

@@ -142,6 +142,13 @@ TObjSection& TObjData::add_section(std::string_view section_name, uint32_t align
     return section;
 }
 
+void TObjData::forget_sections()
+{
+    sections_by_name.clear();
+    sections.clear();
+    current_section = nullptr;
+}
+
 TObjSection* TObjData::find_section(std::string_view section_name) const
 {
     const auto found = sections_by_name.find(section_name);

@@ -139,6 +139,8 @@ public:
 
     // Pads each section with data to its alignment.
     void after_write();
+    /// Drops the sections that a format creates for writing, before the sections of a file are read into this.
+    void forget_sections();
 
     const std::string name; // without a directory
     std::deque<TObjSection> sections;

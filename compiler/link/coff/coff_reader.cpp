@@ -70,6 +70,8 @@ bool TPECoffObjInput::read_obj_data()
 
     if (!read_symbol_tables(*header))
         return fail("Error reading COFF Symtable");
+    // An object that is read has the sections of its file and no others.
+    objdata.forget_sections();
     if (!read_section_headers(*header))
         return fail("Error reading COFF Section Headers");
     return read_symbols() && std::all_of(sections.begin(), sections.end(), [this](const InputSection& input) {

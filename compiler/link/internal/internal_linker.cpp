@@ -56,8 +56,10 @@ bool TInternalLinker::run_link_script(const std::string& output_name, ImageKind 
 
     const std::vector<std::string> lines = make_link_script(kind == image_library);
     std::optional<texemap> map;
-    if (active_settings.has(gs_link_map))
-        print_link_script(lines, map.emplace(active_module->map_file_name));
+    if (active_settings.has(gs_link_map) && !map.emplace(active_module->map_file_name).is_open())
+        map.reset();
+    if (map)
+        print_link_script(lines, *map);
 
     const LinkScript script = parse_link_script(lines);
     const std::unique_ptr<TExeOutput> output = create_exe_output(map ? &*map : nullptr);

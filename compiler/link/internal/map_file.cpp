@@ -3,6 +3,7 @@
 
 #include "base/files/file_names.h"
 #include "base/host/system.h"
+#include "base/messages.h"
 #include "base/text/text.h"
 #include "link/internal/exe_output.h"
 
@@ -20,10 +21,10 @@ std::string size_text(uint32_t size)
 
 } // namespace
 
-texemap::texemap(const std::string& name)
+texemap::texemap(const std::string& name) : opened(file.open(fix_file_name(name), fm_create))
 {
-    if (!file.open(fix_file_name(name), fm_create))
-        end_with_run_time_error(rte_write);
+    if (!opened)
+        emit_message(msg::cannot_create_map_file, name);
 }
 
 void texemap::write_map_header(std::string_view text)

@@ -13,7 +13,9 @@ class TObjSymbol;
 
 class texemap {
 public:
+    /// Gives an error when the file cannot be created.
     explicit texemap(const std::string& name);
+    bool is_open() const { return opened; }
 
     void write_map_line(std::string_view text) { file.write_line(text); }
     /// An empty line, then the text.
@@ -33,6 +35,7 @@ private:
     std::string address_text(uint32_t position) const;
 
     HostFile file;
+    bool opened;
     uint32_t image_base = 0;
     bool has_archive_members = false;
     bool has_common_symbols = false;
