@@ -33,6 +33,9 @@ constexpr int32_t started_offset = 4;
 constexpr int32_t first_unit_offset = 8;
 constexpr int32_t stop_field_offset = 4;
 constexpr int unit_entry_shift = 3; // an entry is two words
+// A node of the list of users: the next node, nil at the end, and the table of units.
+constexpr int32_t next_node_offset = 0;
+constexpr int32_t node_table_offset = 4;
 
 // What the operating system calls, by the kind of application.
 constexpr std::string_view program_entry_names[] = {"_WinMainCRTStartup", "_mainCRTStartup"};
@@ -163,9 +166,33 @@ public:
         load_address(table, start.unit_table);
         if (!start.users_slot.empty()) {
             load_through_slot(target, active_asm_data->reference_asm_symbol(start.users_slot));
-            emit(code, arm_str, table, base_reference(target));
+            load_address(value, start.users_node);
+            emit(code, arm_ldr, source, base_reference(target));
+            emit(code, arm_str, source, base_reference(value, next_node_offset));
+            emit(code, arm_str, table, base_reference(value, node_table_offset));
+            emit(code, arm_str, value, base_reference(target));
         }
         start_units();
+    }
+
+    // Follows the links from the head to the one that holds this image's node, and makes it skip the node. The link
+    // to the next node is a node's first word, so a node's address is also that of its link.
+    void take_node_off(const PackageStart& start)
+    {
+        TAsmLabel* next = active_asm_data->get_jump_label();
+        TAsmLabel* done = active_asm_data->get_jump_label();
+        load_through_slot(target, active_asm_data->reference_asm_symbol(start.users_slot));
+        load_address(value, start.users_node);
+        label(next);
+        emit(code, arm_ldr, source, base_reference(target));
+        emit(code, arm_cmp, source, 0);
+        code.concat(create_branch(done, cond_eq));
+        emit(code, arm_cmp, source, value);
+        emit(code, {arm_mov, cond_ne}, target, source);
+        code.concat(create_branch(next, cond_ne));
+        emit(code, arm_ldr, source, base_reference(value, next_node_offset));
+        emit(code, arm_str, source, base_reference(target));
+        label(done);
     }
 
     TAsmList code;
@@ -192,7 +219,7 @@ void emit_package_start(const PackageStart& start)
     add_routine(std::array{start.routine_name}, writer.code);
 }
 
-void emit_image_entry(ImageEntry kind, std::string_view main_name, std::string_view unit_table)
+void emit_image_entry(ImageEntry kind, std::string_view main_name, const PackageStart& start)
 {
     StartWriter writer;
     TAsmSymbol* main = active_asm_data->reference_asm_symbol(main_name);
@@ -211,7 +238,9 @@ void emit_image_entry(ImageEntry kind, std::string_view main_name, std::string_v
     writer.label(detaching);
     emit(writer.code, arm_cmp, reg_r1, process_detach);
     writer.code.concat(create_branch(done, cond_ne));
-    writer.load_address(table, unit_table);
+    if (!start.users_slot.empty())
+        writer.take_node_off(start);
+    writer.load_address(table, start.unit_table);
     writer.stop_units();
     writer.label(done);
     emit(writer.code, arm_mov, reg_r0, entry_succeeded);
@@ -223,13 +252,19 @@ void emit_image_entry(ImageEntry kind, std::string_view main_name, std::string_v
 void emit_users_stop(std::string_view routine_name, std::string_view users_word)
 {
     StartWriter writer;
+    TAsmLabel* next = active_asm_data->get_jump_label();
     TAsmLabel* done = active_asm_data->get_jump_label();
     writer.enter();
-    writer.load_address(table, users_word);
-    emit(writer.code, arm_ldr, table, base_reference(table));
-    emit(writer.code, arm_cmp, table, 0);
+    writer.label(next);
+    writer.load_address(target, users_word);
+    emit(writer.code, arm_ldr, value, base_reference(target));
+    emit(writer.code, arm_cmp, value, 0);
     writer.code.concat(create_branch(done, cond_eq));
+    emit(writer.code, arm_ldr, table, base_reference(value, next_node_offset));
+    emit(writer.code, arm_str, table, base_reference(target));
+    emit(writer.code, arm_ldr, table, base_reference(value, node_table_offset));
     writer.stop_units();
+    writer.code.concat(create_branch(next));
     writer.label(done);
     writer.leave();
     writer.finish();

@@ -19,9 +19,11 @@ struct ImportedWord {
 struct PackageStart {
     std::string_view routine_name;
     // An image that takes the run-time library from a package starts its own units: those of this table, after the
-    // words. A program leaves the table's address in the slot, for the package's library to finalise them at the end.
+    // words. It links the table into the list of users whose head the slot points to, through the two words of
+    // `users_node`, for the package's library to finalise them at the end, the last started first.
     std::string_view unit_table;
     std::string_view users_slot;
+    std::string_view users_node;
     // The program's memory manager takes that of the first package, and gives it to the others, so that all share
     // one heap; empty in a unit. Without a memory manager of its own, the program gives the first one's to the others.
     std::span<const std::string> heap_slots;
@@ -35,9 +37,10 @@ struct PackageStart {
 void emit_package_start(const PackageStart& start);
 
 // The entry of an image that holds no run-time library: a program's runs its main block, a library's runs the main
-// block when the library is loaded and finalises the units of `unit_table` when it is unloaded.
+// block when the library is loaded, and when it is unloaded takes its node off the list of users and finalises the
+// units of `unit_table` that are still started.
 enum ImageEntry : uint8_t { entry_of_program, entry_of_library };
-void emit_image_entry(ImageEntry kind, std::string_view main_name, std::string_view unit_table);
-// Finalises the units of the table whose address the word holds, if it holds one; the package's library calls it
-// before it finalises its own units.
+void emit_image_entry(ImageEntry kind, std::string_view main_name, const PackageStart& start);
+// Finalises the units of each table on the list of users whose head the word holds, from the head, taking each node
+// off before its units; the package's library calls it before it finalises its own units.
 void emit_users_stop(std::string_view routine_name, std::string_view users_word);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ enum Directory : uint8_t { exports = 0, imports = 1, exception_table = 3, base_r
 uc_engine* engine = nullptr;
 uint32_t next_free_address = 0x48000000;
 uint32_t last_error = 0;
+// The process ends once the thread that is running has stopped, with the code that its first exit gave.
+bool exit_requested = false;
+std::optional<uint32_t> exit_code;
 std::string program_name, command_line;
 
 [[noreturn]] void fail(const std::string& reason)
@@ -183,7 +187,13 @@ const Service services[] = {
          poke_wide_text(argument(1), program_name);
          return std::ssize(program_name);
      }},
-    {"ExitThread", []() -> int64_t { _exit(handle()); }},
+    {"ExitThread",
+     []() -> int64_t {
+         exit_code = exit_code.value_or(handle());
+         exit_requested = true;
+         check(uc_emu_stop(engine));
+         return 0;
+     }},
 };
 
 void serve(uc_engine*, uint64_t address, uint32_t, void*)
@@ -349,10 +359,25 @@ uc_err call(uint32_t routine, std::array<uint32_t, 2> arguments)
     write_register(UC_ARM_REG_R0, arguments[0]);
     write_register(UC_ARM_REG_R1, arguments[1]);
     write_register(UC_ARM_REG_LR, return_address);
+    exit_requested = false;
     const uc_err error = uc_emu_start(engine, routine, return_address, time_limit_in_microseconds, 0);
-    if (error == UC_ERR_OK && read_register(UC_ARM_REG_PC) != return_address)
+    if (error == UC_ERR_OK && !exit_requested && read_register(UC_ARM_REG_PC) != return_address)
         fail("the program is still running");
     return error;
+}
+
+// As the system does at the end of a process: each DLL that was started hears that it is detached, the last started
+// first, on a fresh stack.
+[[noreturn]] void end_process(size_t started_dlls)
+{
+    constexpr uint32_t process_detach = 0;
+    const uint32_t code = exit_code.value_or(0);
+    while (started_dlls > 0) {
+        const Image& dll = *start_order[--started_dlls];
+        write_register(UC_ARM_REG_SP, stack_top);
+        check(call(dll.entry_point(), {dll.base, process_detach}));
+    }
+    _exit(static_cast<int>(code));
 }
 
 void run(const Image& program)
@@ -361,8 +386,11 @@ void run(const Image& program)
     const uint32_t stack_size = whole_pages(program.header(stack_field));
     check(uc_mem_map(engine, stack_top - stack_size, stack_size, UC_PROT_READ | UC_PROT_WRITE));
     write_register(UC_ARM_REG_SP, stack_top);
-    for (const Image* dll : start_order)
-        check(call(dll->entry_point(), {dll->base, process_attach}));
+    for (size_t started = 0; started < start_order.size(); ++started) {
+        check(call(start_order[started]->entry_point(), {start_order[started]->base, process_attach}));
+        if (exit_requested)
+            end_process(started + 1);
+    }
 
     const uc_err error = call(program.entry_point(), {program.base, 0});
     const uint32_t address = read_register(UC_ARM_REG_PC);
@@ -372,6 +400,8 @@ void run(const Image& program)
         poke(record + 12, address);
         call(handler, {record, 0});
     }
+    if (exit_requested)
+        end_process(start_order.size());
     check(error);
 }
 

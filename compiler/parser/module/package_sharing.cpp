@@ -4,7 +4,8 @@
 //   standard files are one, and so is `TObject`. So the program takes the run-time units from the package as well,
 //   through copies of their unit files that the package writes beside its own units. Such a program has no system
 //   unit of its own: the image gets an entry of its own, starts its own units, and hands the package's library the
-//   table of them, so that they are finalised, by whichever road the program ends, before the package's own;
+//   table of them, so that they are finalised, by whichever road the program ends, before the package's own. So does
+//   a library or package built on the package, whose units end before those of the images that it stands on;
 // - memory: a string made on one side is freed on the other. With one run-time library there is one heap. A program
 //   that still has a system unit of its own, because it found only the installed unit files, gives up its heap right
 //   after its system unit has started, before any other unit allocates, and takes the package's memory manager. Of
@@ -37,9 +38,11 @@
 namespace {
 
 constexpr std::string_view heap_export_prefix = "VLT_PACKAGE_MEMORYMANAGER_";
-// Where a program leaves the table of its units for the package's library to finalise.
+// The head of the list of images, programs and libraries, whose units the package's library finalises at the end.
 constexpr std::string_view users_export_prefix = "VLT_PACKAGE_USERS_";
 constexpr std::string_view users_stop_name = "VLT_PACKAGE_USERS_STOP";
+// Where an image that takes the library from a package links its table into that list.
+constexpr std::string_view users_node_name = "VLT_PACKAGE_USER";
 constexpr std::string_view unit_table_name = "INITFINAL";
 // A word that a package exports for each unit that it offers, named after the unit's interface.
 constexpr std::string_view interface_export_prefix = "VLT_PACKAGE_INTERFACE_";
@@ -309,19 +312,22 @@ void write_package_start()
     tstaticvarsym& heap = system_memory_manager();
     const HeapHandover handover = plan_heap_handover(heap.get_assembler_name());
     const bool starts_own_units = !active_module->module_is_unit && runtime_taken_from_package();
-    const bool is_program = !main_is_library;
     const std::string users_slot =
-        starts_own_units && is_program ? import_slot_name(package_users_name(runtime_package_name())) : std::string();
-    emit_package_start({.routine_name = name,
-                        .unit_table = starts_own_units ? unit_table_name : std::string_view(),
-                        .users_slot = users_slot,
-                        .heap_slots = handover.slots,
-                        .heap = handover.own_heap,
-                        .heap_bytes = heap.var_type->get_size(),
-                        .words = words,
-                        .required_slots = required_slots});
+        starts_own_units ? import_slot_name(package_users_name(runtime_package_name())) : std::string();
     if (starts_own_units)
-        emit_image_entry(is_program ? entry_of_program : entry_of_library, main_routine_alias, unit_table_name);
+        write_data_block(users_node_name, 2 * target_pointer_size);
+    const PackageStart start{.routine_name = name,
+                             .unit_table = starts_own_units ? unit_table_name : std::string_view(),
+                             .users_slot = users_slot,
+                             .users_node = users_node_name,
+                             .heap_slots = handover.slots,
+                             .heap = handover.own_heap,
+                             .heap_bytes = heap.var_type->get_size(),
+                             .words = words,
+                             .required_slots = required_slots};
+    emit_package_start(start);
+    if (starts_own_units)
+        emit_image_entry(main_is_library ? entry_of_library : entry_of_program, main_routine_alias, start);
 }
 
 std::string start_routine_after_system()
