@@ -41,7 +41,7 @@ const std::map<int, std::vector<std::pair<int, int>>> catalogue_numbers = {
      {{6009, 6009}, {6012, 6013}, {6015, 6018}, {6020, 6020}, {6027, 6029}, {6031, 6033}, {6035, 6035}, {6037, 6049}}},
     {7, {{7000, 7002}, {7004, 7064}, {7066, 7084}, {7086, 7090}, {7093, 7107}}},
     {8, {{8000, 8021}}},
-    {9, {{9000, 9028}, {9128, 9134}}},
+    {9, {{9000, 9028}, {9060, 9061}, {9128, 9134}}},
     {10, {{10000, 10037}, {10040, 10059}}},
     {11, {{11000, 11036}, {11039, 11041}}},
 };
@@ -104,7 +104,7 @@ TEST(MessageCatalogue, EveryClassHoldsExactlyItsNumbers)
         EXPECT_EQ(catalogue.get_raw_message_text(static_cast<msg>(number)).has_value(), wanted) << number;
         found += wanted;
     }
-    EXPECT_EQ(found, 736u);
+    EXPECT_EQ(found, 738u);
 }
 
 TEST(MessageCatalogue, AFileReplacesOnlyNumbersWithinTheirClass)
