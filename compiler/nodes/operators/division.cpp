@@ -105,6 +105,26 @@ tdef* shifted_def(tdef* def)
     return is_signed_def(def) ? longint_def : ulong_def;
 }
 
+// A shift left by 0..63 is exact arithmetic on constants: 1 shl 32 is 2^32, 1 shl 63 is 2^63. Beyond 64 bits it keeps
+// the low 64, so that masks such as not 0 shl 4 stay what they always were. Any other shift is what the generated code
+// does: it shifts a value of up to 32 bits in 32 bits, logically, by the count modulo the width.
+tconstint fold_source_shift(tnodekind kind, const tnode& value_node, const tconstint& count)
+{
+    tconstint value = ordinal_value(value_node);
+    // A cast keeps a small value's signed representation, yet QWord(1) shl 63 is not negative.
+    if (value_node.result_def == qword_def)
+        value.is_signed = false;
+    if (kind == shln && count >= 0 && count < 64) {
+        const tconstint exact = value * tconstint(uint64_t{1} << count.value);
+        return exact.overflow ? shift(kind, value, count) : exact;
+    }
+    tdef* def = shifted_def(value_node.result_def);
+    const int width = 8 * def->get_size();
+    const uint64_t bits = wrap_to_type(value, width == 64 ? qword_def : ulong_def).value;
+    const auto places = static_cast<unsigned>(count.value & (width - 1));
+    return wrap_to_type(kind == shln ? bits << places : bits >> places, def);
+}
+
 } // namespace
 
 NodePtr tmoddivnode::typecheck()
@@ -182,13 +202,8 @@ NodePtr tshlshrnode::typecheck()
 {
     if (!typecheck_operands(*this))
         return nullptr;
-    if (is_constant_int_node(left) && is_constant_int_node(right)) {
-        tconstint value = ordinal_value(left);
-        // A cast keeps a small value's signed representation, yet QWord(1) shl 63 is not negative.
-        if (left->result_def == qword_def)
-            value.is_signed = false;
-        return make_int_constant(shift(kind, value, ordinal_value(right)));
-    }
+    if (is_constant_int_node(left) && is_constant_int_node(right))
+        return make_int_constant(fold_source_shift(kind, *left, ordinal_value(right)));
     if (NodePtr call = try_binary_operator_overload(*this))
         return call;
 
