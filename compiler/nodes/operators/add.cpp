@@ -203,8 +203,9 @@ tdef* larger_integer_def(const taddnode& node)
     tdef* right = full_range_def(node.right->result_def);
     if (left->get_size() != right->get_size())
         return left->get_size() > right->get_size() ? left : right;
+    // A negative value on the left keeps its sign, whether it is a constant or not.
     if (left->get_size() < 4 && is_signed_def(left) && !is_signed_def(right))
-        return node.left->kind == ordconstn ? right : longint_def;
+        return longint_def;
     return left;
 }
 

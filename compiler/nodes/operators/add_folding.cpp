@@ -182,6 +182,9 @@ NodePtr fold_ordinals(const taddnode& node, tdef* real_def)
     const std::optional<tconstint> result = integer_result(node.kind, a, b);
     if (!result)
         return reject_operation(node);
+    // The operands of a bit operation have been brought to their common type, in which its result lies.
+    if (is_integer_def(node.left->result_def) && node.is(orn, xorn, andn))
+        return make_int_constant(wrap_to_type(*result, node.left->result_def));
     if (is_integer_def(node.left->result_def))
         return make_int_constant(checked_for_overflow(*result));
     return tordconstnode::create(*result, node.left->result_def, range_check_off);
