@@ -13,8 +13,8 @@ begin
   { a single shift takes its count modulo 32, in a constant as in a variable }
   x := 6; count := 32; b := 33;
   WriteLn(x shl 32, ' ', x shl count, ' ', x shr 33, ' ', x shr b, ' ', x shl (count + 31));   // CHECK-NEXT: 6 6 3 3 0
-  { constants are brought to the operation's type before their bits or order are taken }
-  WriteLn(Bits, ' ', Above, ' ', SmallInt(-24) xor Cardinal($FFFFFFFF));   // CHECK-NEXT: 65408 FALSE 23
+  { constants are brought to the operation's type before their bits are taken; an order is that of the numbers }
+  WriteLn(Bits, ' ', Above, ' ', SmallInt(-24) xor Cardinal($FFFFFFFF));   // CHECK-NEXT: 65408 TRUE 23
   { a Cardinal counter runs up to the end of its type and stops there }
   count := 0; for x := High(Cardinal) - 2 to High(Cardinal) do Inc(count);
   for x := High(x) downto High(x) - 1 do Inc(count);

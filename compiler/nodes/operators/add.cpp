@@ -250,6 +250,19 @@ void check_integers(taddnode& node)
     convert_both(node, def);
 }
 
+// A signed value against a QWord: the answer comes from a helper that compares the numbers. A constant that QWord
+// holds has been read as one already.
+NodePtr compare_signed_with_qword(taddnode& node)
+{
+    const bool signed_first = is_signed_def(node.left->result_def);
+    NodePtr& signed_operand = signed_first ? node.left : node.right;
+    NodePtr& unsigned_operand = signed_first ? node.right : node.left;
+    wrap_in_type_conversion(signed_operand, int64_def);
+    NodePtr order = helper_call("vlt_compare_int64_qword", std::move(signed_operand), std::move(unsigned_operand));
+    const tnodekind kind = signed_first ? node.kind : mirrored_comparison(node.kind);
+    return taddnode::create(kind, std::move(order), tordconstnode::create(0, longint_def, range_check_off));
+}
+
 NodePtr check_ordinals(taddnode& node)
 {
     if (NodePtr shift = multiply_by_shifting(node))
@@ -262,6 +275,9 @@ NodePtr check_ordinals(taddnode& node)
         return reject_operation(node);
     if (either_is(node, is_currency_def))
         return lower_currency_operation(node);
+    read_compared_constant_as_qword(node);
+    if (compares_signed_with_qword(node))
+        return compare_signed_with_qword(node);
     check_integers(node);
     return nullptr;
 }
@@ -370,6 +386,16 @@ tdef* prepare_integer_operation(taddnode& node)
 {
     read_compared_constant_as_qword(node);
     return keeps_larger_type(node) ? larger_integer_def(node) : common_integer_def(node);
+}
+
+bool compares_signed_with_qword(const taddnode& node)
+{
+    if (!node.is_comparison() || !both_are(node, is_integer_def))
+        return false;
+    const tdef* left = node.left->result_def;
+    const tdef* right = node.right->result_def;
+    return (has_ord_kind(left, {ord_qword}) && is_signed_def(right)) ||
+           (has_ord_kind(right, {ord_qword}) && is_signed_def(left));
 }
 
 tdef* common_integer_def(const taddnode& node)

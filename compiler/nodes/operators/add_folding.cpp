@@ -210,6 +210,7 @@ std::optional<bool> decided_by_range(tnodekind kind, const ConstantRange& range,
 // Int64, QWord(2^63) is -2^63. A negative constant against a QWord, whose type cannot hold it, is decided by the
 // QWord's own range, with the warning that says so: q < -1 is False, as it always was, and compiles under {$R+}.
 // Any other constant that the operation type cannot hold is left to its conversion and its messages.
+// A signed number and a QWord are compared as numbers, so there the variable's own range decides.
 NodePtr fold_by_range(taddnode& node, bool constant_first)
 {
     tdef* operation_def = prepare_integer_operation(node);
@@ -217,10 +218,11 @@ NodePtr fold_by_range(taddnode& node, bool constant_first)
     const tdef* def = (constant_first ? node.right : node.left)->result_def;
     const tconstint value = ordinal_value(constant);
     const bool below_unsigned = value.is_negative() && !is_signed_def(def);
-    if (!get_def_range(operation_def).contains(value) && !below_unsigned)
+    const bool as_numbers = below_unsigned || compares_signed_with_qword(node);
+    if (!get_def_range(operation_def).contains(value) && !as_numbers)
         return nullptr;
     // Brought to a type that does not hold all of its values, the variable may take any value of that type.
-    const tdef* range_def = is_def_range_within(def, operation_def) || below_unsigned ? def : operation_def;
+    const tdef* range_def = is_def_range_within(def, operation_def) || as_numbers ? def : operation_def;
     const tnodekind kind = constant_first ? mirrored_comparison(node.kind) : node.kind;
     const std::optional<bool> outcome = decided_by_range(kind, get_def_range(range_def), value);
     if (!outcome)
@@ -230,7 +232,9 @@ NodePtr fold_by_range(taddnode& node, bool constant_first)
     return make_bool_constant(*outcome);
 }
 
-// One integer operand is the constant. Where the other does not matter it is dropped, calls and all.
+// One integer operand is the constant. Where the other does not matter it is dropped, calls and all. A product with 0
+// stays until it is folded late: as a constant of the source it would be typed by its value, and what it stands for
+// must keep the type and arithmetic of the variables.
 NodePtr fold_half_constant(taddnode& node, const NodePtr& constant, NodePtr& other)
 {
     const bool constant_first = &constant == &node.left;
@@ -315,7 +319,7 @@ NodePtr drop_neutral_operand(taddnode& node)
 bool takes_operand_type(const taddnode& node)
 {
     return is_constant_int_node(node.left) && is_constant_int_node(node.right) &&
-           (node.is(orn, xorn, andn) || node.is_comparison());
+           (node.is(orn, xorn, andn) || (node.is_comparison() && !compares_signed_with_qword(node)));
 }
 
 } // namespace

@@ -14,6 +14,8 @@ NodePtr reject_operation(const taddnode& node);
 tdef* common_integer_def(const taddnode& node);
 // The type that both integer operands are brought to; a comparison may first read a constant operand as a QWord.
 tdef* prepare_integer_operation(taddnode& node);
+// A comparison of a signed value with a QWord, which no 64-bit type holds both of.
+bool compares_signed_with_qword(const taddnode& node);
 // Converts an operand that is about to stand for the whole operation, if that is done in 64 bits.
 void widen_if_64bit(const taddnode& node, NodePtr& operand);
 

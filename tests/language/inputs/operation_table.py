@@ -13,36 +13,15 @@ def quotient(a, b):
 EXACT = {"a + b": operator.add, "a - b": operator.sub, "a * b": operator.mul, "a div b": quotient,
          "a mod b": lambda a, b: a - b * quotient(a, b), "Ord(a < b)": operator.lt, "Ord(a = b)": operator.eq}
 BITWISE = ["a and b", "a or b", "a xor b", "a shl (b and 7)", "a shr (b and 7)", "-a", "not a"]
-# Bits and order depend on the type that both operands are brought to, so constants must agree for every value. The
-# others are exact for source constants, which have no width of their own.
+# Bits and order depend on the type that both operands are brought to, so constants must agree for every value, with
+# one constant operand or two; a signed number and a QWord are compared as numbers. The others are exact for source
+# constants, which have no width of their own.
 TYPED = ["Ord(a < b)", "Ord(a = b)", "a and b", "a or b", "a xor b"]
 
 
 def samples(name):
     low, high = RANGES[name]
     return [high - 2, low + 3 if low else 4]
-
-
-def is_typed_alike(types, operation, a, b):
-    """Whether constants get the operation type of variables. Two rules look at constants only: a signed constant
-    narrower than LongInt takes the type of an unsigned right operand of its size in bit operations, and a large
-    constant compared with a QWord is read as one."""
-    left, right = types
-    narrow_signed_left = left in ("ShortInt", "SmallInt") and right == {"ShortInt": "Byte", "SmallInt": "Word"}[left]
-    if operation.startswith("Ord"):
-        return not (set(types) == {"QWord", "Int64"} and min(a, b) >= 0)
-    return not narrow_signed_left
-
-
-def is_mixed_alike(types, operation, a, b, constant_left):
-    """The same for one constant operand, which must agree with variables wherever both get the operation type. A
-    negative constant never does against a QWord: the comparison is decided by the QWord's range, as exact numbers."""
-    left, right = types
-    narrow_signed_left = left in ("ShortInt", "SmallInt") and right == {"ShortInt": "Byte", "SmallInt": "Word"}[left]
-    if operation.startswith("Ord"):
-        constant, variable, value = (left, right, a) if constant_left else (right, left, b)
-        return variable != "QWord" or (constant != "Int64" and value >= 0)
-    return not (constant_left and narrow_signed_left)
 
 
 def is_exact_at_run_time(types, value, a, b):
@@ -69,15 +48,14 @@ for left, right in pairs:
         for number, operation in enumerate(operations):
             what = f"'{operation} for {left} {a}, {right} {b}'"
             print(f"  Compare({what}, F{number}({a}, {b}), Int64({operation}));")
-            if (operation in TYPED and is_typed_alike((left, right), operation, a, b)) or (operation in EXACT and
+            if operation in TYPED or (operation in EXACT and
                                       is_exact_at_run_time((left, right), EXACT[operation](a, b), a, b)):
                 constant = operation.replace("a", f"{left}({a})", 1).replace(" b", f" {right}({b})")
                 print(f"  Compare({what}, {constant}, Int64({operation}));")
             if operation in TYPED:
                 for constant_left in (True, False):
-                    if is_mixed_alike((left, right), operation, a, b, constant_left):
-                        mixed = (operation.replace("a", f"{left}({a})", 1) if constant_left
-                                 else operation.replace(" b", f" {right}({b})"))
-                        print(f"  Compare({what} + ' with {mixed}', {mixed}, Int64({operation}));")
+                    mixed = (operation.replace("a", f"{left}({a})", 1) if constant_left
+                             else operation.replace(" b", f" {right}({b})"))
+                    print(f"  Compare({what} + ' with {mixed}', {mixed}, Int64({operation}));")
     print("end;")
 print("begin", *(f"  {left}With{right};" for left, right in pairs), "  WriteLn('compared');", "end.", sep="\n")
