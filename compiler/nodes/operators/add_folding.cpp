@@ -243,14 +243,11 @@ NodePtr fold_half_constant(taddnode& node, const NodePtr& constant, NodePtr& oth
         return fold_by_range(node, constant_first);
 
     const bool negates = node.kind == muln ? value == UINT64_MAX : node.kind == subn && constant_first && value == 0;
-    const bool absorbs = node.kind == muln && value == 0;
     const bool is_neutral = node.kind == muln ? value == 1 : node.is(addn, subn) && value == 0;
-    if (!negates && !absorbs && !is_neutral)
+    if (!negates && !is_neutral)
         return nullptr;
 
     widen_if_64bit(node, other);
-    if (absorbs)
-        return tordconstnode::create(0, standard_def_of_kind(other->result_def), range_check_on);
     if (negates)
         return tunaryminusnode::create(std::move(other));
     return std::move(other);
@@ -307,6 +304,9 @@ NodePtr drop_neutral_operand(taddnode& node)
 {
     if (!is_integer_def(node.left->result_def) || !is_integer_def(node.right->result_def))
         return nullptr;
+    if (node.kind == muln && is_integer_def(node.result_def) &&
+        (stored_value(node.left) == 0 || stored_value(node.right) == 0))
+        return make_stored_constant(0, node.result_def);
     const int neutral = node.kind == muln ? 1 : 0;
     if (node.is(addn, subn, muln) && stored_value(node.right) == neutral)
         return with_result_def(std::move(node.left), node.result_def);
@@ -316,6 +316,7 @@ NodePtr drop_neutral_operand(taddnode& node)
 }
 
 // Bits and order depend on the type that both operands are brought to, so these wait for the type check to choose it.
+// A signed number and a QWord keep their values, and are compared as numbers.
 bool takes_operand_type(const taddnode& node)
 {
     return is_constant_int_node(node.left) && is_constant_int_node(node.right) &&

@@ -29,11 +29,9 @@ NodePtr fold_source_division(tmoddivnode& node)
         emit_message(msg::division_by_zero);
         divisor = 1;
     }
-    if (divisor == 1 && is_integer_def(node.left->result_def)) {
-        if (node.kind == modn)
-            return tordconstnode::create(0, standard_def_of_kind(node.left->result_def), range_check_on);
+    if (divisor == 1 && node.kind == divn && is_integer_def(node.left->result_def))
         return std::move(node.left);
-    }
+    // x mod 1 is 0 of the operation's type, which the type check has yet to choose; it becomes that when folded late.
     if (!is_constant_int_node(node.left))
         return nullptr;
 
@@ -161,7 +159,9 @@ NodePtr tmoddivnode::fold_to_simpler()
         const bool fits = !result.overflow && wrap_to_type(result, result_def) == result;
         return fits ? make_stored_constant(result, result_def) : nullptr;
     }
-    return kind == divn && *divisor == 1 ? with_result_def(std::move(left), result_def) : nullptr;
+    if (*divisor != 1 || !is_integer_def(result_def))
+        return nullptr;
+    return kind == divn ? with_result_def(std::move(left), result_def) : make_stored_constant(0, result_def);
 }
 
 NodePtr tmoddivnode::simplify_unsigned_power_of_two()
