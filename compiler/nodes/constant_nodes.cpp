@@ -6,6 +6,7 @@
 #include "nodes/load_nodes.h"
 #include "nodes/node_archive.h"
 #include "nodes/node_printer.h"
+#include "nodes/operators/target_arithmetic.h"
 #include "symbols/base_types.h"
 #include "symbols/def_compare.h"
 #include "symbols/def_utils.h"
@@ -127,8 +128,9 @@ void tordconstnode::print_node_data(NodePrinter& out) const
 Owned<trealconstnode> trealconstnode::create(double value, tdef* def)
 {
     auto node = new_node<trealconstnode>(realconstn);
-    node->value = value;
-    node->currency_value = to_currency(value);
+    // A constant of type Single holds a Single, whatever it was computed from.
+    node->value = round_to_type(value, def);
+    node->currency_value = to_currency(node->value);
     node->def = def;
     return node;
 }

@@ -46,7 +46,9 @@ NodePtr fold_real(ttypeconvnode& node)
     const auto& real = as<trealconstnode>(*node.left);
     if (node.conversion_kind == tc_real_2_real) {
         auto result = trealconstnode::create(real.value, node.result_def);
-        result->currency_value = real.currency_value;
+        // A Single holds less than the exact value that a currency constant may keep.
+        if (result->value == real.value)
+            result->currency_value = real.currency_value;
         return result;
     }
     if (node.conversion_kind != tc_real_2_currency)

@@ -5,6 +5,8 @@
 #include "symbols/lookup.h"
 #include "symbols/symbol.h"
 
+#include <cmath>
+
 tdef* full_range_def(tdef* def)
 {
     if (!is_integer_def(def))
@@ -68,7 +70,13 @@ tconstint wrap_to_type(tconstint value, const tdef* def)
 
 double round_to_type(double value, const tdef* def)
 {
-    return is_single_def(def) ? static_cast<float>(value) : value;
+    if (!def || !is_single_def(def) || !std::isfinite(value))
+        return value;
+    // From the largest Single plus half a unit in its last place, a value rounds to infinity.
+    constexpr double rounds_to_infinity = 0x1.ffffffp127;
+    if (std::fabs(value) >= rounds_to_infinity)
+        return std::copysign(HUGE_VAL, value);
+    return static_cast<float>(value);
 }
 
 tconstint stored_constant_value(NodeView node)
