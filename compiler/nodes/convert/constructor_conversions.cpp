@@ -189,6 +189,10 @@ tdef* variadic_def(const tnode& element, bool c_varargs)
     case dk_ord:
         if (is_void_def(def))
             return nullptr;
+        // A LongWord above High(LongInt) is an Int64 element, so that it keeps its value; a variable may be one.
+        if (!c_varargs && has_ord_kind(def, {ord_dword}) &&
+            (element.kind != ordconstn || !get_def_range(longint_def).contains(ordinal_value(element))))
+            return int64_def;
         if (is_integer_def(def) && !is_64bit_integer_def(def))
             return longint_def;
         return c_varargs && is_currency_def(def) ? s64real_def : def;
@@ -246,7 +250,7 @@ void convert_for_array_of_const(NodePtr& node, ArgumentList list)
     if (c_varargs && node->kind == realconstn && !node->flags.has(na_explicit))
         emit_codegen_message_at(node->position, msg::real_constant_widened_for_varargs);
 
-    // A LongWord travels as the bits of a LongInt, which is no range error.
+    // A LongWord that a LongInt holds travels as one, which is no range error.
     const tdefkind kind = node->result_def->def_kind;
     if (kind == dk_array || kind == dk_enum || is_integer_def(node->result_def))
         convert_internally(node, def);
