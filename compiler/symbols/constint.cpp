@@ -128,9 +128,10 @@ tconstint modulo_constints(const tconstint& a, const tconstint& b)
 
 tconstint negate_constint(const tconstint& a)
 {
-    if (exceeds_int64(a))
-        return tconstint::overflowed();
-    return with_signedness(0 - a.value, a.signed_value() != INT64_MIN);
+    if (!a.is_negative())
+        return with_sign(a.value, true); // -QWord(2^63) is -2^63
+    const uint64_t size = 0 - a.value;
+    return with_signedness(size, size <= int64_high);
 }
 
 tconstint and_constints(const tconstint& a, const tconstint& b)

@@ -59,6 +59,8 @@ TEST(ConstInt, Arithmetic)
 
     EXPECT_EQ(show(negate_constint(INT64_MIN)), "9223372036854775808u");
     EXPECT_EQ(show(negate_constint(UINT64_MAX)), "overflow");
+    EXPECT_EQ(show(negate_constint(uint64_t{1} << 63)), "-9223372036854775808");
+    EXPECT_EQ(show(negate_constint((uint64_t{1} << 63) + 1)), "overflow");
 }
 
 TEST(ConstInt, ComparesNumbersNotBits)

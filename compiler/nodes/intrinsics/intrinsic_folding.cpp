@@ -150,15 +150,21 @@ long double real_value(const tnode& constant)
     return is_currency_def(constant.result_def) ? value / currency_scale : value;
 }
 
-bool fits_int64(long double x)
+long double whole_number(tintrinsicnumber number, long double x)
 {
-    return x > -0x1p63L && x < 0x1p63L;
+    return number == in_round_real ? std::nearbyint(x) : std::trunc(x);
+}
+
+// Whether Trunc or Round of x is an Int64; Low(Int64) is one.
+bool fits_int64(tintrinsicnumber number, long double x)
+{
+    const long double whole = whole_number(number, x);
+    return whole >= -0x1p63L && whole < 0x1p63L;
 }
 
 NodePtr make_whole_number(tintrinsicnumber number, long double x)
 {
-    return tordconstnode::create(static_cast<int64_t>(number == in_round_real ? std::nearbyint(x) : x), int64_def,
-                                 range_check_off);
+    return tordconstnode::create(static_cast<int64_t>(whole_number(number, x)), int64_def, range_check_off);
 }
 
 long double real_function(tintrinsicnumber number, long double x)
@@ -182,9 +188,9 @@ NodePtr fold_real_function(const tinlinenode& node)
     const tintrinsicnumber number = node.intrinsic_number;
     const long double x = real_value(*node.left);
     if (number == in_trunc_real || number == in_round_real) {
-        if (!fits_int64(x))
+        if (!fits_int64(number, x))
             emit_codegen_message(msg::constant_range_error);
-        return make_whole_number(number, fits_int64(x) ? x : 0);
+        return make_whole_number(number, fits_int64(number, x) ? x : 0);
     }
 
     auto result = static_cast<double>(real_function(number, x));
@@ -205,7 +211,7 @@ NodePtr fold_stored_real(const tinlinenode& node)
     double result = 0;
     switch (number) {
     case in_trunc_real:
-    case in_round_real: return fits_int64(x) ? make_whole_number(number, x) : nullptr;
+    case in_round_real: return fits_int64(number, x) ? make_whole_number(number, x) : nullptr;
     case in_sqr_real: result = x * x; break;
     case in_sqrt_real: result = std::sqrt(x); break;
     case in_frac_real:
