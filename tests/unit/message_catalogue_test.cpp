@@ -109,7 +109,7 @@ TEST(MessageCatalogue, EveryClassHoldsExactlyItsNumbers)
 
 TEST(MessageCatalogue, AFileReplacesOnlyNumbersWithinTheirClass)
 {
-    const std::string name = ::testing::TempDir() + "replacements.msg";
+    const std::string name = "replacements.msg";
     ASSERT_TRUE(write_whole_file(name, "# one new text and two that have no place\n"
                                        "compiler=01000_T_Neu: $1\n"
                                        "beyond_class=01999_E_x\n"

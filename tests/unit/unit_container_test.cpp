@@ -11,9 +11,10 @@
 
 namespace {
 
+// In the test's own folder.
 std::string scratch_file()
 {
-    return testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".ppu";
+    return "scratch.ppu";
 }
 
 void write_sample(tppufile& file, uint32_t unchecked_value = 0)
