@@ -32,6 +32,7 @@
 #include "parser/module/package_mixing.h"
 #include "parser/module/package_sharing.h"
 #include "parser/module/package_unit_files.h"
+#include "parser/module/unit_module.h"
 #include "parser/module/uses_clause.h"
 #include "parser/parser_base.h"
 #include "scanner/scanner.h"
@@ -121,6 +122,7 @@ ModuleList parse_package(tmodule& package)
     create_static_table();
     std::ignore = add_default_units();
     const ModuleList contained = parse_contains_clause();
+    finish_units_left_waiting();
     enter_used_units();
     declare_module_name();
     emit_message(msg::parsing_implementation, package.main_source);
