@@ -45,7 +45,7 @@ tscannerfile::tscannerfile(std::string_view file_name) : first_file(&register_so
 void tscannerfile::open_first_file()
 {
     if (!push_file(*first_file))
-        emit_message(msg::cannot_open_source, first_file->name);
+        emit_message(msg::cannot_open_source, first_file->path + first_file->name);
     start_file();
 }
 
