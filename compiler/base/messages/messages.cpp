@@ -77,17 +77,31 @@ MessageText split_level_letters(std::string_view raw)
     return message;
 }
 
+/// -Sew, -Sen and -Seh make the warnings, notes or hints errors, which are then shown and counted as errors.
+tmsglevelflags promoted_levels(tmsglevelflags levels)
+{
+    const tmessagestatus& status = compiler_status;
+    const bool promoted = levels.has(lvl_warning) ? status.errors_from_warnings
+                          : levels.has(lvl_note)  ? status.errors_from_notes
+                                                  : levels.has(lvl_hint) && status.errors_from_hints;
+    if (!promoted || levels.has_any({lvl_fatal, lvl_error}))
+        return levels;
+    levels.remove({lvl_warning, lvl_note, lvl_hint});
+    levels.add(lvl_error);
+    return levels;
+}
+
 void count_message(tmsglevelflags levels)
 {
     tmessagestatus& status = compiler_status;
     if (levels.has_any({lvl_fatal, lvl_error}))
         ++status.error_count;
     else if (levels.has(lvl_warning))
-        ++(status.errors_from_warnings ? status.error_count : status.warning_count);
+        ++status.warning_count;
     else if (levels.has(lvl_note))
-        ++(status.errors_from_notes ? status.error_count : status.note_count);
+        ++status.note_count;
     else if (levels.has(lvl_hint))
-        ++(status.errors_from_hints ? status.error_count : status.hint_count);
+        ++status.hint_count;
 }
 
 /// Errors are left out: a compilation that meets one stops the run.
@@ -195,12 +209,13 @@ void emit_message_with(const tfileposition& position, msg number, MessageArgumen
         return emit_message_text(lvl_normal, "msg nr " + std::to_string(static_cast<int>(number)));
 
     const MessageText message = split_level_letters(*raw);
-    const bool is_fatal = message.levels.has(lvl_fatal);
-    if (is_remembered(message.levels) && met_before(position, replace_placeholders(message.text, arguments)))
+    const tmsglevelflags levels = promoted_levels(message.levels);
+    const bool is_fatal = levels.has(lvl_fatal);
+    if (is_remembered(levels) && met_before(position, replace_placeholders(message.text, arguments)))
         return;
-    count_message(message.levels);
-    if (check_verbosity(message.levels))
-        return show_message(message.levels, replace_placeholders(message.text, arguments), is_fatal || message.stops);
+    count_message(levels);
+    if (check_verbosity(levels))
+        return show_message(levels, replace_placeholders(message.text, arguments), is_fatal || message.stops);
     if (hidden_texts)
         hidden_texts->concat_string(replace_placeholders(message.text, arguments));
     if (is_fatal)
@@ -216,8 +231,9 @@ void emit_codegen_message_with(const tfileposition& position, msg number, Messag
     codegen_error_flag = get_error_count() != errors_before;
 }
 
-void emit_message_text(tmsglevelflags levels, std::string_view text)
+void emit_message_text(tmsglevelflags given_levels, std::string_view text)
 {
+    const tmsglevelflags levels = promoted_levels(given_levels);
     if (is_remembered(levels) && met_before(active_file_position, text))
         return;
     count_message(levels);
