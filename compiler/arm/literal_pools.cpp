@@ -90,7 +90,7 @@ PoolPlacer::Stretch PoolPlacer::stretch_after(tai* item)
     bool in_asm_block = false;
     while (!stretch.last && (item = item->next)) {
         stretch.size += item_size(*item);
-        in_asm_block = is_marker(item, mk_asm_start) || (in_asm_block && !is_marker(item, mk_asm_end));
+        in_asm_block = is_in_asm_block(item, in_asm_block);
         auto* instruction = item_if<taicpu>(item);
         if (instruction && !in_asm_block && pool_may_follow(*instruction))
             stretch.last = instruction;

@@ -286,6 +286,12 @@ inline bool is_marker(const tai* item, tmarkerkind kind)
     return marker && marker->marker_kind == kind;
 }
 
+// Whether `item` stands within an asm block, given whether the item before it does.
+inline bool is_in_asm_block(const tai* item, bool item_before_is)
+{
+    return is_marker(item, mk_asm_start) || (item_before_is && !is_marker(item, mk_asm_end));
+}
+
 // The bytes of a real or comp item in the target's memory order; empty for any other kind.
 std::string real_item_bytes(const tai& item);
 

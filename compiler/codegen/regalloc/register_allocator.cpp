@@ -356,7 +356,7 @@ void trgobj::translate_registers(TAsmList& list)
     bool in_asm_block = false;
     for (tai *item = list.first, *next = nullptr; item; item = next) {
         next = item->next;
-        in_asm_block = is_marker(item, mk_asm_start) || (in_asm_block && !is_marker(item, mk_asm_end));
+        in_asm_block = is_in_asm_block(item, in_asm_block);
         if (auto* instruction = item_if<tai_cpu_abstract>(item)) {
             for_each_own_register(*instruction, [&](tregcode& reg, int) { translate_one_register(reg); });
             if (!in_asm_block && instruction->is_same_reg_move(register_class))

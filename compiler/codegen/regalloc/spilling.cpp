@@ -41,6 +41,7 @@ private:
     // Of the instruction in hand:
     std::vector<Use> uses;
     std::vector<RegisterNumber> revived;
+    bool in_asm_block = false;
 };
 
 void trgobj::Spiller::take_temps(tai* header, const std::vector<RegisterNumber>& spilled)
@@ -66,6 +67,7 @@ void trgobj::Spiller::rewrite(tai* header)
     allocator.clear_live_set();
     for (tai *item = header, *next = nullptr; item; item = next) {
         next = item->next;
+        in_asm_block = is_in_asm_block(item, in_asm_block);
         if (auto* instruction = item_if<tai_cpu_abstract>(item)) {
             active_file_position = instruction->file_info;
             spill_registers_of_instruction(*instruction);
@@ -122,7 +124,8 @@ void trgobj::Spiller::spill_registers_of_instruction(tai_cpu_abstract& instructi
     collect_uses(instruction);
     if (uses.empty())
         return;
-    if (instruction.is_same_reg_move(allocator.register_class)) {
+    // Inside an asm block such a move is a no-operation that the block may count on.
+    if (!in_asm_block && instruction.is_same_reg_move(allocator.register_class)) {
         list.remove_item(&instruction);
         return;
     }
