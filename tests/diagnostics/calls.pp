@@ -54,6 +54,10 @@ begin
   Fill(p.count);            // expect: misaligned_var_argument
   BumpAll(holder.list);     // expect: misaligned_var_argument
   holder.counter.Step;      // expect: misaligned_self
+  with holder.counter do    // expect: misaligned_self
+    Step;
+  with holder do            // expect-not: misaligned_self
+    counter.count := 1;
   Bump(p.count);            // expect: misaligned_var_argument
   Swap(p.pair);             // expect: misaligned_var_argument
   Bump(LongInt(p.count));   // expect: misaligned_var_argument

@@ -141,13 +141,16 @@ def routines(kind, number):
 READS, CHANGES, MISALIGNED = range(3)
 
 
-def calls(kind, number, place, offset):
+def calls(kind, number, variable, offset):
     """Each call with what it gives the callee: a place to read, one to change, or one to change that is known to be
     misaligned for the type. The compiler may also take a place of the second kind for misaligned: a record's
     alignment is that of its largest field, which this script does not work out for every type."""
     changes = MISALIGNED if offset % kind.alignment != 0 else CHANGES
     said = f"'{number} '"
+    place = f"{variable}.f"
     result = [
+        (f"with {variable} do WriteLn({said}, 'with ', ByConst{number}(f));", READS),
+        (f"with {variable} do WriteLn({said}, 'with var ', ByVar{number}(f));", changes),
         (f"WriteLn({said}, 'value ', ByValue{number}({place}));", READS),
         (f"WriteLn({said}, 'const ', ByConst{number}({place}));", READS),
         (f"WriteLn({said}, 'var ', ByVar{number}({place}));", changes),
@@ -162,7 +165,8 @@ def calls(kind, number, place, offset):
         result += [(f"WriteLn({said}, 'elements ', ByElements{number}({place}));", READS),
                    (f"ByVarElements{number}({place});", element_changes)]
     if getattr(kind, "is_object", False):
-        result += [(f"WriteLn({said}, 'self ', {place}.Sum);", changes), (f"{place}.Bump;", changes)]
+        result += [(f"WriteLn({said}, 'self ', {place}.Sum);", changes), (f"{place}.Bump;", changes),
+                   (f"with {place} do Bump;", changes)]
     result.append((f"WriteLn({said}, 'field ', {kind.digest(place)});", READS))
     return result
 
@@ -190,7 +194,7 @@ def program(chance):
         place = f"{variable}.f"
         body += [f"FillChar({variable}, SizeOf({variable}), {chance.randint(0, 255)});"]
         body += kind.store(place, chance)
-        for line, way in calls(kind, number, place, offset):
+        for line, way in calls(kind, number, variable, offset):
             body.append(line)
             ways.append((len(body), way))
         if is_object:

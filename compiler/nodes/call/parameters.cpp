@@ -41,7 +41,8 @@ int64_t access_alignment(const tdef& parameter_type)
 }
 
 // The offset of a place is known from its variable, which is aligned to a word, and the fields and constant indices on
-// the way; an index that may step off the alignment counts as misaligned.
+// the way; an index that may step off the alignment counts as misaligned, and so does a place in a packed record that
+// is reached through an address kept for it.
 bool may_be_misaligned(NodeView place, int64_t alignment)
 {
     int64_t offset = 0;
@@ -62,7 +63,7 @@ bool may_be_misaligned(NodeView place, int64_t alignment)
             }
             node = element.left.get();
         } else {
-            return offset % alignment != 0;
+            return offset % alignment != 0 || (node->is(derefn) && node->flags.has(na_misaligned));
         }
     }
     return false;
@@ -98,7 +99,7 @@ public:
             adapt_array_constructor();
         if (value->result_def->def_kind == dk_procvar)
             check_procvar_assignment(value->result_def, def);
-        if (!is_written())
+        if (!is_written() && !has_high_value())
             align_misaligned_argument(value, parameter, routine);
         if (is_shortstring_def(def) && is_shortstring_def(value->result_def))
             adapt_shortstring();
@@ -115,6 +116,8 @@ public:
 private:
     bool is_written() const { return kind == pmk_var || kind == pmk_out; }
     bool is_passed_by_address() const { return parameter_manager->push_param_by_address(kind, def, convention); }
+    // Then the argument was aligned before its high value took its address.
+    bool has_high_value() const { return parameter_manager->needs_high_param(kind, def, convention); }
 
     void adapt_procvar()
     {
@@ -188,7 +191,8 @@ private:
     bool check_place()
     {
         if (def->def_kind != dk_formal)
-            return !is_written() || !check_var_place(value) || align_misaligned_argument(value, parameter, routine);
+            return !is_written() || !check_var_place(value) || has_high_value() ||
+                   align_misaligned_argument(value, parameter, routine);
         // A procedure has no value to pass, so its name was not meant as a call.
         if (in_procvar_mode() && value->kind == calln && is_void_def(value->result_def))
             procvar_call_to_load(value);

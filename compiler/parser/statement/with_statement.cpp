@@ -26,10 +26,16 @@ NodePtr parse_rest_of_with()
     return parse_statement();
 }
 
+// A field of a record or object lies within its variable, so naming it again reaches the same place; a routine that it
+// is given then also sees where in the variable it lies, which matters where it may be misaligned.
 bool selects_fixed_part(const tnode& node)
 {
     if (node.kind == typeconvn)
         return as<ttypeconvnode>(node).conversion_kind == tc_equal;
+    if (node.kind == subscriptn) {
+        const tdef* whole = as<tsubscriptnode>(node).left->result_def;
+        return whole->def_kind == dk_record || (whole->def_kind == dk_object && !is_implicit_pointer_object(whole));
+    }
     return node.kind == vecn && as<tvecnode>(node).right->kind == ordconstn;
 }
 
