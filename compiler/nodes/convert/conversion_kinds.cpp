@@ -69,10 +69,11 @@ NodePtr lower_integer_to_real(ttypeconvnode& node)
                                   node.result_def);
 }
 
+// x * 10000 in floating point would round before the rounding to the image.
 NodePtr lower_real_to_currency(ttypeconvnode& node)
 {
-    NodePtr scaled = taddnode::create(muln, std::move(node.left), real_scale());
-    return create_helper_call_with_result("vlt_round_real", make_parameters(std::move(scaled)), node.result_def);
+    return create_helper_call_with_result("vlt_real_to_currency", make_parameters(std::move(node.left)),
+                                          node.result_def);
 }
 
 // The type of a procedure variable that could hold the routine.
