@@ -49,15 +49,23 @@ private:
     bool too_long = false;
 };
 
-// Advances within a quoted text. False at its end, with the character behind the closing apostrophe current.
-bool next_quoted_char(tscannerfile& scanner)
+enum QuotedChar : uint8_t { quoted_char, quoted_end, quoted_cut };
+
+// Advances within a quoted text; at its end the character behind the closing apostrophe is current. A quoted text is
+// cut where the file or macro text that holds it ends, as a line end would cut it, and a doubled apostrophe does not
+// reach across that end either.
+QuotedChar next_quoted_char(tscannerfile& scanner)
 {
-    scanner.read_char();
+    const bool same_text = scanner.read_char_in_same_text();
     if (current_char == end_of_input)
         scanner.end_of_file_in_comment();
-    if (is_line_end(current_char))
+    if (!same_text || is_line_end(current_char))
         emit_message(msg::string_exceeds_line);
-    return !scanner.accept_char('\'') || current_char == '\'';
+    if (!same_text)
+        return quoted_cut;
+    if (current_char != '\'')
+        return quoted_char;
+    return scanner.read_char_in_same_text() && current_char == '\'' ? quoted_char : quoted_end;
 }
 
 // Decodes the sequence that starts at the current character, and stops on its last byte.
@@ -82,19 +90,24 @@ void read_utf8_sequence(tscannerfile& scanner, LiteralBuilder& literal)
     literal.add_unit(static_cast<char16_t>(code));
 }
 
-void read_quoted_part(tscannerfile& scanner, LiteralBuilder& literal)
+/// False when the part was cut, which ends the literal.
+bool read_quoted_part(tscannerfile& scanner, LiteralBuilder& literal)
 {
     const bool is_utf8 = active_settings.source_code_page == utf8_code_page;
-    while (next_quoted_char(scanner)) {
+    for (QuotedChar next; (next = next_quoted_char(scanner)) != quoted_end;) {
+        if (next == quoted_cut)
+            return false;
         if (is_utf8 && current_char >= 0x80)
             read_utf8_sequence(scanner, literal);
         else
             literal.add_byte(current_char);
     }
+    return true;
 }
 
-// The number of digits decides the width as much as the value does: #65 is a Char, #0065 a WideChar.
-void read_char_number(tscannerfile& scanner, LiteralBuilder& literal)
+// The number of digits decides the width as much as the value does: #65 is a Char, #0065 a WideChar. False when the
+// number ends with its text, which ends the literal.
+bool read_char_number(tscannerfile& scanner, LiteralBuilder& literal)
 {
     constexpr int max_length = 6;
     constexpr int max_byte_length = 3;
@@ -103,8 +116,12 @@ void read_char_number(tscannerfile& scanner, LiteralBuilder& literal)
     const int base = prefix_length != 0 ? 16 : 10;
     int length = prefix_length;
     int value = 0;
-    for (; length < max_length && digit_value(current_char) < base; ++length, scanner.read_char())
+    bool cut = false;
+    while (!cut && length < max_length && digit_value(current_char) < base) {
         value = value * base + digit_value(current_char);
+        ++length;
+        cut = !scanner.read_char_in_same_text();
+    }
 
     if (length == prefix_length || value > 0xFFFF)
         emit_message(msg::illegal_char_constant);
@@ -112,6 +129,7 @@ void read_char_number(tscannerfile& scanner, LiteralBuilder& literal)
         literal.add_byte(static_cast<unsigned char>(value));
     else
         literal.add_unit(static_cast<char16_t>(value));
+    return !cut;
 }
 
 void read_control_char(tscannerfile& scanner, LiteralBuilder& literal)
@@ -127,14 +145,17 @@ void tscannerfile::scan_literal()
 {
     LiteralBuilder literal;
     for (;;) {
-        if (current_char == '\'')
-            read_quoted_part(*this, literal);
-        else if (accept_char('#'))
-            read_char_number(*this, literal);
-        else if (accept_char('^'))
+        if (current_char == '\'') {
+            if (!read_quoted_part(*this, literal))
+                break;
+        } else if (accept_char('#')) {
+            if (!read_char_number(*this, literal))
+                break;
+        } else if (accept_char('^')) {
             read_control_char(*this, literal);
-        else
+        } else {
             break;
+        }
     }
     cur_token = literal.token();
 }
@@ -144,7 +165,7 @@ std::string tscannerfile::read_quoted_string()
     std::string text;
     if (current_char != '\'')
         return text;
-    while (next_quoted_char(*this))
+    while (next_quoted_char(*this) == quoted_char)
         text += static_cast<char>(current_char);
     if (text.size() > max_token_length) {
         emit_message(msg::string_constant_too_long);

@@ -145,10 +145,12 @@ public:
     void insert_directive_text(std::string text);
     int include_depth = 0;
 
-    // Words and numbers; the text is left in `token_text`.
+    // Words and numbers; the text is left in `token_text`. A token ends with the file or macro text that holds it, as
+    // a word does where the file ends: what follows the include directive is another token.
     const std::string& read_identifier();
     const std::string& read_number_text();
     int32_t read_number_value();
+    bool number_ended_with_text = false; ///< by the last `read_number_text`
 
     // Arguments of directives. A state is '+', '-' or '*' (default); any other character follows an error.
     char read_state();

@@ -18,21 +18,27 @@ void append_to_token_text(unsigned char character)
         token_text += static_cast<char>(character);
 }
 
-void append_digits(tscannerfile& scanner, int base)
+/// False when the digits run to the end of the text that holds them.
+bool append_digits(tscannerfile& scanner, int base)
 {
-    for (; digit_value(current_char) < base; scanner.read_char())
+    while (digit_value(current_char) < base) {
         append_to_token_text(current_char);
+        if (!scanner.read_char_in_same_text())
+            return false;
+    }
+    return true;
 }
 
 void append_exponent(tscannerfile& scanner)
 {
     append_to_token_text('E');
-    scanner.read_char();
-    if (current_char == '+' || current_char == '-') {
+    const bool same_text = scanner.read_char_in_same_text();
+    if (same_text && (current_char == '+' || current_char == '-')) {
         append_to_token_text(current_char);
-        scanner.read_char();
+        if (!scanner.read_char_in_same_text())
+            scanner.report_illegal_char(current_char);
     }
-    if (!is_decimal_digit(current_char))
+    if (!same_text || !is_decimal_digit(current_char))
         scanner.report_illegal_char(current_char);
     append_digits(scanner, 10);
 }
@@ -114,9 +120,11 @@ void tscannerfile::scan_number()
     const bool is_decimal = is_decimal_digit(current_char);
     read_number_text();
     cur_token = tk_intconst;
-    if (!is_decimal)
+    if (!is_decimal || number_ended_with_text)
         return;
 
+    if (current_char == '.' && peek_char() == 0) // the point ends its text, so it is a token of its own
+        return;
     if (accept_char('.')) {
         // The point of "1..2" and of "(.1.)" belongs to the next token.
         if (current_char == '.' || current_char == ')') {
@@ -125,10 +133,11 @@ void tscannerfile::scan_number()
             return;
         }
         append_to_token_text('.');
-        append_digits(*this, 10);
         cur_token = tk_realnumber;
+        if (!append_digits(*this, 10))
+            return;
     }
-    if (upcase_char(current_char) == 'E') {
+    if (upcase_char(current_char) == 'E' && peek_char() != 0) {
         append_exponent(*this);
         cur_token = tk_realnumber;
     }
@@ -232,11 +241,13 @@ const std::string& tscannerfile::read_number_text()
 {
     token_text.clear();
     const int base = number_base(current_char);
+    number_ended_with_text = false;
     if (base != 10) {
         append_to_token_text(current_char);
-        read_char();
+        number_ended_with_text = !read_char_in_same_text();
     }
-    append_digits(*this, base);
+    if (!number_ended_with_text)
+        number_ended_with_text = !append_digits(*this, base);
     return token_text;
 }
 
