@@ -17,6 +17,9 @@ config.test_format = lit.formats.ShTest(execute_external=True, preamble_commands
 config.environment["PATH"] = os.pathsep.join([
     os.path.join(config.build_dir, "bin"), os.path.join(config.build_dir, "tests"),
     os.path.join(config.llvm_dir, "bin"), config.pe_binutils_dir, os.environ["PATH"]])
+# The sanitised compiler allocates through the sanitizer alone.
+if config.sanitized != "ON":
+    config.available_features.add("own-allocator")
 config.environment["QEMU_LD_PREFIX"] = "/usr/arm-linux-gnueabi"
 config.environment["LC_ALL"] = "C"
 # A sanitizer's report must not pass for the compiler's own exit code 1.

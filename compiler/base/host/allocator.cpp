@@ -182,6 +182,12 @@ std::byte* take_fresh_block(SizeClass& pool, size_t granules)
 
 } // namespace
 
+// What the pools have taken from the range, which they keep to the end: the heap figures of the status line count it.
+extern "C" size_t kvrarm_pooled_bytes()
+{
+    return range_used;
+}
+
 void* operator new(size_t size)
 {
     if (size == 0 || size > largest_pooled)

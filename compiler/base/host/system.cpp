@@ -195,10 +195,15 @@ std::string read_console_line()
     return line;
 }
 
+// The compiler's own operator new keeps pools of small blocks beside the C library's heap; a build without it (the
+// sanitised one, the unit tests) leaves the name undefined.
+extern "C" [[gnu::weak]] size_t kvrarm_pooled_bytes();
+
 HeapUsage host_heap_usage()
 {
     const auto heap = mallinfo2();
-    return {heap.uordblks + heap.hblkhd, heap.arena + heap.hblkhd};
+    const size_t pooled = kvrarm_pooled_bytes ? kvrarm_pooled_bytes() : 0;
+    return {heap.uordblks + heap.hblkhd + pooled, heap.arena + heap.hblkhd + pooled};
 }
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
