@@ -12,6 +12,7 @@ const
 var
   Initialised: Currency = -922337203685477.5808;
   a, b, c: Currency;
+  x: Double;
 begin
   c := -922337203685477.5808;
   WriteLn(c, ' ', Stored, ' ', Initialised, ' ', Currency(Lowest) = c);
@@ -27,4 +28,9 @@ begin
   // CHECK-NEXT: 0.5807 922337203685477 922337203685477 922337203685478 -922337203685477 -0.4999
   a := 2.5; b := -2.5; WriteLn(Round(a), Round(b), Round(a + 1), ' ', Whole);
   // CHECK-NEXT: 2-24 -3
+  // Made real, by way of the image as a Double, these would be rounded twice.
+  a := 225884892057299.7260; x := a; WriteLn(x, ' ', Double(Currency(225884892057299.7260)));
+  // CHECK-NEXT: 2.2588489205729972E+014 2.2588489205729972E+014
+  x := 0.00015; a := x; WriteLn(a);
+  // CHECK-NEXT: 0.0001
 end.

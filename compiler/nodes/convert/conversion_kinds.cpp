@@ -6,6 +6,9 @@
 #include "symbols/lookup.h"
 #include "symbols/symbol.h"
 
+#include <charconv>
+#include <string>
+
 namespace {
 
 // clang-format off
@@ -25,11 +28,6 @@ static_assert(std::size(kind_names) == tc_array_2_dynarray + 1);
 NodePtr integer_scale()
 {
     return tordconstnode::create(currency_scale, int64_def, range_check_off);
-}
-
-NodePtr real_scale()
-{
-    return trealconstnode::create(currency_scale, widest_real_def);
 }
 
 NodePtr scale_integer_to_currency(ttypeconvnode& node)
@@ -57,12 +55,35 @@ NodePtr scale_if_currency(ttypeconvnode& node)
     return from_currency ? scale_currency_to_integer(node) : scale_integer_to_currency(node);
 }
 
-NodePtr lower_integer_to_real(ttypeconvnode& node)
+// A Currency is its image over the scale rounded once: the image made real first could be rounded twice. Its digits
+// written out give the constant, which reading rounds once.
+NodePtr currency_to_real(ttypeconvnode& node)
 {
-    if (is_currency_def(node.left->result_def)) {
-        NodePtr value = taddnode::create(slashn, reinterpreted(std::move(node.left), int64_def), real_scale());
+    const bool is_single = is_single_def(node.result_def);
+    if (node.left->kind != ordconstn) {
+        NodePtr image = reinterpreted(std::move(node.left), int64_def);
+        NodePtr value = helper_call(is_single ? "vlt_currency_to_single" : "vlt_currency_to_double", std::move(image));
         return converted(std::move(value), node.result_def);
     }
+    const int64_t image = ordinal_value(node.left).signed_value();
+    const uint64_t size = image < 0 ? 0 - static_cast<uint64_t>(image) : static_cast<uint64_t>(image);
+    const std::string fraction = std::to_string(size % currency_scale + currency_scale).substr(1);
+    const std::string text = (image < 0 ? "-" : "") + std::to_string(size / currency_scale) + "." + fraction;
+    double value = 0;
+    if (is_single) {
+        float single = 0;
+        std::from_chars(text.data(), text.data() + text.size(), single);
+        value = single;
+    } else {
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    }
+    return trealconstnode::create(value, node.result_def);
+}
+
+NodePtr lower_integer_to_real(ttypeconvnode& node)
+{
+    if (is_currency_def(node.left->result_def))
+        return currency_to_real(node);
     if (node.left->kind != ordconstn)
         return nullptr;
     return trealconstnode::create(static_cast<double>(convert_constint_to_float(ordinal_value(node.left))),
