@@ -1,6 +1,7 @@
 // From characters to tokens: words, numbers and punctuation. String literals are in literals.cpp.
 #include "scanner/scanner.h"
 
+#include "base/messages.h"
 #include "scanner/characters.h"
 #include "scanner/directives/conditionals.h"
 #include "scanner/keywords.h"
@@ -220,6 +221,8 @@ const std::string& tscannerfile::read_identifier()
     while (continues_identifier(*end))
         ++end;
     const size_t length = std::min<size_t>(end - rest, max_token_length - 1) + 1;
+    if (static_cast<size_t>(end - rest) >= max_token_length)
+        emit_message(msg::identifier_cut, max_token_length);
     token_text_as_written.resize(length);
     token_text.resize(length);
     // A store of a char may alias anything, so each string's buffer is held here: else every character reloads it.

@@ -17,7 +17,7 @@ namespace {
 // Translations are made for exactly these numbers, so a class must neither gain nor lose one.
 const std::map<int, std::vector<std::pair<int, int>>> catalogue_numbers = {
     {1, {{1000, 1023}}},
-    {2, {{2000, 2005}, {2008, 2013}, {2015, 2082}, {2084, 2085}}},
+    {2, {{2000, 2005}, {2007, 2013}, {2015, 2082}, {2084, 2085}}},
     {3,
      {{3000, 3000},
       {3004, 3006},
@@ -104,7 +104,7 @@ TEST(MessageCatalogue, EveryClassHoldsExactlyItsNumbers)
         EXPECT_EQ(catalogue.get_raw_message_text(static_cast<msg>(number)).has_value(), wanted) << number;
         found += wanted;
     }
-    EXPECT_EQ(found, 738u);
+    EXPECT_EQ(found, 739u);
 }
 
 TEST(MessageCatalogue, AFileReplacesOnlyNumbersWithinTheirClass)
