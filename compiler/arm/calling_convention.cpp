@@ -216,6 +216,12 @@ bool tarmparamanager::push_param_by_address(tparamkind kind, tdef* def, tcalling
     }
 }
 
+// C code may take the arguments that follow "..." from an address aligned to 8 bytes.
+bool tarmparamanager::needs_aligned_stack(tcallingconvention convention)
+{
+    return follows_c_call_standard(convention);
+}
+
 RegisterSet tarmparamanager::volatile_int_registers(tcallingconvention /*convention*/)
 {
     return {rn_r0, rn_r1, rn_r2, rn_r3, rn_r12, rn_r13, rn_r14, rn_r15};

@@ -14,6 +14,7 @@ class tarmparamanager final : public tparamanager {
 public:
     bool result_in_hidden_param(tdef* def, tcallingconvention convention) override;
     bool push_param_by_address(tparamkind kind, tdef* def, tcallingconvention convention) override;
+    bool needs_aligned_stack(tcallingconvention convention) override;
     RegisterSet volatile_int_registers(tcallingconvention convention) override;
     RegisterSet volatile_fpu_registers(tcallingconvention convention) override;
     tparalocset get_int_param_location(tcallingconvention convention, int number) override;

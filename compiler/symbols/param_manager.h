@@ -22,6 +22,9 @@ public:
     // The bytes that the parameter takes among the arguments.
     int32_t param_part_size(tparamkind kind, tdef* def, tcallingconvention convention);
 
+    // True when a call of this convention must find the stack pointer aligned to 8 bytes.
+    virtual bool needs_aligned_stack(tcallingconvention /*convention*/) { return false; }
+
     virtual RegisterSet volatile_int_registers(tcallingconvention convention) = 0;
     virtual RegisterSet volatile_fpu_registers(tcallingconvention convention) = 0;
 

@@ -33,6 +33,7 @@ enum RoutineFlag : uint8_t {
     rf_self_recursive = 11,
     rf_frame_required = 12,
     rf_registers_saved = 13, // save_area holds the callee-saved registers
+    rf_aligned_stack = 14,   // the stack pointer is kept aligned to 8 bytes for the calls that need it
 };
 using RoutineFlags = enum_set<RoutineFlag>;
 
@@ -69,7 +70,8 @@ public:
     tregcode frame_pointer = reg_frame_pointer; // the stack pointer when the frame is omitted
     tregcode pic_register = reg_none;           // holds the address of the global offset table
     tmemoryref save_area{};
-    std::vector<std::pair<const tobjectdef*, int32_t>> vmt_slots_read; // offsets in the tables of these classes, for -Xv
+    std::vector<std::pair<const tobjectdef*, int32_t>>
+        vmt_slots_read;                  // offsets in the tables of these classes, for -Xv
     tregcode safecall_status = reg_none; // holds what a safecall routine returns, once its implicit frame has ended
 
     TAsmLabel* exit_label = nullptr;

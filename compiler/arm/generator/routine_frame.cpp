@@ -12,6 +12,7 @@
 namespace {
 
 constexpr tmemoryref stack_top{.base = reg_stack_pointer, .address_mode = am_preindexed};
+constexpr int32_t stack_alignment = 8; // at the calls of C routines
 
 // Without a frame pointer, the return address is saved only if something is saved anyway or a call destroys it.
 RegisterSet frameless_saved_registers(RegisterNumber return_address)
@@ -68,6 +69,9 @@ void tcgarm::emit_procedure_entry(TAsmList& list, int32_t frame_size, bool no_st
         emit(list, {arm_stm, post_fd}, stack_top, saved);
     }
     adjust_stack_pointer(list, arm_sub, align_up(frame_size, 4));
+    // The frame pointer gives the stack pointer back at the exit, whatever it was aligned to.
+    if (active_procedure_info->has_frame_pointer() && active_procedure_info->flags.has(rf_aligned_stack))
+        emit(list, arm_bic, reg_stack_pointer, reg_stack_pointer, stack_alignment - 1);
     transfer_saved_fpa_registers(list, arm_sfm);
 }
 

@@ -22,12 +22,14 @@
 #include "codegen/routine/variables.h"
 #include "codegen/temps.h"
 #include "debuginfo/debug_info.h"
+#include "nodes/call/call_node.h"
 #include "nodes/flow_nodes.h"
 #include "nodes/load_nodes.h"
 #include "nodes/optimise/data_flow.h"
 #include "nodes/optimise/optimise.h"
 #include "nodes/passes.h"
 #include "nodes/temp_nodes.h"
+#include "nodes/tree_walk.h"
 #include "parser/routine/method_code.h"
 #include "parser/routine/routine_body.h"
 #include "symbols/def_utils.h"
@@ -112,6 +114,7 @@ private:
     bool checks_stack() const;
     bool uses_got() const;
     bool may_omit_frame();
+    bool calls_with_aligned_stack();
     void optimise_tree();
     void build_entry_exit_tree();
     void lay_out_variables();
@@ -271,10 +274,21 @@ bool RoutineGenerator::may_omit_frame()
            std::none_of(routine.nested_routines.begin(), routine.nested_routines.end(), has_assembler);
 }
 
+// The stack pointer is aligned in a frame of its own, which a routine that calls C routines therefore keeps.
+bool RoutineGenerator::calls_with_aligned_stack()
+{
+    return !def.proc_options.has_any({po_assembler, po_no_stack_frame}) && any_node(tree, [](const tnode& node) {
+        return node.kind == calln && as<tcallnode>(node).routine &&
+               parameter_manager->needs_aligned_stack(as<tcallnode>(node).routine->calling_convention);
+    });
+}
+
 void RoutineGenerator::lay_out_variables()
 {
     at_entry();
-    if (may_omit_frame()) {
+    if (calls_with_aligned_stack())
+        info.flags.add(rf_aligned_stack);
+    if (!info.flags.has(rf_aligned_stack) && may_omit_frame()) {
         info.frame_pointer = reg_stack_pointer;
         temp_manager->direction = 1;
     }
