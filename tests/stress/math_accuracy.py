@@ -1,13 +1,14 @@
-"""math_accuracy.py COUNT SEED [WAY...]: measures Sin, Cos, ArcTan, Exp and Ln against the host's C library.
+"""math_accuracy.py SEED COUNT [JOBS]: measures Sin, Cos, ArcTan, Exp and Ln against the host's C library.
 
 Half of the COUNT arguments are random bit patterns, so that they cover the whole range of Double evenly by exponent;
 the other half have exponents from -60 to 12, where the functions' values change most. Ln is given the magnitude.
-Each way (default: all of WAYS) compiles programs that hold the arguments as bit patterns, runs them, and has every
+Each way of WAYS, JOBS at a time, compiles programs that hold the arguments as bit patterns, runs them, and has every
 result compared with the C library's: a result is wrong when it is more than one unit in the last place away from it,
 or when it is a zero of the other sign. The table gives, for each function and way, the wrong results and the largest
 error in units in the last place; the worst arguments follow. Exits with 1 when a result is wrong.
 kvrarm, qemu-arm, run-gba and run-wince must be on PATH.
 """
+import concurrent.futures
 import ctypes
 import math
 import pathlib
@@ -132,21 +133,26 @@ def measure(way, arguments, folder):
     return wrong, errors
 
 
+def measure_in_own_folder(way, arguments):
+    with tempfile.TemporaryDirectory() as folder:
+        return measure(way, arguments, pathlib.Path(folder))
+
+
 def main():
-    count, seed, *ways = sys.argv[1:]
-    arguments = random_arguments(int(count), int(seed))
+    seed, count, jobs = (int(word) for word in (sys.argv + ["1"])[1:4])
+    arguments = random_arguments(count, seed)
     failures = []
     print(f"{'way':<10}" + "".join(f"{name:>18}" for name in FUNCTIONS))
-    with tempfile.TemporaryDirectory() as folder:
-        for way in ways or WAYS:
-            wrong, errors = measure(way, arguments, pathlib.Path(folder))
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        measured = pool.map(measure_in_own_folder, WAYS, [arguments] * len(WAYS))
+        for way, (wrong, errors) in zip(WAYS, measured):
             cells = []
             for name in FUNCTIONS:
                 error, x, got = max(errors[name])
                 cells.append(f"{wrong[name]:>6} {error:>6.3g} ulp")
                 if wrong[name]:
                     failures.append(f"{way} {name}({x!r}) = {got!r}, C: {wanted(name, x)!r}, {error:.3g} ulp")
-            print(f"{way:<10}" + "".join(f"{cell:>18}" for cell in cells))
+            print(f"{way:<10}" + "".join(f"{cell:>18}" for cell in cells), flush=True)
     print("\n".join(failures))
     sys.exit(1 if failures else 0)
 
