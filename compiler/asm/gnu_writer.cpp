@@ -164,9 +164,10 @@ void TGNUAssembler::list_source_line(const tfileposition& position)
         return;
     if (std::exchange(state.last_listed_file, file) != file)
         write_line(asm_info.comment, '[', comment_text(file->name), ']');
-    if (position.line > 0 && state.listed_lines.emplace(file, position.line).second)
-        write_line(asm_info.comment, '[', position.line, "] ",
-                   comment_text(trim_blanks(file->get_line_text(position.line))));
+    if (position.line <= 0 || !state.listed_lines.emplace(file, position.line).second)
+        return;
+    if (const std::optional<std::string> line = file->get_line_text(position.line))
+        write_line(asm_info.comment, '[', position.line, "] ", comment_text(trim_blanks(*line)));
 }
 
 tai* TGNUAssembler::write_item(tai& item)

@@ -36,21 +36,24 @@ void tinputfile::find_line_starts()
     line_starts.push_back(0);
     for (size_t end = text.find_first_of("\r\n"); end != std::string::npos; end = text.find_first_of("\r\n", end)) {
         end += text[end] + text[end + 1] == '\r' + '\n' ? 2 : 1;
-        line_starts.push_back(static_cast<uint32_t>(end));
+        // The end of the last line starts no other.
+        if (end < text.size())
+            line_starts.push_back(static_cast<uint32_t>(end));
     }
 }
 
-std::string tinputfile::get_line_text(int32_t line)
+std::optional<std::string> tinputfile::get_line_text(int32_t line)
 {
     constexpr size_t max_line_length = 255;
     if (!open_input())
-        return {};
+        return std::nullopt;
     if (line_starts.empty())
         find_line_starts();
     if (line < 1 || static_cast<size_t>(line) > line_starts.size())
-        return {};
+        return std::nullopt;
     const std::string_view rest = std::string_view(text).substr(line_starts[line - 1], max_line_length);
-    return std::string(rest.substr(0, rest.find_first_of(std::string_view("\r\n\0", 3))));
+    // A zero byte is a blank to the scanner, and so it is here.
+    return std::string(rest.substr(0, rest.find_first_of("\r\n")));
 }
 
 int32_t tinputfile::get_file_time()

@@ -18,8 +18,8 @@ public:
     /// Frees `text`.
     void close_input();
 
-    /// Counted from 1, without its line end, and cut to 255 characters; empty when there is no such line.
-    std::string get_line_text(int32_t line);
+    /// Counted from 1, without its line end, and cut to 255 characters; nothing when there is no such line.
+    std::optional<std::string> get_line_text(int32_t line);
     /// -1 when there is no such file.
     int32_t get_file_time();
 
