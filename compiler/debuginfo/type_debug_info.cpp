@@ -67,7 +67,8 @@ void TypeDebugInfo::write_used_units_defs(TAsmList& list, const tmodule& module)
 {
     for (const tused_unit& use : module.uses_list) {
         const tmodule& unit = *use.module;
-        if (!visited_units.insert(&unit).second)
+        // A reached unit is always used by a unit that names it too, and comes in that unit's turn.
+        if (use.reached_only || !visited_units.insert(&unit).second)
             continue;
         write_used_units_defs(list, unit);
         if (unit.global_symtable)

@@ -40,7 +40,7 @@ std::vector<tstoredsymtable*> tmodule::own_tables() const
 
 tused_unit& tmodule::add_used_unit(tmodule& unit, UsesNaming naming, tunitsym* unit_symbol)
 {
-    tused_unit use{&unit, unit_symbol, naming == uses_named, in_interface_part};
+    tused_unit use{&unit, unit_symbol, naming == uses_named, in_interface_part, naming == uses_reached};
     if (unit.state == mls_compiled)
         use.record_checksums();
     return uses_list.emplace_back(use);

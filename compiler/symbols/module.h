@@ -37,10 +37,13 @@ enum trebuildreason : uint8_t {
     rbr_source_newer,
     rbr_build_all,
     rbr_checksum_changed,
+    rbr_object_missing,
 };
 
 // Whether a uses clause names a used unit, or the compiler adds it: the system unit, or a use read from a unit file.
-enum UsesNaming : uint8_t { uses_implied, uses_named };
+// A reached unit is named nowhere: definitions of it reach the user's code through the units that the user names, and
+// it counts only for the decision to compile the user again.
+enum UsesNaming : uint8_t { uses_implied, uses_named, uses_reached };
 
 // How a library finds what a module imports from it: by the name, or by the ordinal alone.
 enum ImportKey : uint8_t { key_name, key_ordinal_only };
@@ -51,6 +54,7 @@ struct tused_unit {
     tunitsym* used_sym; // null when the use was read from a unit file
     bool named_in_uses;
     bool in_interface_part;
+    bool reached_only; ///< opens no scope, even for the bodies of the user's generics
     // The checksums of the used unit that the user was compiled against.
     uint32_t checksum = 0;
     uint32_t interface_checksum = 0;

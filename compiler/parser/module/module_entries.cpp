@@ -136,12 +136,24 @@ void read_module_name(tppumodule& unit, Tcompilerppufile& file)
     unit.set_module_name(name);
 }
 
-// The sources, the main one first.
+// The sources, the main one first. An include file in a folder that is named from the main source's folder keeps the
+// rest of its path, so that it is checked there again; any other is stored by its name and looked for like a unit's
+// source.
+
+std::string stored_source_name(const tinputfile& source, const std::string& main_path)
+{
+    if (source.path.size() <= main_path.size() || !source.path.starts_with(main_path))
+        return source.name;
+    const std::string folder = source.path.substr(main_path.size());
+    return folder == current_directory_prefix(host_target_record) ? source.name : folder + source.name;
+}
 
 void write_source_files(tmodule& unit, Tcompilerppufile& file)
 {
-    for (const auto& source : unit.source_files.files)
-        write_item(file, StoredSource{source->name, source->get_file_time()});
+    const auto& sources = unit.source_files.files;
+    const std::string main_path = sources.empty() ? std::string() : sources.front()->path;
+    for (const auto& source : sources)
+        write_item(file, StoredSource{stored_source_name(*source, main_path), source->get_file_time()});
 }
 
 // Only names are stored, so a source has to be found again. `main_directory` is null for the main source.
@@ -210,13 +222,19 @@ void read_source_files(tppumodule& unit, Tcompilerppufile& file)
         unit.request_compile(rbr_build_all);
 }
 
-// The units used by one part.
+// The units used by one part, and those whose definitions reach the unit through them. The reached ones form a
+// second entry of the implementation, which is left out when it would be empty.
 
-template <ModulePart part>
+enum UsesGroup : uint8_t { ug_interface, ug_implementation, ug_reached };
+
+template <UsesGroup group>
 void write_used_units(tmodule& unit, Tcompilerppufile& file)
 {
     for (const tused_unit& use : unit.uses_list) {
-        if (use.in_interface_part != (part == mp_interface))
+        const UsesGroup use_group = use.reached_only ? ug_reached
+                                    : use.in_interface_part ? ug_interface
+                                                            : ug_implementation;
+        if (use_group != group)
             continue;
         write_item(file, StoredUse{use.module->real_module_name, use.checksum, use.interface_checksum});
         if (!file.checksum_only && has_provisional_checksums(*use.module))
@@ -225,10 +243,11 @@ void write_used_units(tmodule& unit, Tcompilerppufile& file)
     }
 }
 
+template <UsesNaming naming>
 void read_used_units(tppumodule& unit, Tcompilerppufile& file)
 {
     read_items<StoredUse>(file, [&](const StoredUse& stored) {
-        tused_unit& use = unit.add_used_unit(find_or_register_unit(unit, stored.name), uses_implied, nullptr);
+        tused_unit& use = unit.add_used_unit(find_or_register_unit(unit, stored.name), naming, nullptr);
         use.checksum = stored.checksum;
         use.interface_checksum = stored.interface_checksum;
     });
@@ -331,10 +350,14 @@ void skip_entry(tppumodule&, Tcompilerppufile&) {}
 /// count, its items keep out themselves.
 enum EntrySums : uint8_t { es_uncounted, es_counted };
 
+/// Whether an entry is written when it has no items.
+enum EntryPresence : uint8_t { ep_always, ep_when_filled };
+
 struct ModuleEntry {
     UnitEntry number;
     ModulePart part;
     EntrySums sums;
+    EntryPresence presence;
     void (*write)(tmodule&, Tcompilerppufile&); ///< null for an entry that is only accepted
     void (*read)(tppumodule&, Tcompilerppufile&);
 };
@@ -343,30 +366,34 @@ using Lists = ModuleContents; // whose link lists the rows name
 
 // clang-format off
 constexpr ModuleEntry module_entries[] = {
-    // entry                    part               sums          writer, then reader
-    {ue_module_name,            mp_interface,      es_counted,   write_module_name, read_module_name},
-    {ue_source_files,           mp_interface,      es_uncounted, write_source_files, read_source_files},
-    {ue_used_units,             mp_interface,      es_counted,   write_used_units<mp_interface>, read_used_units},
-    {ue_link_unit_obj_files,    mp_interface,      es_uncounted, write_link_list<&Lists::link_unit_obj_files>,
-                                                                 read_link_list<&Lists::link_unit_obj_files>},
-    {ue_link_unit_static_libs,  mp_interface,      es_uncounted, write_link_list<&Lists::link_unit_static_libs>,
-                                                                 read_link_list<&Lists::link_unit_static_libs>},
-    {ue_link_unit_shared_libs,  mp_interface,      es_uncounted, write_link_list<&Lists::link_unit_shared_libs>,
-                                                                 read_link_list<&Lists::link_unit_shared_libs>},
-    {ue_link_other_obj_files,   mp_interface,      es_uncounted, write_link_list<&Lists::link_other_obj_files, ln_path>,
-                                                                 read_link_list<&Lists::link_other_obj_files>},
-    {ue_link_other_static_libs, mp_interface,      es_uncounted, write_link_list<&Lists::link_other_static_libs>,
-                                                                 read_link_list<&Lists::link_other_static_libs>},
-    {ue_link_other_shared_libs, mp_interface,      es_uncounted, write_link_list<&Lists::link_other_shared_libs>,
-                                                                 read_link_list<&Lists::link_other_shared_libs>},
-    {ue_link_other_frameworks,  mp_interface,      es_uncounted, write_link_list<&Lists::link_other_frameworks>,
-                                                                 read_link_list<&Lists::link_other_frameworks>},
-    {ue_imports,                mp_interface,      es_uncounted, write_imports, read_imports},
-    {ue_resource_files,         mp_interface,      es_uncounted, write_resource_files, read_resource_files},
-    {ue_unitref_map,            mp_interface,      es_uncounted, write_unit_reference_map, read_unit_reference_map},
-    {ue_unitref_data,           mp_interface,      es_counted,   write_unit_reference_data, read_unit_reference_data},
-    {ue_used_units,             mp_implementation, es_uncounted, write_used_units<mp_implementation>, read_used_units},
-    {ue_asm_symbols,            mp_implementation, es_uncounted, nullptr, skip_entry},
+    // entry                    part               sums          presence         writer, then reader
+    {ue_module_name,            mp_interface,      es_counted,   ep_always,       write_module_name, read_module_name},
+    {ue_source_files,           mp_interface,      es_uncounted, ep_always,       write_source_files, read_source_files},
+    {ue_used_units,             mp_interface,      es_counted,   ep_always,       write_used_units<ug_interface>,
+                                                                                  read_used_units<uses_implied>},
+    {ue_link_unit_obj_files,    mp_interface,      es_uncounted, ep_always,       write_link_list<&Lists::link_unit_obj_files>,
+                                                                                  read_link_list<&Lists::link_unit_obj_files>},
+    {ue_link_unit_static_libs,  mp_interface,      es_uncounted, ep_always,       write_link_list<&Lists::link_unit_static_libs>,
+                                                                                  read_link_list<&Lists::link_unit_static_libs>},
+    {ue_link_unit_shared_libs,  mp_interface,      es_uncounted, ep_always,       write_link_list<&Lists::link_unit_shared_libs>,
+                                                                                  read_link_list<&Lists::link_unit_shared_libs>},
+    {ue_link_other_obj_files,   mp_interface,      es_uncounted, ep_always,       write_link_list<&Lists::link_other_obj_files, ln_path>,
+                                                                                  read_link_list<&Lists::link_other_obj_files>},
+    {ue_link_other_static_libs, mp_interface,      es_uncounted, ep_always,       write_link_list<&Lists::link_other_static_libs>,
+                                                                                  read_link_list<&Lists::link_other_static_libs>},
+    {ue_link_other_shared_libs, mp_interface,      es_uncounted, ep_always,       write_link_list<&Lists::link_other_shared_libs>,
+                                                                                  read_link_list<&Lists::link_other_shared_libs>},
+    {ue_link_other_frameworks,  mp_interface,      es_uncounted, ep_always,       write_link_list<&Lists::link_other_frameworks>,
+                                                                                  read_link_list<&Lists::link_other_frameworks>},
+    {ue_imports,                mp_interface,      es_uncounted, ep_always,       write_imports, read_imports},
+    {ue_resource_files,         mp_interface,      es_uncounted, ep_always,       write_resource_files, read_resource_files},
+    {ue_unitref_map,            mp_interface,      es_uncounted, ep_always,       write_unit_reference_map, read_unit_reference_map},
+    {ue_unitref_data,           mp_interface,      es_counted,   ep_always,       write_unit_reference_data, read_unit_reference_data},
+    {ue_used_units,             mp_implementation, es_uncounted, ep_always,       write_used_units<ug_implementation>,
+                                                                                  read_used_units<uses_implied>},
+    {ue_used_units,             mp_implementation, es_uncounted, ep_when_filled,  write_used_units<ug_reached>,
+                                                                                  read_used_units<uses_reached>},
+    {ue_asm_symbols,            mp_implementation, es_uncounted, ep_always,       nullptr, skip_entry},
 };
 // clang-format on
 
@@ -375,11 +402,17 @@ constexpr UnitEntry part_end(ModulePart part)
     return part == mp_interface ? ue_interface_end : ue_implementation_end;
 }
 
-const ModuleEntry* find_module_entry(UnitEntry number, ModulePart part)
+// An entry that the table holds twice is read by its rows in turn, so the search starts after the row that read the
+// entry before.
+const ModuleEntry* find_module_entry(UnitEntry number, ModulePart part, const ModuleEntry* previous)
 {
-    for (const ModuleEntry& entry : module_entries)
+    const size_t count = std::size(module_entries);
+    const size_t start = previous ? static_cast<size_t>(previous - module_entries) + 1 : 0;
+    for (size_t step = 0; step < count; ++step) {
+        const ModuleEntry& entry = module_entries[(start + step) % count];
         if (entry.number == number && entry.part == part)
             return &entry;
+    }
     return nullptr;
 }
 
@@ -388,16 +421,19 @@ const ModuleEntry* find_module_entry(UnitEntry number, ModulePart part)
 void read_module_entries(tppumodule& unit, ModulePart part)
 {
     Tcompilerppufile& file = *unit.unit_file_object;
+    const ModuleEntry* previous = nullptr;
     while (part != mp_interface || !unit.needs_compile) {
         const UnitEntry number = file.read_entry();
         if (number == part_end(part))
             return;
-        const ModuleEntry* entry = find_module_entry(number, part);
+        const ModuleEntry* entry = find_module_entry(number, part, previous);
         // The message is fatal unless a message file says otherwise, and then the entry is passed over.
-        if (!entry)
+        if (!entry) {
             emit_message(msg::ppu_invalid_entry, static_cast<int>(number));
-        else
-            entry->read(unit, file);
+            continue;
+        }
+        entry->read(unit, file);
+        previous = entry;
     }
 }
 
@@ -421,7 +457,8 @@ void write_module_entries(tmodule& unit, Tcompilerppufile& file, ModulePart part
             continue;
         const scoped_value counted(file.crc_enabled, file.crc_enabled && entry.sums == es_counted);
         entry.write(unit, file);
-        file.write_entry(entry.number);
+        if (entry.presence == ep_always || !file.entry_is_empty())
+            file.write_entry(entry.number);
     }
     file.write_entry(part_end(part));
 }

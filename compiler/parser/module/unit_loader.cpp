@@ -8,6 +8,8 @@
 // Generics add a case. When B specialises a generic of A and is compiled in the middle of A's uses clauses, A has not
 // read the bodies of the generic's methods yet. B is then parsed to its end and kept as it stands; once A is done,
 // B compiles the methods of its specialisations and writes its files.
+#include "base/files/file_names.h"
+#include "base/files/search_path.h"
 #include "base/hooks.h"
 #include "base/messages.h"
 #include "base/scoped_value.h"
@@ -109,12 +111,32 @@ void load_dependencies(tppumodule& unit)
     import_packaged_variables(unit);
 }
 
+// A unit file is of no use without the objects that hold the unit's code, which lie beside it. A unit that can be
+// compiled again is, rather than leave every later link to fail; one that cannot is left to the linker to report.
+void check_unit_objects(tppumodule& unit)
+{
+    if (!unit.sources_found || unit.module_flags.has_any({uf_release, uf_in_library, uf_no_link}))
+        return;
+    for (const tlinkcontaineritem& object : unit.link_unit_obj_files) {
+        const std::string file = extract_file_path(unit.ppu_file_name) + extract_file_name(object.name);
+        if (!check_file_exists(file, look_on_disk)) {
+            // Translations hold exactly the numbered texts, so this one has no number.
+            emit_message_text(lvl_used, "Recompiling " + unit.real_module_name + ", its object file " + file +
+                                            " was not found");
+            unit.request_compile(rbr_object_missing);
+            return;
+        }
+    }
+}
+
 void load_from_unit_file(tppumodule& unit)
 {
     emit_message(msg::loading_unit, unit.module_name);
     find_unit_files(unit, search_unit_file_or_source);
     if (!unit.needs_compile)
         read_interface_entries(unit);
+    if (!unit.needs_compile)
+        check_unit_objects(unit);
     if (!unit.needs_compile)
         load_dependencies(unit);
     if (!unit.needs_compile)

@@ -72,6 +72,10 @@ void close_interface_checksums(tmodule& unit);
 // Sets pending checksums, so that units compiled in the middle of this one's implementation can record them.
 void compute_interface_crc(tmodule& unit);
 void write_unit_file(tmodule& unit);
+// Records, as uses that open no scope, the units whose definitions reach the code of `unit` through the units that it
+// uses, so that a change of any of them compiles it again. Called once the unit is complete, before its file is
+// written.
+void depend_on_reached_units(tmodule& unit);
 /// Gives the units compiled in the middle of this one the checksums of its written file, where what they recorded
 /// are the `promised` ones of the dry run.
 void settle_provisional_checksums(tmodule& unit, const UnitChecksums& promised);

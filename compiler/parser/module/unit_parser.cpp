@@ -192,6 +192,7 @@ void write_unit_output(tmodule& unit)
     const bool sums_computed = !std::exchange(unit.interface_checksums_pending, false);
     const UnitChecksums promised{unit.module_checksum, unit.module_interface_checksum};
     depend_on_units_of_specialised_generics(unit);
+    depend_on_reached_units(unit);
     write_unit_file(unit);
     if (!active_settings.has(ms_compile_system) && sums_computed &&
         unit.module_interface_checksum != promised.interface_checksum)

@@ -205,18 +205,29 @@ void generate_specialised_method_bodies()
     });
 }
 
+std::vector<tmodule*> units_of_specialised_generics(const tmodule& unit)
+{
+    std::vector<tmodule*> homes;
+    std::unordered_set<const tmodule*> known{&unit};
+    visit_specialisations(unit, [&](const tobjectdef& specialisation) {
+        const tstoreddef* generic = specialisation.generic_def;
+        tmodule* home = generic ? find_module_by_symtable(find_unit_symtable(generic->owner)) : nullptr;
+        if (home && home->module_is_unit && known.insert(home).second)
+            homes.push_back(home);
+    });
+    return homes;
+}
+
 void depend_on_units_of_specialised_generics(tmodule& unit)
 {
     std::unordered_set<const tmodule*> used{&unit};
     for (const tused_unit& use : unit.uses_list)
         used.insert(use.module);
-    visit_specialisations(unit, [&](const tobjectdef& specialisation) {
-        const tstoreddef* generic = specialisation.generic_def;
-        tmodule* home = generic ? find_module_by_symtable(find_unit_symtable(generic->owner)) : nullptr;
-        if (!home || !home->module_is_unit || !used.insert(home).second)
-            return;
+    for (tmodule* home : units_of_specialised_generics(unit)) {
+        if (!used.insert(home).second)
+            continue;
         tused_unit& use = unit.add_used_unit(*home, uses_implied, nullptr);
         use.record_checksums();
         home->add_dependent_unit(unit);
-    });
+    }
 }

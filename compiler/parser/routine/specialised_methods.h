@@ -1,6 +1,8 @@
 // The methods of specialised generics.
 #pragma once
 
+#include <vector>
+
 class tmodule;
 
 // Compiles them by reading the recorded bodies of the generics again. This waits for the end of the module, since a
@@ -18,3 +20,6 @@ inline bool generics_may_still_come = true;
 // the unit of every generic specialised in `unit` as one its implementation uses, unless `unit` uses it already. The
 // uses are added only once the unit has been parsed, so that they open no scope and clash with no uses clause.
 void depend_on_units_of_specialised_generics(tmodule& unit);
+
+// The units of the generics specialised in `unit`, each once, in the order of the specialisations.
+std::vector<tmodule*> units_of_specialised_generics(const tmodule& unit);

@@ -245,9 +245,10 @@ const tmodule& module_of_generic(const tdef& generic)
 TSymtablestack scopes_of_used_units(const tmodule& module)
 {
     TSymtablestack scopes;
-    // A unit that the implementation uses has no table yet if it is itself still being loaded.
+    // A unit that the implementation uses has no table yet if it is itself still being loaded. A reached unit was
+    // never in sight of the generic.
     for (const tused_unit& use : module.uses_list)
-        if (use.module->global_symtable)
+        if (use.module->global_symtable && !use.reached_only)
             scopes.push_table(use.module->global_symtable);
     return scopes;
 }

@@ -191,6 +191,8 @@ public:
     uint32_t running_crc();
     uint32_t running_interface_crc();
     void write_entry(UnitEntry number);
+    /// Whether nothing has been written since the last entry was closed.
+    bool entry_is_empty() const { return data_end == entry_start; }
     /// Completes the header, which the caller has filled in, and stores the file. False when that fails.
     bool write_header();
     /// In a file that was read, puts `value` in place of the dword at `offset`; false unless that holds `expected`.
