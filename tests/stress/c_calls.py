@@ -1,6 +1,7 @@
 """Random signatures called across the border between Pascal and C, both ways, which must agree on every value.
 
-    c_calls.py FIRST_SEED COUNT [JOBS]          runs COUNT programs of ten signatures each, in every way below
+    c_calls.py FIRST_SEED COUNT [JOBS]          runs COUNT programs of ten signatures each, in every way below,
+                                                and leaves the sources of those that fail in c_calls-SEED-WAY
     c_calls.py --write SEED [--fpa] FOLDER       writes one program (calls.pp, cside.c) into FOLDER
 
 Each signature is a C function that Pascal calls through cdecl and a Pascal cdecl routine that C calls, with the same
@@ -16,6 +17,7 @@ import argparse
 import collections
 import pathlib
 import random
+import shutil
 import struct
 import subprocess
 import sys
@@ -43,6 +45,7 @@ WAYS = {
     "linux-fpa-O2": ("-Tlinux -CfFPA -O2", [], "", "qemu-arm"),
     "gba": ("-Tgba", ["-march=armv4t"], ".gba", "run-gba"),
     "gba-O2": ("-Tgba -O2", ["-march=armv4t"], ".gba", "run-gba"),
+    "nds": ("-Tnds", ["-march=armv5te"], ".nds", "run-nds"),
     "nds-O2": ("-Tnds -O2", ["-march=armv5te"], ".nds", "run-nds"),
 }
 C_OPTIONS = ["-O1", "-marm", "-fno-pic", "-ffreestanding", "-fno-builtin", "-c"]
@@ -253,6 +256,14 @@ def run(command, folder):
                           stdin=subprocess.DEVNULL)
 
 
+def keep(folder, seed, way):
+    """Leaves the sources of a way that failed in the current folder."""
+    kept = pathlib.Path(f"c_calls-{seed}-{way}")
+    kept.mkdir(exist_ok=True)
+    for name in ("calls.pp", "cside.c"):
+        shutil.copy(folder / name, kept)
+
+
 def check(seed):
     """Builds and runs the program of a seed in every way; gives what went wrong, or None."""
     reports = []
@@ -267,6 +278,7 @@ def check(seed):
             compiled = run(["kvrarm", *options.split(), "calls.pp"], folder)
             if compiled.returncode != 0:
                 reports.append(f"seed {seed}, {way}: kvrarm failed\n{compiled.stdout}{compiled.stderr}")
+                keep(folder, seed, way)
                 continue
             ran = run([emulator, f"./calls{extension}"], folder)
             output = ran.stdout + ran.stderr
@@ -274,6 +286,7 @@ def check(seed):
                 differences = output.count("\n") - output.endswith("done\n")
                 reports.append(f"seed {seed}, {way}: exit code {ran.returncode}, {differences} differences\n" +
                                "".join(f"  {line}\n" for line in output.splitlines()[:12]))
+                keep(folder, seed, way)
     return "".join(reports) or None
 
 
