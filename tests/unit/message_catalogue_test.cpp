@@ -43,7 +43,7 @@ const std::map<int, std::vector<std::pair<int, int>>> catalogue_numbers = {
     {8, {{8000, 8021}}},
     {9, {{9000, 9028}, {9060, 9061}, {9128, 9134}}},
     {10, {{10000, 10037}, {10040, 10059}}},
-    {11, {{11000, 11036}, {11039, 11041}}},
+    {11, {{11000, 11036}, {11038, 11041}}},
 };
 
 std::map<int, std::set<int>> expected_numbers()
@@ -104,7 +104,7 @@ TEST(MessageCatalogue, EveryClassHoldsExactlyItsNumbers)
         EXPECT_EQ(catalogue.get_raw_message_text(static_cast<msg>(number)).has_value(), wanted) << number;
         found += wanted;
     }
-    EXPECT_EQ(found, 739u);
+    EXPECT_EQ(found, 740u);
 }
 
 TEST(MessageCatalogue, AFileReplacesOnlyNumbersWithinTheirClass)

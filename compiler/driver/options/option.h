@@ -16,6 +16,7 @@
 struct TOption {
     bool first_pass = false;
     bool repeating_first_pass = false; ///< The second pass is at an argument that the first one has taken.
+    bool config_file_read = false;     ///< Its sections for the target have been chosen.
     bool write_logo = false;           ///< -l
     bool no_config_file = false;       ///< -n
     int config_depth = 0;              ///< How many configuration and response files are open.

@@ -492,6 +492,9 @@ void OptionWord::apply_target_option()
     }
     target_set_by_option = find_target_by_name(rest);
     require(target_set_by_option != target_none);
+    // The configuration file's sections for the default target would stand, with its units and tools.
+    if (options.config_file_read && target_set_by_option != active_target_record.system)
+        emit_message(msg::target_chosen_too_late, rest, active_target_record.short_name);
     define_target_macros(macro_undefined);
     set_target(target_set_by_option);
     define_target_macros(macro_defined);

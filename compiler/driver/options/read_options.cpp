@@ -215,8 +215,10 @@ void read_option_sources(TOption& options, std::string_view command)
     define_standard_macros();
 
     if (!options.no_config_file)
-        if (const std::optional<std::string> config_file = find_config_file(config_file_names))
+        if (const std::optional<std::string> config_file = find_config_file(config_file_names)) {
             read_config_file(options, *config_file);
+            options.config_file_read = true;
+        }
     if (from_process && arguments.empty())
         write_help_pages(paging_pause);
     read_second_pass(options, arguments);
