@@ -236,7 +236,7 @@ def disagreement(seed):
     source = folder / "fields.pp"
 
     source.write_text("\n".join(head + body + tail) + "\n")
-    code, said = output(folder, "kvrarm", "-Tgba", "fields.pp")
+    code, said = output(folder, "kvrarm", "-Tgba", "-Se1000", "fields.pp")
     errors = [(int(line), text) for line, text in REFUSAL.findall(said)]
     refused = sorted({line for line, text in errors if any(m in text for m in MESSAGES)})
     # A refused argument of WriteLn leaves the statement with an illegal expression.
