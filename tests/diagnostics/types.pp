@@ -33,20 +33,20 @@ begin end.
 //--- console_alignment.pp -Tgba
 // The run-time library loads a managed value as a word through its address, which the consoles cannot misalign.
 type
-  TAfterByte = packed record tag: Byte; text: AnsiString end;         // expect: managed_packed_element
-  TAligned = packed record id: LongInt; text: AnsiString end;         // expect-not: managed_packed_element
-  TOddSize = packed record text: AnsiString; tag: Byte end;           // expect-not: managed_packed_element
+  TAfterByte = packed record tag: Byte; text: AnsiString end;         // expect: managed_misaligned_field "text"
+  TAligned = packed record id: LongInt; text: AnsiString end;         // expect-not: managed_misaligned_field
+  TOddSize = packed record text: AnsiString; tag: Byte end;           // expect-not: managed_misaligned_field
   TOddSizes = array[1..3] of TOddSize;                                // expect: managed_packed_element
   TOddGrowing = array of TOddSize;                                    // expect: managed_packed_element
-  TNested = packed record tag: Byte; inner: TAligned end;             // expect: managed_packed_element
+  TNested = packed record tag: Byte; inner: TAligned end;             // expect: managed_misaligned_field "inner"
 {$packrecords 1}
-  TTight = class tag: Byte; list: array of LongInt end;              // expect: managed_packed_element
+  TTight = class tag: Byte; list: array of LongInt end;              // expect: managed_misaligned_field "list"
 begin end.
 
 //--- linux_alignment.pp
 // Linux repairs a misaligned access.
 type
-  TAfterByte = packed record tag: Byte; text: AnsiString end;         // expect-not: managed_packed_element
+  TAfterByte = packed record tag: Byte; text: AnsiString end;         // expect-not: managed_misaligned_field
   TOddSizes = array[1..3] of packed record text: AnsiString; tag: Byte end;   // expect-not: managed_packed_element
 begin end.
 

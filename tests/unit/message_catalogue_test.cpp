@@ -35,7 +35,7 @@ const std::map<int, std::vector<std::pair<int, int>>> catalogue_numbers = {
       {3138, 3165},
       {3168, 3231},
       {3233, 3239}}},
-    {4, {{4000, 4009}, {4011, 4066}, {4076, 4082}}},
+    {4, {{4000, 4009}, {4011, 4066}, {4070, 4070}, {4076, 4082}}},
     {5, {{5000, 5005}, {5007, 5007}, {5009, 5010}, {5012, 5040}, {5042, 5044}, {5055, 5062}}},
     {6,
      {{6009, 6009}, {6012, 6013}, {6015, 6018}, {6020, 6020}, {6027, 6029}, {6031, 6033}, {6035, 6035}, {6037, 6049}}},
@@ -104,7 +104,7 @@ TEST(MessageCatalogue, EveryClassHoldsExactlyItsNumbers)
         EXPECT_EQ(catalogue.get_raw_message_text(static_cast<msg>(number)).has_value(), wanted) << number;
         found += wanted;
     }
-    EXPECT_EQ(found, 740u);
+    EXPECT_EQ(found, 741u);
 }
 
 TEST(MessageCatalogue, AFileReplacesOnlyNumbersWithinTheirClass)

@@ -43,7 +43,8 @@ void check_managed_alignment(const tfieldvarsym& field)
 {
     if (field.field_offset % target_pointer_size != 0 && field.var_type->needs_init_table() &&
         !target_loads_misaligned_words())
-        emit_message_at(field.decl_pos, msg::managed_packed_element);
+        emit_message_at(field.decl_pos, msg::managed_misaligned_field, field.get_declared_name(), field.field_offset,
+                        target_pointer_size);
 }
 
 } // namespace
