@@ -78,6 +78,25 @@ exports
   Single index 4294967295;                // expect: constant_range_error export_index_unsupported
 end.
 
+//--- vectors.pp -Mobjvlt
+unit vectors; interface type generic TVector<T> = class Item: T; end; implementation end.
+
+//--- first_vector.pp -Mobjvlt
+unit first_vector; interface uses vectors; type TFirst = specialize TVector<LongInt>; implementation end.
+
+//--- second_vector.pp -Mobjvlt
+unit second_vector; interface uses vectors; type TSecond = specialize TVector<LongInt>; implementation end.
+
+//--- two_specialisations.pp -Mobjvlt
+// Each reads like the other, so each is named after the unit that made the class it refers to.
+uses first_vector, second_vector;
+var
+  First: class of TFirst;
+  Second: class of TSecond;
+begin
+  First := Second;                        // expect: incompatible_types "second_vector.Class Of TVECTOR$LONGINT"
+end.
+
 //--- console.pp
 procedure Single; begin end;
 exports Single;                           // CHECK: Warning: Use of unsupported feature!

@@ -530,11 +530,26 @@ bool share_ordinal_base_type(const tdef* a, const tdef* b)
            (is_char_def(a) && is_char_def(b)) || (is_widechar_def(a) && is_widechar_def(b));
 }
 
+// An unnamed pointer or class reference reads like the type that it points to, so it is made where that type is made:
+// two of them, written in one module, may point to specialisations made in two others.
+const TSymtable* home_of_type(const tdef* def)
+{
+    while (!def->type_sym && (def->def_kind == dk_pointer || def->def_kind == dk_classref) &&
+           as<tabstractpointerdef>(def)->pointed_def)
+        def = as<tabstractpointerdef>(def)->pointed_def;
+    return def->owner;
+}
+
 std::string type_name_for_message(const tdef* def, const tdef* other)
 {
     std::string name = def->get_type_display_name();
-    if (other && def->owner && def->owner->is_unit_level() && equal_nocase(name, other->get_type_display_name()))
-        return concat_text({def->owner->declared_name, ".", name});
+    if (!other || !equal_nocase(name, other->get_type_display_name()))
+        return name;
+    const TSymtable* home = home_of_type(def);
+    if (home_of_type(other) == home || !home || !home->is_unit_level())
+        home = def->owner;
+    if (home && home->is_unit_level())
+        return concat_text({home->declared_name, ".", name});
     return name;
 }
 
