@@ -17,9 +17,9 @@ namespace {
 constexpr size_t line_length = 70;
 
 constexpr std::string_view section_names[section_kind_count] = {
-    "",       ".text",     ".data",        ".rodata",     ".rodata",     ".bss",          ".threadvar", ".pdata",
-    "",       ".stab",     ".stabstr",     ".idata$2",    ".idata$4",    ".idata$5",      ".idata$6",   ".idata$7",
-    ".edata", ".eh_frame", ".debug_frame", ".debug_info", ".debug_line", ".debug_abbrev", ".vlt",       ".toc",
+    "",       ".text",     ".data",         ".rodata",     ".rodata",     ".bss",          ".threadvar", ".pdata",
+    "",       ".stab",     ".stabstr",      ".idata$2",    ".idata$4",    ".idata$5",      ".idata$6",   ".idata$7",
+    ".edata", ".eh_frame", ".debug_frame",  ".debug_info", ".debug_line", ".debug_abbrev", ".vlt",       ".toc",
     ".init",  ".fini",     ".debug_ranges",
 };
 

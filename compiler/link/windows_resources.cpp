@@ -111,9 +111,9 @@ struct ResourceKey {
 };
 
 constexpr std::pair<uint16_t, std::string_view> type_names[] = {
-    {1, "CURSOR"},   {2, "BITMAP"},        {3, "ICON"},        {4, "MENU"},        {5, "DIALOG"},
-    {6, "STRING"},   {7, "FONTDIR"},       {8, "FONT"},        {9, "ACCELERATOR"}, {10, "RCDATA"},
-    {11, "MESSAGETABLE"}, {12, "GROUP_CURSOR"}, {14, "GROUP_ICON"}, {16, "VERSION"}, {24, "MANIFEST"},
+    {1, "CURSOR"},        {2, "BITMAP"},        {3, "ICON"},        {4, "MENU"},        {5, "DIALOG"},
+    {6, "STRING"},        {7, "FONTDIR"},       {8, "FONT"},        {9, "ACCELERATOR"}, {10, "RCDATA"},
+    {11, "MESSAGETABLE"}, {12, "GROUP_CURSOR"}, {14, "GROUP_ICON"}, {16, "VERSION"},    {24, "MANIFEST"},
 };
 
 /// Reads a type or a name at `offset` and moves past it; false when it runs past the header.

@@ -92,8 +92,10 @@ TEST_F(Preparation, OffsetsMoveEveryEntry)
 
 TEST_F(Preparation, RefusesAnOffsetPastTheMapsRange)
 {
-    for (const auto& [layout, offset, passes] : {std::tuple{layout_flat, 1020, true}, {layout_flat, 1021, false},
-                                                 {layout_affine, 252, true}, {layout_affine, 253, false}}) {
+    for (const auto& [layout, offset, passes] : {std::tuple{layout_flat, 1020, true},
+                                                 {layout_flat, 1021, false},
+                                                 {layout_affine, 252, true},
+                                                 {layout_affine, 253, false}}) {
         tconvsettings settings = with_layout(layout, map_settings(solid_tiles({1, 2, 3, 4}), 8));
         settings.map_flags.reduce = false;
         settings.tile_offset = offset;

@@ -270,8 +270,9 @@ void TDebugInfoDwarf::write_method_declaration(const tprocdef& method)
         DwarfEntry entry = parent_entry(tag_subprogram);
         entry.name(dwarf_symbol_name(*method.proc_sym)).type(result_type_label(method)).flag(at_declaration);
         if (method.proc_options.has(po_virtual) && method.index_number != no_vmt_index)
-            entry.number(at_virtuality, form_data1,
-                         method.proc_options.has(po_abstract) ? virtuality_pure_virtual : virtuality_virtual)
+            entry
+                .number(at_virtuality, form_data1,
+                        method.proc_options.has(po_abstract) ? virtuality_pure_virtual : virtuality_virtual)
                 .vtable_slot(method.index_number);
     }
     for (tparavarsym* parameter : method.para_list) {

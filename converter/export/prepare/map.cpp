@@ -41,8 +41,8 @@ bool encode(const std::vector<Reference>& references, int index_bits, const char
     for (const auto [index, attributes] : references) {
         const int64_t moved = static_cast<int64_t>(index) + offset;
         if (offset != 0 && (moved < 0 || moved >= limit))
-            return log_failure("  Tile offset %d moves tile %zu past this map's range (0 to %jd).\n",
-                               offset, index, intmax_t{limit - 1});
+            return log_failure("  Tile offset %d moves tile %zu past this map's range (0 to %jd).\n", offset, index,
+                               intmax_t{limit - 1});
         if (moved >= limit)
             return log_failure("  Too many %s: this map can refer to %jd at most.\n", what, intmax_t{limit});
         entries.push_back(static_cast<uint16_t>(moved | attributes));
