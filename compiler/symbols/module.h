@@ -195,7 +195,7 @@ public:
     // Kept through `reset` as well, until a compilation writes the unit's file: a unit compiled in the middle of this
     // one may have written its own file before this one was reset and compiled again.
     std::vector<ProvisionalUse> provisional_users;
-    std::string asm_prefix;          // base of the file names of smart-link pieces
+    std::string asm_prefix; // base of the file names of smart-link pieces
 
     std::unique_ptr<tscannerfile> scanner;
     std::unique_ptr<TAsmData> asm_data;

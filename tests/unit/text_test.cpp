@@ -34,13 +34,12 @@ TEST(Text, WildcardsDoNotBacktrack)
 
 TEST(Text, PrintableTextEscapesControlBytesAndBrokenCharacters)
 {
-    using namespace std::string_literals;
     const struct {
         std::string text;
         const char* printed;
     } cases[] = {
         {"rich", "rich"},
-        {"\0\0\0\x01" "b\0\x01"s, "\\x00\\x00\\x00\\x01b\\x00\\x01"},
+        {std::string{'\0', '\0', '\0', '\x01', 'b', '\0', '\x01'}, "\\x00\\x00\\x00\\x01b\\x00\\x01"},
         {"a\tb\x7F", "a\\x09b\\x7F"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
         // A lead byte without its continuation, a lone continuation, an overlong form, a surrogate, beyond U+10FFFF.

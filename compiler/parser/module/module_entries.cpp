@@ -192,7 +192,8 @@ std::string check_source(tppumodule& unit, const std::string* main_directory, st
     // against the unit file's own time.
     if (stored_time != -1 && (stored_time != time || is_file_newer(name, unit.ppu_file_name))) {
         unit.request_compile(rbr_source_newer);
-        emit_message_or_keep(unit.rejection_texts, msg::source_newer_than_ppu, printable_text(name), unit.ppu_file_name);
+        emit_message_or_keep(unit.rejection_texts, msg::source_newer_than_ppu, printable_text(name),
+                             unit.ppu_file_name);
         status += " *";
     }
     return status;
