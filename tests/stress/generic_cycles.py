@@ -27,12 +27,12 @@ class Graph:
     def __init__(self, chance):
         self.chance = chance
         self.count = count = chance.randint(5, 6)
-        self.interface_uses = [sorted(chance.sample(range(unit), chance.randint(0, min(unit, 2))))
+        self.interface_uses = [sorted(chance.sample(range(unit), chance.randint(0, min(unit, 3))))
                                for unit in range(count)]
         self.implementation_uses = []
         for unit in range(count):
             others = [other for other in range(count) if other != unit and other not in self.interface_uses[unit]]
-            self.implementation_uses.append(sorted(chance.sample(others, chance.randint(0, min(len(others), 3)))))
+            self.implementation_uses.append(sorted(chance.sample(others, chance.randint(1, min(len(others), 4)))))
         # Each use specialises the used unit's generic with one type or both; an interface use does so in the
         # interface or the implementation.
         self.specialisations = []
