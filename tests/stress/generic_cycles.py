@@ -7,7 +7,8 @@ implementation, with LongInt and with AnsiString. Some generic bodies read a con
 uses in its implementation, and some specialise the generic of a unit that their own unit uses.
 
 Each graph is built from nothing, built again with nothing changed (which compiles the program alone), edited (a
-generic body or a constant) and built again, and built once more with nothing changed. Since every body is complete,
+generic body or a constant) and built again, built once more with nothing changed, and then built again without the
+unit file of one unit, and once more with nothing changed. Since every body is complete,
 every build must succeed, whatever unit files the builds before it left, and the program must print what the sources
 say; no build may call a unit file damaged. A graph that breaks this is left in the current folder, and the report
 says what a build from nothing of the same sources in a folder of its own gives. kvrarm and qemu-arm must be on PATH.
@@ -176,10 +177,14 @@ def misbehaviour(seed):
     folder.mkdir()
     stamp = 1700000000
     history = []
-    for step in ("first", "idle", "edited", "idle"):
+    for step in ("first", "idle", "edited", "idle", "without a unit file", "idle"):
         if step == "edited":
             stamp += 3600
             history.append(graph.edit())
+        if step == "without a unit file":
+            unit = chance.randrange(graph.count)
+            (folder / f"g{unit}.ppu").unlink()
+            history.append(f"g{unit}.ppu deleted")
         write_sources(graph, folder, order, stamp)
         code, messages, compiled, printed = build(folder)
         where = f"{folder}: {step} build after {history or 'nothing'}"
