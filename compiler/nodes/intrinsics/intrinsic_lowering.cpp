@@ -39,19 +39,46 @@ void reconcile_step(NodePtr& value, NodePtr& step)
         convert_internally(value, int64_def);
 }
 
-NodePtr stepped_value(NodePtr value, tnodekind operation, NodePtr step)
+// Under overflow checks alone, a step that takes a Byte, ShortInt, Word or SmallInt out of its type overflows as one
+// of a wider integer does. Moved to the top of a LongInt, and biased to be signed, the narrow value overflows there
+// exactly where it would leave its type. The step must be a constant that fits there too.
+NodePtr narrow_checked_step(NodePtr& value, tnodekind operation, const NodePtr& step)
+{
+    tdef* def = value->result_def;
+    const int width = 8 * def->get_size();
+    if (!is_integer_def(def) || width > 16 || step->kind != ordconstn ||
+        ordinal_value(step) >= tconstint(int64_t{1} << (width - 1)))
+        return nullptr;
+    const int64_t bias = is_signed_def(def) ? 0 : int64_t{1} << (width - 1);
+    const int64_t place = int64_t{1} << (32 - width);
+    NodePtr top = taddnode::create(subn, converted_internally(std::move(value), longint_def), make_int_constant(bias));
+    top = tshlshrnode::create(shln, std::move(top), make_int_constant(32 - width));
+    top = taddnode::create(operation, std::move(top), make_int_constant(ordinal_value(step).signed_value() * place));
+    top = tmoddivnode::create(divn, std::move(top), make_int_constant(place));
+    return taddnode::create(addn, std::move(top), make_int_constant(bias));
+}
+
+NodePtr stepped_value(NodePtr value, tnodekind operation, NodePtr step, bool overflow_checks_alone)
 {
     tdef* def = value->result_def;
     if (step->kind == ordconstn && ordinal_value(step).is_negative()) {
         step = typechecked(make_int_constant(0 - ordinal_value(step).value));
         operation = operation == addn ? subn : addn;
     }
+    if (overflow_checks_alone)
+        if (NodePtr checked = narrow_checked_step(value, operation, step))
+            return checked;
     const bool is_number = is_integer_def(def) || is_currency_def(def);
     if (!is_number)
         convert_internally(value, native_int_def);
     reconcile_step(value, step);
     NodePtr sum = taddnode::create(operation, std::move(value), std::move(step));
     return is_number ? std::move(sum) : checked_ordinal(std::move(sum), get_def_range(def), def);
+}
+
+bool has_overflow_checks_alone(const tinlinenode& node)
+{
+    return node.local_switches.has(ls_overflow_checks) && !node.local_switches.has(ls_range_checks);
 }
 
 NodePtr lower_checked_inc_dec(tinlinenode& node)
@@ -65,8 +92,8 @@ NodePtr lower_checked_inc_dec(tinlinenode& node)
         NodePtr target = typechecked(tderefnode::create_for_place(temp_ref(address), *variable));
         block.assign(address, taddrnode::create_without_read_mark(std::exchange(variable, std::move(target))));
     }
-    NodePtr value =
-        stepped_value(get_tree_copy(*variable), node.intrinsic_number == in_inc ? addn : subn, std::move(step));
+    NodePtr value = stepped_value(get_tree_copy(*variable), node.intrinsic_number == in_inc ? addn : subn,
+                                  std::move(step), has_overflow_checks_alone(node));
     block.assign(std::move(variable), std::move(value));
     if (address)
         block.delete_temp(address);
@@ -78,7 +105,7 @@ NodePtr lower_checked_pred_succ(tinlinenode& node)
 {
     tdef* def = node.result_def;
     NodePtr value = stepped_value(std::move(node.left), node.intrinsic_number == in_succ ? addn : subn,
-                                  typechecked(make_int_constant(1)));
+                                  typechecked(make_int_constant(1)), has_overflow_checks_alone(node));
     wrap_in_type_conversion(value, def);
     return value;
 }
