@@ -38,7 +38,7 @@ NodePtr tarmtypeconvnode::first_pass_int_2_real()
     if (is_64bit_integer_def(left->result_def)) {
         const bool is_qword = has_ord_kind(left->result_def, {ord_qword});
         const char* helper = is_single_def(result_def) ? (is_qword ? "vlt_qword_to_single" : "vlt_int64_to_single")
-                                                        : (is_qword ? "vlt_qword_to_double" : "vlt_int64_to_double");
+                                                       : (is_qword ? "vlt_qword_to_double" : "vlt_int64_to_double");
         return converted_internally(helper_call(helper, std::move(left)), result_def);
     }
     convert_internally(left, has_ord_kind(left->result_def, {ord_dword}) ? ulong_def : longint_def);

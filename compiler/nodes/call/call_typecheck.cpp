@@ -102,8 +102,8 @@ bool comes_from_current_method(const tparavarsym& hidden, const tcallnode& call)
     return hidden.var_options.has(vo_vmt) && is_class(object->result_def) && object->flags.has(na_self_load);
 }
 
-// The library's Abs and Sqr of integers and Currency are compiled without overflow checks, so with checks in force they are
-// computed at the call, where the negation of the lowest value and a product too large end in the overflow error.
+// The library's Abs and Sqr of integers and Currency are compiled without overflow checks, so with checks in force they
+// are computed at the call, where the negation of the lowest value and a product too large end in the overflow error.
 bool is_checked_abs_or_sqr(const tprocdef& routine, const LocalSwitchSet& switches)
 {
     const auto number = static_cast<tintrinsicnumber>(routine.index_number);

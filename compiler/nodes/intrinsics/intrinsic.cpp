@@ -334,8 +334,8 @@ NodePtr part_of_currency(tinlinenode& node)
 NodePtr apply_type_rule(tinlinenode& node)
 {
     const tintrinsicnumber number = node.intrinsic_number;
-    const bool is_part = number == in_trunc_real || number == in_round_real || number == in_frac_real ||
-                         number == in_int_real;
+    const bool is_part =
+        number == in_trunc_real || number == in_round_real || number == in_frac_real || number == in_int_real;
     if (is_part && is_currency_def(node.left->result_def))
         return part_of_currency(node);
     switch (node.intrinsic_number) {

@@ -124,7 +124,8 @@ void compare_truths(taddnode& node)
         } else if (!value->is(equaln, unequaln, ltn, lten, gtn, gten)) {
             const int size = value->result_def->get_size();
             tdef* bits = size == 8 ? qword_def : size == 4 ? ulong_def : size == 2 ? word_def : byte_def;
-            value = typechecked(taddnode::create(unequaln, reinterpreted(std::move(value), bits), make_int_constant(0)));
+            value =
+                typechecked(taddnode::create(unequaln, reinterpreted(std::move(value), bits), make_int_constant(0)));
         }
     }
 }
