@@ -29,7 +29,7 @@ std::string find_assembler_program()
         if (find_tool(name, last_found_assembler)) {
             emit_message(msg::using_assembler, last_found_assembler);
         } else if (!active_settings.has(gs_assemble_by_script)) {
-            emit_message(msg::assembler_not_found, name);
+            emit_message(msg::assembler_not_found, tool_with_package(name));
             active_settings.set(gs_assemble_by_script);
         }
     }

@@ -5,6 +5,7 @@
 #include "base/files/file_names.h"
 #include "base/host/file.h"
 #include "base/host/system.h"
+#include "base/files/search_path.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/text/text.h"
@@ -56,7 +57,7 @@ std::string find_util(std::string_view name)
         return concat_text({name, active_target_record.exe_ext});
     std::string found;
     if (!find_tool(name, found) && !in_script_mode()) {
-        emit_message(msg::util_not_found, found);
+        emit_message(msg::util_not_found, tool_with_package(found));
         enter_script_mode();
     }
     emit_message(msg::using_util, found);

@@ -118,6 +118,19 @@ bool find_tool(std::string_view name, std::string& found)
     return find_executable(name, found);
 }
 
+std::string tool_with_package(std::string_view name)
+{
+    constexpr std::pair<std::string_view, std::string_view> packages[] = {
+        {"arm-linux-gnueabi-", "binutils-arm-linux-gnueabi"},
+        {"arm-none-eabi-", "binutils-arm-none-eabi"},
+    };
+    const std::string program = extract_file_name(name);
+    for (const auto& [prefix, package] : packages)
+        if (program.starts_with(prefix))
+            return concat_text({name, " (Debian package ", package, ")"});
+    return std::string(name);
+}
+
 void TSearchPathList::add_directory(const std::string& directory, PathPlace place)
 {
     if (place == paths_at_front) {

@@ -25,6 +25,9 @@ bool search_file_in_directory(std::string_view directory, std::string_view name,
 /// Looks for a tool's name with its prefix in the directory of -FD, then in the compiler's directory and those of
 /// PATH, but not in the current one, whose files may come with the sources. What it finds has a directory part.
 bool find_tool(std::string_view name, std::string& found);
+/// For a tool that was not found: the name, followed by the Debian package that holds it when it is one of the
+/// usual cross tools.
+std::string tool_with_package(std::string_view name);
 
 /// Existing directories, each with a final separator, in the order in which they are searched.
 class TSearchPathList : public TCmdStrList {
