@@ -3,9 +3,9 @@
 
 #include "asm/script.h"
 #include "base/files/file_names.h"
+#include "base/files/search_path.h"
 #include "base/host/file.h"
 #include "base/host/system.h"
-#include "base/files/search_path.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/text/text.h"

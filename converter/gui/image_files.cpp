@@ -1,9 +1,20 @@
-// FreeImage lays out rows as we do, but keeps the bottom row first.
+// FreeImage lays out rows as we do, but keeps the bottom row first. What it cannot read, such as the BMP files with
+// the newer headers that most tools write today, is given to Qt, which reads rows top first.
+//
+// The trap: FreeImage and the format libraries under it write what they find odd straight to standard error, some
+// sixty lines for a common TIFF file. While they read, standard error goes to a scratch file.
 #include "gui/image_files.h"
 
 #include "export/write/files.h"
 
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +52,56 @@ Bitmap to_bitmap(const tdib& dib)
     return bitmap;
 }
 
+std::string last_failure;
+
+class QuietStandardError {
+public:
+    QuietStandardError() : scratch(std::tmpfile())
+    {
+        std::fflush(stderr);
+        if (scratch)
+            saved = dup(STDERR_FILENO);
+        if (saved >= 0 && dup2(fileno(scratch), STDERR_FILENO) < 0) {
+            close(saved);
+            saved = -1;
+        }
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+        if (scratch)
+            std::fclose(scratch);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    std::FILE* scratch;
+    int saved = -1;
+};
+
+DibPtr from_qimage(const QImage& image)
+{
+    const bool paletted = image.colorCount() > 0;
+    const QImage converted = image.convertToFormat(paletted                  ? QImage::Format_Indexed8
+                                                   : image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                             : QImage::Format_BGR888);
+    DibPtr dib = dib_create(converted.width(), converted.height(), paletted ? 8 : converted.depth());
+    if (!dib || converted.isNull())
+        return nullptr;
+    const size_t row_bytes = std::min<size_t>(dib->pitch, converted.bytesPerLine());
+    for (int y = 0; y < dib->height; ++y)
+        std::memcpy(dib->row(y), converted.constScanLine(y), row_bytes);
+    const QList<QRgb> colors = converted.colorTable();
+    for (size_t i = 0; i < std::min<size_t>(colors.size(), dib->palette.size()); ++i)
+        dib->palette[i] = make_color(qRed(colors[i]), qGreen(colors[i]), qBlue(colors[i]));
+    return dib;
+}
+
 // "jpg,jpeg" gives "*.jpg;*.jpeg".
 std::string patterns_of(FREE_IMAGE_FORMAT format)
 {
@@ -54,16 +115,32 @@ std::string patterns_of(FREE_IMAGE_FORMAT format)
 
 DibPtr load_image_file(const std::string& path)
 {
+    last_failure.clear();
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
-        return nullptr;
-    Bitmap bitmap(FreeImage_Load(format, path.c_str()), FreeImage_Unload);
-    // Deep grey and floating-point pictures report depths that look like ours.
-    if (!bitmap || FreeImage_GetImageType(bitmap.get()) != FIT_BITMAP)
-        return nullptr;
-    if (is_565(bitmap.get()))
-        bitmap.reset(FreeImage_ConvertTo16Bits555(bitmap.get()));
-    return bitmap ? to_dib(bitmap.get()) : nullptr;
+    if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format)) {
+        const QuietStandardError quiet;
+        Bitmap bitmap(FreeImage_Load(format, path.c_str()), FreeImage_Unload);
+        // Deep grey and floating-point pictures report depths that look like ours.
+        if (bitmap && FreeImage_GetImageType(bitmap.get()) != FIT_BITMAP) {
+            last_failure = "its pixels are not of a kind that the converter works with";
+            return nullptr;
+        }
+        if (bitmap && is_565(bitmap.get()))
+            bitmap.reset(FreeImage_ConvertTo16Bits555(bitmap.get()));
+        if (bitmap)
+            return to_dib(bitmap.get());
+    }
+    QImageReader reader(QString::fromLocal8Bit(path.c_str()));
+    const QImage image = reader.read();
+    if (!image.isNull())
+        return from_qimage(image);
+    last_failure = reader.errorString().toLocal8Bit().toStdString();
+    return nullptr;
+}
+
+const std::string& image_file_failure()
+{
+    return last_failure;
 }
 
 // By way of memory, because FreeImage would empty the old file before it knows whether it can write the new one.

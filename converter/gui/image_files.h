@@ -1,4 +1,5 @@
-// Picture files, through FreeImage. The format always follows from the file's name.
+// Picture files, through FreeImage, and through Qt what FreeImage cannot read. Saving, the format follows from the
+// file's name.
 #pragma once
 
 #include "image/dib.h"
@@ -8,6 +9,8 @@
 #include <span>
 
 DibPtr load_image_file(const std::string& path);
+/// Why the last picture that load_image_file gave no picture for could not be read.
+const std::string& image_file_failure();
 bool save_image_file(const tdib* dib, const std::string& path);
 
 enum FormatCapability {

@@ -8,6 +8,7 @@
 #include "gui/image_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string_view>
 
@@ -63,8 +64,16 @@ bool save_copy(const tdib& picture, const std::string& name)
 
 int main(int argc, char** argv)
 {
-    const DibPtr picture = argc == 3 || argc == 4 ? load_image_file(argv[1]) : nullptr;
-    return picture && export_tiles(*picture, argv[1], argc == 4 ? argv[3] : nullptr) && save_copy(*picture, argv[2])
-               ? 0
-               : 1;
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: export-scene PICTURE COPY [ARCHIVE]: exports the picture to scene.s, or into ARCHIVE, and "
+                   "saves a copy of it\n",
+                   stderr);
+        return 1;
+    }
+    const DibPtr picture = load_image_file(argv[1]);
+    if (!picture) {
+        std::fprintf(stderr, "export-scene: can't open %s: %s\n", argv[1], image_file_failure().c_str());
+        return 1;
+    }
+    return export_tiles(*picture, argv[1], argc == 4 ? argv[3] : nullptr) && save_copy(*picture, argv[2]) ? 0 : 1;
 }

@@ -63,7 +63,12 @@ int main(int argc, char** argv)
 {
     mLogger logger{relay_debug_port, nullptr};
     mLogSetDefaultLogger(&logger);
-    mCore* core = argc > 1 ? mCoreFind(argv[1]) : nullptr;
+    if (argc < 2 || argc > 3) {
+        std::fputs("usage: run-gba ROM [PICTURE.ppm]: runs a cartridge image and exits with the program's code\n",
+                   stderr);
+        return harness_failure;
+    }
+    mCore* core = mCoreFind(argv[1]);
     if (!core || !core->init(core) || !mCoreLoadFile(core, argv[1])) {
         std::fputs("run-gba: no cartridge image\n", stderr);
         return harness_failure;

@@ -79,7 +79,11 @@ int run_until_stopped(uc_engine* engine, uint32_t address)
 
 int main(int argc, char** argv)
 {
-    std::ifstream file(argc > 1 ? argv[1] : "", std::ios::binary);
+    if (argc != 2) {
+        std::fputs("usage: run-nds IMAGE: runs a cartridge image and exits with the program's code\n", stderr);
+        return harness_failure;
+    }
+    std::ifstream file(argv[1], std::ios::binary);
     const std::vector<char> image(std::istreambuf_iterator<char>(file), {});
     ProgramHeader arm9{};
     if (image.size() < arm9_header_offset + sizeof arm9)

@@ -409,7 +409,11 @@ void run(const Image& program)
 
 int main(int argc, char** argv)
 {
-    program_name = argc > 1 ? argv[1] : "";
+    if (argc < 2) {
+        std::fputs("usage: run-wince IMAGE [ARGUMENT...]: runs a WinCE program and exits with its code\n", stderr);
+        return harness_failure;
+    }
+    program_name = argv[1];
     for (int index = 2; index < argc; ++index)
         command_line += std::string(" \"") + argv[index] + '"';
 
