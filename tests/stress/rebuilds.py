@@ -7,7 +7,8 @@ units that it does not name: classes with virtual methods and records seen throu
 expand inline routines of other units, generics specialised elsewhere and across cycles, constants, typed constants
 and enumerations, include files beside the unit and in a folder. Each step changes one file, or deletes one unit or
 object file. Both builds must agree in their exit codes and errors, in the assembler text of every unit and in what
-the program prints under qemu-arm; a build right after a successful one must compile nothing. A project that
+the program prints under qemu-arm; a build right after a successful one must compile nothing. Assembler text that
+differs only in units of a cycle is noted and the step goes on from the clean state; REBUILDS_STRICT=1 makes it fail. A project that
 breaks this is left in the current folder, with the step that broke it. kvrarm and qemu-arm must be on PATH; best run
 with a sanitised kvrarm.
 """
@@ -333,8 +334,8 @@ STEPS = int(sys.argv[4]) if len(sys.argv) > 4 else 10
 # which a build after an edit does not share with a clean one. Such a difference is noted, and fails only when asked.
 CYCLE_ORDER = "assembler text differs in a cycle"
 STRICT = os.environ.get("REBUILDS_STRICT") == "1"
-# Generics specialised across cycles also meet what is still open there; this keeps them out unless asked for.
-GENERICS_IN_CYCLES = os.environ.get("REBUILDS_GENERICS_IN_CYCLES") == "1"
+# REBUILDS_GENERICS_IN_CYCLES=0 keeps generics from being specialised across cycles, to tell their faults apart.
+GENERICS_IN_CYCLES = os.environ.get("REBUILDS_GENERICS_IN_CYCLES") != "0"
 
 if __name__ == "__main__":
     seeds.run_seeds(check, f"projects of {STEPS} edit steps", "differences")
