@@ -47,6 +47,14 @@ TEST_F(Preparation, ReductionWithoutBanksKeepsTheBanks)
     flipped_only.map_flags.reduce_banks = false;
     ASSERT_TRUE(run_conversion(flipped_only));
     EXPECT_EQ(halfwords(flipped_only.map), (Values{0x3001, 0x1002, 0x3001, 0x1003}));
+
+    // At 8 bpp the same pixels are colours of their own, and no entry has a bank.
+    for (const bool reduce : {false, true}) {
+        tconvsettings whole_colours = map_settings(solid_tiles({0x31, 0x11, 0x31, 0x12}), 8);
+        whole_colours.map_flags.reduce = reduce;
+        ASSERT_TRUE(run_conversion(whole_colours));
+        EXPECT_EQ(halfwords(whole_colours.map), reduce ? (Values{1, 2, 1, 3}) : (Values{0, 1, 2, 3}));
+    }
 }
 
 TEST_F(Preparation, TheConsoleShowsScreenBlocksAndAffineMaps)

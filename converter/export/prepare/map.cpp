@@ -73,6 +73,10 @@ try {
         refer_to_every_tile(*settings.work_dib, map);
     else if (!refer_to_reduced_tiles(settings, map))
         return false;
+    // At 8 bpp the high bits of a pixel are its colour, and a tile has no bank.
+    if (settings.gfx_bpp == 8)
+        for (Reference& reference : map)
+            reference.attributes &= ~entry_bank;
 
     Entries entries, meta_entries;
     if (settings.tile_offset != 0)
