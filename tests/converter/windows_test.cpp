@@ -158,6 +158,10 @@ private slots:
         QFile::resize("pic.png", 40);
         open("pic.png");
         QCOMPARE(frame->windowTitle(), "pic.pcx [32x16@24] - skarmo");
+        QCOMPARE(messages.size(), 1); // and it says why
+        QVERIFY(
+            messages.first().startsWith("Can't open " + QDir::toNativeSeparators(folder->filePath("pic.png")) + ": "));
+        QVERIFY(messages.first().size() > QString("Can't open : ").size() + folder->filePath("pic.png").size());
         QTest::keyClick(&*frame, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(frame->windowTitle(), "Untitled - skarmo");
     }

@@ -5,6 +5,7 @@
 #include "gui/dialogs/export_dialog.h"
 #include "gui/dialogs/palette_viewer.h"
 #include "gui/image_files.h"
+#include "gui/prompts.h"
 #include "gui/shell/view.h"
 
 #include <QtWidgets>
@@ -170,7 +171,9 @@ void CMainFrame::ask_and_open()
 {
     QString path;
     open_dialog.ask(this, path, open_existing_file);
-    document.open(path);
+    if (!path.isEmpty() && !document.open(path))
+        prompts.warn(this, QString("Can't open %1: %2")
+                               .arg(QDir::toNativeSeparators(path), QString::fromStdString(image_file_failure())));
 }
 
 void CMainFrame::show_palette_viewer()
