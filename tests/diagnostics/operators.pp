@@ -55,6 +55,8 @@ begin
   b := 300;                       // expect: constant_range_warning
   b := Byte(300);                 // expect-not: constant_range_warning
   {$R+} b := 300; {$R-}           // expect: constant_range_error
+  {$R+} c := Succ(#255); {$R-}    // expect: constant_range_error
+  {$R+} i := 1 shl Cardinal($FFFFFFFF); {$R-}  // expect: constant_range_error
   w := Word(four);                // expect: illegal_type_conversion
   colour := TColour(Run);         // expect: illegal_type_conversion
   TBytes(Pointer(4)) := list;     // expect: assignment_to_address

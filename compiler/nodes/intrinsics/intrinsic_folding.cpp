@@ -131,8 +131,8 @@ NodePtr fold_pred_succ(const tinlinenode& node)
     // An integer constant has the smallest type that holds it, which says nothing about its neighbour.
     if (is_integer_def(node.result_def) && !get_def_range(node.result_def).contains(value))
         return make_int_constant(value);
-    return tordconstnode::create(value, node.result_def,
-                                 node.result_def->def_kind == dk_enum ? range_check_on : range_check_off);
+    // Succ(#255) leaves Char as Succ of the last constant leaves an enumeration; the range check decides.
+    return tordconstnode::create(value, node.result_def, range_check_on);
 }
 
 NodePtr fold_half(const tinlinenode& node, const tconstint& value)

@@ -202,8 +202,12 @@ NodePtr tshlshrnode::typecheck()
 {
     if (!typecheck_operands(*this))
         return nullptr;
-    if (is_constant_int_node(left) && is_constant_int_node(right))
+    if (is_constant_int_node(left) && is_constant_int_node(right)) {
+        // The generated code takes the count as a LongInt, which the range check tests.
+        tconstint count = ordinal_value(right);
+        test_constant_range(native_int_def, count, cast_implicit);
         return make_int_constant(fold_source_shift(kind, *left, ordinal_value(right)));
+    }
     if (NodePtr call = try_binary_operator_overload(*this))
         return call;
 
