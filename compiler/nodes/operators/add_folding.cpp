@@ -242,7 +242,9 @@ NodePtr fold_half_constant(taddnode& node, const NodePtr& constant, NodePtr& oth
     if (node.is_comparison())
         return fold_by_range(node, constant_first);
 
-    const bool negates = node.kind == muln ? value == UINT64_MAX : node.kind == subn && constant_first && value == 0;
+    // x * $FFFFFFFFFFFFFFFF is -x only where no overflow is checked: 1 times it is no overflow, -1 is one.
+    const bool negates = node.kind == muln ? value == UINT64_MAX && !node.local_switches.has(ls_overflow_checks)
+                                           : node.kind == subn && constant_first && value == 0;
     const bool is_neutral = node.kind == muln ? value == 1 : node.is(addn, subn) && value == 0;
     if (!negates && !is_neutral)
         return nullptr;
