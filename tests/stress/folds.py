@@ -12,7 +12,9 @@ constants decide, and those cases are counted apart, by rule and operator:
   too, and beyond 64 bits keeps the low 64 bits;
 - a constant that LongWord or QWord holds, mixed with a variable of that type, is taken as one of that type;
 - Succ and Pred of the last and first constant of an enumeration are refused;
-- Sqr of a real constant is a Double, as every real function of a constant is.
+- Sqr of a real constant is a Double, as every real function of a constant is;
+- under the checks, x / 0 and a real constant beyond its type are refused (the variables give an infinity);
+- a product with the constant 0 is 0, and its other operand is not evaluated.
 A constant form that is refused where the variables stop with a run-time error agrees.
 
 Many expressions go into one program, each on a line of its own, so that a compile error names its expression, which
@@ -251,7 +253,7 @@ class Program:
         head = ["program folds;", checks, *PRELUDE.splitlines(), "var d: Double;"]
         head += [f"  {name}: {type_name};" for (type_name, _), name in self.variables.items()]
         # Single(1e300) is +Inf, as the variables hold it, and no range error.
-        head += ["{$push}{$R-}{$Q-}", "procedure Initialise;", "begin", *self.initialisers, "end;", "{$pop}"]
+        head += ["{$R-}{$Q-}", "procedure Initialise;", "begin", *self.initialisers, "end;", checks]
         text, line_of = list(head), {}
         for first in range(0, len(lines), STATEMENTS_PER_ROUTINE):
             text += [f"procedure Part{first};", "begin"]
@@ -385,7 +387,19 @@ def judge(case, constant, variables):
         x = single(float(case.operands[0].text))
         if close(constant, x * x) and (close(variables, single(x * x))):
             return "Sqr of a Single constant is a Double"
-    return "DIFFERS"
+    return judge_refusal(case, constant, variables) or "DIFFERS"
+
+
+def judge_refusal(case, constant, variables):
+    """The rules by which a constant form is refused where the variables give a value."""
+    if case.operator == "/" and constant.startswith("refused: Division by zero") and re.search("Inf|Nan", variables):
+        return "x / 0 is refused under the checks"
+    if case.family == "real" and constant.startswith("refused: range check"):
+        beyond = any(operand.type_name == "Single" and abs(float(operand.text)) > 3.4028234663852886e38
+                     for operand in case.operands)
+        if beyond or "Inf" in variables:
+            return "a real constant beyond its type is refused under the checks"
+    return None
 
 
 def single(value):
@@ -411,11 +425,17 @@ def judge_mixed(case, form, printed, variables):
     if printed == variables or (is_refusal(printed) and is_refusal(variables)):
         return None
     constant, other = case.operands if form == "cv" else reversed(case.operands)
-    # A constant that the unsigned type holds is taken as one of that type.
+    # A constant that the unsigned type holds is taken as one of that type: the result wraps, or overflows.
     if case.family == "integer" and other.type_name in ("Cardinal", "QWord") and constant.value >= 0 and \
-            case.exact() is not None and printed == str(wrap(case.exact(), INTEGERS[other.type_name][0], False)):
-        return f"constant >= 0 with {other.type_name} {case.label()}"
-    return "DIFFERS"
+            case.exact() is not None:
+        bits = INTEGERS[other.type_name][0]
+        overflows = not 0 <= case.exact() < 2 ** bits and printed.startswith("run-time error")
+        if overflows or printed == str(wrap(case.exact(), bits, False)):
+            return f"constant >= 0 with {other.type_name} {case.label()}"
+    # The other operand is not evaluated, nor its conversion checked.
+    if case.operator == "*" and constant.value == 0 and printed == "0":
+        return "a product with 0 is 0"
+    return judge_refusal(case, printed, variables) or "DIFFERS"
 
 
 def types_of(case):
