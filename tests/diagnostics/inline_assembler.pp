@@ -22,6 +22,9 @@ asm
   mov r0, #(1+2              // expect: asm_illegal_expression
   mov r0, #(1|2)             // expect-not: asm_illegal_expression
   mov r0, #7/0               // expect: asm_division_by_zero
+  mov r0, #                  // expect: asm_invalid_constant_expression
+  cmp r0, r1, lsl #          // expect: asm_invalid_constant_expression
+  ldr r0, [r1, #]            // expect: asm_invalid_constant_expression
   .long g+h                  // expect: asm_multiple_relocatable_symbols
   .long 4-g                  // expect: asm_relocatable_only_added
   .long g*2                  // expect: asm_relocatable_only_added

@@ -55,6 +55,11 @@ int32_t tattreader::Expression::value() const
 int32_t tattreader::build_constant_expression(ExpressionEnds ends)
 {
     const Expression expression = build_const_symbol_expression(ends);
+    // Nothing at all is no value: `#` at the end of an operand is not 0.
+    if (expression.text.empty() && !expression.symbol && !expression.failed) {
+        emit_message(msg::asm_invalid_constant_expression);
+        return 0;
+    }
     if (expression.symbol)
         emit_message(msg::asm_relocatable_not_allowed);
     return expression.value();
