@@ -112,6 +112,20 @@ begin
   {$Q+} wide := -1e300 * 1e300;   // expect: constant_range_error
   {$Q-} narrow := -1e300;         // expect-not: constant_range_error
 end.
+//--- currency_range.pp
+// A folded Currency sum, difference, negation or Abs overflows where the exact value leaves Currency's range.
+const
+  Sum = High(Currency) + 0.0001;            // expect: arithmetic_overflow
+  Typed: Currency = Low(Currency) - 1;      // expect: arithmetic_overflow
+  Edge: Currency = -High(Currency) - 0.0001;
+var c: Currency;
+begin
+  c := Currency(500000000000000) - Currency(-500000000000000);  // expect: arithmetic_overflow
+  c := -Low(Currency);                      // expect: arithmetic_overflow
+  c := Abs(Low(Currency));                  // expect: arithmetic_overflow
+  c := -(-922337203685477.5808);            // expect: constant_range_error
+  c := Low(Currency) + 1 + Edge + Abs(Currency(-0.0001)) - -High(Currency);
+end.
 //--- without_fpu.pp
 // No code can be generated for these FPUs, so they are refused where they are named, also by -Cf.
 {$FPUTYPE VFP}                    // expect: text "Illegal FPU type"

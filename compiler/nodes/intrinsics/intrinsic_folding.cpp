@@ -40,7 +40,7 @@ NodePtr evaluate_on_currency(tinlinenode& node)
 {
     NodePtr& amount = node.argument();
     if (node.intrinsic_number == in_abs_int)
-        return make_stored_constant(absolute_value(ordinal_value(amount)), amount->result_def);
+        return make_stored_constant(checked_currency_image(absolute_value(ordinal_value(amount))), amount->result_def);
     if (node.intrinsic_number == in_sqr_int)
         return taddnode::create(muln, get_tree_copy(*amount), get_tree_copy(*amount));
     wrap_in_type_conversion(amount, int64_def);

@@ -189,6 +189,12 @@ NodePtr lower_currency_operation(taddnode& node)
         return nullptr;
     if (node.kind == muln)
         return lower_currency_product(node);
+    if (node.is(addn, subn) && node.left->kind == ordconstn && node.right->kind == ordconstn) {
+        const tconstint& left = ordinal_value(node.left);
+        const tconstint& right = ordinal_value(node.right);
+        return tordconstnode::create(checked_currency_image(node.kind == addn ? left + right : left - right),
+                                     s64currency_def, range_check_off);
+    }
     NodePtr image = taddnode::create(node.kind, reinterpreted(std::move(node.left), int64_def),
                                      reinterpreted(std::move(node.right), int64_def));
     if (node.is_comparison())

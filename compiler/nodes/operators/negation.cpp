@@ -18,15 +18,16 @@ NodePtr negate_real_constant(const tnode& operand)
 {
     const auto& real = as<trealconstnode>(operand);
     auto result = trealconstnode::create(-real.value, real.result_def);
-    result->currency_value = static_cast<int64_t>(0 - static_cast<uint64_t>(real.currency_value));
+    // The magnitude of Low(Currency) is no Currency.
+    result->currency_value = real.currency_value == INT64_MIN ? 0 : -real.currency_value;
     return result;
 }
 
 NodePtr negate_source_constant(const tnode& operand)
 {
-    const tconstint value = checked_for_overflow(negate_constint(ordinal_value(operand)));
-    return is_currency_def(operand.result_def) ? make_stored_constant(value, operand.result_def)
-                                               : make_int_constant(value);
+    const tconstint value = negate_constint(ordinal_value(operand));
+    return is_currency_def(operand.result_def) ? make_stored_constant(checked_currency_image(value), operand.result_def)
+                                               : make_int_constant(checked_for_overflow(value));
 }
 
 tdef* negated_def(tdef* def)

@@ -58,6 +58,13 @@ tconstint checked_for_overflow(const tconstint& result)
     return 0;
 }
 
+tconstint checked_currency_image(const tconstint& image)
+{
+    if (image.overflow || image < tconstint(INT64_MIN) || image > tconstint(INT64_MAX))
+        return checked_for_overflow(tconstint::overflowed());
+    return image;
+}
+
 tconstint wrap_to_type(tconstint value, const tdef* def)
 {
     const int size = def->get_size();

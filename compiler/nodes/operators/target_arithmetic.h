@@ -27,6 +27,8 @@ tdef* base_enum_def(tdef* def);
 
 // The result of folding source constants; an overflow is reported and gives 0.
 tconstint checked_for_overflow(const tconstint& result);
+// The same for a folded Currency image, which overflows outside Int64.
+tconstint checked_currency_image(const tconstint& image);
 
 // The value as a variable of the type would hold it.
 tconstint wrap_to_type(tconstint value, const tdef* def);
