@@ -4,12 +4,20 @@
 {$mode objvlt}
 {$checkpointer off}
 {$I-,Q-,R-,S-}
+{$W+} { for the report of an invalid pointer, InvalidPointerError }
 
 unit tarvik;
 
 interface
 
 implementation
+
+procedure TarvikCodeStart; assembler; nostackframe;
+asm
+end;
+
+procedure TarvikCodeEnd; forward;
+procedure RunErrorFrom(Code: LongInt; Address, Frame: Pointer); external name 'VLT_RUNERROR_FROM';
 
 const
   InvalidPointer = 204;
@@ -28,11 +36,27 @@ var
   Underlying: TMemoryManager;
   Blocks: TTrace; { the head of a ring }
 
+{ Reported at the user's call that led here, through the system unit or not: every routine of this unit keeps a frame,
+  so the frames are climbed for as long as the address lies in this unit's code, and the system unit goes on from
+  there. }
+procedure InvalidPointerError;
+var
+  Address, Frame: Pointer;
+begin
+  Frame := Get_Frame;
+  repeat
+    Address := Get_Caller_Addr(Frame);
+    Frame := Get_Caller_Frame(Frame);
+  until (PtrUInt(Address) < PtrUInt(@TarvikCodeStart)) or (PtrUInt(Address) >= PtrUInt(@TarvikCodeEnd)) or
+    (Frame = nil);
+  RunErrorFrom(InvalidPointer, Address, Frame);
+end;
+
 function TraceOf(Block: Pointer): PTrace;
 begin
   Result := PTrace(Block) - 1;
   if Result^.Mark <> LiveMark then
-    RunError(InvalidPointer);
+    InvalidPointerError;
 end;
 
 function Allocate(Size: LongInt): Pointer;
@@ -87,7 +111,7 @@ end;
 procedure CheckPointer(Address: Pointer); public name 'VLT_CHECKPOINTER';
 begin
   if (Address = nil) or IsHeapAddress(Address) and not IsInLiveBlock(Address) then
-    RunError(InvalidPointer);
+    InvalidPointerError;
 end;
 
 procedure ReportLeaks;
@@ -107,6 +131,11 @@ begin
     Trace := Trace^.Newer;
   end;
   WriteLn(StdErr, Count, ' unfreed memory blocks: ', Bytes, ' bytes');
+end;
+
+{ Nothing but the unit's initialisation and finalisation may follow: see InvalidPointerError. }
+procedure TarvikCodeEnd; assembler; nostackframe;
+asm
 end;
 
 initialization
