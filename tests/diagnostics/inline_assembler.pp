@@ -124,10 +124,13 @@ begin WriteLn(Twice(3)) end.
 //--- globals.pp
 // A load reaches only what lies near itself in the code.
 var g: LongInt;
+procedure Other; begin end;
 procedure Load;
 begin
   asm
     ldr r0, g                // expect: invalid_opcode_and_operands "[ldr reg32,mem32]"
+    ldr r1, Other            // expect: invalid_opcode_and_operands
+    bl Other                 // expect-not: invalid_opcode_and_operands
     str r0, g+4              // expect: invalid_opcode_and_operands "[str reg32,mem32]"
     ldr r0, .Lnear           // expect-not: invalid_opcode_and_operands
     b .Lafter

@@ -58,6 +58,8 @@ bool TOperand::setup_var_operand(std::string_view name)
         if (kind != aok_none)
             emit_message(msg::asm_invalid_operand_type);
         set_symbol(reference_routine(*as<tprocsym>(sym)), value);
+        // A routine has a section of its own, out of a load's reach, as a global is.
+        names_global = true;
         return true;
     case symkind_const: {
         const std::optional<int32_t> constant = search_int_constant(name);

@@ -33,7 +33,7 @@ public:
 
     tasmoperandkind kind = aok_none;
     bool has_type = false;     // it stands in a type cast
-    bool names_global = false; // `ref.symbol` is a variable of a data section
+    bool names_global = false; // `ref.symbol` is a variable of a data section or a routine
 
     // `kind` says which of these count.
     int32_t value = 0; // a constant, or the offset from `symbol`
