@@ -26,6 +26,7 @@ enum UnitFileFlag : uint8_t {
     uf_has_resourcefiles = 19,
     uf_has_exports = 20,
     uf_started_by_package = 21, // in a package that starts it when it is loaded, not in the programs that use it
+    uf_virtual_links = 22,      // the objects describe their virtual tables and the reads of their slots (-Xv)
 };
 
 using tunitfileflags = enum_set<UnitFileFlag>;

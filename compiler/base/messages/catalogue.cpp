@@ -17,7 +17,7 @@ constexpr size_t number_length = 5;
 
 // Each class has room for this many numbers, from index 0 (class 1 holds 01000 to 01023). A text whose number lies
 // beyond its class's room, or in no class, is read but never found.
-constexpr std::array<int, 20> class_sizes = {24, 86, 240, 83, 63, 50, 108, 22, 135, 60, 42, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+constexpr std::array<int, 20> class_sizes = {24, 86, 240, 83, 63, 50, 108, 22, 135, 61, 42, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 bool is_catalogue_number(int number)
 {

@@ -153,6 +153,7 @@ void write_unit_file(tmodule& unit)
     unit.module_flags.set(uf_release, release_units);
     unit.module_flags.set(uf_local_symtable, unit.local_symtable != nullptr);
     unit.module_flags.set(uf_fpu_emulation, active_settings.has(ms_fp_emulation));
+    unit.module_flags.set(uf_virtual_links, active_settings.has(gs_link_vtable_pass));
     UnitFileWriter(unit, writing_file).write();
 }
 

@@ -9,6 +9,13 @@
 
 namespace {
 
+// The internal linker drops a virtual method when no object it links says that it reads the method's slot, so with
+// -Xv an object that does not say which slots it reads would lose methods it calls.
+bool needs_virtual_links()
+{
+    return active_settings.has(gs_link_vtable_pass) && !active_settings.has(gs_external_linker);
+}
+
 bool check_header(tppumodule& unit, Tcompilerppufile& file)
 {
     const tunitfileheader& header = file.header;
@@ -24,6 +31,8 @@ bool check_header(tppumodule& unit, Tcompilerppufile& file)
         emit_message_or_keep(unit.rejection_texts, msg::ppu_other_target);
     else if (header.flags.has(uf_fpu_emulation) != active_settings.has(ms_fp_emulation))
         emit_message_or_keep(unit.rejection_texts, msg::ppu_other_fpu_mode);
+    else if (needs_virtual_links() && !header.flags.has(uf_virtual_links))
+        emit_message_or_keep(unit.rejection_texts, msg::ppu_without_virtual_links);
     else
         return true;
     return false;
