@@ -1,14 +1,15 @@
 // Each run-time error is reported, lets the finalisers run, and becomes the exit code. The argument picks the fault.
 // The address is in the user's code, also for the errors that the library raises deep inside: with line information,
 // addr2line names the line of the fault. The address of an error raised by a call is where the call returns to, so
-// the byte before it is asked; a fault and a raise give their own instruction's.
+// the byte before it is asked; a fault and a raise give their own instruction's, and a fault inside the library on
+// Linux (1216) that of the call which led there.
 // RUN: split-file %s files && cd files
 // RUN: for options in -gw "-gw -O2"; do kvrarm -Tlinux -Sa $options faults.pp > /dev/null || exit 1; \
-// RUN:   for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 221 222 227 1200 1201; do \
+// RUN:   for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 221 222 227 1200 1201 1216; do \
 // RUN:     status=0; qemu-arm faults $code > out 2>&1 || status=$?; test $status = $((code % 1000)) || exit 1; \
 // RUN:     FileCheck %s -DCODE=$((code % 1000)) < out || exit 1; \
 // RUN:     address=$(sed -n 's/^Runtime error .* at \$//p' out); \
-// RUN:     case $code in 216|217) before=0;; *) before=1;; esac; \
+// RUN:     case $code in 216|217|1216) before=0;; *) before=1;; esac; \
 // RUN:     line=$(arm-linux-gnueabi-addr2line -e faults $(printf '%x' $((0x$address - before)))); \
 // RUN:     test "${line##*/}" = "faults.pp:$(grep -n -m1 -E "(^| )$code: " faults.pp | cut -d: -f1)" || \
 // RUN:       { echo "$options $code: $line"; exit 1; }; done; done
@@ -58,6 +59,7 @@ begin
     222: v.Anything;
     1200: WriteLn(big mod big0);
     1201: begin v := a; WriteLn(v[code]) end;
+    1216: Move(p^, code, 4);
     227: Assert(zero > 0, 'no');
   end;
 end.
