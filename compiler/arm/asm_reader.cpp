@@ -41,6 +41,12 @@ bool is_block_transfer(tarmopcode opcode)
     return opcode == arm_ldm || opcode == arm_stm;
 }
 
+// LDRHIB is LDR on HI of a byte, not LDRH in a block mode.
+bool takes_block_mode(tarmopcode opcode)
+{
+    return is_block_transfer(opcode) || opcode == arm_lfm || opcode == arm_sfm;
+}
+
 bool takes_four_registers(tarmopcode opcode)
 {
     static constexpr enum_set<tarmopcode, 128> four_registers{
@@ -169,10 +175,20 @@ bool tarmattreader::recognise_opcode(std::string_view word)
         if (rest.empty())
             return true;
     }
-    actual_opcode = take_longest_name(word, opcode_name, opcode_count);
-    actual_condition = take_longest_name(word, condition_name, condition_count);
-    actual_postfix = take_longest_name(word, postfix_name, postfix_count);
-    return actual_opcode != arm_none && word.empty();
+    // The longest opcode may take letters of the condition: STRHI is STR on HI, not STRH with I behind it.
+    for (size_t length = word.size(); length > 0; --length) {
+        std::string_view rest = word.substr(0, length);
+        actual_opcode = take_longest_name(rest, opcode_name, opcode_count);
+        if (actual_opcode == arm_none)
+            return false;
+        rest = word.substr(opcode_name(actual_opcode).size());
+        actual_condition = take_longest_name(rest, condition_name, condition_count);
+        actual_postfix = take_longest_name(rest, postfix_name, postfix_count);
+        if (rest.empty() && (actual_postfix < post_ia || takes_block_mode(actual_opcode)))
+            return true;
+        length = opcode_name(actual_opcode).size();
+    }
+    return false;
 }
 
 tregcode tarmattreader::recognise_register(std::string_view word) const

@@ -146,6 +146,17 @@ asm
   add r0, r2, r3
 end;
 
+// A condition between the opcode and the size, as the compiler writes them: STRHI is STR on HI, LDRHIB a byte on HI.
+function Conditional(p: PLongInt; n: LongInt): LongInt; assembler; nostackframe;
+asm
+  mov r2, #0
+  cmp r1, #5
+  strhi r1, [r0]
+  ldrhib r2, [r0]
+  ldrlsh r2, [r0]
+  mov r0, r2
+end;
+
 var pair: TPair; t: PChar; i: Integer; box: TBox; bytes: PByte; words: array[0..7] of LongInt;
 begin
   WriteLn(Sum(4, 8));                      // CHECK: 115
@@ -171,4 +182,6 @@ begin
   WriteLn(Shifted(5, 12), ' ', Shifted(6, 12)); // CHECK-NEXT: 22 48
   for i := 0 to 7 do words[i] := 1 shl i;
   WriteLn(Indexed(@words[2], 4));          // CHECK-NEXT: 70
+  words[0] := $1234ABCD; words[1] := $17FFF;
+  WriteLn(Conditional(@words[0], 300), ' ', Conditional(@words[1], 2), ' ', words[0]); // CHECK-NEXT: 44 32767 300
 end.
