@@ -80,17 +80,35 @@ VirtualTables::TExeVTable& VirtualTables::find_or_add_table(std::string_view nam
     return table;
 }
 
+bool VirtualTables::keeps_all_entries(const TExeVTable& table)
+{
+    for (const TExeVTable* ancestor = &table; ancestor; ancestor = ancestor->parent)
+        if (ancestor->derives_from_library)
+            return true;
+    return false;
+}
+
 void VirtualTables::disable_all_entries(const TExeOutput& output)
 {
     for (const TObjSymbol* symbol : inheritance_symbols) {
         const auto [child_name, parent_name] = split_payload(*symbol, 200603311);
         TExeVTable& child = find_or_add_table(child_name, output, 200603312);
-        if (parent_name != child_name)
-            find_or_add_table(parent_name, output, 200603312).children.push_back(&child);
+        if (parent_name == child_name)
+            continue;
+        if (!output.find_exe_symbol(parent_name)) {
+            child.derives_from_library = true;
+            library_tables.insert(parent_name);
+            continue;
+        }
+        TExeVTable& parent = find_or_add_table(parent_name, output, 200603312);
+        parent.children.push_back(&child);
+        child.parent = &parent;
     }
     for (const TObjSymbol* symbol : entry_symbols) {
-        const auto [table, index] = split_payload(*symbol, 200603319);
-        find_or_add_table(table, output, 2006033110).add_vtable_entry(parse_index(index, 200603318));
+        const auto [table_name, index] = split_payload(*symbol, 200603319);
+        TExeVTable& table = find_or_add_table(table_name, output, 2006033110);
+        if (!keeps_all_entries(table))
+            table.add_vtable_entry(parse_index(index, 200603318));
     }
 }
 
@@ -102,6 +120,8 @@ std::vector<const TObjRelocation*> VirtualTables::enable_entries_called_by(const
         return revived;
     for (const TObjSymbol* symbol : calls->second) {
         const auto [name, index] = split_payload(*symbol, 200603314);
+        if (library_tables.contains(name))
+            continue;
         const auto table = tables.find(name);
         if (table == tables.end())
             report_internal_error(200603315);

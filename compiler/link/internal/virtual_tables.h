@@ -5,11 +5,16 @@
 //     VTINHERIT_child$$parent   the child's table derives from the parent's (a root names itself)
 //     VTENTRY_table$$index      this entry may be dropped
 //     VTREF_table$$index        the section that holds the symbol calls through this entry
+//
+// A table that derives from one in a library (a package's class) keeps all its entries: the library's code calls
+// through them, and the linker does not see its calls. The same holds for the tables derived from such a one, and the
+// calls through the library's table itself need nothing.
 #pragma once
 
 #include "asm/object/object_data.h"
 
 #include <map>
+#include <set>
 
 class TExeOutput;
 
@@ -37,7 +42,11 @@ private:
         const TObjSymbol* symbol = nullptr;
         std::map<int32_t, SlotEntry> entries;
         std::vector<TExeVTable*> children;
+        TExeVTable* parent = nullptr;
+        bool derives_from_library = false;
     };
+
+    static bool keeps_all_entries(const TExeVTable& table);
 
     TExeVTable& find_or_add_table(std::string_view name, const TExeOutput& output, int64_t error_if_unknown);
 
@@ -45,4 +54,5 @@ private:
     std::vector<const TObjSymbol*> entry_symbols;
     std::unordered_map<const TObjSection*, std::vector<const TObjSymbol*>> vtable_refs;
     std::map<std::string_view, TExeVTable> tables;
+    std::set<std::string_view> library_tables;
 };
