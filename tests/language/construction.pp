@@ -25,6 +25,15 @@ type
     name: AnsiString;
     procedure BeforeDestruction; override;
   end;
+  { Their own fields and those of the parent are finalised once, when the parent's part raises. }
+  TWaryChild = class(TWary)
+    extra: AnsiString;
+    destructor Destroy; override;
+  end;
+  TTouchyChild = class(TTouchy)
+    extra: AnsiString;
+    destructor Destroy; override;
+  end;
   TStage = (Nowhere, InAfterConstruction, InBeforeDestruction, InDestructor);
   PPlain = ^TPlain;
   TPlain = object
@@ -62,12 +71,15 @@ procedure TTouchy.AfterConstruction; begin if RaiseIn = InAfterConstruction then
 destructor TTouchy.Destroy; begin Write('touchy '); if RaiseIn = InDestructor then raise TObject.Create end;
 procedure TTouchy.BeforeDestruction; begin if RaiseIn = InBeforeDestruction then raise TObject.Create end;
 procedure TWary.BeforeDestruction; begin Write('wary '); raise TObject.Create end;
+destructor TWaryChild.Destroy; begin Write('never '); inherited end;
+destructor TTouchyChild.Destroy; begin Write('child '); inherited; Write('never ') end;
 
 function Fresh: AnsiString; begin Str(1234, Result) end;
 function Interrupted: AnsiString; begin Result := Fresh; raise TObject.Create end;
 
 procedure Run;
-var child: TChild; plain: PPlain; fail: AnsiString; touchy: TTouchy; wary: TWary;
+var child: TChild; plain: PPlain; fail: AnsiString; touchy: TTouchy; wary: TWary; waryChild: TWaryChild;
+  touchyChild: TTouchyChild;
 begin
   child := TChild.Create(Succeeds, Fresh); WriteLn;           // CHECK:      {{^}}built after
   child.Create(Succeeds, Fresh); WriteLn;                     // CHECK-NEXT: {{^}}built after
@@ -85,6 +97,11 @@ begin
   try touchy.Free except WriteLn('caught') end;               // CHECK-NEXT: {{^}}caught
   wary := TWary.Create; wary.name := Fresh;
   try wary.Free except WriteLn('caught') end;                 // CHECK-NEXT: {{^}}wary caught
+  waryChild := TWaryChild.Create; waryChild.name := Fresh; waryChild.extra := Fresh;
+  try waryChild.Free except WriteLn('caught') end;            // CHECK-NEXT: {{^}}wary caught
+  RaiseIn := InDestructor;
+  touchyChild := TTouchyChild.Create; touchyChild.extra := Fresh;
+  try touchyChild.Free except WriteLn('caught') end;          // CHECK-NEXT: {{^}}child touchy caught
 
   New(plain, Init(Succeeds, Fresh)); Dispose(plain, Done);
   New(plain, Init(Fails, Fresh)); WriteLn(plain = nil);       // CHECK-NEXT: {{^}}done TRUE
