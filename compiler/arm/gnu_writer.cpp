@@ -118,8 +118,16 @@ void TARMGNUAssembler::write_instruction(const tai_cpu_abstract& instruction)
     LineCursor line = start_line(longest_instruction_text);
     const tarmopcode opcode = instruction.opcode;
     line.put('\t');
-    line.put(opcode_texts[opcode]);
-    line.put(condition_texts[instruction.condition]);
+    // The assembler wants the condition of a transfer before its size: LDREQB, LDRHISB.
+    const std::string_view name = opcode_name(opcode);
+    if (instruction.condition != cond_none && name.size() > 3 && (name.starts_with("ldr") || name.starts_with("str"))) {
+        line.put(name.substr(0, 3));
+        line.put(condition_texts[instruction.condition]);
+        line.put(name.substr(3));
+    } else {
+        line.put(opcode_texts[opcode]);
+        line.put(condition_texts[instruction.condition]);
+    }
     line.put(postfix_texts[instruction.postfix]);
     for (int index = 0; index < instruction.operand_count; ++index) {
         const tinstroperand& operand = instruction.operands[index];

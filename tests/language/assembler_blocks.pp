@@ -157,6 +157,16 @@ asm
   mov r0, r2
 end;
 
+// The condition behind the size, as the opcode names it: the GNU road writes LDRHISB and LDRLSB.
+function Unified(p: PLongInt; n: LongInt): LongInt; assembler; nostackframe;
+asm
+  mov r2, #0
+  cmp r1, #5
+  ldrsbhi r2, [r0]
+  ldrbls r2, [r0]
+  mov r0, r2
+end;
+
 var pair: TPair; t: PChar; i: Integer; box: TBox; bytes: PByte; words: array[0..7] of LongInt;
 begin
   WriteLn(Sum(4, 8));                      // CHECK: 115
@@ -184,4 +194,6 @@ begin
   WriteLn(Indexed(@words[2], 4));          // CHECK-NEXT: 70
   words[0] := $1234ABCD; words[1] := $17FFF;
   WriteLn(Conditional(@words[0], 300), ' ', Conditional(@words[1], 2), ' ', words[0]); // CHECK-NEXT: 44 32767 300
+  words[2] := $FF;
+  WriteLn(Unified(@words[2], 9), ' ', Unified(@words[2], 1)); // CHECK-NEXT: -1 255
 end.
