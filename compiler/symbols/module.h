@@ -127,8 +127,9 @@ struct ModuleContents {
     // The unit, still being compiled, whose generics this one specialises before their method bodies have been read.
     // This one is then parsed to its end and kept as it stands, and its files are written once that unit is done.
     const tmodule* generics_awaited_from = nullptr;
-    // What the source had set at its end, for the rest of the compilation.
+    // What the source had set at its end, and where it stood there, for the rest of the compilation.
     std::optional<tcompilersettings> settings_while_awaiting;
+    tfileposition position_while_awaiting;
     // The specialisations whose methods have been compiled.
     std::unordered_set<const tdef*> specialisations_compiled;
 

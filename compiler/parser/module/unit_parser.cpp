@@ -223,6 +223,7 @@ void await_generics(tmodule& unit)
     // Its users record its checksums meanwhile.
     compute_interface_crc(unit);
     unit.settings_while_awaiting = active_settings;
+    unit.position_while_awaiting = active_file_position;
 }
 
 } // namespace
@@ -243,6 +244,8 @@ void finish_unit_awaiting_generics()
 {
     tmodule& unit = *active_module;
     active_settings = *unit.settings_while_awaiting;
+    // What is said from here on is said at the unit's end, as when it does not wait.
+    active_file_position = active_token_position = unit.position_while_awaiting;
     system_unit_table = find_unit_by_name("SYSTEM")->global_symtable;
     enter_used_units();
     scope_stack->push_table(unit.global_symtable);
