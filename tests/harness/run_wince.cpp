@@ -354,10 +354,11 @@ uint32_t Image::find_fault_handler(uint32_t address) const
     return table != 0 && address >= peek(table) && address < base + header(size_field) ? peek(peek(table) - 8) : 0;
 }
 
-uc_err call(uint32_t routine, std::array<uint32_t, 2> arguments)
+uc_err call(uint32_t routine, std::array<uint32_t, 3> arguments)
 {
     write_register(UC_ARM_REG_R0, arguments[0]);
     write_register(UC_ARM_REG_R1, arguments[1]);
+    write_register(UC_ARM_REG_R2, arguments[2]);
     write_register(UC_ARM_REG_LR, return_address);
     exit_requested = false;
     const uc_err error = uc_emu_start(engine, routine, return_address, time_limit_in_microseconds, 0);
@@ -395,10 +396,15 @@ void run(const Image& program)
     const uc_err error = call(program.entry_point(), {program.base, 0});
     const uint32_t address = read_register(UC_ARM_REG_PC);
     if (const uint32_t handler = error == UC_ERR_OK ? 0 : program.find_fault_handler(address)) {
-        const uint32_t record = allocate(page_size);
+        // The exception record, and the context record of the registers where the fault happened.
+        const uint32_t record = allocate(page_size), context = allocate(page_size);
         poke(record, access_violation);
         poke(record + 12, address);
-        call(handler, {record, 0});
+        poke(context + 48, read_register(UC_ARM_REG_R11));
+        poke(context + 56, read_register(UC_ARM_REG_SP));
+        poke(context + 60, read_register(UC_ARM_REG_LR));
+        poke(context + 64, address);
+        call(handler, {record, 0, context});
     }
     if (exit_requested)
         end_process(start_order.size());

@@ -1,8 +1,8 @@
 // Each run-time error is reported, lets the finalisers run, and becomes the exit code. The argument picks the fault.
 // The address is in the user's code, also for the errors that the library raises deep inside: with line information,
 // addr2line names the line of the fault. The address of an error raised by a call is where the call returns to, so
-// the byte before it is asked; a fault and a raise give their own instruction's, and a fault inside the library on
-// Linux (1216) that of the call which led there.
+// the byte before it is asked; a fault and a raise give their own instruction's, and a fault inside the library
+// (1216) that of the call which led there.
 // RUN: split-file %s files && cd files
 // RUN: for options in -gw "-gw -O2"; do kvrarm -Tlinux -Sa $options faults.pp > /dev/null || exit 1; \
 // RUN:   for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 221 222 227 1200 1201 1216; do \
