@@ -232,7 +232,7 @@ template <UsesGroup group>
 void write_used_units(tmodule& unit, Tcompilerppufile& file)
 {
     for (const tused_unit& use : unit.uses_list) {
-        const UsesGroup use_group = use.reached_only ? ug_reached
+        const UsesGroup use_group = use.reached_only        ? ug_reached
                                     : use.in_interface_part ? ug_interface
                                                             : ug_implementation;
         if (use_group != group)

@@ -121,8 +121,8 @@ void check_unit_objects(tppumodule& unit)
         const std::string file = extract_file_path(unit.ppu_file_name) + extract_file_name(object.name);
         if (!check_file_exists(file, look_on_disk)) {
             // Translations hold exactly the numbered texts, so this one has no number.
-            emit_message_text(lvl_used, "Recompiling " + unit.real_module_name + ", its object file " + file +
-                                            " was not found");
+            emit_message_text(lvl_used,
+                              "Recompiling " + unit.real_module_name + ", its object file " + file + " was not found");
             unit.request_compile(rbr_object_missing);
             return;
         }
