@@ -55,6 +55,16 @@ bool used_unit_checksums_changed(const tmodule& unit)
                        [](const tused_unit& use) { return has_changed(use, change_anywhere); });
 }
 
+// A unit that was only reached, never named, can disappear along with the last unit that handed on its definitions.
+// The user's code then rests on definitions that are gone, as after a change of their checksums, so it is compiled
+// again; a clean build would not look for the unit at all. The files that the search opens are kept for the load.
+bool reached_unit_is_gone(const tused_unit& use)
+{
+    auto& reached = as<tppumodule>(*use.module);
+    return use.reached_only && reached.state == mls_registered && !reached.unit_file_object &&
+           !find_unit_files(reached, search_unit_file_or_source);
+}
+
 // False when the loading of `unit` ends here, because it is complete already or has to be compiled.
 bool load_used_units(tppumodule& unit, ModulePart part)
 {
@@ -63,6 +73,13 @@ bool load_used_units(tppumodule& unit, ModulePart part)
         const tused_unit use = unit.uses_list[i];
         if (use.in_interface_part != of_interface)
             continue;
+        if (reached_unit_is_gone(use)) {
+            // Translations hold exactly the numbered texts, so this one has no number.
+            emit_message_text(lvl_used, "Recompiling " + unit.real_module_name + ", unit " +
+                                            use.module->real_module_name + " that reaches it was not found");
+            unit.request_compile(rbr_checksum_changed);
+            return false;
+        }
         load_unit(*use.module);
         if (unit.state == mls_compiled)
             return false;
@@ -132,7 +149,9 @@ void check_unit_objects(tppumodule& unit)
 void load_from_unit_file(tppumodule& unit)
 {
     emit_message(msg::loading_unit, unit.module_name);
-    find_unit_files(unit, search_unit_file_or_source);
+    // A reached unit has been searched for already.
+    if (!unit.unit_file_object)
+        find_unit_files(unit, search_unit_file_or_source);
     if (!unit.needs_compile)
         read_interface_entries(unit);
     if (!unit.needs_compile)
