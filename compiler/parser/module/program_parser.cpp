@@ -15,6 +15,7 @@
 #include "parser/module/module_tables.h"
 #include "parser/module/package_mixing.h"
 #include "parser/module/package_sharing.h"
+#include "parser/module/unit_module.h"
 #include "parser/module/uses_clause.h"
 #include "parser/parser_base.h"
 #include "parser/routine/specialised_methods.h"
