@@ -1,12 +1,20 @@
 { Loaded by -gv: takes the heap from the C library, where a memory checker can watch it. }
 
 {$mode objvlt}
+{$W+} { for the climb out of the library's code to the user's, see InLibraryCode in the system unit }
 
 unit cmem;
 
 interface
 
 implementation
+
+procedure CmemCodeStart; assembler; nostackframe;
+asm
+end;
+
+procedure CmemCodeEnd; forward;
+procedure AddLibraryCode(Start, Stop: Pointer); external name 'VLT_ADD_LIBRARY_CODE';
 
 {$ifdef WINCE}
 function Malloc(Size: LongInt): Pointer; cdecl; external 'coredll' name 'malloc';
@@ -47,7 +55,13 @@ begin
   Result := (PHeader(Block) - 1)^.Size;
 end;
 
+{ Nothing but the unit's initialisation may follow. }
+procedure CmemCodeEnd; assembler; nostackframe;
+asm
+end;
+
 initialization
+  AddLibraryCode(@CmemCodeStart, @CmemCodeEnd);
   MemoryManager.Allocate := @Allocate;
   MemoryManager.Release := @Release;
   MemoryManager.Capacity := @Capacity;

@@ -2,6 +2,7 @@
 
 {$mode objvlt}
 {$I-}
+{$W+} { for the climb out of the library's code to the user's, see InLibraryCode in the system unit }
 
 unit omnar;
 
@@ -21,6 +22,13 @@ procedure CloseFile(var F: Text);
 procedure CloseFile(var F: File);
 
 implementation
+
+procedure OmnarCodeStart; assembler; nostackframe;
+asm
+end;
+
+procedure OmnarCodeEnd; forward;
+procedure AddLibraryCode(Start, Stop: Pointer); external name 'VLT_ADD_LIBRARY_CODE';
 
 procedure AssignFile(out F: Text; const Name: AnsiString);
 begin
@@ -42,4 +50,11 @@ begin
   Close(F);
 end;
 
+{ Nothing but the unit's initialisation may follow. }
+procedure OmnarCodeEnd; assembler; nostackframe;
+asm
+end;
+
+initialization
+  AddLibraryCode(@OmnarCodeStart, @OmnarCodeEnd);
 end.

@@ -4,7 +4,7 @@
 {$mode objvlt}
 {$checkpointer off}
 {$I-,Q-,R-,S-}
-{$W+} { for the report of an invalid pointer, InvalidPointerError }
+{$W+} { for the climb out of the library's code to the user's, see InLibraryCode in the system unit }
 
 unit tarvik;
 
@@ -17,7 +17,7 @@ asm
 end;
 
 procedure TarvikCodeEnd; forward;
-procedure RunErrorFrom(Code: LongInt; Address, Frame: Pointer); external name 'VLT_RUNERROR_FROM';
+procedure AddLibraryCode(Start, Stop: Pointer); external name 'VLT_ADD_LIBRARY_CODE';
 
 const
   InvalidPointer = 204;
@@ -25,38 +25,26 @@ const
   BlocksListed = 20;
 
 type
-  { Stands before the caller's bytes. }
+  { Stands before the caller's bytes. The mark comes first, where writing past the end of the block before this one
+    spoils it before the links, so that a block overrun is found before its links are followed. }
   PTrace = ^TTrace;
   TTrace = record
+    Mark, Size: LongInt;
     Older, Newer: PTrace;
-    Size, Mark: LongInt;
   end;
 
 var
   Underlying: TMemoryManager;
   Blocks: TTrace; { the head of a ring }
 
-{ Reported at the user's call that led here, through the system unit or not: every routine of this unit keeps a frame,
-  so the frames are climbed for as long as the address lies in this unit's code, and the system unit goes on from
-  there. }
-procedure InvalidPointerError;
-var
-  Address, Frame: Pointer;
-begin
-  Frame := Get_Frame;
-  repeat
-    Address := Get_Caller_Addr(Frame);
-    Frame := Get_Caller_Frame(Frame);
-  until (PtrUInt(Address) < PtrUInt(@TarvikCodeStart)) or (PtrUInt(Address) >= PtrUInt(@TarvikCodeEnd)) or
-    (Frame = nil);
-  RunErrorFrom(InvalidPointer, Address, Frame);
-end;
-
+{ The address is vetted as the underlying heap vets it, before anything is read at it. }
 function TraceOf(Block: Pointer): PTrace;
+const
+  AlignmentMask = 7;
 begin
   Result := PTrace(Block) - 1;
-  if Result^.Mark <> LiveMark then
-    InvalidPointerError;
+  if not IsHeapAddress(Result) or (PtrUInt(Block) and AlignmentMask <> 0) or (Result^.Mark <> LiveMark) then
+    RunError(InvalidPointer);
 end;
 
 function Allocate(Size: LongInt): Pointer;
@@ -111,9 +99,10 @@ end;
 procedure CheckPointer(Address: Pointer); public name 'VLT_CHECKPOINTER';
 begin
   if (Address = nil) or IsHeapAddress(Address) and not IsInLiveBlock(Address) then
-    InvalidPointerError;
+    RunError(InvalidPointer);
 end;
 
+{ A program that wrote past the end of a block may end here, so the list is followed only through live marks. }
 procedure ReportLeaks;
 var
   Trace: PTrace;
@@ -124,6 +113,11 @@ begin
   Trace := Blocks.Newer;
   while Trace <> @Blocks do
   begin
+    if not IsHeapAddress(Trace) or (Trace^.Mark <> LiveMark) then
+    begin
+      WriteLn(StdErr, 'The list of heap blocks is damaged here; blocks after this are not counted');
+      Break;
+    end;
     if Count < BlocksListed then
       WriteLn(StdErr, 'Unfreed block of ', Trace^.Size, ' bytes');
     Inc(Count);
@@ -133,12 +127,13 @@ begin
   WriteLn(StdErr, Count, ' unfreed memory blocks: ', Bytes, ' bytes');
 end;
 
-{ Nothing but the unit's initialisation and finalisation may follow: see InvalidPointerError. }
+{ Nothing but the unit's initialisation and finalisation may follow. }
 procedure TarvikCodeEnd; assembler; nostackframe;
 asm
 end;
 
 initialization
+  AddLibraryCode(@TarvikCodeStart, @TarvikCodeEnd);
   Blocks.Older := @Blocks;
   Blocks.Newer := @Blocks;
   Underlying := MemoryManager;

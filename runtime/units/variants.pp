@@ -2,6 +2,7 @@
   a module that names Variant gets this unit only after it has been compiled. }
 
 {$mode objvlt}
+{$W+} { for the climb out of the library's code to the user's, see InLibraryCode in the system unit }
 
 unit variants;
 
@@ -15,6 +16,13 @@ function Unassigned: Variant;
 function Null: Variant;
 
 implementation
+
+procedure VariantsCodeStart; assembler; nostackframe;
+asm
+end;
+
+procedure VariantsCodeEnd; forward;
+procedure AddLibraryCode(Start, Stop: Pointer); external name 'VLT_ADD_LIBRARY_CODE';
 
 function VarType(const V: Variant): Word;
 begin
@@ -47,4 +55,11 @@ begin
   TVarData(Result).vType := varNull;
 end;
 
+{ Nothing but the unit's initialisation may follow. }
+procedure VariantsCodeEnd; assembler; nostackframe;
+asm
+end;
+
+initialization
+  AddLibraryCode(@VariantsCodeStart, @VariantsCodeEnd);
 end.
