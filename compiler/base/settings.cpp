@@ -8,7 +8,7 @@
 
 tcompilersettings option_settings, active_settings;
 
-std::string main_source_dir, main_source_name, autoload_units, main_routine_name;
+std::string main_source_dir, main_source_name, main_source_as_given, autoload_units, main_routine_name;
 int compile_depth, trash_variable_mode = -1;
 bool main_is_library, build_all, release_units;
 RuntimeFeatures feature_set;
@@ -56,8 +56,8 @@ void init_exe_path()
 void reset_global_settings()
 {
     release_global_settings();
-    clear_all(option_settings, main_source_dir, main_source_name, compile_depth, main_is_library, build_all,
-              release_units, autoload_units);
+    clear_all(option_settings, main_source_dir, main_source_name, main_source_as_given, compile_depth, main_is_library,
+              build_all, release_units, autoload_units);
     clear_all(target_set_by_option, debug_format_by_option, asm_set_by_option);
     clear_all(output_file_name, output_exe_dir, output_unit_dir, output_lib_prefix, output_lib_suffix);
     clear_all(utilities_dir, binutils_prefix, rc_compiler_name, res_linker_name, linker_options, dynamic_linker,

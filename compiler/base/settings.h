@@ -99,6 +99,7 @@ inline int32_t c_record_align_limit()
 // The compilation.
 extern std::string main_source_dir;
 extern std::string main_source_name;
+extern std::string main_source_as_given; ///< For messages: separators and case as the user wrote them.
 extern int compile_depth; ///< How many source files are being compiled inside each other; 1 in the main source.
 extern bool main_is_library;
 extern bool build_all;                ///< -B

@@ -44,8 +44,11 @@ tscannerfile::tscannerfile(std::string_view file_name) : first_file(&register_so
 
 void tscannerfile::open_first_file()
 {
-    if (!push_file(*first_file))
-        emit_message(msg::cannot_open_source, first_file->path + first_file->name);
+    if (!push_file(*first_file)) {
+        // The program's source is named as the user wrote it, whose separators the compiler has made its own.
+        std::string name = first_file->path + first_file->name;
+        emit_message(msg::cannot_open_source, name == main_source_dir + main_source_name ? main_source_as_given : name);
+    }
     start_file();
 }
 

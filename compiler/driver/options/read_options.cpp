@@ -93,10 +93,12 @@ std::optional<std::string> find_config_file(const WordList& names)
     return std::nullopt;
 }
 
-void locate_main_source(const std::string& name)
+void locate_main_source(const std::string& given)
 {
+    const std::string name = fix_file_name(given);
     main_source_dir = extract_file_path(name);
     main_source_name = extract_file_name(name);
+    main_source_as_given = given;
     if (!extract_file_ext(name).empty())
         return;
     WordList extensions{".pp", ".pas"};
@@ -105,6 +107,7 @@ void locate_main_source(const std::string& name)
     for (const std::string& extension : extensions) {
         if (host_file_exists(name + extension)) {
             main_source_name += extension;
+            main_source_as_given += extension;
             return;
         }
     }
@@ -249,7 +252,7 @@ void read_all_options(std::string_view command)
 
     if (options.main_source_file.empty())
         emit_message(msg::no_source_file);
-    locate_main_source(fix_file_name(options.main_source_file));
+    locate_main_source(options.main_source_file);
     if (!check_directory_exists(output_exe_dir, look_on_disk)) {
         emit_message(msg::path_does_not_exist, output_exe_dir);
         abort_option_processing();
