@@ -166,14 +166,26 @@ private slots:
         QCOMPARE(frame->windowTitle(), "Untitled - skarmo");
     }
 
-    void opens_a_dropped_file()
+    void drop(const QString& name)
     {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(folder->filePath("pic.png"))});
+        data.setUrls({QUrl::fromLocalFile(folder->filePath(name))});
         QDragEnterEvent enter({}, Qt::CopyAction, &data, {}, {});
         QDropEvent drop({}, Qt::CopyAction, &data, {}, {});
         QApplication::sendEvent(&*frame, &enter);
         QApplication::sendEvent(&*frame, &drop);
+    }
+
+    // Each road that opens a picture says why one cannot be read, and leaves the picture shown.
+    void opens_a_dropped_file()
+    {
+        drop("pic.png");
+        QCOMPARE(frame->windowTitle(), "pic.png [32x16@24] - skarmo");
+        QFile("pic.png").copy("broken.png");
+        QFile::resize("broken.png", 40);
+        drop("broken.png");
+        QTRY_COMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith("Can't open " + QDir::toNativeSeparators(folder->filePath("broken.png"))));
         QCOMPARE(frame->windowTitle(), "pic.png [32x16@24] - skarmo");
     }
 
@@ -342,6 +354,13 @@ private slots:
         QCOMPARE(texts.join(' '), "&1 c.png &2 e.png &3 d.png &4 b.png");
         recent[2]->trigger();
         QCOMPARE(frame->windowTitle(), "d.png [32x16@24] - skarmo");
+
+        QFile::remove("art/b.png");
+        recent[3]->trigger();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith("Can't open " + QDir::toNativeSeparators(folder->filePath("art/b.png"))));
+        QCOMPARE(frame->windowTitle(), "d.png [32x16@24] - skarmo");
+        QVERIFY(!recent[3]->isVisible());
     }
 };
 

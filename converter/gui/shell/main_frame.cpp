@@ -22,6 +22,12 @@ QString dropped_file(const QDropEvent& event)
     return QApplication::activeModalWidget() ? QString() : event.mimeData()->urls().value(0).toLocalFile();
 }
 
+QString cannot_open_message(const QString& path)
+{
+    return QString("Can't open %1: %2")
+        .arg(QDir::toNativeSeparators(path), QString::fromStdString(image_file_failure()));
+}
+
 } // namespace
 
 CMainFrame::CMainFrame() : tool_bar(addToolBar("Toolbar"))
@@ -163,8 +169,11 @@ void CMainFrame::set_recent_files(const QStringList& paths)
 
 void CMainFrame::open_recent_file(int index)
 {
-    if (!document.open(recent_files[index]))
-        set_recent_files(recent_files.first(index) + recent_files.sliced(index + 1));
+    const QString path = recent_files[index];
+    if (document.open(path))
+        return;
+    set_recent_files(recent_files.first(index) + recent_files.sliced(index + 1));
+    prompts.warn(this, cannot_open_message(path));
 }
 
 void CMainFrame::ask_and_open()
@@ -172,8 +181,7 @@ void CMainFrame::ask_and_open()
     QString path;
     open_dialog.ask(this, path, open_existing_file);
     if (!path.isEmpty() && !document.open(path))
-        prompts.warn(this, QString("Can't open %1: %2")
-                               .arg(QDir::toNativeSeparators(path), QString::fromStdString(image_file_failure())));
+        prompts.warn(this, cannot_open_message(path));
 }
 
 void CMainFrame::show_palette_viewer()
@@ -201,5 +209,10 @@ void CMainFrame::dropEvent(QDropEvent* event)
 {
     // A file manager deletes the file after a drop that it takes for a move.
     event->setDropAction(Qt::CopyAction);
-    event->setAccepted(document.open(dropped_file(*event)));
+    const QString path = dropped_file(*event);
+    event->setAccepted(document.open(path));
+    if (event->isAccepted())
+        return;
+    // The program that the file came from waits for the end of the drop, so the reason is given after it.
+    QTimer::singleShot(0, this, [this, message = cannot_open_message(path)] { prompts.warn(this, message); });
 }
