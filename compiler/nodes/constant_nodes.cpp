@@ -19,9 +19,12 @@
 
 namespace {
 
-// 0 for a value that no Currency can hold.
+// 0 for a value that no Currency can hold. The Double nearest Low(Currency) lies just beyond it, and yet a constant
+// declared as Low(Currency) holds that Double: its product with the scale, rounded as a Double, is Low(Currency).
 int64_t to_currency(double value)
 {
+    if (const std::optional<int64_t> image = exact_currency_image(value))
+        return *image;
     const double scaled = std::nearbyint(value * 10000.0);
     return scaled >= -0x1p63 && scaled < 0x1p63 ? static_cast<int64_t>(scaled) : 0;
 }

@@ -12,7 +12,9 @@ const
 var
   Initialised: Currency = -922337203685477.5808;
   a, b, c: Currency;
-  x: Double;
+  x, y: Double;
+  i, j: Int64;
+  q: QWord;
 begin
   c := -922337203685477.5808;
   WriteLn(c, ' ', Stored, ' ', Initialised, ' ', Currency(Lowest) = c);
@@ -33,4 +35,24 @@ begin
   // CHECK-NEXT: 2.2588489205729972E+014 2.2588489205729972E+014
   x := 0.00015; a := x; WriteLn(a);
   // CHECK-NEXT: 0.0001
+  // Folded too, a real is rounded once: 0.00025 as a Double lies above the tie that x * 10000 would reach.
+  x := 0.00025; y := 1.0; a := x * y; WriteLn(a, ' ', Currency(0.00025 * 1.0), ' ', Currency(0.00025));
+  // CHECK-NEXT: 0.0003 0.0003 0.0002
+
+  // A comparison answers for the numbers, a real read as the nearest Currency. An Int64 times 10000, or a real
+  // beyond Currency's range, would overflow on the way.
+  a := 0.0015; i := Low(Int64); j := 4611686018427387905; q := High(QWord);
+  WriteLn(Currency(0.0015) = Int64(Low(Int64)), ' ', a = i, ' ', a > i, ' ', Currency(-2.5) < Int64(4611686018427387905),
+          ' ', a < j, ' ', a >= Int64(4611686018427387905), ' ', a < q, ' ', Currency(0.0015) < QWord(High(QWord)));
+  // CHECK-NEXT: FALSE FALSE TRUE TRUE TRUE FALSE TRUE TRUE
+  a := -0.5; i := 0; j := -1; c := 922337203685477.5807;
+  WriteLn(a < i, ' ', a > j, ' ', a = j, ' ', c > Int64(922337203685477), ' ', c < Int64(922337203685478), ' ',
+          -c < -Int64(922337203685477));
+  // CHECK-NEXT: TRUE TRUE FALSE TRUE TRUE TRUE
+  x := 1e300; a := 0.0015; c := 922337203685477.5807;
+  WriteLn(x <= Currency(922337203685477.5807), ' ', x > c, ' ', a < x, ' ', -x < a, ' ', Double(1e300) > Currency(0),
+          ' ', Single(-1e30) < c);
+  // CHECK-NEXT: FALSE TRUE TRUE TRUE TRUE TRUE
+  x := 0.00001; c := 0; WriteLn(x = c, ' ', Double(0.00001) = Currency(0), ' ', x < Currency(0.0001));
+  // CHECK-NEXT: TRUE TRUE TRUE
 end.

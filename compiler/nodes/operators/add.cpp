@@ -56,6 +56,33 @@ void let_enum_mix_with_number(NodePtr& operand, const tnode& other)
         convert_internally(operand, native_int_def);
 }
 
+// An order, -1, 0 or 1, compared with 0 as the operands were compared.
+NodePtr compare_order(tnodekind kind, NodePtr order)
+{
+    return taddnode::create(kind, std::move(order), tordconstnode::create(0, longint_def, range_check_off));
+}
+
+// A real against a Currency: the real is read as the nearest Currency, and one beyond Currency's range is beyond every
+// Currency. Converted first, it would stop the program or be refused as a constant, where the answer is plain.
+NodePtr compare_real_with_currency(taddnode& node)
+{
+    if (!node.is_comparison() || !either_is(node, is_currency_def) || !either_is(node, is_float_def))
+        return nullptr;
+    const bool real_first = is_float_def(node.left->result_def);
+    NodePtr& real = real_first ? node.left : node.right;
+    NodePtr& currency = real_first ? node.right : node.left;
+    const tnodekind kind = real_first ? node.kind : mirrored_comparison(node.kind);
+    if (real->kind == realconstn && currency->kind == ordconstn) {
+        const std::optional<int> order =
+            real_currency_order(as<trealconstnode>(real)->value, ordinal_value(currency).signed_value());
+        if (order)
+            return compare_order(kind, make_int_constant(*order));
+    }
+    wrap_in_type_conversion(real, s64real_def);
+    NodePtr image = reinterpreted(std::move(currency), int64_def);
+    return compare_order(kind, helper_call("vlt_compare_real_currency", std::move(real), std::move(image)));
+}
+
 // If there is a real among the operands, converts both to the type of the operation. Gives the type of a quotient.
 tdef* unify_real_operands(taddnode& node)
 {
@@ -181,9 +208,34 @@ NodePtr lower_currency_product(taddnode& node)
     return tordconstnode::create(product.value_or(0), s64currency_def, range_check_off);
 }
 
+// An Int64 or QWord times the scale may not fit 64 bits, so a Currency is compared with one by a helper that
+// compares the numbers. A constant that converts exactly takes the common way.
+NodePtr compare_currency_with_wide_integer(taddnode& node)
+{
+    if (!node.is_comparison() || both_are(node, is_currency_def) || !either_is(node, is_64bit_integer_def))
+        return nullptr;
+    const bool currency_first = is_currency_def(node.left->result_def);
+    NodePtr& currency = currency_first ? node.left : node.right;
+    NodePtr& integer = currency_first ? node.right : node.left;
+    constexpr int64_t largest_units = INT64_MAX / currency_scale;
+    if (is_constant_int_node(integer) && tconstint(-largest_units) <= ordinal_value(integer) &&
+        ordinal_value(integer) <= tconstint(largest_units))
+        return nullptr;
+    const tnodekind kind = currency_first ? node.kind : mirrored_comparison(node.kind);
+    if (currency->kind == ordconstn && is_constant_int_node(integer))
+        return compare_order(kind, make_int_constant(currency_integer_order(ordinal_value(currency).signed_value(),
+                                                                            ordinal_value(integer))));
+    const bool is_qword = has_ord_kind(integer->result_def, {ord_qword});
+    NodePtr image = reinterpreted(std::move(currency), int64_def);
+    return compare_order(kind, helper_call(is_qword ? "vlt_compare_currency_qword" : "vlt_compare_currency_int64",
+                                           std::move(image), std::move(integer)));
+}
+
 // Currency is computed on its Int64 image.
 NodePtr lower_currency_operation(taddnode& node)
 {
+    if (NodePtr order = compare_currency_with_wide_integer(node))
+        return order;
     convert_both(node, s64currency_def);
     if (codegen_error_flag)
         return nullptr;
@@ -266,8 +318,7 @@ NodePtr compare_signed_with_qword(taddnode& node)
     NodePtr& unsigned_operand = signed_first ? node.right : node.left;
     wrap_in_type_conversion(signed_operand, int64_def);
     NodePtr order = helper_call("vlt_compare_int64_qword", std::move(signed_operand), std::move(unsigned_operand));
-    const tnodekind kind = signed_first ? node.kind : mirrored_comparison(node.kind);
-    return taddnode::create(kind, std::move(order), tordconstnode::create(0, longint_def, range_check_off));
+    return compare_order(signed_first ? node.kind : mirrored_comparison(node.kind), std::move(order));
 }
 
 NodePtr check_ordinals(taddnode& node)
@@ -461,6 +512,8 @@ NodePtr taddnode::typecheck()
         let_enum_mix_with_number(left, *right);
         let_enum_mix_with_number(right, *left);
     }
+    if (NodePtr order = compare_real_with_currency(*this))
+        return order;
     tdef* real_def = unify_real_operands(*this);
     unify_wide_constants(*this);
     if (NodePtr constant = fold_source_constants(*this, real_def))

@@ -50,6 +50,54 @@ std::optional<int64_t> currency_product(int64_t left, int64_t right)
     return static_cast<int64_t>(quotient);
 }
 
+std::optional<int64_t> exact_currency_image(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // value = m * 2^e with |m| < 2^53, so the product m * 10000 is exact on 128 bits.
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    __extension__ using Wide = __int128;
+    const Wide product = static_cast<Wide>(static_cast<int64_t>(std::ldexp(fraction, 53))) * currency_scale;
+    const int shift = exponent - 53;
+    Wide image = 0;
+    if (shift >= 0) {
+        if (shift > 8) // |m| >= 2^52, so the image is beyond Int64 already
+            return std::nullopt;
+        image = product * (Wide{1} << shift);
+    } else if (shift > -120) {
+        const Wide magnitude = product < 0 ? -product : product;
+        Wide quotient = magnitude >> -shift;
+        const Wide rest = magnitude - (quotient << -shift);
+        const Wide half = Wide{1} << (-shift - 1);
+        if (rest > half || (rest == half && quotient % 2 != 0))
+            ++quotient;
+        image = product < 0 ? -quotient : quotient;
+    }
+    if (image < INT64_MIN || image > INT64_MAX)
+        return std::nullopt;
+    return static_cast<int64_t>(image);
+}
+
+std::optional<int> real_currency_order(double value, int64_t image)
+{
+    if (std::isnan(value))
+        return std::nullopt;
+    const std::optional<int64_t> own = exact_currency_image(value);
+    if (!own)
+        return value < 0 ? -1 : 1;
+    return (*own > image) - (*own < image);
+}
+
+int currency_integer_order(int64_t image, const tconstint& value)
+{
+    const tconstint units = image / currency_scale;
+    if (units != value)
+        return units < value ? -1 : 1;
+    const int64_t rest = image % currency_scale;
+    return (rest > 0) - (rest < 0);
+}
+
 tconstint checked_for_overflow(const tconstint& result)
 {
     if (!result.overflow)

@@ -18,6 +18,15 @@ inline constexpr int64_t currency_scale = 10000;
 // Nothing where that leaves Int64.
 std::optional<int64_t> currency_product(int64_t left, int64_t right);
 
+// The image of the Currency nearest to the real, ties to even, from the exact product with the scale. Nothing for a
+// real beyond Currency's range, or NaN.
+std::optional<int64_t> exact_currency_image(double value);
+// -1, 0 or 1 as the real read as the nearest Currency is below, equal to or above the Currency of the image; a real
+// beyond Currency's range is beyond every Currency. Nothing for NaN.
+std::optional<int> real_currency_order(double value, int64_t image);
+// -1, 0 or 1 as the Currency of the image is below, equal to or above the integer.
+int currency_integer_order(int64_t image, const tconstint& value);
+
 // The standard integer type of the same size and signedness: Byte for 1..31. Other types are returned as they are.
 tdef* full_range_def(tdef* def);
 // The standard type of the same ordinal kind: ShortInt for 1..31.
