@@ -14,7 +14,12 @@ constants decide, and those cases are counted apart, by rule and operator:
 - Succ and Pred of the last and first constant of an enumeration are refused;
 - Sqr of a real constant is a Double, as every real function of a constant is;
 - under the checks, x / 0 and a real constant beyond its type are refused (the variables give an infinity);
-- a product with the constant 0 is 0, and its other operand is not evaluated.
+- a product with the constant 0 is 0, and its other operand is not evaluated;
+- Currency constants are computed exactly too, each operand brought to the nearest Currency, and a result or an
+  operand beyond Currency's range is refused where the variables wrap their Int64 images; a Currency quotient is a
+  real and follows the rules for reals.
+A comparison with a Currency has one right answer, that of the numbers, a real read as the nearest Currency; every
+form, the variables too, must give it.
 A constant form that is refused where the variables stop with a run-time error agrees.
 
 Many expressions go into one program, each on a line of its own, so that a compile error names its expression, which
@@ -25,6 +30,7 @@ when anything disagrees. kvrarm and qemu-arm must be on PATH.
 import argparse
 import collections
 import concurrent.futures
+import fractions
 import math
 import os
 import pathlib
@@ -154,6 +160,39 @@ class Case:
             quotient = (abs(a) // abs(b)) * (1 if (a < 0) == (b < 0) else -1)
             return wrap(quotient if self.operator == "div" else a - b * quotient, bits, signed)
         return wrap({"+": a + b, "-": a - b, "*": a * b}[self.operator], bits, signed)
+
+    def currency_result(self, wrapped):
+        """The image of a Currency operation, exact or as the variables wrap it; None for other operations."""
+        if self.family != "currency" or self.label() not in ("+", "-", "*", "uSqr"):
+            return None
+        images = [currency_image(operand) for operand in self.operands]
+        if any(math.isinf(image) for image in images):
+            return None
+        # A real beyond the range stops the program rather than wrap.
+        if wrapped and any(operand.type_name in REALS and not in_int64(image)
+                           for operand, image in zip(self.operands, images)):
+            return None
+        if wrapped:
+            images = [wrap(image, 64, True) for image in images]
+        if self.operator in ("Sqr", "*"):
+            result = nearest(fractions.Fraction(images[0] * images[-1], 10000))
+        else:
+            result = images[0] + images[1] if self.operator == "+" else images[0] - images[1]
+        return wrap(result, 64, True) if wrapped else result
+
+    def beyond_currency(self):
+        """Whether an exact Currency operation leaves Currency's range, in its result or in an operand."""
+        exact = self.currency_result(wrapped=False)
+        return exact is not None and not (in_int64(exact) and all(in_int64(currency_image(operand))
+                                                                  for operand in self.operands))
+
+    def answer(self):
+        """The answer of a comparison with a Currency: that of the numbers, a real read as the nearest Currency."""
+        if self.family != "currency" or self.operator not in COMPARISONS:
+            return None
+        a, b = (currency_image(operand) for operand in self.operands)
+        holds = {"=": a == b, "<>": a != b, "<": a < b, "<=": a <= b, ">": a > b, ">=": a >= b}[self.operator]
+        return "TRUE" if holds else "FALSE"
 
     def label(self):
         return ("u" if len(self.operands) == 1 else "") + self.operator
@@ -348,6 +387,60 @@ def wrap(value, bits, signed):
     return value - 2 ** bits if signed and value >= 2 ** (bits - 1) else value
 
 
+def nearest(value):
+    """The integer nearest to a fraction, ties to even."""
+    whole, rest = divmod(value.numerator, value.denominator)
+    if 2 * rest > value.denominator or (2 * rest == value.denominator and whole % 2):
+        whole += 1
+    return whole
+
+
+def in_int64(value):
+    return -2 ** 63 <= value < 2 ** 63
+
+
+def currency_image(operand):
+    """The operand in ten-thousandths as a Currency operation takes it: a real rounded to nearest, without a limit;
+    an infinity as one beyond every image."""
+    if operand.type_name in INTEGERS:
+        return operand.value * 10000
+    if operand.type_name == "Currency":
+        return nearest(fractions.Fraction(operand.text) * 10000)
+    value = float(operand.text)
+    if operand.type_name == "Single":
+        value = single(value)
+    if math.isinf(value):
+        return math.copysign(math.inf, value)
+    return nearest(fractions.Fraction(value) * 10000)
+
+
+def currency_text(image):
+    """A Currency as Write prints it."""
+    return ("-" if image < 0 else "") + f"{abs(image) // 10000}.{abs(image) % 10000:04d}"
+
+
+def exact_currency_refused(case, printed, variables):
+    """An exact Currency operation beyond Currency's range, refused as a constant where the variables wrap."""
+    if not case.beyond_currency() or not printed.startswith("refused: Overflow"):
+        return False
+    wrapped = case.currency_result(wrapped=True)
+    return wrapped is not None and variables == currency_text(wrapped)
+
+
+UNDECIDED = "undecided"
+
+
+def judge_currency(case, printed, variables):
+    """The class of a Currency form where the numbers decide it, or UNDECIDED."""
+    if case.answer() is not None:
+        if printed == variables == case.answer():
+            return None
+        return (variables == case.answer() and judge_refusal(case, printed, variables)) or "DIFFERS"
+    if not is_refusal(variables) and exact_currency_refused(case, printed, variables):
+        return "exact Currency beyond its range"
+    return UNDECIDED
+
+
 def wraps_to(value, printed):
     try:
         number = int(printed)
@@ -364,12 +457,21 @@ def is_refusal(printed):
     return printed.startswith(("refused", "run-time error"))
 
 
+def judge_common(case, printed, variables):
+    """The class of any form where no rule of its kind is needed, or UNDECIDED."""
+    if "not measured" in (printed, variables):
+        return "NOT MEASURED"
+    if (verdict := judge_currency(case, printed, variables)) != UNDECIDED:
+        return verdict
+    if printed == variables or (is_refusal(printed) and is_refusal(variables)):
+        return None
+    return UNDECIDED
+
+
 def judge(case, constant, variables):
     """The class of the constant form against the variables: None when they agree."""
-    if "not measured" in (constant, variables):
-        return "NOT MEASURED"
-    if constant == variables or (is_refusal(constant) and is_refusal(variables)):
-        return None
+    if (verdict := judge_common(case, constant, variables)) != UNDECIDED:
+        return verdict
     exact = case.exact()
     if exact is not None:
         wrapped = wraps_to(exact, variables) or variables.startswith("run-time error") or \
@@ -394,10 +496,12 @@ def judge_refusal(case, constant, variables):
     """The rules by which a constant form is refused where the variables give a value."""
     if case.operator == "/" and constant.startswith("refused: Division by zero") and re.search("Inf|Nan", variables):
         return "x / 0 is refused under the checks"
-    if case.family == "real" and constant.startswith("refused: range check"):
+    # A Currency quotient is a real.
+    real_result = case.family == "real" or (case.family == "currency" and case.operator == "/")
+    if constant.startswith("refused: range check"):
         beyond = any(operand.type_name == "Single" and abs(float(operand.text)) > 3.4028234663852886e38
                      for operand in case.operands)
-        if beyond or "Inf" in variables:
+        if beyond or (real_result and "Inf" in variables):
             return "a real constant beyond its type is refused under the checks"
     return None
 
@@ -420,10 +524,8 @@ def close(printed, value):
 
 def judge_mixed(case, form, printed, variables):
     """The class of a form with one constant against the variables: None when they agree."""
-    if "not measured" in (printed, variables):
-        return "NOT MEASURED"
-    if printed == variables or (is_refusal(printed) and is_refusal(variables)):
-        return None
+    if (verdict := judge_common(case, printed, variables)) != UNDECIDED:
+        return verdict
     constant, other = case.operands if form == "cv" else reversed(case.operands)
     # A constant that the unsigned type holds is taken as one of that type: the result wraps, or overflows.
     if case.family == "integer" and other.type_name in ("Cardinal", "QWord") and constant.value >= 0 and \
@@ -483,11 +585,12 @@ def main():
                             f"  {printed}  against  {reference}")
 
     print(f"{len(cases)} expressions, {sum(table.values())} cases")
-    header = f"{'family':10} {'class':34}" + "".join(f"{checks + ' ' + level:>22}" for checks, level in CONFIGS)
+    width = max(len(verdict) for _, verdict, _ in table)
+    header = f"{'family':10} {'class':{width}}" + "".join(f"{checks + ' ' + level:>22}" for checks, level in CONFIGS)
     print(header)
     for family, verdict in sorted({(family, verdict) for family, verdict, _ in table}):
         counts = "".join(f"{table[(family, verdict, f'{checks} {level}')]:>22}" for checks, level in CONFIGS)
-        print(f"{family:10} {verdict:34}{counts}")
+        print(f"{family:10} {verdict:{width}}{counts}")
     differing = sum(count for (_, verdict, _), count in table.items() if verdict == "DIFFERS")
     for (family, label), shown in sorted(examples.items()):
         forms = ", ".join(f"{form} {count}" for (f, l, form), count in sorted(differing_forms.items())
