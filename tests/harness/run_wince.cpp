@@ -393,18 +393,23 @@ void run(const Image& program)
             end_process(started + 1);
     }
 
-    const uc_err error = call(program.entry_point(), {program.base, 0});
-    const uint32_t address = read_register(UC_ARM_REG_PC);
-    if (const uint32_t handler = error == UC_ERR_OK ? 0 : program.find_fault_handler(address)) {
+    // As the system does, a fault inside the handler, which runs the program's finalisers, goes to the handler again,
+    // on the stack that the fault left.
+    uc_err error = call(program.entry_point(), {program.base, 0});
+    const uint32_t record = allocate(page_size), context = allocate(page_size);
+    while (!exit_requested) {
+        const uint32_t address = read_register(UC_ARM_REG_PC);
+        const uint32_t handler = error == UC_ERR_OK ? 0 : program.find_fault_handler(address);
+        if (handler == 0)
+            break;
         // The exception record, and the context record of the registers where the fault happened.
-        const uint32_t record = allocate(page_size), context = allocate(page_size);
         poke(record, access_violation);
         poke(record + 12, address);
         poke(context + 48, read_register(UC_ARM_REG_R11));
         poke(context + 56, read_register(UC_ARM_REG_SP));
         poke(context + 60, read_register(UC_ARM_REG_LR));
         poke(context + 64, address);
-        call(handler, {record, 0, context});
+        error = call(handler, {record, 0, context});
     }
     if (exit_requested)
         end_process(start_order.size());
