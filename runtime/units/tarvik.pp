@@ -36,14 +36,31 @@ type
 var
   Underlying: TMemoryManager;
   Blocks: TTrace; { the head of a ring }
+  { The system's heap knows its bounds; the C library's, beneath this one under -gv, does not. }
+  UnderlyingKnowsBounds: Boolean;
 
-{ The address is vetted as the underlying heap vets it, before anything is read at it. }
+function LiesInHeap(const Heap: TMemoryManager): Boolean;
+var
+  Probe: Pointer;
+begin
+  Probe := Heap.Allocate(0);
+  Result := IsHeapAddress(Probe);
+  Heap.Release(Probe);
+end;
+
+{ An address outside the heap is refused before anything is read at it. }
+function MayHoldTrace(Trace: PTrace): Boolean;
+begin
+  Result := not UnderlyingKnowsBounds or IsHeapAddress(Trace);
+end;
+
+{ The address is vetted as the underlying heap vets it. }
 function TraceOf(Block: Pointer): PTrace;
 const
   AlignmentMask = 7;
 begin
   Result := PTrace(Block) - 1;
-  if not IsHeapAddress(Result) or (PtrUInt(Block) and AlignmentMask <> 0) or (Result^.Mark <> LiveMark) then
+  if not MayHoldTrace(Result) or (PtrUInt(Block) and AlignmentMask <> 0) or (Result^.Mark <> LiveMark) then
     RunError(InvalidPointer);
 end;
 
@@ -113,7 +130,7 @@ begin
   Trace := Blocks.Newer;
   while Trace <> @Blocks do
   begin
-    if not IsHeapAddress(Trace) or (Trace^.Mark <> LiveMark) then
+    if not MayHoldTrace(Trace) or (Trace^.Mark <> LiveMark) then
     begin
       WriteLn(StdErr, 'The list of heap blocks is damaged here; blocks after this are not counted');
       Break;
@@ -137,6 +154,7 @@ initialization
   Blocks.Older := @Blocks;
   Blocks.Newer := @Blocks;
   Underlying := MemoryManager;
+  UnderlyingKnowsBounds := LiesInHeap(Underlying);
   MemoryManager.Allocate := @Allocate;
   MemoryManager.Release := @Release;
   MemoryManager.Capacity := @Capacity;

@@ -1,6 +1,7 @@
 // The units behind -gh, -gc, -gv, -gl and -Sk. Whatever the memory manager, HeapBytesInUse counts the blocks held;
-// an exception that nobody handles is not reported as unfreed memory.
+// an exception that nobody handles is not reported as unfreed memory. The heap tracer also traces the C library's heap.
 // RUN: kvrarm -Tlinux -FE. -gh %s && qemu-arm optional_units 2>&1 | FileCheck %s --check-prefixes=CHECK,LEAK
+// RUN: kvrarm -Tlinux -FE. -gh -gv %s && qemu-arm optional_units 2>&1 | FileCheck %s --check-prefixes=CHECK,LEAK
 // RUN: not qemu-arm optional_units raise 2>&1 | FileCheck %s --check-prefixes=CHECK,RAISE,LEAK
 // RUN: kvrarm -Tlinux -FE. -ghc %s && not qemu-arm optional_units stale 2>&1 | FileCheck %s --check-prefix=STALE
 // RUN: for options in -gv -gl -glw -Sk; do \

@@ -31,12 +31,13 @@ std::vector<std::string> default_units_after_system(const tmodule& module)
 {
     std::vector<std::string> names;
     if (!module.module_is_unit) {
+        // The heap tracer goes on top of the heap that it finds, the C library's too, so that one starts first.
+        if (active_settings.has(gs_valgrind))
+            names.emplace_back("cmem");
         if (active_settings.has(gs_heap_trace))
             names.emplace_back("tarvik");
         if (active_settings.has(gs_line_info))
             names.emplace_back(dbg_info.id == dbg_stabs ? "lineinfo" : "morvek");
-        if (active_settings.has(gs_valgrind))
-            names.emplace_back("cmem");
     }
     if (active_settings.has(df_array_of_const))
         names.emplace_back("omnar");
