@@ -113,7 +113,8 @@ begin
   {$Q-} narrow := -1e300;         // expect-not: constant_range_error
 end.
 //--- currency_range.pp
-// A folded Currency sum, difference, negation or Abs overflows where the exact value leaves Currency's range.
+// A folded Currency sum, difference, negation or Abs, or an integer made Currency, overflows where the exact value
+// leaves Currency's range.
 const
   Sum = High(Currency) + 0.0001;            // expect: arithmetic_overflow
   Typed: Currency = Low(Currency) - 1;      // expect: arithmetic_overflow
@@ -125,6 +126,10 @@ begin
   c := Abs(Low(Currency));                  // expect: arithmetic_overflow
   c := -(-922337203685477.5808);            // expect: constant_range_error
   c := Low(Currency) + 1 + Edge + Abs(Currency(-0.0001)) - -High(Currency);
+  c := Currency(QWord($FFFFFFFFFFFFFFFF));  // expect: arithmetic_overflow
+  c := Currency(Int64(1000000000000000));   // expect: arithmetic_overflow
+  c := Currency(1.5) + QWord($FFFFFFFFFFFFFFFF) - Int64(Low(Int64));  // expect: arithmetic_overflow
+  c := Currency(QWord(922337203685477)) + Currency(Int64(-922337203685477)) + c * QWord(922337203685477);
 end.
 //--- without_fpu.pp
 // No code can be generated for these FPUs, so they are refused where they are named, also by -Cf.

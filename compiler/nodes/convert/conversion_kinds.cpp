@@ -30,14 +30,14 @@ NodePtr integer_scale()
     return tordconstnode::create(currency_scale, int64_def, range_check_off);
 }
 
+// A constant is scaled as the number it is: made an Int64 first, QWord(2^64 - 1) would be -1.
 NodePtr scale_integer_to_currency(ttypeconvnode& node)
 {
+    if (node.left->kind == ordconstn)
+        return tordconstnode::create(checked_currency_image(ordinal_value(node.left) * currency_scale), node.result_def,
+                                     range_check_on);
     NodePtr whole = typechecked(conversion_step(node, std::move(node.left), int64_def));
-    if (whole->kind != ordconstn)
-        return with_result_def(taddnode::create(muln, std::move(whole), integer_scale()), node.result_def);
-
-    return tordconstnode::create(checked_for_overflow(ordinal_value(whole) * currency_scale), node.result_def,
-                                 range_check_on);
+    return with_result_def(taddnode::create(muln, std::move(whole), integer_scale()), node.result_def);
 }
 
 // The division comes first and has all 64 bits; only its result need fit the target.
