@@ -26,6 +26,9 @@ void relay_debug_port(mLogger*, int category, mLogLevel level, const char* forma
     if (std::string_view(mLogCategoryId(category)) != "gba.debug")
         return;
     FILE* stream = level == mLOG_ERROR || level == mLOG_WARN ? stderr : stdout;
+    // The program sent its Output first, which must not come out after StdErr where both go to one place.
+    if (stream == stderr)
+        std::fflush(stdout);
     std::vfprintf(stream, format, arguments);
     if (level == mLOG_ERROR || level == mLOG_INFO)
         std::fputc('\n', stream);

@@ -2,6 +2,10 @@
 // more than the consoles keep, 8 KB more than WinCE does.
 // RUN: %run-everywhere %s --exit 202
 // RUN: %run-everywhere %s --exit 202 -dLARGE
+// The console's report follows what the program wrote before it, also where both go to one place.
+// RUN: kvrarm -Tgba -FE. %s > /dev/null && not run-gba stack_checks.gba 2>&1 | FileCheck --check-prefix=MERGED %s
+// MERGED: started
+// MERGED-NEXT: Runtime error 202 at $
 // CHECK: started
 // CHECK-NEXT: Runtime error 202 at $address
 // CHECK-EMPTY:
