@@ -63,7 +63,8 @@ UNARY = ["-", "not", "Abs", "Sqr", "Succ", "Pred", "Odd", "Lo", "Hi", "Ord"] + l
 REALS = {
     "Single": ["0.1", "-1.5", "2.5", "16777217.0", "3.4e38", "1e300"],
     "Double": ["0.1", "-2.5", "3.5", "1e300", "-9223372036854775808.0", "9007199254740993.0"],
-    "Currency": ["0.0015", "-2.5", "1.5", "1000000000", "922337203685477.5807", "-922337203685477.5807"],
+    "Currency": ["0.0015", "-2.5", "1.5", "1000000000", "922337203685477.5807", "-922337203685477.5807",
+                 "-922337203685477.5808"],
 }
 REAL_UNARY = ["-", "Abs", "Sqr", "Trunc", "Round", "Int", "Frac", "Single", "Double"]
 REAL_BINARY = ["+", "-", "*", "/"] + COMPARISONS
@@ -163,7 +164,7 @@ class Case:
 
     def currency_result(self, wrapped):
         """The image of a Currency operation, exact or as the variables wrap it; None for other operations."""
-        if self.family != "currency" or self.label() not in ("+", "-", "*", "uSqr"):
+        if self.family != "currency" or self.label() not in ("+", "-", "*", "uSqr", "u-", "uAbs"):
             return None
         images = [currency_image(operand) for operand in self.operands]
         if any(math.isinf(image) for image in images):
@@ -176,6 +177,8 @@ class Case:
             images = [wrap(image, 64, True) for image in images]
         if self.operator in ("Sqr", "*"):
             result = nearest(fractions.Fraction(images[0] * images[-1], 10000))
+        elif len(images) == 1:
+            result = -images[0] if self.operator == "-" else abs(images[0])
         else:
             result = images[0] + images[1] if self.operator == "+" else images[0] - images[1]
         return wrap(result, 64, True) if wrapped else result
