@@ -2,10 +2,11 @@
 // The address is in the user's code, also for the errors that the library raises deep inside: with line information,
 // addr2line names the line of the fault. The address of an error raised by a call is where the call returns to, so
 // the byte before it is asked; a fault and a raise give their own instruction's, and a fault inside the library
-// (1216) that of the call which led there.
+// (1216) that of the call which led there. A call that the parser builds once it has read the next token keeps its
+// own line (1203).
 // RUN: split-file %s files && cd files
 // RUN: for options in -gw "-gw -O2"; do kvrarm -Tlinux -Sa $options faults.pp > /dev/null || exit 1; \
-// RUN:   for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 221 222 227 1200 1201 1216; do \
+// RUN:   for code in 2 200 201 202 203 204 207 210 211 215 216 217 219 220 221 222 227 1200 1201 1203 1216; do \
 // RUN:     status=0; qemu-arm faults $code > out 2>&1 || status=$?; test $status = $((code % 1000)) || exit 1; \
 // RUN:     FileCheck %s -DCODE=$((code % 1000)) < out || exit 1; \
 // RUN:     address=$(sed -n 's/^Runtime error .* at \$//p' out); \
@@ -60,6 +61,8 @@ begin
     1200: WriteLn(big mod big0);
     1201: begin v := a; WriteLn(v[code]) end;
     1216: Move(p^, code, 4);
+    1203: if code > 0 then SetLength(a, $7FFFFFF0)  { and the token after the call stands on a later line }
+      else a := nil;
     227: Assert(zero > 0, 'no');
   end;
 end.

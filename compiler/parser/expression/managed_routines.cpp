@@ -1,4 +1,5 @@
 // SetLength, Copy, Initialize and Finalize: the first argument's type selects a helper of the run-time library.
+#include "base/scoped_value.h"
 #include "base/text/text.h"
 #include "nodes/expression_nodes.h"
 #include "parser/expression/expression.h"
@@ -12,7 +13,8 @@ namespace {
 
 using Arguments = std::vector<NodePtr>;
 
-// In source order.
+// In source order. The parser has then read the token after the call, which may stand on a later line, so the nodes
+// built from the arguments are given the call's position, which their code's line information follows.
 Arguments parse_arguments()
 {
     expect_token(tk_lparen);
@@ -94,6 +96,7 @@ NodePtr build_dynarray_copy(Arguments arguments)
 
 NodePtr parse_setlength()
 {
+    const tfileposition start = active_token_position;
     Arguments arguments = parse_arguments();
     if (arguments.size() < 2)
         return reject(arguments, msg::wrong_parameter_count, "SetLength");
@@ -108,6 +111,7 @@ NodePtr parse_setlength()
     if (!check_var_place(arguments[0]))
         return terrornode::create();
     set_variable_state(arguments[0], vst_written);
+    scoped_value at_call(active_file_position, start);
     if (is_dynamic_array(def))
         return build_dynarray_setlength(std::move(arguments));
     return call_with(concat_text({"vlt_", as<tstringdef>(def)->get_string_kind_short_name(), "_setlength"}),
@@ -116,17 +120,21 @@ NodePtr parse_setlength()
 
 NodePtr parse_initialize()
 {
+    const tfileposition start = active_token_position;
     Arguments arguments = parse_arguments();
     if (arguments.size() != 1)
         return reject(arguments, msg::wrong_parameter_count, "Initialize");
+    scoped_value at_call(active_file_position, start);
     return build_initialize_node(std::move(arguments[0]));
 }
 
 NodePtr parse_finalize()
 {
+    const tfileposition start = active_token_position;
     Arguments arguments = parse_arguments();
     if (arguments.empty() || arguments.size() > 2)
         return reject(arguments, msg::wrong_parameter_count, "Finalize");
+    scoped_value at_call(active_file_position, start);
     if (arguments.size() == 1)
         return build_finalize_node(std::move(arguments[0]));
 
@@ -138,6 +146,7 @@ NodePtr parse_finalize()
 
 NodePtr parse_copy()
 {
+    const tfileposition start = active_token_position;
     Arguments arguments = parse_arguments();
     if (arguments.empty())
         return reject(arguments, msg::wrong_parameter_count, "Copy");
@@ -146,5 +155,6 @@ NodePtr parse_copy()
         return call_with(string_copy_helper(def), std::move(arguments));
     if (arguments.size() != 1 && arguments.size() != 3)
         return reject(arguments, msg::wrong_parameter_count, "Copy");
+    scoped_value at_call(active_file_position, start);
     return build_dynarray_copy(std::move(arguments));
 }
