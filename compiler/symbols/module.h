@@ -38,6 +38,7 @@ enum trebuildreason : uint8_t {
     rbr_build_all,
     rbr_checksum_changed,
     rbr_object_missing,
+    rbr_source_missing,
 };
 
 // Whether a uses clause names a used unit, or the compiler adds it: the system unit, or a use read from a unit file.

@@ -183,6 +183,15 @@ std::string check_source(tppumodule& unit, const std::string* main_directory, st
     if (name.starts_with("Macro "))
         return {};
     if (!locate_source(unit, main_directory, name)) {
+        // A unit comes without sources when its main source is gone. One whose include file alone is gone is compiled
+        // again, which names the file that is missing, as a clean build would.
+        if (main_directory && unit.sources_found) {
+            // Translations hold exactly the numbered texts, so this one has no number.
+            emit_message_text(lvl_used, "Recompiling " + unit.real_module_name + ", its source file " +
+                                            printable_text(name) + " was not found");
+            unit.request_compile(rbr_source_missing);
+            return " not found *";
+        }
         unit.sources_found = false;
         return " not found";
     }
