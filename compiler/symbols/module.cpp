@@ -60,6 +60,27 @@ void tmodule::add_dependent_unit(tmodule& dependent)
     dependents_list.push_back(&dependent);
 }
 
+bool tmodule::may_use_transitively(const tmodule& goal) const
+{
+    std::unordered_set<const tmodule*> seen{this};
+    std::vector<const tmodule*> pending{this};
+    while (!pending.empty()) {
+        const tmodule* module = pending.back();
+        pending.pop_back();
+        if (!module->all_uses_known)
+            return true;
+        for (const tused_unit& use : module->uses_list) {
+            if (use.reached_only)
+                continue;
+            if (use.module == &goal)
+                return true;
+            if (seen.insert(use.module).second)
+                pending.push_back(use.module);
+        }
+    }
+    return false;
+}
+
 void tmodule::flag_dependent_units_for_reload(const tmodule* caller)
 {
     for (tmodule* dependent : dependents_list) {

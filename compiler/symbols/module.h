@@ -96,6 +96,7 @@ struct ModuleContents {
     trebuildreason rebuild_reason = rbr_unknown;
     bool in_interface_part = true;
     bool interface_done = false;
+    bool all_uses_known = false;    // the uses of both parts have been read, though not necessarily loaded
     bool module_header_open = true; // directives that act on the whole module are still accepted
     bool mode_switch_allowed = true;
     tfileposition main_file_position{};
@@ -175,6 +176,10 @@ public:
 
     tused_unit& add_used_unit(tmodule& unit, UsesNaming naming, tunitsym* unit_symbol);
     void add_dependent_unit(tmodule& dependent);
+    // Whether `goal` may be among the units that this one uses, directly or through others: true as well where a unit
+    // on the way has not read all of its uses yet. The units that are only reached are not followed: they are no part
+    // of the graph of uses clauses.
+    bool may_use_transitively(const tmodule& goal) const;
     void flag_dependent_units_for_reload(const tmodule* caller);
     void report_unused_units() const;
 

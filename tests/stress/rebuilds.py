@@ -7,9 +7,8 @@ units that it does not name: classes with virtual methods and records seen throu
 expand inline routines of other units, generics specialised elsewhere and across cycles, constants, typed constants
 and enumerations, include files beside the unit and in a folder. Each step changes one file, or deletes one unit or
 object file. Both builds must agree in their exit codes and errors, in the assembler text of every unit and in what
-the program prints under qemu-arm; a build right after a successful one must compile nothing. Assembler text that
-differs only in units of a cycle is noted and the step goes on from the clean state; REBUILDS_STRICT=1 makes it fail. A project that
-breaks this is left in the current folder, with the step that broke it. kvrarm and qemu-arm must be on PATH; best run
+the program prints under qemu-arm; a build right after a successful one must compile nothing. A project that breaks
+this is left in the current folder, with the step that broke it. kvrarm and qemu-arm must be on PATH; best run
 with a sanitised kvrarm.
 """
 import os
@@ -71,9 +70,6 @@ class Project:
                 seen.add(unit)
                 pending += self.used(self.units[unit])
         return False
-
-    def in_cycle(self, number):
-        return any(self.reaches(other, number) for other in self.used(self.units[number]))
 
     def specialised(self, unit):
         """The units whose generic `unit` specialises: all that it uses, or only those outside its cycles."""
@@ -262,7 +258,7 @@ def assembler_texts(folder):
     return {path.name: path.read_bytes() for path in folder.glob("*.s")}
 
 
-def difference(edited, clean, project):
+def difference(edited, clean):
     """Builds both folders and says how they differ, or None."""
     code, diagnostics, _, log = build(edited)
     clean_code, clean_diagnostics, _, clean_log = build(clean, ["-B"])
@@ -279,8 +275,7 @@ def difference(edited, clean, project):
     texts, clean_texts = assembler_texts(edited), assembler_texts(clean)
     differing = sorted(name for name in set(texts) | set(clean_texts) if texts.get(name) != clean_texts.get(name))
     if differing:
-        in_cycles = all(name.startswith("u") and project.in_cycle(int(name[1:-2])) for name in differing)
-        return f"{CYCLE_ORDER if in_cycles else 'assembler text differs'}: {differing}"
+        return f"assembler text differs: {differing}"
     again_code, _, compiled, again_log = build(edited)
     if again_code != 0 or compiled != ["Compiling main.pp"]:
         return f"the build after a successful one compiled {compiled}: {again_log[-300:]}"
@@ -298,18 +293,12 @@ def misbehaviour(seed, steps, generics_in_cycles):
     # Source stamps are compared for equality, so every step gets a time of its own.
     stamp = 1700000000
     history = ["first build"]
-    noted = []
     for _ in range(steps + 1):
         files = project.files()
         write_files(edited, files, stamp)
         write_files(clean, files, stamp)
-        found = difference(edited, clean, project)
-        if found and found.startswith(CYCLE_ORDER) and not STRICT:
-            noted.append(f"{history[-1]} (step {len(history) - 1})")
-            # The edited folder goes on from the clean state, so that the next step shows a fault of its own.
-            shutil.rmtree(edited)
-            shutil.copytree(clean, edited, symlinks=True)
-        elif found:
+        found = difference(edited, clean)
+        if found:
             (root / "history").write_text("\n".join(history) + "\n")
             return f"{root}: {history[-1]} (step {len(history) - 1}): {found}"
         stamp += 3600
@@ -320,8 +309,6 @@ def misbehaviour(seed, steps, generics_in_cycles):
         elif change == "object file":
             (edited / f"u{number}.o").unlink(missing_ok=True)
     shutil.rmtree(root)
-    if noted:
-        print(f"{root}: noted, {CYCLE_ORDER}: after {', '.join(noted)}", flush=True)
     return None
 
 
@@ -330,10 +317,6 @@ def check(seed):
 
 
 STEPS = int(sys.argv[4]) if len(sys.argv) > 4 else 10
-# Within a cycle, whether one unit expands another's inline routine depends on the order in which they are compiled,
-# which a build after an edit does not share with a clean one. Such a difference is noted, and fails only when asked.
-CYCLE_ORDER = "assembler text differs in a cycle"
-STRICT = os.environ.get("REBUILDS_STRICT") == "1"
 # REBUILDS_GENERICS_IN_CYCLES=0 keeps generics from being specialised across cycles, to tell their faults apart.
 GENERICS_IN_CYCLES = os.environ.get("REBUILDS_GENERICS_IN_CYCLES") != "0"
 

@@ -21,6 +21,7 @@
 #include "nodes/tree_walk.h"
 #include "nodes/variable_access.h"
 #include "symbols/def_utils.h"
+#include "symbols/module.h"
 #include "symbols/param_manager.h"
 #include "symbols/syms/variable_symbols.h"
 #include "symbols/symtable.h"
@@ -52,10 +53,23 @@ bool is_inline_safe_parameter(const tcallparanode& argument)
 }
 
 // Empty if there is none.
+// Within a cycle of units, whether the body of another unit of the cycle is at hand yet depends on the order in which
+// the units are compiled, and a build that reads some of them from their unit files takes another order than a clean
+// one. A unit's code must follow from the sources alone, so a routine of a unit that uses the active one, directly or
+// through others, is called and never expanded. The trap is a unit on the way that has not read its implementation's
+// uses yet: it is being loaded or compiled, and may close the cycle; its routines count as in it.
+bool may_be_in_cycle_with_active_unit(const tprocdef& routine)
+{
+    const tmodule* home = find_module_by_symtable(find_unit_symtable(routine.owner));
+    return home && home != active_module && home->may_use_transitively(*active_module);
+}
+
 std::string_view reason_against_inlining(const tcallnode& call, const tprocdef& routine)
 {
     if (uses_foreign_implementation(routine))
         return "references static symtable";
+    if (may_be_in_cycle_with_active_unit(routine))
+        return "its unit and this one use each other";
     for (const tcallparanode* argument = call.parameters(); argument; argument = argument->next())
         if (!is_inline_safe_parameter(*argument))
             return "invocation parameter contains an unsafe/unsupported construct";

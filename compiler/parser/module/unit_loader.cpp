@@ -121,6 +121,7 @@ void load_dependencies(tppumodule& unit)
     unit.in_interface_part = false;
 
     read_implementation_entries(unit);
+    unit.all_uses_known = true;
     if (!load_used_units(unit, mp_implementation))
         return;
     transfer_implementation_table(unit, *unit.unit_file_object);
@@ -212,6 +213,14 @@ void begin_second_load(tppumodule& unit, const tmodule& user)
     emit_message(msg::previous_unit_state, unit.module_name, module_state_name(unit.state));
     unit.flag_dependent_units_for_reload(&user);
     unit.reset();
+    // Units of a cycle whose files tell each other that they are out of date can restart each other's loads for
+    // ever, each inside the last. A load that has started over inside itself more often than there are modules goes
+    // round, and the unit is compiled instead.
+    if (unit.unfinished_loads > loaded_module_list.size()) {
+        // Translations hold exactly the numbered texts, so this one has no number.
+        emit_message_text(lvl_used, "Recompiling " + unit.real_module_name + ", its loads go round in a cycle");
+        unit.request_compile(rbr_checksum_changed);
+    }
     if (is_being_compiled(unit)) {
         emit_message(msg::setting_second_compile, unit.module_name);
         unit.state = mls_second_compile;
@@ -223,6 +232,7 @@ void begin_second_load(tppumodule& unit, const tmodule& user)
 
 void load_or_compile(tppumodule& unit, const tmodule& user)
 {
+    const scoped_value nesting(unit.unfinished_loads, unit.unfinished_loads + 1);
     const bool first_load = unit.state == mls_registered;
     if (first_load)
         unit.state = mls_load;

@@ -31,6 +31,8 @@ public:
 
     std::unique_ptr<Tcompilerppufile> unit_file_object; // while the unit file is being read
     std::string in_file_name;                           // from `uses name in 'file'`
+    // Loads or compilations of the unit that have begun and not ended, one inside the other.
+    size_t unfinished_loads = 0;
     // Why candidates were passed over, as far as the verbosity hid it; shown if the unit turns out to be unusable.
     TCmdStrList rejection_texts;
 };

@@ -130,6 +130,7 @@ bool parse_implementation(tmodule& unit)
         if (!parse_uses_clause())
             return false;
     }
+    unit.all_uses_known = true;
     enter_used_units();
     scope_stack->push_table(unit.global_symtable);
     scope_stack->push_table(unit.local_symtable);

@@ -154,6 +154,8 @@ bool parse_uses_clause()
     do
         parse_used_unit(module);
     while (accept_token(tk_comma));
+    if (!module.in_interface_part)
+        module.all_uses_known = true;
 
     for (size_t index = first; index < module.uses_list.size(); ++index)
         if (!load_used_unit(module, index))

@@ -177,18 +177,23 @@ bool specialise_methods(tobjectdef& specialisation)
     return true;
 }
 
-// Each specialisation once, under the symbol that it was declared with. Reading a body may specialise further
-// generics, which join the tables while they are walked, and are visited too.
+/// Whether a walk over the specialisations goes on after one of them.
+enum WalkOn : uint8_t { walk_on, walk_stop };
+
+// Each specialisation once, under the symbol that it was declared with, until `visit` stops. Reading a body may
+// specialise further generics, which join the tables while they are walked, and are visited too.
 template <typename Visit>
 void visit_specialisations(const tmodule& module, Visit visit)
 {
     for (const TSymtable* table : module.own_tables()) {
-        for (const tsym* symbol : table->sym_list) {
+        for (size_t i = 0; i < table->sym_list.size(); ++i) {
+            const tsym* symbol = table->sym_list[i];
             if (symbol->sym_kind != symkind_type)
                 continue;
             tdef* type = as<ttypesym>(symbol)->type_def;
-            if (type->def_kind == dk_object && type->def_options.has(df_specialisation) && type->type_sym == symbol)
-                visit(as<tobjectdef>(*type));
+            if (type->def_kind == dk_object && type->def_options.has(df_specialisation) && type->type_sym == symbol &&
+                visit(as<tobjectdef>(*type)) == walk_stop)
+                return;
         }
     }
 }
@@ -199,9 +204,16 @@ void generate_specialised_method_bodies()
 {
     tmodule& module = *active_module;
     module.generics_awaited_from = nullptr;
+    // The methods come out in the order of the specialisations, whichever of them had to wait: one that waits holds
+    // back those after it, so that the unit's code does not depend on the order in which the units of a cycle are
+    // compiled.
     visit_specialisations(module, [&](tobjectdef& specialisation) {
-        if (!module.specialisations_compiled.contains(&specialisation) && specialise_methods(specialisation))
-            module.specialisations_compiled.insert(&specialisation);
+        if (module.specialisations_compiled.contains(&specialisation))
+            return walk_on;
+        if (!specialise_methods(specialisation))
+            return walk_stop;
+        module.specialisations_compiled.insert(&specialisation);
+        return walk_on;
     });
 }
 
@@ -214,6 +226,7 @@ std::vector<tmodule*> units_of_specialised_generics(const tmodule& unit)
         tmodule* home = generic ? find_module_by_symtable(find_unit_symtable(generic->owner)) : nullptr;
         if (home && home->module_is_unit && known.insert(home).second)
             homes.push_back(home);
+        return walk_on;
     });
     return homes;
 }

@@ -84,9 +84,21 @@ struct Specialisation {
                            [&](const tdef* type) { return type->def_kind == kind; });
     }
 
+    // A unit compiled in the middle of this module can load the generic's unit again, and give the generic a new
+    // definition. A specialisation made before that was made from the generic of the same name in that unit.
+    bool is_made_from(const tstoreddef* made_from) const
+    {
+        if (made_from == &generic)
+            return true;
+        const TSymtable* old_table = made_from ? find_unit_symtable(made_from->owner) : nullptr;
+        const TSymtable* table = find_unit_symtable(generic.owner);
+        return old_table && table && !find_module_by_symtable(old_table) && made_from->type_sym &&
+               old_table->name == table->name && made_from->type_sym->name == generic.type_sym->name;
+    }
+
     bool is_made_by(const tdef* type) const
     {
-        if (type->def_kind != dk_object || as<tobjectdef>(type)->generic_def != &generic)
+        if (type->def_kind != dk_object || !is_made_from(as<tobjectdef>(type)->generic_def))
             return false;
         const auto bound = type_parameters_of(*as<tobjectdef>(type));
         return std::equal(bound.begin(), bound.end(), arguments.begin(), arguments.end(),
