@@ -48,19 +48,18 @@ begin
   Heap.Release(Probe);
 end;
 
-{ An address outside the heap is refused before anything is read at it. }
+{ An address that the system's heap cannot have given is refused before anything is read at it, as that heap does. }
 function MayHoldTrace(Trace: PTrace): Boolean;
-begin
-  Result := not UnderlyingKnowsBounds or IsHeapAddress(Trace);
-end;
-
-{ The address is vetted as the underlying heap vets it. }
-function TraceOf(Block: Pointer): PTrace;
 const
   AlignmentMask = 7;
 begin
+  Result := not UnderlyingKnowsBounds or IsHeapAddress(Trace) and (PtrUInt(Trace) and AlignmentMask = 0);
+end;
+
+function TraceOf(Block: Pointer): PTrace;
+begin
   Result := PTrace(Block) - 1;
-  if not MayHoldTrace(Result) or (PtrUInt(Block) and AlignmentMask <> 0) or (Result^.Mark <> LiveMark) then
+  if not MayHoldTrace(Result) or (Result^.Mark <> LiveMark) then
     RunError(InvalidPointer);
 end;
 
