@@ -55,4 +55,11 @@ begin
   // CHECK-NEXT: FALSE TRUE TRUE TRUE TRUE TRUE
   x := 0.00001; c := 0; WriteLn(x = c, ' ', Double(0.00001) = Currency(0), ' ', x < Currency(0.0001));
   // CHECK-NEXT: TRUE TRUE TRUE
+  // A real constant is read as the Currency it gives when assigned: a literal from its own digits, though the Double
+  // nearest to either end of the range lies beyond it.
+  c := 922337203685477.5807; a := -922337203685477.5808; b := 0.0002;
+  WriteLn(c = 922337203685477.5807, ' ', a = -922337203685477.5808, ' ', a < -922337203685477.5807, ' ',
+          922337203685477.5807 <= c, ' ', Currency(922337203685477.5807) = 922337203685477.5807, ' ', b = 0.00025, ' ',
+          Currency(-922337203685477.5808) >= -922337203685477.5808);
+  // CHECK-NEXT: TRUE TRUE TRUE TRUE TRUE TRUE TRUE
 end.

@@ -64,6 +64,8 @@ NodePtr compare_order(tnodekind kind, NodePtr order)
 
 // A real against a Currency: the real is read as the nearest Currency, and one beyond Currency's range is beyond every
 // Currency. Converted first, it would stop the program or be refused as a constant, where the answer is plain.
+// A real constant is read as the Currency that it gives when assigned, which a literal takes from its own digits:
+// c = 922337203685477.5807 holds after c := 922337203685477.5807, although the Double nearest lies beyond the range.
 NodePtr compare_real_with_currency(taddnode& node)
 {
     if (!node.is_comparison() || !either_is(node, is_currency_def) || !either_is(node, is_float_def))
@@ -72,6 +74,12 @@ NodePtr compare_real_with_currency(taddnode& node)
     NodePtr& real = real_first ? node.left : node.right;
     NodePtr& currency = real_first ? node.right : node.left;
     const tnodekind kind = real_first ? node.kind : mirrored_comparison(node.kind);
+    if (real->kind == realconstn) {
+        if (const std::optional<int64_t> image = as<trealconstnode>(real)->currency_image()) {
+            real = typechecked(tordconstnode::create(*image, s64currency_def, range_check_off));
+            return nullptr;
+        }
+    }
     if (real->kind == realconstn && currency->kind == ordconstn) {
         const std::optional<int> order =
             real_currency_order(as<trealconstnode>(real)->value, ordinal_value(currency).signed_value());
