@@ -2,9 +2,10 @@
 // the tracing unit finds it through the system unit (a block freed twice, a wild pointer freed or disposed, a block
 // whose mark was overwritten from the block before) or is called from the program (a stale pointer followed), and so
 // is a fault inside the tracing unit (a pointer vetted once a block's links are spoilt): addr2line names the line of
-// the fault, optimised or not. The report of unfreed blocks stops where the list is spoilt.
+// the fault, optimised or not, also where it stands below an if whose condition is constant (folded). The report of
+// unfreed blocks stops where the list is spoilt.
 // RUN: for options in "-gw -ghc" "-gw -ghc -O2"; do kvrarm -Tlinux -FE. $options %s > /dev/null || exit 1; \
-// RUN:   for fault in "twice 204" "stale 204" "wild 204" "dispose 204" "overrun 204" "links 216"; do \
+// RUN:   for fault in "twice 204" "stale 204" "wild 204" "dispose 204" "overrun 204" "folded 204" "links 216"; do \
 // RUN:     set -- $fault; status=0; qemu-arm traced_heap_errors $1 > out 2>&1 || status=$?; \
 // RUN:     test $status = $2 || { cat out; exit 1; }; \
 // RUN:     address=$(sed -n "s/^Runtime error $2 at \\$//p" out); \
@@ -15,6 +16,7 @@
 {$mode objvlt}
 program traced_heap_errors;
 type PRecord = ^TRecord; TRecord = record a, b: LongInt; end;
+const Tracing = True;
 var p: Pointer; b, c: PByte; r: PRecord; i: LongInt;
 
 procedure Twice;
@@ -59,6 +61,11 @@ begin
   begin
     Overrun(32);
     FreeMem(c); { overrun }
+  end
+  else if ParamStr(1) = 'folded' then
+  begin
+    if Tracing then
+      FreeMem(Pointer(1)); { folded }
   end
   else
   begin

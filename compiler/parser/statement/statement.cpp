@@ -285,8 +285,12 @@ NodePtr parse_statement()
     const NestingLevel level;
     const tfileposition start = active_token_position;
     NodePtr statement = parse_statement_by_token();
+    // The statement and what its check makes stand where the parser has read past it; a part that takes its place,
+    // such as the branch of an if whose condition is constant, keeps its own place.
+    const tfileposition parsed_at = statement->position;
     typecheck_node(statement);
-    statement->position = start;
+    if (statement->position == parsed_at)
+        statement->position = start;
     return statement;
 }
 
