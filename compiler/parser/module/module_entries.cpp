@@ -156,12 +156,16 @@ void write_source_files(tmodule& unit, Tcompilerppufile& file)
         write_item(file, StoredSource{stored_source_name(*source, main_path), source->get_file_time()});
 }
 
-// Only names are stored, so a source has to be found again. `main_directory` is null for the main source.
-bool locate_source(const tmodule& unit, const std::string* main_directory, std::string& name)
+// Only names are stored, so a source has to be found again. `main_directory` is null for the main source. A unit that
+// is named with the file that holds it keeps its unit file wherever -FU puts it, away from that file.
+bool locate_source(const tppumodule& unit, const std::string* main_directory, std::string& name)
 {
     std::string found;
+    const std::string named_directory = extract_file_path(unit.in_file_name);
     if (check_file_exists(unit.source_path + name, look_in_cache))
         name.insert(0, unit.source_path);
+    else if (!main_directory && !unit.in_file_name.empty() && check_file_exists(named_directory + name, look_in_cache))
+        name.insert(0, named_directory);
     else if (main_directory && check_file_exists(*main_directory + name, look_in_cache))
         name.insert(0, *main_directory);
     else if (check_file_exists(name, look_in_cache))
