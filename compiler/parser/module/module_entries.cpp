@@ -137,15 +137,24 @@ void read_module_name(tppumodule& unit, Tcompilerppufile& file)
 }
 
 // The sources, the main one first. An include file in a folder that is named from the main source's folder keeps the
-// rest of its path, so that it is checked there again; any other is stored by its name and looked for like a unit's
-// source.
+// rest of its path, so that it is checked there again. One beside the main source, in the current folder or on the
+// include path is stored by its name and looked for like a unit's source; any other, such as one named by an absolute
+// path or found on the unit's own include path, by the path that it was found under, since its name alone would not
+// find it again.
 
 std::string stored_source_name(const tinputfile& source, const std::string& main_path)
 {
-    if (source.path.size() <= main_path.size() || !source.path.starts_with(main_path))
-        return source.name;
-    const std::string folder = source.path.substr(main_path.size());
-    return folder == current_directory_prefix(host_target_record) ? source.name : folder + source.name;
+    const std::string current_folder = current_directory_prefix(host_target_record);
+    if (source.path.size() > main_path.size() && source.path.starts_with(main_path)) {
+        const std::string folder = source.path.substr(main_path.size());
+        return folder == current_folder ? source.name : folder + source.name;
+    }
+    const std::string path = source.path + source.name;
+    std::string found;
+    const bool found_by_name =
+        source.path.empty() || source.path == current_folder || source.path == main_path ||
+        (includes_path.find_file_in_path_list(source.name, look_in_cache, found) && found == path);
+    return found_by_name || path.size() > UINT8_MAX ? source.name : path;
 }
 
 void write_source_files(tmodule& unit, Tcompilerppufile& file)
