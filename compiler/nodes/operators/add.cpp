@@ -531,8 +531,13 @@ NodePtr taddnode::typecheck()
         read_as_four_character_code(right, *left);
     }
 
+    // A quotient of Currency constants is a real constant only once its operands are made real, and must be folded
+    // now: a conversion that takes it, as to Currency, is folded when it is type-checked, or else it is left to run.
+    const bool currency_quotient = kind == slashn && either_is(*this, is_currency_def);
     if (NodePtr replacement = check_operand_types(*this, real_def))
         return replacement;
+    if (currency_quotient && left->kind == realconstn && right->kind == realconstn)
+        return fold_source_constants(*this, real_def);
     if (NodePtr constant = fold_converted_constants(*this))
         return constant;
     if (!result_def)
