@@ -422,9 +422,12 @@ def currency_text(image):
     return ("-" if image < 0 else "") + f"{abs(image) // 10000}.{abs(image) % 10000:04d}"
 
 
-def exact_currency_refused(case, printed, variables):
-    """An exact Currency operation beyond Currency's range, refused as a constant where the variables wrap."""
+def exact_currency_refused(case, printed, variables, constant):
+    """An exact Currency operation beyond Currency's range, refused as a constant where the variables wrap. With a
+    variable among the operands only the constant operand can be refused, so it must be the one beyond the range."""
     if not case.beyond_currency() or not printed.startswith("refused: Overflow"):
+        return False
+    if constant is not None and in_int64(currency_image(constant)):
         return False
     wrapped = case.currency_result(wrapped=True)
     return wrapped is not None and variables == currency_text(wrapped)
@@ -433,13 +436,13 @@ def exact_currency_refused(case, printed, variables):
 UNDECIDED = "undecided"
 
 
-def judge_currency(case, printed, variables):
+def judge_currency(case, printed, variables, constant):
     """The class of a Currency form where the numbers decide it, or UNDECIDED."""
     if case.answer() is not None:
         if printed == variables == case.answer():
             return None
         return (variables == case.answer() and judge_refusal(case, printed, variables)) or "DIFFERS"
-    if not is_refusal(variables) and exact_currency_refused(case, printed, variables):
+    if not is_refusal(variables) and exact_currency_refused(case, printed, variables, constant):
         return "exact Currency beyond its range"
     return UNDECIDED
 
@@ -460,11 +463,11 @@ def is_refusal(printed):
     return printed.startswith(("refused", "run-time error"))
 
 
-def judge_common(case, printed, variables):
+def judge_common(case, printed, variables, constant=None):
     """The class of any form where no rule of its kind is needed, or UNDECIDED."""
     if "not measured" in (printed, variables):
         return "NOT MEASURED"
-    if (verdict := judge_currency(case, printed, variables)) != UNDECIDED:
+    if (verdict := judge_currency(case, printed, variables, constant)) != UNDECIDED:
         return verdict
     if printed == variables or (is_refusal(printed) and is_refusal(variables)):
         return None
@@ -527,9 +530,9 @@ def close(printed, value):
 
 def judge_mixed(case, form, printed, variables):
     """The class of a form with one constant against the variables: None when they agree."""
-    if (verdict := judge_common(case, printed, variables)) != UNDECIDED:
-        return verdict
     constant, other = case.operands if form == "cv" else reversed(case.operands)
+    if (verdict := judge_common(case, printed, variables, constant)) != UNDECIDED:
+        return verdict
     # A constant that the unsigned type holds is taken as one of that type: the result wraps, or overflows.
     if case.family == "integer" and other.type_name in ("Cardinal", "QWord") and constant.value >= 0 and \
             case.exact() is not None:
