@@ -15,6 +15,8 @@ var
   x, y: Double;
   i, j: Int64;
   q: QWord;
+  s: Single;
+  e: Extended;
 begin
   c := -922337203685477.5808;
   WriteLn(c, ' ', Stored, ' ', Initialised, ' ', Currency(Lowest) = c);
@@ -62,4 +64,9 @@ begin
           922337203685477.5807 <= c, ' ', Currency(922337203685477.5807) = 922337203685477.5807, ' ', b = 0.00025, ' ',
           Currency(-922337203685477.5808) >= -922337203685477.5808);
   // CHECK-NEXT: TRUE TRUE TRUE TRUE TRUE TRUE TRUE
+  // Single and Extended are read as the nearest Currency too; a QWord from 2^63 up is above every Currency.
+  s := 0.1; e := 0.1; c := 0.1; a := -0.0001; q := QWord(High(Int64)) + 1; b := 922337203685477.5807;
+  WriteLn(c = s, ' ', Currency(0.1) = Single(0.1), ' ', c = e, ' ', s < b, ' ', Single(-1e30) < Currency(Low(Currency)),
+          ' ', b < q, ' ', a < QWord(0), ' ', q > Currency(922337203685477.5807), ' ', a >= Int64(0));
+  // CHECK-NEXT: TRUE TRUE TRUE TRUE TRUE TRUE TRUE TRUE FALSE
 end.
