@@ -23,6 +23,14 @@ tmodule* find_module_by_symtable(const TSymtable* table)
     return nullptr;
 }
 
+tmodule* find_present_module_by_symtable(const TSymtable* table)
+{
+    if (!table)
+        return nullptr;
+    tmodule* module = find_module_by_symtable(table);
+    return module ? module : find_unit_by_name(table->name);
+}
+
 tmodule* find_unit_by_name(std::string_view upper_name)
 {
     for (const auto& module : loaded_module_list)

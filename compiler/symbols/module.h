@@ -227,6 +227,9 @@ extern std::vector<tmodule*> used_units_list;
 
 tmodule& add_loaded_module(std::unique_ptr<tmodule> module);
 tmodule* find_module_by_symtable(const TSymtable* table);
+// The same, and for the table of a unit that has been loaded or compiled anew since, the unit of that name as it is
+// now: definitions found before then still point into the old tables.
+tmodule* find_present_module_by_symtable(const TSymtable* table);
 tmodule* find_unit_by_name(std::string_view upper_name);
 // Publishes the module with its scanner, assembler data and debug writer; null clears them all.
 void make_module_current(tmodule* module);

@@ -57,10 +57,11 @@ bool is_inline_safe_parameter(const tcallparanode& argument)
 // the units are compiled, and a build that reads some of them from their unit files takes another order than a clean
 // one. A unit's code must follow from the sources alone, so a routine of a unit that uses the active one, directly or
 // through others, is called and never expanded. The trap is a unit on the way that has not read its implementation's
-// uses yet: it is being loaded or compiled, and may close the cycle; its routines count as in it.
+// uses yet: it is being loaded or compiled, and may close the cycle; its routines count as in it. Another is a routine
+// found before its unit was loaded anew, as by a unit that waited for generics: its unit is the one of that name now.
 bool may_be_in_cycle_with_active_unit(const tprocdef& routine)
 {
-    const tmodule* home = find_module_by_symtable(find_unit_symtable(routine.owner));
+    const tmodule* home = find_present_module_by_symtable(find_unit_symtable(routine.owner));
     return home && home != active_module && home->may_use_transitively(*active_module);
 }
 
