@@ -19,9 +19,16 @@
 
 namespace {
 
-// 0 for a value that no Currency can hold. The Double nearest Low(Currency) lies just beyond it, and yet a constant
-// declared as Low(Currency) holds that Double: its product with the scale, rounded as a Double, is Low(Currency).
+// 0 for a value that no Currency can hold.
 int64_t to_currency(double value)
+{
+    return exact_currency_image(value).value_or(0);
+}
+
+// A named constant keeps only its Double. The Double nearest Low(Currency) lies just beyond it, and yet a constant
+// declared as Low(Currency) holds that Double: its product with the scale, rounded as a Double, is Low(Currency).
+// A value computed from constants is not read so, as the generated code would not read it so.
+int64_t named_constant_currency(double value)
 {
     if (const std::optional<int64_t> image = exact_currency_image(value))
         return *image;
@@ -473,7 +480,11 @@ NodePtr make_constant_node_from_symbol(const tconstsym& symbol)
     case ck_ordinal: return tordconstnode::create(symbol.ordinal_value, symbol.const_type, range_check_on);
     case ck_string: return tstringconstnode::create(symbol.string_value);
     case ck_wide_string: return tstringconstnode::create_wide(symbol.wide_value);
-    case ck_real: return trealconstnode::create(symbol.real_value, widest_real_def);
+    case ck_real: {
+        auto node = trealconstnode::create(symbol.real_value, widest_real_def);
+        node->currency_value = named_constant_currency(node->value);
+        return node;
+    }
     case ck_set: return tsetconstnode::create(to_bytes(symbol.set_value), symbol.const_type);
     case ck_pointer: return tpointerconstnode::create(symbol.pointer_value, symbol.const_type);
     case ck_nil: return tnilnode::create();

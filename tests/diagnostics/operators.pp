@@ -130,9 +130,11 @@ begin
   c := Currency(Int64(1000000000000000));   // expect: arithmetic_overflow
   c := Currency(1.5) + QWord($FFFFFFFFFFFFFFFF) - Int64(Low(Int64));  // expect: arithmetic_overflow
   c := Currency(QWord(922337203685477)) + Currency(Int64(-922337203685477)) + c * QWord(922337203685477);
-  // A quotient is a real, which a Currency must hold when the quotient is made one.
+  // A quotient is a real, which a Currency must hold when the quotient is made one: the Double nearest -High(Currency)
+  // lies beyond Low(Currency), as at run time.
   c := Currency(1) / Currency(0);           // expect: constant_range_error
   c := Low(Currency) / -1;                  // expect: constant_range_error
+  c := High(Currency) / -1;                 // expect: constant_range_error
   c := Currency(1) / Currency(3) + Low(Currency) / 2 - Currency(0.0003) / 2;
 end.
 //--- without_fpu.pp
