@@ -23,7 +23,34 @@
 #include "scanner/scanner.h"
 #include "symbols/symbol.h"
 
+#include <unordered_map>
+
 namespace {
+
+// A unit that does not wait for generics writes the methods of its specialisations, then its initialization and
+// finalization. One that waits keeps the two routines, parsed, until the methods are done, so that its code comes out
+// in the same order.
+struct ModuleRoutines {
+    RoutinePtr initialization;
+    RoutinePtr finalization;
+};
+std::unordered_map<const tmodule*, ModuleRoutines> routines_awaiting_generics;
+
+void generate_module_routines(ModuleRoutines routines)
+{
+    generate_module_routine(std::move(routines.initialization));
+    generate_module_routine(std::move(routines.finalization));
+}
+
+void generate_routines_awaiting_generics(const tmodule& unit)
+{
+    const auto waiting = routines_awaiting_generics.find(&unit);
+    if (waiting == routines_awaiting_generics.end())
+        return;
+    ModuleRoutines routines = std::move(waiting->second);
+    routines_awaiting_generics.erase(waiting);
+    generate_module_routines(std::move(routines));
+}
 
 // A file name need only show the first characters of a long unit name.
 bool is_legal_unit_name(std::string_view declared, std::string_view registered, std::string_view file_base)
@@ -141,9 +168,11 @@ bool parse_implementation(tmodule& unit)
     const bool has_managed_variables = has_managed_global_variables();
     if ((has_managed_variables || unit_needs_package_start()) && !initialization)
         initialization = create_implicit_initialization();
-    RoutinePtr finalization = parse_finalization(has_managed_variables);
-    generate_module_routine(std::move(initialization));
-    generate_module_routine(std::move(finalization));
+    ModuleRoutines routines{std::move(initialization), parse_finalization(has_managed_variables)};
+    if (unit.generics_awaited_from)
+        routines_awaiting_generics[&unit] = std::move(routines);
+    else
+        generate_module_routines(std::move(routines));
 
     scope_stack->pop_table(unit.local_symtable);
     scope_stack->pop_table(unit.global_symtable);
@@ -254,6 +283,8 @@ void finish_unit_awaiting_generics()
     // Where the methods were compiled in the first place: behind the implementation.
     cur_token = tk_point;
     generate_specialised_method_bodies();
+    if (!unit.generics_awaited_from)
+        generate_routines_awaiting_generics(unit);
     scope_stack->pop_table(unit.local_symtable);
     scope_stack->pop_table(unit.global_symtable);
     if (unit.generics_awaited_from)
