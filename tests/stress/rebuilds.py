@@ -91,23 +91,20 @@ class Project:
     def include_source(self, unit):
         return f"const KI{unit.number} = {unit.include_value};\n"
 
-    def class_declaration(self, unit):
-        i = unit.number
+    def own_methods(self, unit):
+        """The class's methods by name, each with whether it overrides the parent's."""
         parent = self.parent(unit)
-        own = []
-        for name in unit.methods:
-            inherited = parent is not None and name in ("Hello", "Other")
-            own.append(f"function {name}: LongInt; {'override' if inherited else 'virtual'};")
-        return f"TC{i} = class({f'TC{parent}' if parent is not None else 'TObject'}) {' '.join(own)} end;"
+        return [(name, parent is not None and name in ("Hello", "Other")) for name in unit.methods]
+
+    def class_declaration(self, unit):
+        parent = self.parent(unit)
+        own = [f"function {name}: LongInt; {'override' if inherited else 'virtual'};"
+               for name, inherited in self.own_methods(unit)]
+        return f"TC{unit.number} = class({f'TC{parent}' if parent is not None else 'TObject'}) {' '.join(own)} end;"
 
     def method_bodies(self, unit):
-        i = unit.number
-        parent = self.parent(unit)
-        lines = []
-        for name in unit.methods:
-            inherited = f" + inherited {name}" if parent is not None and name in ("Hello", "Other") else ""
-            lines.append(f"function TC{i}.{name}: LongInt; begin Result := {unit.method_values[name]}{inherited} end;")
-        return lines
+        return [f"function TC{unit.number}.{name}: LongInt; begin Result := {unit.method_values[name]}"
+                f"{f' + inherited {name}' if inherited else ''} end;" for name, inherited in self.own_methods(unit)]
 
     def inline_body(self, unit):
         lower = [other for other in self.used(unit) if other < unit.number]
