@@ -22,6 +22,10 @@ import edited_units
 import seeds
 
 BUILD = ["kvrarm", "-Tlinux", "-Mobjvlt", "-Si", "-a", "-vi", "main.pp"]
+# The edits that give one number of a unit a new value: the attribute and the range of its values.
+NEW_VALUES = {"constant": ("constant", 1, 9), "typed constant": ("typed_constant", 10, 99),
+              "enumeration": ("members", 1, 5), "inline body": ("factor", 2, 5),
+              "generic body": ("generic_extra", 0, 9), "body": ("body", 100, 999), "include": ("include_value", 1, 9)}
 # What a build reports of the units' sources; notes and hints of units that are not compiled again are not repeated.
 DIAGNOSTIC = re.compile(r"(Error|Fatal):")
 
@@ -199,26 +203,15 @@ class Project:
         change = self.chance.choice(["constant", "typed constant", "enumeration", "field", "method", "method body",
                                      "inline body", "generic body", "body", "include", "include", "unit file",
                                      "object file"])
-        if change == "constant":
-            unit.constant = self.chance.randint(1, 9)
-        elif change == "typed constant":
-            unit.typed_constant = self.chance.randint(10, 99)
-        elif change == "enumeration":
-            unit.members = self.chance.randint(1, 5)
+        if change in NEW_VALUES:
+            attribute, low, high = NEW_VALUES[change]
+            setattr(unit, attribute, self.chance.randint(low, high))
         elif change == "field":
             self.edit_list(unit.fields, ("a", "b"), "x")
         elif change == "method":
             self.edit_list(unit.methods, ("Hello", "Other"), unit.method_prefix)
         elif change == "method body":
             unit.method_values[self.chance.choice(unit.methods)] = self.chance.randint(1, 99)
-        elif change == "inline body":
-            unit.factor = self.chance.randint(2, 5)
-        elif change == "generic body":
-            unit.generic_extra = self.chance.randint(0, 9)
-        elif change == "body":
-            unit.body = self.chance.randint(100, 999)
-        elif change == "include":
-            unit.include_value = self.chance.randint(1, 9)
         return f"{change} of U{unit.number}", change, unit.number
 
     def edit_list(self, items, fixed, prefix):
